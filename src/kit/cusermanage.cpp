@@ -1,0 +1,163 @@
+#include "cusermanage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QTextCodec>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+constexpr int FieldSize = 100;
+
+std::atomic<CUserManage *> g_instance{nullptr};
+std::unique_ptr<CUserManage> g_owner; // deletes the store at process exit
+
+// Copies text as UTF-8 with its terminating zero; false when it does not fit.
+bool copyField(char (&dst)[FieldSize], const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > FieldSize - 1)
+        return false;
+    std::memcpy(dst, utf8.constData(), size_t(utf8.size()));
+    dst[utf8.size()] = '\0';
+    return true;
+}
+
+// Copies as much of text as fits, never splitting a UTF-8 sequence.
+void copyFieldCut(char (&dst)[FieldSize], const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    int n = qMin(utf8.size(), FieldSize - 1);
+    if (n < utf8.size()) {
+        while (n > 0 && (uchar(utf8.at(n)) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(dst, utf8.constData(), size_t(n));
+    dst[n] = '\0';
+}
+
+// A JSON number as a 64-bit integer (cut toward zero); 0 when out of range.
+qint64 toInt64(const QJsonValue &v)
+{
+    const QVariant var = v.toVariant();
+    if (var.type() == QVariant::LongLong)
+        return var.toLongLong();
+    const double d = v.toDouble();
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return 0;
+    return qint64(d);
+}
+
+qint64 readId(const QJsonValue &v)
+{
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 id = v.toString().toLongLong(&ok);
+        return ok ? id : 0;
+    }
+    return v.isDouble() ? toInt64(v) : 0;
+}
+
+qint32 readGroup(const QJsonValue &v)
+{
+    if (!v.isDouble())
+        return 0;
+    const qint64 g = toInt64(v);
+    return (g < INT32_MIN || g > INT32_MAX) ? 0 : qint32(g);
+}
+
+} // namespace
+
+CUserManage *CUserManage::getInstance()
+{
+    CUserManage *store = g_instance.load(std::memory_order_acquire);
+    if (!store) {
+        static QMutex mutex;
+        QMutexLocker lock(&mutex);
+        store = g_instance.load(std::memory_order_relaxed);
+        if (!store) {
+            g_owner.reset(new CUserManage);
+            store = g_owner.get();
+            g_instance.store(store, std::memory_order_release);
+        }
+    }
+    return store;
+}
+
+CUserManage::CUserManage()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    readConfig();
+}
+
+QString CUserManage::configFilePath()
+{
+    return QStringLiteral("config/User_Config.dat");
+}
+
+void CUserManage::readConfig()
+{
+    m_users.clear();
+    QFile file(configFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "CUserManage::readConfig---cannot open" << configFilePath();
+        return;
+    }
+    m_users = parseUserList(file.readAll());
+    qDebug() << "CUserManage::readConfig---accounts:" << m_users.size();
+}
+
+QMap<qint64, User_Info> CUserManage::parseUserList(const QByteArray &content)
+{
+    QMap<qint64, User_Info> users;
+    const QJsonArray list = QJsonDocument::fromJson(content).object().value(QStringLiteral("user-list")).toArray();
+    for (const QJsonValue &element : list) {
+        // Anything but an object is no account (it would otherwise stand in
+        // for account 0 and replace a real one).
+        if (!element.isObject())
+            continue;
+        const QJsonObject o = element.toObject();
+        User_Info user;
+        user.nUserId = readId(o.value(QStringLiteral("Id")));
+        user.nGroup = readGroup(o.value(QStringLiteral("Group")));
+        if (!copyField(user.sUserName, o.value(QStringLiteral("UserName")).toString())
+                || !copyField(user.sPassWord, o.value(QStringLiteral("PassWord")).toString())) {
+            qWarning() << "CUserManage::parseUserList---account" << user.nUserId
+                       << "left out: its user name or password is longer than" << FieldSize - 1 << "bytes";
+            continue;
+        }
+        copyFieldCut(user.sDescription, o.value(QStringLiteral("Description")).toString());
+        user.bHomePage = o.value(QStringLiteral("HomePage")).toBool();
+        user.bInputConfiguration = o.value(QStringLiteral("InputConfiguration")).toBool();
+        user.bOutputConfiguration = o.value(QStringLiteral("OutputConfiguration")).toBool();
+        user.bScreenGroupManagement = o.value(QStringLiteral("ScreenGroupManagement")).toBool();
+        user.bPermissionManagement = o.value(QStringLiteral("PermissionManagement")).toBool();
+        user.bLogManagement = o.value(QStringLiteral("LogManagement")).toBool();
+        user.bSystemManagement = o.value(QStringLiteral("SystemManagement")).toBool();
+        user.bGraphicsWorkstation = o.value(QStringLiteral("GraphicsWorkstation")).toBool();
+        user.bSwitchModule = o.value(QStringLiteral("SwitchModule")).toBool();
+        user.bSystemInformation = o.value(QStringLiteral("SystemInformation")).toBool();
+        users.insert(user.nUserId, user);
+    }
+    return users;
+}
+
+User_Info CUserManage::findUserByName(const QString &name) const
+{
+    for (const User_Info &user : m_users) {
+        if (QString::fromUtf8(user.sUserName) == name)
+            return user;
+    }
+    return User_Info();
+}
+
+User_Info CUserManage::getUserById(qint64 id) const
+{
+    return m_users.value(id, User_Info());
+}
