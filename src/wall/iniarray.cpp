@@ -6,8 +6,21 @@ namespace IniArray {
 
 QStringList read(QSettings &settings, const QString &array, const QString &key)
 {
+    // Entries past the highest stored one hold no keys and would be skipped:
+    // stopping there keeps a damaged "size" from running for ever.
+    int highest = 0;
+    settings.beginGroup(array);
+    const QStringList entries = settings.childGroups();
+    settings.endGroup();
+    for (const QString &entry : entries) {
+        bool ok = false;
+        const int n = entry.toInt(&ok);
+        if (ok && n > highest)
+            highest = n;
+    }
+
     QStringList values;
-    const int size = settings.beginReadArray(array);
+    const int size = qMin(settings.beginReadArray(array), highest);
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         if (settings.childKeys().isEmpty())

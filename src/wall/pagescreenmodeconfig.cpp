@@ -153,8 +153,11 @@ void apply(QSettings &settings, MScreenGroupManage &model)
 
     const QStringList splitModes = IniArray::read(settings, QLatin1String(SplitWindowModeArray), QLatin1String(SplitWindowModeKey));
     for (const QString &value : splitModes) {
-        for (const ModeItem &item : parseModeEntry(value))
+        for (const ModeItem &item : parseModeEntry(value)) {
+            qDebug() << "PageScreenModeConfig::apply()---split groupIndex = " << item.group
+                     << "pageIndex = " << item.key << "modeIndex = " << item.text;
             model.setSplitWindowMode(item.group, item.key, item.text);
+        }
     }
 
     model.clearIpList();

@@ -351,6 +351,21 @@ private slots:
         QCOMPARE(m.getScreenMode(2, 1), QStringLiteral("2x2"));
     }
 
+    void damagedSizeReadsOnlyStoredEntries()
+    {
+        {
+            QSettings s(kFile, QSettings::IniFormat);
+            s.setValue(QStringLiteral("ScreenMode/3/screenModeData"), QStringLiteral("1,1,2x2;"));
+            s.setValue(QStringLiteral("ScreenMode/size"), 2000000000);
+            s.setValue(QStringLiteral("SplitWindowMode/1/splitWindowModeData"), QStringLiteral("1,1,3x3;"));
+            s.setValue(QStringLiteral("SplitWindowMode/size"), -5);
+        }
+        QSettings s(kFile, QSettings::IniFormat);
+        QCOMPARE(IniArray::read(s, QStringLiteral("ScreenMode"), QStringLiteral("screenModeData")),
+                 QStringList({"1,1,2x2;"}));
+        QVERIFY(IniArray::read(s, QStringLiteral("SplitWindowMode"), QStringLiteral("splitWindowModeData")).isEmpty());
+    }
+
     void missingFileChangesNothing()
     {
         FreshModel m;
