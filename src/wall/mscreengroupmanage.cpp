@@ -146,9 +146,10 @@ void MScreenGroupManage::releaseDatabase()
 {
     if (s_databaseOwner == this)
         s_databaseOwner = nullptr;
-    if (!database.isValid())
-        return;
+    // A connection whose driver failed to load is invalid but still registered.
     const QString name = database.connectionName();
+    if (name.isEmpty())
+        return;
     database.close();
     // Our handle must go before the connection is removed.
     database = QSqlDatabase();

@@ -440,6 +440,16 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
     }
 
+    void databaseWithoutDriverIsStillReleased()
+    {
+        QSqlDatabase::addDatabase(QStringLiteral("QNOSUCHDRIVER"));
+        FreshModel m;
+        m.initializeDatabase();
+        QVERIFY(!m.getDatabase().isOpen());
+        m.closeDatabase();
+        QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+    }
+
     // Runs last: the singleton keeps its connection open past the end of the
     // tests; it must be released when the application object goes, not later.
     void databaseLeftOpenUntilExit()
