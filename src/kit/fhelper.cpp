@@ -25,3 +25,8 @@ bool FHelper::IsIpAddress(const QString &text)
         "\\A((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\z"));
     return re.match(text).hasMatch();
 }
+
+bool FHelper::bFullScreenMode = false;
+int FHelper::nLanguage = 0;
+QString FHelper::inputIpComboBoxCurText;
+QString FHelper::outputIpComboBoxCurText;
