@@ -2,6 +2,7 @@
 #include "fhelper.h"
 
 #include <QAbstractItemModel>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -127,25 +128,24 @@ QList<QStringList> FHelper::ReadFromCSV(const QString &path)
 
 bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath)
 {
-    // Written to a temporary file first: a failed backup never replaces a good one.
-    QSaveFile file(zipPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "FHelper::ZipDirectory---cannot create" << zipPath << file.errorString();
-        return false;
-    }
+    // The zip writer closes its device, which QSaveFile forbids: build the archive in
+    // memory, then write it through a temporary file so a failed backup never replaces
+    // a good one.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     bool ok;
     {
-        QZipWriter writer(&file);
+        QZipWriter writer(&buffer);
         ok = addDirectoryToZip(writer, dirPath, dirPath);
         writer.close();
         ok = ok && writer.status() == QZipWriter::NoError;
     }
     if (!ok) {
         qWarning() << "FHelper::ZipDirectory---archive of" << dirPath << "not written";
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    QSaveFile file(zipPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
         qWarning() << "FHelper::ZipDirectory---cannot write" << zipPath << file.errorString();
         return false;
     }
