@@ -71,8 +71,10 @@ QString safeEntryTarget(const QDir &dest, const QString &entryName)
 
 bool FHelper::WriteTableViewDataToCSV(const QString &path, QTableView *view)
 {
+    if (path.isEmpty() || !view || !view->model())
+        return false;
     QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QElapsedTimer timer;
     timer.start();

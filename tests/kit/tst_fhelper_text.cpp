@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(FHelper::HexStrToByteArray(FHelper::ByteArrayToHexStr(bytes)), bytes);
     }
 
+    // Stored or typed texts are outside input: any text parses without a crash, and the
+    // escaped reading never yields more bytes than there are characters.
+    void parsersTakeAnyText()
+    {
+        QRandomGenerator gen(7);
+        static const char16_t pool[] = u"\\\\\\xXSOHNULDC1ESCEMUx0aF9 G\u00e9\u89c6\U0001F600";
+        const int poolSize = int(sizeof pool / sizeof pool[0]) - 1;
+        for (int n = 0; n < 3000; ++n) {
+            QString text;
+            const int len = gen.bounded(24);
+            for (int i = 0; i < len; ++i)
+                text += QChar(ushort(gen.bounded(4) ? pool[gen.bounded(poolSize)] : gen.bounded(0x10000)));
+            const QByteArray bytes = FHelper::AsciiStrToByteArray(text);
+            QVERIFY2(bytes.size() <= text.size(), qPrintable(text));
+            const QByteArray hex = FHelper::HexStrToByteArray(text);
+            QVERIFY(hex.size() <= text.size() / 2);
+            if (FHelper::isHexStr(text))
+                QCOMPARE(hex.size(), QString(text).remove(' ').size() / 2);
+            FHelper::HexStrToInt(text);
+            FHelper::getTruncatedText(text, gen.bounded(10));
+        }
+    }
+
     void getTruncatedText_data()
     {
         QTest::addColumn<QString>("text");
