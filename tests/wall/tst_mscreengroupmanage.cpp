@@ -27,10 +27,10 @@ WINDOW_CONF window(int index, int card, int x = 0, int y = 0, int w = 100, int h
 }
 
 // "5:1 7:2" -> windows 5 and 7 showing inputs 1 and 2.
-QList<WINDOW_CONF> windows(const QString &spec)
+QList<WINDOW_CONF> windows(const QString &layout)
 {
     QList<WINDOW_CONF> list;
-    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &item : layout.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = item.split(QLatin1Char(':'));
         list << window(p.at(0).toInt(), p.at(1).toInt());
     }
