@@ -1,15 +1,15 @@
 #include "cusermanage.h"
 
+#include "fhelper.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QTextCodec>
 
 #include <atomic>
-#include <cstring>
 
 namespace {
 
@@ -18,28 +18,10 @@ constexpr int FieldSize = 100;
 std::atomic<CUserManage *> g_instance{nullptr};
 std::unique_ptr<CUserManage> g_owner; // deletes the store at process exit
 
-// Copies text as UTF-8 with its terminating zero; false when it does not fit.
-bool copyField(char (&dst)[FieldSize], const QString &text)
+// Whether text fits a field as UTF-8 with its terminating zero.
+bool fits(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    if (utf8.size() > FieldSize - 1)
-        return false;
-    std::memcpy(dst, utf8.constData(), size_t(utf8.size()));
-    dst[utf8.size()] = '\0';
-    return true;
-}
-
-// Copies as much of text as fits, never splitting a UTF-8 sequence.
-void copyFieldCut(char (&dst)[FieldSize], const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    int n = qMin(utf8.size(), FieldSize - 1);
-    if (n < utf8.size()) {
-        while (n > 0 && (uchar(utf8.at(n)) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(dst, utf8.constData(), size_t(n));
-    dst[n] = '\0';
+    return text.toUtf8().size() <= FieldSize - 1;
 }
 
 // A JSON number as a 64-bit integer (cut toward zero); 0 when out of range.
@@ -92,7 +74,7 @@ CUserManage *CUserManage::getInstance()
 
 CUserManage::CUserManage()
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    FHelper::SetCodecForLocale("utf-8");
     readConfig();
 }
 
@@ -126,13 +108,18 @@ QMap<qint64, User_Info> CUserManage::parseUserList(const QByteArray &content)
         User_Info user;
         user.nUserId = readId(o.value(QStringLiteral("Id")));
         user.nGroup = readGroup(o.value(QStringLiteral("Group")));
-        if (!copyField(user.sUserName, o.value(QStringLiteral("UserName")).toString())
-                || !copyField(user.sPassWord, o.value(QStringLiteral("PassWord")).toString())) {
+        const QString name = o.value(QStringLiteral("UserName")).toString();
+        const QString password = o.value(QStringLiteral("PassWord")).toString();
+        // A cut name or password would be another account: leave it out instead.
+        if (!fits(name) || !fits(password)) {
             qWarning() << "CUserManage::parseUserList---account" << user.nUserId
                        << "left out: its user name or password is longer than" << FieldSize - 1 << "bytes";
             continue;
         }
-        copyFieldCut(user.sDescription, o.value(QStringLiteral("Description")).toString());
+        FHelper::stringToCharArray(user.sUserName, name, FieldSize);
+        FHelper::stringToCharArray(user.sPassWord, password, FieldSize);
+        // A description only describes: cut at a character boundary.
+        FHelper::stringToCharArray(user.sDescription, o.value(QStringLiteral("Description")).toString(), FieldSize);
         user.bHomePage = o.value(QStringLiteral("HomePage")).toBool();
         user.bInputConfiguration = o.value(QStringLiteral("InputConfiguration")).toBool();
         user.bOutputConfiguration = o.value(QStringLiteral("OutputConfiguration")).toBool();

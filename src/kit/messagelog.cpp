@@ -1,10 +1,11 @@
 #include "messagelog.h"
 
+#include "fhelper.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QMutexLocker>
-#include <QTextCodec>
 
 #include <atomic>
 
@@ -207,7 +208,7 @@ QString formatMessage(QtMsgType type, const QMessageLogContext &context, const Q
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    FHelper::SetCodecForLocale("utf-8");
     const QString text = formatMessage(type, context, msg);
     if (QtMessageHandler previous = g_previous.load())
         previous(type, context, text);
