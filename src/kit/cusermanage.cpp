@@ -50,8 +50,13 @@ qint32 readGroup(const QJsonValue &v)
 {
     if (!v.isDouble())
         return 0;
-    const qint64 g = toInt64(v);
-    return (g < INT32_MIN || g > INT32_MAX) ? 0 : qint32(g);
+    // Saturated, so that a number too large never lands in group 0, the administrators.
+    const double d = v.toDouble();
+    if (d >= 2147483647.0)
+        return INT32_MAX;
+    if (d <= -2147483648.0)
+        return INT32_MIN;
+    return qint32(d);
 }
 
 } // namespace

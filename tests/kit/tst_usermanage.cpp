@@ -128,7 +128,9 @@ private slots:
         QTest::newRow("negative") << QByteArray("-8") << QByteArray("-1") << qint64(-8) << -1;
         QTest::newRow("large id") << QByteArray("9007199254740993") << QByteArray("1") << qint64(9007199254740993LL) << 1;
         QTest::newRow("id beyond 64 bits") << QByteArray("1e30") << QByteArray("1") << qint64(0) << 1;
-        QTest::newRow("group beyond 32 bits") << QByteArray("1") << QByteArray("4294967297") << qint64(1) << 0;
+        QTest::newRow("group beyond 32 bits is no administrator") << QByteArray("1") << QByteArray("4294967296") << qint64(1) << INT32_MAX;
+        QTest::newRow("group far beyond") << QByteArray("1") << QByteArray("1e300") << qint64(1) << INT32_MAX;
+        QTest::newRow("group below 32 bits") << QByteArray("1") << QByteArray("-4294967296") << qint64(1) << INT32_MIN;
         QTest::newRow("group as text") << QByteArray("1") << QByteArray("\"2\"") << qint64(1) << 0;
         QTest::newRow("id null") << QByteArray("null") << QByteArray("1") << qint64(0) << 1;
     }
