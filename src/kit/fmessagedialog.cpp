@@ -73,8 +73,8 @@ void FMessageDialog::setMessage(int type, const QString &title, const QString &t
         "border-image: url(style/icons/warning.png);",
         "border-image: url(style/icons/question.png);",
     };
-    if (type >= Success && type <= Question)
-        m_iconLabel->setStyleSheet(QString::fromLatin1(icons[type]));
+    // An unknown type shows no icon, also on a box that showed one before.
+    m_iconLabel->setStyleSheet(type >= Success && type <= Question ? QString::fromLatin1(icons[type]) : QString());
     if (type == Question)
         m_cancelBtn->show();
 }
