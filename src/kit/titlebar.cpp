@@ -336,7 +336,7 @@ void TitleBar::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QRect r = m_window->frameGeometry();
+    QRect r = m_window->geometry();
     QPoint topLeft = r.topLeft();
     QPoint bottomRight = r.bottomRight();
     if (m_region == LeftEdge || m_region == TopLeftCorner) {
