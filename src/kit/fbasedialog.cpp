@@ -3,7 +3,6 @@
 #include "fhelper.h"
 #include "titlebar.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -32,7 +31,7 @@ void FBaseDialog::initTitleBar(int height, const QString &objectName, const QStr
     m_titleBar = new TitleBar(this, height);
     const QString icon = QString::fromLatin1(getAppIconPath());
     m_titleBar->setTitleIcon(icon);
-    if (!QFileInfo::exists(icon))
+    if (!FHelper::FileExists(icon))
         m_titleBar->hideTitleIcon();
     m_titleBar->setCloseButtonOnly();
     m_titleBar->setObjectName(objectName);

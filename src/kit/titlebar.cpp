@@ -3,7 +3,6 @@
 #include "fhelper.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -92,7 +91,7 @@ TitleBar::~TitleBar() = default;
 
 void TitleBar::setTitleIcon(const QString &path)
 {
-    if (QFileInfo::exists(path)) {
+    if (FHelper::FileExists(path)) {
         // The path goes into a url(): keep quotes and parentheses of odd paths from breaking the sheet.
         QString quoted = path;
         quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -37,9 +36,7 @@ int main(int argc, char *argv[])
     const QString lang = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("zh");
     QDir().mkpath(out);
 
-    QFile qss(QStringLiteral("style/qss/Velkora.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(qss.readAll()));
+    FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"), nullptr);
     QFont font(QStringLiteral("思源黑体 Arial"));
     font.setPixelSize(12);
     app.setFont(font);
