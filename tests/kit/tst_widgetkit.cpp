@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "ctablewidgetipitem.h"
@@ -117,6 +118,23 @@ private slots:
             QCOMPARE(rightMargin(box, i), 5);
         // The row widget goes once control is back in the event loop.
         QTRY_VERIFY(!guard);
+    }
+
+    void comboRowsSpanTheList()
+    {
+        MyComboBox box;
+        box.resize(160, 25);
+        box.show();
+        for (int i = 1; i <= 8; ++i)
+            box.addHistoryItem(QString::number(i));
+        box.showPopup();
+        ComboView *view = box.listView();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex first = view->model()->index(0, 0);
+        const int bar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
+        QVERIFY(bar > 0);   // 8 rows, 5 visible
+        QCOMPARE(view->visualRect(first).width(), view->width() - bar);
+        box.hidePopup();
     }
 
     void comboDeletesTheClickedRowAmongEqualTexts()
