@@ -13,7 +13,6 @@ int main(int argc, char *argv[])
     ApplicationCrashHandler::install();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velkora"));
     SingleInstance instance;
     if (instance.sendMessage(QStringLiteral("Wake up!"), 5000))
         return 0;

@@ -1,0 +1,187 @@
+#include <QtTest>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// Runs the client as child processes in a temporary folder that stands for the
+// program's folder: a link to the built executable, a fake crash notice beside
+// it that records its arguments, and a private runtime folder for the
+// single-instance lock and socket.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QProcessEnvironment m_env;
+    QList<QProcess *> m_children;
+
+    QProcess *start()
+    {
+        auto *p = new QProcess(this);
+        p->setProgram(m_program);
+        p->setWorkingDirectory(m_dir.path());
+        p->setProcessEnvironment(m_env);
+        p->start();
+        p->waitForStarted(10000);
+        m_children << p;
+        return p;
+    }
+
+    // The client writes its opening time once the window is up.
+    static bool waitUntilOpen(QProcess *p)
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray err;
+        while (t.elapsed() < 30000 && p->state() == QProcess::Running) {
+            p->waitForReadyRead(100);
+            err += p->readAllStandardError();
+            if (err.contains("软件打开所用时间"))
+                return true;
+        }
+        qWarning().noquote() << "client did not open; state" << p->state() << "exit" << p->exitCode()
+                             << QString::fromUtf8(err + p->readAllStandardError()).right(2000);
+        return false;
+    }
+
+    static QString readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The crash tests end children by a signal: no core files.
+        struct rlimit none = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+
+        const QString built = QStringLiteral(VELKORA_BINARY_DIR "/src/shell/Velkora");
+        QVERIFY2(QFileInfo::exists(built), qPrintable(built));
+        m_program = m_dir.filePath(QStringLiteral("Velkora"));
+        // A hard link keeps the program's folder here (a symbolic one would resolve to the build).
+        if (::link(QFile::encodeName(built).constData(), QFile::encodeName(m_program).constData()) != 0)
+            QVERIFY(QFile::copy(built, m_program));
+
+        QFile notice(m_dir.filePath(QStringLiteral("velkora-crashnotice")));
+        QVERIFY(notice.open(QIODevice::WriteOnly));
+        notice.write("#!/bin/sh\nprintf '%s\\n%s' \"$1\" \"$2\" > \"$(dirname \"$0\")/notice.txt\"\n");
+        notice.close();
+        notice.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // Leak reports of the toolkit's own objects would turn a clean exit into 1.
+        m_env.insert(QStringLiteral("ASAN_OPTIONS"),
+                     m_env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    }
+
+    void cleanup()
+    {
+        for (QProcess *p : qAsConst(m_children)) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+            delete p;
+        }
+        m_children.clear();
+    }
+
+    void secondInstanceWakesFirstAndExits()
+    {
+        QProcess *first = start();
+        QVERIFY(waitUntilOpen(first));
+
+        QProcess *second = start();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(t.elapsed() < 5000 + 3000, "generous bound: the second instance must not hang");
+
+        QByteArray firstErr;
+        QTRY_VERIFY2((firstErr += first->readAllStandardError()).contains("Wake up!"), firstErr.constData());
+        QTest::qWait(300);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // A killed instance leaves its lock and socket behind; the next start takes them over.
+    void lockOfKilledInstanceIsTakenOver()
+    {
+        QProcess *first = start();
+        QVERIFY(waitUntilOpen(first));
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(10000));
+
+        QProcess *next = start();
+        QVERIFY2(waitUntilOpen(next), "a stale lock must not keep the program from starting");
+        QProcess *third = start();
+        QVERIFY(third->waitForFinished(15000));
+        QCOMPARE(third->exitCode(), 0);
+        QCOMPARE(next->state(), QProcess::Running);
+    }
+
+    void crashLeavesDumpAndStartsNotice()
+    {
+        const QString dumps = m_dir.filePath(QStringLiteral("DumpCrashes"));
+        QDir(dumps).removeRecursively();
+        QFile::remove(m_dir.filePath(QStringLiteral("notice.txt")));
+
+        QProcess *p = start();
+        QVERIFY(waitUntilOpen(p));
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        ::kill(pid_t(p->processId()), SIGSEGV);
+        QVERIFY(p->waitForFinished(15000));
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+
+        const QStringList files = QDir(dumps).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{14}\\.dmp$")).match(files.first()).hasMatch(),
+                 qPrintable(files.first()));
+        const qint64 stamp = QDateTime::fromString(files.first().left(14), QStringLiteral("yyyyMMddhhmmss"))
+                                 .toSecsSinceEpoch();
+        QVERIFY(stamp >= before - 1 && stamp <= after + 1);
+        QVERIFY(readAll(dumps + QLatin1Char('/') + files.first()).contains(QStringLiteral("signal: 11 (SIGSEGV)")));
+
+        const QString text = QStringLiteral("程序异常崩溃捕获！\nerrCode：b \nerrAddr：0");
+        QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains(text));
+        const QString notice = m_dir.filePath(QStringLiteral("notice.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(!readAll(notice).isEmpty(), 10000);
+        QCOMPARE(readAll(notice), QStringLiteral("错误\n") + text);
+    }
+
+    // The real notice program shows its box until the operator closes it.
+    void noticeProgramShowsBox()
+    {
+        const QString program = QStringLiteral(VELKORA_BINARY_DIR "/src/shell/velkora-crashnotice");
+        QVERIFY(QFileInfo::exists(program));
+        QProcess *p = new QProcess(this);
+        m_children << p;
+        p->setProcessEnvironment(m_env);
+        p->start(program, {QStringLiteral("错误"), QStringLiteral("程序异常崩溃捕获！")});
+        QVERIFY(p->waitForStarted());
+        QVERIFY(!p->waitForFinished(1500)); // still showing the box
+
+        QProcess bare;
+        bare.setProcessEnvironment(m_env);
+        bare.start(program, QStringList());
+        QVERIFY(bare.waitForFinished(15000));
+        QCOMPARE(bare.exitCode(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
