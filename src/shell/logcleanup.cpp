@@ -1,5 +1,8 @@
 #include "logcleanup.h"
 
+#include "fhelper.h"
+#include "messagelog.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -54,14 +57,6 @@ QDateTime birthTimeOf(const QFileInfo &info)
     return info.birthTime();
 }
 
-// Removes the plain files of a folder; hidden files and sub-folders stay.
-void clearDirectory(const QString &path)
-{
-    QDir dir(path);
-    for (const QString &name : dir.entryList(QDir::Files))
-        dir.remove(name);
-}
-
 bool holdsAny(const QString &folder, const QStringList &files)
 {
     const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
@@ -101,7 +96,7 @@ QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff,
             continue;
         if (holdsAny(entry.canonicalFilePath(), keep))
             continue; // the running log file lives here
-        clearDirectory(entry.absoluteFilePath());
+        FHelper::ClearDirectory(entry.absoluteFilePath());
         // A folder that keeps a file it could not remove stays, without a report.
         if (!dir.rmdir(entry.fileName()))
             continue;
@@ -114,5 +109,9 @@ QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff,
 void clearLogs(int days)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Log/");
-    clearLogFolders(folder, QDateTime::currentDateTime().addDays(-qint64(days)), openFilesOfProcess());
+    QStringList keep = openFilesOfProcess();
+    const QString running = STMsgLogger::logger().currentPath();
+    if (!running.isEmpty())
+        keep << running;
+    clearLogFolders(folder, QDateTime::currentDateTime().addDays(-qint64(days)), keep);
 }

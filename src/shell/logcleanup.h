@@ -21,8 +21,8 @@ struct LOG_SETTINGS_CONF
 LOG_SETTINGS_CONF readLogSettings(const QString &path = QStringLiteral("config/App_Config.dat"));
 
 // Deletes the day folders under "/Log/" of the program's folder that were
-// created more than days days ago. A folder holding a file this process has
-// open (the running log file) is kept.
+// created more than days days ago. The folder of the running log file, and any
+// folder holding a file this process has open, is kept.
 void clearLogs(int days);
 
 // The work of clearLogs on any log folder, for tests. A folder is removed when

@@ -1,4 +1,5 @@
 #include "crashhandler.h"
+#include "resources.h"
 #include "singleinstance.h"
 #include "startup.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    initKitResources(); // the catalogues, before anything loads them
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     ApplicationCrashHandler::install();
 

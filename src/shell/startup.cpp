@@ -1,6 +1,9 @@
 #include "startup.h"
 
+#include "fhelper.h"
+#include "fonts.h"
 #include "logcleanup.h"
+#include "messagelog.h"
 
 #include <QApplication>
 #include <QFont>
@@ -8,25 +11,27 @@
 
 void initApplication()
 {
-    // TO CONNECT (message log): set the log's level to 3 and install its
-    // message handler, keeping the previous handler.
+    STMsgLogger::logger().setLogLevel(3);
+    STMsgLogger::installMessageHandler();
 
-    // TO CONNECT (static helpers): FHelper::SetSkin("style/qss/Velkora.qss", nullptr).
+    FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"), nullptr);
 
     QFont font;
     font.setFamily(QStringLiteral("思源黑体 Arial"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // The family names above are Windows fonts: map them to one with Chinese glyphs.
+    KitFonts::installSubstitutions();
 
-    // TO CONNECT (static helpers): FHelper::LanguageSwitch().
+    FHelper::LanguageSwitch();
 
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral("style/icons/trayicon.png")));
 
     const LOG_SETTINGS_CONF logSettings = readLogSettings();
-    // TO CONNECT (message log): set the log's level to logSettings.nLogLevel.
-    Q_UNUSED(logSettings.nLogLevel);
+    STMsgLogger::logger().setLogLevel(logSettings.nLogLevel);
     clearLogs(logSettings.nLogKeepDays);
 
-    // TO CONNECT (preview players): switch the preview library's own logging off.
+    // TO CONNECT (preview players): switch the FFmpeg log and the preview
+    // library's own log off once the preview layer offers the calls.
 }
