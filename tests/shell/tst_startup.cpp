@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QProcess>
+#include <QSettings>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -81,6 +82,8 @@ private slots:
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // The language choice of the user running the tests stays out of them.
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("xdgconfig")));
         // Leak reports of the toolkit's own objects would turn a clean exit into 1.
         m_env.insert(QStringLiteral("ASAN_OPTIONS"),
                      m_env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
@@ -133,8 +136,24 @@ private slots:
         QCOMPARE(next->state(), QProcess::Running);
     }
 
+    void crashLeavesDumpAndStartsNotice_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << "zh_CN" << QStringLiteral("错误")
+                                 << QStringLiteral("程序异常崩溃捕获！\nerrCode：b \nerrAddr：0");
+        QTest::newRow("English") << "en_US" << "Error" << "Program crash caught!\nerrCode: b \nerrAddr: 0";
+    }
     void crashLeavesDumpAndStartsNotice()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        {
+            QSettings choice(m_dir.filePath(QStringLiteral("xdgconfig/Velkora.conf")), QSettings::IniFormat);
+            choice.setValue(QStringLiteral("Language"), language);
+        }
         const QString dumps = m_dir.filePath(QStringLiteral("DumpCrashes"));
         QDir(dumps).removeRecursively();
         QFile::remove(m_dir.filePath(QStringLiteral("notice.txt")));
@@ -156,11 +175,43 @@ private slots:
         QVERIFY(stamp >= before - 1 && stamp <= after + 1);
         QVERIFY(readAll(dumps + QLatin1Char('/') + files.first()).contains(QStringLiteral("signal: 11 (SIGSEGV)")));
 
-        const QString text = QStringLiteral("程序异常崩溃捕获！\nerrCode：b \nerrAddr：0");
         QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains(text));
         const QString notice = m_dir.filePath(QStringLiteral("notice.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(!readAll(notice).isEmpty(), 10000);
-        QCOMPARE(readAll(notice), QStringLiteral("错误\n") + text);
+        QCOMPARE(readAll(notice), title + QLatin1Char('\n') + text);
+    }
+
+    // "config/App_Config.dat" of the working folder: level 2 keeps debug lines out
+    // of the log file, and 0 days kept removes old day folders but not the one
+    // the running log file is in.
+    void logSettingsApplyAtStart()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("config/App_Config.dat"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config")));
+        {
+            QSettings s(config, QSettings::IniFormat);
+            s.setValue(QStringLiteral("Log_note/LogKeepDays"), QStringLiteral("0"));
+            s.setValue(QStringLiteral("Log_note/LOG_NOR"), false);
+        }
+        const QString old = m_dir.filePath(QStringLiteral("Log/2020-01-01"));
+        QVERIFY(QDir().mkpath(old));
+        QFile oldLog(old + QStringLiteral("/2020_01_01_08_00_00_Velkora(1).log"));
+        QVERIFY(oldLog.open(QIODevice::WriteOnly));
+        oldLog.close();
+
+        QProcess *p = start();
+        QVERIFY(waitUntilOpen(p));
+        QVERIFY(!QFileInfo::exists(old));
+
+        const QString today = m_dir.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QStringList logs = QDir(today).entryList({QStringLiteral("*(%1).log").arg(p->processId())}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QString text = readAll(today + QLatin1Char('/') + logs.first());
+        QVERIFY2(text.contains(QStringLiteral("setChineseSimp")) || text.contains(QStringLiteral("setEnglish"))
+                     || text.contains(QStringLiteral("strLanguage")),
+                 "lines before the settings are read are written at level 3");
+        QVERIFY2(!text.contains(QStringLiteral("软件打开所用时间")), "debug lines after the settings are filtered");
+        QFile::remove(config);
     }
 
     // The real notice program shows its box until the operator closes it.
