@@ -80,6 +80,35 @@ private slots:
         QVERIFY(CUserManage::parseUserList(content).isEmpty());
     }
 
+    void parseAnyBytes()
+    {
+        // The account file is outside input: damaged copies of a valid one must
+        // parse without a crash and never give an account a field without its zero.
+        QJsonObject full = account(1, QStringLiteral("操作员"), 0);
+        for (const char *r : Rights)
+            full.insert(QString::fromLatin1(r), true);
+        const QByteArray valid = userList({full, account(2, QStringLiteral("b"))});
+        QRandomGenerator rng(20261217);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray damaged = valid;
+            const int edits = 1 + int(rng.bounded(4));
+            for (int e = 0; e < edits && !damaged.isEmpty(); ++e) {
+                const int at = int(rng.bounded(damaged.size()));
+                switch (rng.bounded(3)) {
+                case 0: damaged[at] = char(rng.bounded(256)); break;
+                case 1: damaged.remove(at, 1 + int(rng.bounded(8))); break;
+                default: damaged.insert(at, damaged.mid(int(rng.bounded(damaged.size())), 8)); break;
+                }
+            }
+            const auto users = CUserManage::parseUserList(damaged);
+            for (const User_Info &u : users) {
+                QVERIFY(qstrnlen(u.sUserName, 100) < 100);
+                QVERIFY(qstrnlen(u.sPassWord, 100) < 100);
+                QVERIFY(qstrnlen(u.sDescription, 100) < 100);
+            }
+        }
+    }
+
     void parseFields()
     {
         QJsonObject full = account(9, QStringLiteral("full"), 0);
