@@ -2,7 +2,6 @@
 
 #include "mythread.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QMutex>
 #include <QNetworkDatagram>
@@ -33,7 +32,7 @@ TftpPortRouter *TftpPortRouter::getInstance()
     if (!instance) {
         QMutexLocker lock(&mutex);
         if (!instance)
-            instance = new TftpPortRouter(QCoreApplication::instance());
+            instance = new TftpPortRouter(); // kept for the whole process: clients may outlive the application object
     }
     return instance;
 }
