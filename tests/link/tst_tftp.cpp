@@ -728,6 +728,23 @@ private slots:
         QCOMPARE(fake->written, data);
     }
 
+    // Before the server's first answer, a late datagram of an earlier transfer
+    // from the same server must not take over the new transfer.
+    void lateDatagramDoesNotClaimNewTransfer()
+    {
+        makeFakeAndClient();
+        fake->ignoreRequests = 1; // the real answer comes to the repeated request
+        const QByteArray data = randomBytes(2000, 15);
+        QVERIFY(client->SendWriteReq(data));
+        QUdpSocket oldTransfer;
+        QVERIFY(oldTransfer.bind(QHostAddress("127.0.0.3"), 0));
+        oldTransfer.writeDatagram(TftpPacket::ack(5), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QCOMPARE(fake->written, data);
+        QVERIFY(!oldTransfer.hasPendingDatagrams());
+    }
+
     // A base-map upload talks to up to 200 nodes at once, all from port 6666.
     void manyNodesAtOnce()
     {
