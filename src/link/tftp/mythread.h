@@ -37,7 +37,11 @@ class TftpPortRouter;
 //    error replies and local refusals). It fires in the middle of a step:
 //    receivers only read msgText.
 // A server's ERROR reply and a local refusal end the transfer with only a
-// message line (errorCode holds the server's code).
+// message line (errorCode holds the server's code); isBusy() turns false.
+//
+// Writes use the block size the server acknowledged: the OACK's "blksize", or
+// 512 bytes after a plain ACK 0 (the server took no option). A file whose block
+// numbers would pass 65535 at that size is refused, never wrapped.
 //
 // Every object shares one UDP socket on local port 6666 (the source port of the
 // requests). Linux hands each unicast reply to only one of several sockets
