@@ -382,6 +382,13 @@ void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
 void UdpCommunication::refreshTimerTimeout()
 {
     refreshTimer.stop();
+    // The pauses of a running push let the timer fire again: run the next push after
+    // this one instead of inside it.
+    if (m_pushing) {
+        refreshTimer.start(700);
+        return;
+    }
+    m_pushing = true;
     qDebug() << "UdpCommunication::refreshTimerTimeout---" << "bInput = " << bInput
              << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
              << "isOutputConfigurationButClicked = " << isOutputConfigurationButClicked;
@@ -415,6 +422,7 @@ void UdpCommunication::refreshTimerTimeout()
             QCoreApplication::processEvents();
         }
     }
+    m_pushing = false;
     QTimer::singleShot(4000, this, &UdpCommunication::onScanWindowTimeout);
 }
 

@@ -101,6 +101,7 @@ private:
 
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
+    bool m_pushing = false;
 };
 
 #endif // UDPCOMMUNICATION_H

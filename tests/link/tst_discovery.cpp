@@ -63,6 +63,7 @@ private slots:
     void saveDebounce();
     void scanDebounce();
     void pushToInputNodes();
+    void pushIsNotReentered();
     void pushWithoutConfigurationFlag();
     void pushToOutputNodes();
     void endToEnd();
@@ -391,6 +392,39 @@ void TestDiscovery::pushToInputNodes()
     QVERIFY(!nodes.inputs().at(2)->waitForDatagrams(1, 300));
 
     waitForScanEnd();
+}
+
+void TestDiscovery::pushIsNotReentered()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs a private network namespace");
+    FakeNodeSet nodes;
+    QVERIFY2(nodes.start(2, 0, 2), qPrintable(nodes.errorString()));
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.3")));
+    // The first node's answer arrives during the push's pauses and fires the push again.
+    bool fired = false;
+    nodes.inputs().first()->addHandler([this, &fired](FakeNode &, const FakeDatagram &) {
+        if (!fired) {
+            fired = true;
+            link->refreshTimerTimeout();
+        }
+        return true;
+    });
+    link->bInput = true;
+    link->isInputConfigurationButClicked = true;
+    link->refreshTimerTimeout();
+    QVERIFY(fired);
+    // The push ran once, in order; the second one waits for the timer.
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(3, 5000, 12345));
+    QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 3);
+    QCOMPARE(nodes.inputs().at(1)->receivedOnPort(12345).size(), 3);
+    QVERIFY(link->refreshTimer.isActive());
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(6, 5000, 12345));
+    QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 6);
+    // Each push arms its own scan end; let the second one pass before the next test.
+    QTest::qWait(4500);
+    QVERIFY(!link->bScan);
 }
 
 void TestDiscovery::pushWithoutConfigurationFlag()
