@@ -104,7 +104,7 @@ void UdpCommunication::udpBind(QString ip)
         return;
     }
     localIp = ip;
-    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip).arg(kPort);
+    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(kPort));
 
     socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
     const QNetworkInterface iface = interfaceOwning(address);
