@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void parseNodeInfo();
     void inputNumbering();
+    void withoutPeers();
     void scanRows_data();
     void scanRows();
     void outputAnswer();
@@ -183,6 +184,36 @@ void TestDiscovery::inputNumbering()
     link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("C")), 3);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{3, 2}));
+}
+
+void TestDiscovery::withoutPeers()
+{
+    // Before the pages exist (or after they are gone) the link's calls do nothing.
+    delete peers;
+    peers = nullptr;
+    QVERIFY(!LinkPeers::console() && !LinkPeers::inputPage() && !LinkPeers::outputPage()
+            && !LinkPeers::wallEditor() && !LinkPeers::wall());
+    link->bScan = true;
+    link->bQuery = true;
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    link->onSaveLocalInputSourceMapTimerTimeout();
+    link->refreshWindowTimerTimeout();
+    QVERIFY(!link->checkAckReply(QStringLiteral("ACK setVenc")));
+    QCOMPARE(reg->getInputCardConfList().size(), 1);
+    QCOMPARE(reg->getOutputCardConfList().size(), 1);
+
+    // Withdrawing a peer that is not the registered one leaves the registered one.
+    FakeLinkPeers first;
+    {
+        FakePeerLog log;
+        FakeInputPagePeer other(&log);
+        LinkPeers::remove(static_cast<LinkInputPagePeer *>(&other));
+    }
+    QCOMPARE(LinkPeers::inputPage(), static_cast<LinkInputPagePeer *>(&first.inputPage));
+    link->refreshWindowTimerTimeout();
+    QCOMPARE(first.log.names(), QStringList{QStringLiteral("wall.openWindows2")});
+    peers = new FakeLinkPeers;
 }
 
 void TestDiscovery::scanRows_data()
