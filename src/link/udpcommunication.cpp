@@ -174,6 +174,9 @@ bool UdpCommunication::waitForReply()
 void UdpCommunication::receivedUdpData()
 {
     bActivity = true;
+    // A handler pausing inside this loop must not have the watchdog read past it.
+    const bool outer = !m_receiving;
+    m_receiving = true;
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
         if (!datagram.isValid())
@@ -189,6 +192,8 @@ void UdpCommunication::receivedUdpData()
         qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
         dispatch(text);
     }
+    if (outer)
+        m_receiving = false;
 }
 
 void UdpCommunication::trace(const char *handler, const QString &text)
@@ -256,7 +261,7 @@ void UdpCommunication::timerUpDate()
         bActivity = false;
         return;
     }
-    if (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0) {
+    if (!m_receiving && (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0)) {
         qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
         // Hand what is waiting to the handlers instead of throwing replies away.
         receivedUdpData();

@@ -102,6 +102,7 @@ private:
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
     bool m_pushing = false;
+    bool m_receiving = false;
 };
 
 #endif // UDPCOMMUNICATION_H
