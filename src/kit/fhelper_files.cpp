@@ -1,0 +1,232 @@
+// Table files (CSV) and zip archives of a folder tree.
+#include "fhelper.h"
+
+#include <QAbstractItemModel>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTableView>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <QtGui/private/qzipreader_p.h>
+#include <QtGui/private/qzipwriter_p.h>
+
+namespace {
+
+const char kTableCodec[] = "GB2312";
+
+QString elapsedSeconds(const QElapsedTimer &timer)
+{
+    return QString::number(double(timer.elapsed()) / 1000.0);
+}
+
+// Whole table text: header titles, then every row the view shows, each field followed by ",".
+QString tableText(QTableView *view)
+{
+    QString text;
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    if (!model)
+        return text;
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    for (int c = 0; c < columns; ++c)
+        text += model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(',');
+    text += QLatin1Char('\n');
+    for (int r = 0; r < rows; ++r) {
+        if (view->isRowHidden(r))
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            QString cell = model->data(model->index(r, c), Qt::DisplayRole).toString();
+            cell.replace(QLatin1Char(','), QLatin1Char(' '));
+            text += cell + QLatin1Char(',');
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The entry's path below destDir, or an empty string when it would land outside it
+// (absolute names, drive letters, ".." climbing out; "\" counts as a separator).
+QString safeEntryTarget(const QDir &dest, const QString &entryName)
+{
+    QString name = entryName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || (name.size() >= 2 && name.at(1) == QLatin1Char(':')))
+        return QString();
+    const QString root = QDir::cleanPath(dest.absolutePath());
+    const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
+    if (!target.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return target;
+}
+
+} // namespace
+
+bool FHelper::WriteTableViewDataToCSV(const QString &path, QTableView *view)
+{
+    if (path.isEmpty() || !view || !view->model())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = tableText(view);
+    QTextStream stream(&file);
+    stream.setCodec(kTableCodec);
+    stream << text;
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        qWarning() << "FHelper::WriteTableViewDataToCSV---cannot write" << path << file.errorString();
+        return false;
+    }
+    qDebug().noquote() << QStringLiteral("导出表格数据所用时间: %1秒\n").arg(elapsedSeconds(timer));
+    return true;
+}
+
+bool FHelper::WriteToCSV(QWidget *parent, const QString &name, QTableView *view)
+{
+    const QString proposed = QStringLiteral("%1-%2.csv")
+                                 .arg(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    const QString path = QFileDialog::getSaveFileName(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
+    if (path.isEmpty()) {
+        qDebug() << "文件保存失败!";
+        return false;
+    }
+    return WriteTableViewDataToCSV(path, view);
+}
+
+QList<QStringList> FHelper::ReadFromCSV(const QString &path)
+{
+    qDebug().noquote() << "Original CSV name:" << path;
+    QList<QStringList> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    QElapsedTimer timer;
+    timer.start();
+    QTextStream stream(&file);
+    stream.setCodec(kTableCodec);
+    while (!stream.atEnd()) {
+        QString line = stream.readLine();
+        line.remove(QLatin1Char('\n'));
+        line.remove(QLatin1Char('\r')); // a file written on Windows read elsewhere
+        QStringList fields = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
+        fields.removeLast(); // the empty field after the trailing comma
+        rows.append(fields);
+    }
+    if (!rows.isEmpty())
+        rows.removeFirst(); // header
+    qDebug().noquote() << QStringLiteral("导入表格数据所用时间: %1秒\n").arg(elapsedSeconds(timer));
+    return rows;
+}
+
+bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath)
+{
+    // The zip writer closes its device, which QSaveFile forbids: build the archive in
+    // memory, then write it through a temporary file so a failed backup never replaces
+    // a good one.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok;
+    {
+        QZipWriter writer(&buffer);
+        ok = addDirectoryToZip(writer, dirPath, dirPath);
+        writer.close();
+        ok = ok && writer.status() == QZipWriter::NoError;
+    }
+    if (!ok) {
+        qWarning() << "FHelper::ZipDirectory---archive of" << dirPath << "not written";
+        return false;
+    }
+    QSaveFile file(zipPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
+        qWarning() << "FHelper::ZipDirectory---cannot write" << zipPath << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool FHelper::addDirectoryToZip(QZipWriter &writer, const QString &dirPath, const QString &rootPath)
+{
+    QDir dir(dirPath);
+    if (!dir.exists()) {
+        qWarning() << "FHelper::addDirectoryToZip---no folder" << dirPath;
+        return false;
+    }
+    const QString root = QDir::cleanPath(QFileInfo(rootPath).absoluteFilePath());
+    bool ok = true;
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
+                                                    QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &info : entries) {
+        const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
+        if (info.isDir() && info.isSymLink()) {
+            // A linked folder may point back up the tree; it is not part of the folder itself.
+            qWarning() << "FHelper::addDirectoryToZip---linked folder left out:" << fullPath;
+            continue;
+        }
+        if (info.isDir()) {
+            if (!addDirectoryToZip(writer, fullPath, rootPath))
+                ok = false;
+            continue;
+        }
+        const QString entryName = fullPath.mid(root.size() + 1);
+        QFile file(fullPath);
+        QByteArray data;
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            // An empty entry would blank the real file when the backup is restored.
+            qWarning() << "FHelper::addDirectoryToZip---cannot read" << fullPath << file.errorString();
+            ok = false;
+            continue;
+        }
+        writer.addFile(entryName, data);
+    }
+    return ok;
+}
+
+void FHelper::UnZipFile(const QString &zipPath, const QString &destDir)
+{
+    QDir dest(destDir);
+    if (!dest.exists() && !QDir().mkpath(destDir)) {
+        qWarning() << "FHelper::UnZipFile---cannot create" << destDir;
+        return;
+    }
+    QZipReader reader(zipPath);
+    if (!reader.isReadable()) {
+        qWarning() << "FHelper::UnZipFile---cannot read" << zipPath;
+        return;
+    }
+    // Entry by entry: the archive need not hold entries for its folders.
+    const QVector<QZipReader::FileInfo> entries = reader.fileInfoList();
+    for (const QZipReader::FileInfo &entry : entries) {
+        const QString target = safeEntryTarget(dest, entry.filePath);
+        if (target.isEmpty()) {
+            qWarning() << "FHelper::UnZipFile---entry outside the destination skipped:" << entry.filePath;
+            continue;
+        }
+        if (entry.isDir) {
+            QDir().mkpath(target);
+            continue;
+        }
+        if (!entry.isFile)
+            continue; // links are not restored
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder))
+            continue;
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            continue;
+        out.write(reader.fileData(entry.filePath));
+        if (!out.commit())
+            qWarning() << "FHelper::UnZipFile---cannot write" << target << out.errorString();
+    }
+}
