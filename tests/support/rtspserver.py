@@ -37,10 +37,10 @@ def main():
     server.set_address(args.address)
     server.set_service(str(args.port))
     mounts = server.get_mount_points()
-    for spec in streams:
-        mount, _, pattern = spec.partition("=")
+    for entry in streams:
+        mount, _, pattern = entry.partition("=")
         if pattern not in PATTERNS or not mount.startswith("/"):
-            print("bad stream " + spec, file=sys.stderr)
+            print("bad stream " + entry, file=sys.stderr)
             return 2
         launch = ("( videotestsrc is-live=true pattern=%s "
                   "! video/x-raw,format=I420,width=%d,height=%d,framerate=%d/1 "

@@ -235,6 +235,8 @@ void FfmpegPreviewPlayer::runSession(Session *s)
                         if (cand.isNull() || (cand.isDetached() && cand.width() == w && cand.height() == h))
                             img = &cand;
                     }
+                    // The GUI thread's last read of a picture it let go of happens before our write.
+                    std::atomic_thread_fence(std::memory_order_acquire);
                     if (!img) {
                         ring[ringNext] = QImage(); // still shown: leave it to the GUI
                         img = &ring[ringNext];
