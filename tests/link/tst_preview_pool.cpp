@@ -5,6 +5,7 @@
 #include "preview/previewsource.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -365,6 +366,40 @@ private slots:
         // No-error reports count for nothing.
         emit p->error(PreviewError{});
         QCOMPARE(d->nErrorCount, 1);
+    }
+
+    // Window renderers draw the latest picture into their rect, cropped to the region
+    // of interest; an empty rect or no picture draws nothing.
+    void itemRendererDrawing()
+    {
+        QImage frame(40, 20, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        for (int y = 10; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                frame.setPixel(x, y, qRgb(0, 0, 255));
+        QGraphicsScene scene(0, 0, 80, 40);
+        PreviewGraphicsItemRenderer item;
+        scene.addItem(&item);
+        auto render = [&scene] {
+            QImage canvas(80, 40, QImage::Format_RGB32);
+            canvas.fill(Qt::black);
+            QPainter p(&canvas);
+            scene.render(&p);
+            return canvas;
+        };
+        item.setRect(QRectF(0, 0, 80, 40));
+        QCOMPARE(render().pixelColor(40, 20), QColor(Qt::black)); // no picture yet
+        item.presentFrame(frame);
+        QImage shown = render();
+        QCOMPARE(shown.pixelColor(40, 5), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(40, 35), QColor(Qt::blue));
+        item.setRegionOfInterest(QRectF(0, 0.5, 1, 0.5)); // the lower half only
+        QCOMPARE(item.realRegionOfInterest(), QRectF(0, 10, 40, 10));
+        shown = render();
+        QCOMPARE(shown.pixelColor(40, 5), QColor(Qt::blue));
+        item.setRect(QRectF());
+        QCOMPARE(render().pixelColor(40, 35), QColor(Qt::black));
+        scene.removeItem(&item);
     }
 
     void delayedRestartRuns()
