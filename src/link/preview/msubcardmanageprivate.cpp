@@ -213,6 +213,7 @@ void MSubCardManagePrivate::stopVideoRenderer(PreviewVideoRenderer *renderer)
 {
     if (!renderer)
         return;
+    track(renderer); // a pooled renderer must be forgotten when it is deleted
     const int kind = renderer->kind();
     allRenderers[kind].removeAll(renderer);
     if (!freeRenderers[kind].contains(renderer))
