@@ -1,0 +1,74 @@
+#ifndef WALLHOST_H
+#define WALLHOST_H
+
+#include <QImage>
+#include <QString>
+
+class QGraphicsItem;
+class QWidget;
+class PreviewVideoRenderer;
+
+// Drag formats: an input dragged from the input tree carries its number as
+// decimal text under InputListMime (-1 for a group row); the scene list's drags
+// carry SceneMime.
+namespace WallMime {
+constexpr char InputListMime[] = "application/x-qabstractitemmodeldatalist";
+constexpr char SceneMime[] = "application/x-qabstractitemmodelscenedata";
+constexpr char UserTypeMime[] = "userdata/type";
+} // namespace WallMime
+
+// Matrix mode of the operator console: while set, window items refuse editing,
+// no swipe opens a window and the wall view sends audio per screen. Written by the
+// home page's matrix-mode button; false at start.
+extern bool bMatrixMode;
+
+// What the live wall view and its items need to know of an input: its name, its
+// address and whether it is online. Empty and offline when the input is unknown.
+struct WallInputInfo
+{
+    QString strName;
+    QString node_ip;
+    bool online = false;
+};
+
+// The live wall view and its items reach the pages above them and the preview
+// players through this interface. The home page registers its implementation at
+// construction; until then (and in tests) the defaults below answer: group 1, no
+// input selected, no notice parent, no inputs known, no preview playing.
+class WallHost
+{
+public:
+    virtual ~WallHost();
+
+    // The registered host, or the built-in default; never null.
+    static WallHost *instance();
+    // Registers host (not owned); null restores the default.
+    static void registerHost(WallHost *host);
+
+    // ---- Home page ----
+    // Output group (1..34) the home page shows.
+    virtual int curGroupIndex() const { return 1; }
+    // Input number of the input tree's current row; -1 when no input is selected.
+    virtual int selectedInputIndex() const { return -1; }
+    // Kind of the input tree's current row.
+    virtual int selectedInputKind() const { return 0; }
+    // Widget the error notices of the wall view slide over.
+    virtual QWidget *noticeParent() const { return nullptr; }
+    // Widget the busy overlay covers while a wall operation runs.
+    virtual QWidget *busyOverlayParent() const { return nullptr; }
+
+    // ---- Node registry ----
+    virtual WallInputInfo inputInfo(int nIndexCard) const;
+
+    // ---- Preview players (renderers are opaque here) ----
+    virtual bool itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const;
+    virtual bool isItemShowCard(int nIndexCard) const;
+    virtual void play(PreviewVideoRenderer *renderer, int nIndexCard);
+    virtual void stopVideoRenderer(PreviewVideoRenderer *renderer);
+    // Newest picture the renderer received; null when none.
+    virtual QImage latestFrame(PreviewVideoRenderer *renderer) const;
+    // The renderer's graphics item (stacked just above its window), or null.
+    virtual QGraphicsItem *rendererItem(PreviewVideoRenderer *renderer) const;
+};
+
+#endif // WALLHOST_H
