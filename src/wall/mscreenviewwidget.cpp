@@ -199,7 +199,9 @@ void MScreenViewWidget::resizeEvent(QResizeEvent *)
 
     m_pView->setTransform(QTransform::fromScale(fScaleValueMin, fScaleValueMin));
 
-    QRectF r = m_pView->mapToScene(m_pView->viewport()->rect()).boundingRect();
+    // The view's own rectangle: its viewport may not have been laid out yet when the
+    // view was resized while hidden.
+    QRectF r = m_pView->mapToScene(m_pView->rect()).boundingRect();
     r.moveTopLeft(QPointF(-(r.width() - m_nWallWidth) * 0.5, -(r.height() - m_nWallHeight) * 0.5));
     m_pScene->setSceneRect(r);
 
