@@ -167,11 +167,14 @@ void CScreenWidget::dropEvent(QGraphicsSceneDragDropEvent *event)
             event->ignore();
             return;
         }
-        if (n != -1) {
-            emit dropped(n, event->scenePos());
-            event->setDropAction(Qt::MoveAction);
-            event->accept();
+        if (n == -1) {
+            // A group row of the input tree: nothing to open.
+            event->ignore();
+            return;
         }
+        emit dropped(n, event->scenePos());
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
         return;
     }
     if (mime && mime->hasFormat(QLatin1String(WallMime::SceneMime)) && event->source()) {
