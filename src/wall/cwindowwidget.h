@@ -84,6 +84,8 @@ public:
     void automaticallyChangeSize();
     static bool sortByZValue(CWindowWidget *a, CWindowWidget *b);
 
+    // The view scale the item last received (its title band is 25 / scale).
+    double scaleValue() const { return m_fScale; }
     // The record before the last source change.
     WINDOW_CONF getPreviousWindowConf() const { return previousConf; }
     // The view this item belongs to (wall rectangle, alignment, validity).

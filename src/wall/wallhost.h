@@ -52,10 +52,9 @@ public:
     virtual int selectedInputIndex() const { return -1; }
     // Kind of the input tree's current row.
     virtual int selectedInputKind() const { return 0; }
-    // Widget the error notices of the wall view slide over.
+    // Widget the error notices of the wall view slide over. (The busy overlay finds
+    // the home page through BusyOverlayGuard's own registration.)
     virtual QWidget *noticeParent() const { return nullptr; }
-    // Widget the busy overlay covers while a wall operation runs.
-    virtual QWidget *busyOverlayParent() const { return nullptr; }
 
     // ---- Node registry ----
     virtual WallInputInfo inputInfo(int nIndexCard) const;

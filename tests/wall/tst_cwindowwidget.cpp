@@ -39,6 +39,7 @@ private slots:
     void fullScreenMode();
     void zoomWithoutPrecondition();
     void buttonsFollowSizeAndScale();
+    void titleButtonsByMouse();
     void contextMenu();
     void drops_data();
     void drops();
@@ -407,6 +408,28 @@ void TestCWindowWidget::buttonsFollowSizeAndScale()
     w->setfScaleValueMin(0.0);
     w->setfScaleValueMin(qQNaN());
     QCOMPARE(w->closeButton()->pos(), QPointF(599.9 - 25, 0));
+}
+
+void TestCWindowWidget::titleButtonsByMouse()
+{
+    CWindowWidget *w = openWindow(QRect(200, 100, 600, 400));
+    QCOMPARE(w->scaleValue(), 0.5);
+    QSignalSpy closed(w, &CWindowWidget::closeCWindowWidget);
+    QSignalSpy geometry(w, &CWindowWidget::signalWindowWidgetGeometryChange);
+    // The buttons keep 25 screen pixels: 50 wall pixels at scale 0.5, at the right
+    // end of the title bar.
+    QVERIFY(w->maxButton()->isVisible());
+    press(m_view, QPointF(725, 125));
+    release(m_view, QPointF(725, 125));
+    QCOMPARE(geometry.size(), 1);
+    QVERIFY(w->getWindowConf().bFullScreen);
+    QCOMPARE(closed.size(), 0);
+
+    // Maximised: the close button sits at the wall's right end.
+    press(m_view, QPointF(1895, 25));
+    release(m_view, QPointF(1895, 25));
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!w->isVisible());
 }
 
 void TestCWindowWidget::contextMenu()
