@@ -4,6 +4,7 @@
 #include "edgehittest.h"
 #include "fhelper.h"
 #include "mscreenviewwidget.h"
+#include "msubcardmanage.h"
 #include "wallhost.h"
 
 #include <QAction>
@@ -664,7 +665,7 @@ void CWindowWidget::changeSource(int nIndexCard, int nCardType)
 
 QString CWindowWidget::titleText() const
 {
-    const WallInputInfo info = WallHost::instance()->inputInfo(winConf.nIndexCard);
+    const SUB_CARD_CONF info = MSubCardManage::getInstance()->getCardConf(winConf.nIndexCard);
     QString text = tr("输入:%1").arg(info.strName);
     if (winConf.bValid && !info.online)
         text += tr("[无信号]");

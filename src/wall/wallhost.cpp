@@ -1,5 +1,7 @@
 #include "wallhost.h"
 
+#include "preview/previewrenderer.h"
+
 bool bMatrixMode = false;
 
 namespace {
@@ -23,11 +25,6 @@ void WallHost::registerHost(WallHost *host)
     g_registeredHost = host;
 }
 
-WallInputInfo WallHost::inputInfo(int) const
-{
-    return WallInputInfo();
-}
-
 bool WallHost::itemPlayerIsPlaying(PreviewVideoRenderer *) const
 {
     return false;
@@ -46,12 +43,12 @@ void WallHost::stopVideoRenderer(PreviewVideoRenderer *)
 {
 }
 
-QImage WallHost::latestFrame(PreviewVideoRenderer *) const
+QImage WallHost::latestFrame(PreviewVideoRenderer *renderer) const
 {
-    return QImage();
+    return renderer ? renderer->currentFrame() : QImage();
 }
 
-QGraphicsItem *WallHost::rendererItem(PreviewVideoRenderer *) const
+QGraphicsItem *WallHost::rendererItem(PreviewVideoRenderer *renderer) const
 {
-    return nullptr;
+    return renderer ? renderer->graphicsItem() : nullptr;
 }

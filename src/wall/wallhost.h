@@ -22,19 +22,11 @@ constexpr char UserTypeMime[] = "userdata/type";
 // home page's matrix-mode button; false at start.
 extern bool bMatrixMode;
 
-// What the live wall view and its items need to know of an input: its name, its
-// address and whether it is online. Empty and offline when the input is unknown.
-struct WallInputInfo
-{
-    QString strName;
-    QString node_ip;
-    bool online = false;
-};
-
-// The live wall view and its items reach the pages above them and the preview
-// players through this interface. The home page registers its implementation at
-// construction; until then (and in tests) the defaults below answer: group 1, no
-// input selected, no notice parent, no inputs known, no preview playing.
+// The live wall view and its items reach the home page above them, and the preview
+// players of the node registry, through this interface. The home page registers its
+// implementation at construction; until then (and in tests) the defaults answer:
+// group 1, no input selected, no notice parent, no preview player playing. Node
+// records come from the registry (MSubCardManage) directly.
 class WallHost
 {
 public:
@@ -56,10 +48,7 @@ public:
     // the home page through BusyOverlayGuard's own registration.)
     virtual QWidget *noticeParent() const { return nullptr; }
 
-    // ---- Node registry ----
-    virtual WallInputInfo inputInfo(int nIndexCard) const;
-
-    // ---- Preview players (renderers are opaque here) ----
+    // ---- Preview players: a window shows its renderer's newest picture ----
     virtual bool itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const;
     virtual bool isItemShowCard(int nIndexCard) const;
     virtual void play(PreviewVideoRenderer *renderer, int nIndexCard);

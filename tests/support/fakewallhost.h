@@ -22,8 +22,6 @@ public:
     int selectedInputIndex() const override { return selectedInput; }
     int selectedInputKind() const override { return selectedKind; }
 
-    WallInputInfo inputInfo(int nIndexCard) const override { return inputs.value(nIndexCard); }
-
     bool itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const override { return playing.contains(renderer); }
     bool isItemShowCard(int nIndexCard) const override { return shownCards.contains(nIndexCard); }
     void play(PreviewVideoRenderer *renderer, int nIndexCard) override { plays << qMakePair(renderer, nIndexCard); }
@@ -34,7 +32,6 @@ public:
     int group = 1;
     int selectedInput = -1;
     int selectedKind = 0;
-    QMap<int, WallInputInfo> inputs;
     QList<PreviewVideoRenderer *> playing;
     QList<int> shownCards;
     QHash<PreviewVideoRenderer *, QImage> frames;

@@ -2,6 +2,7 @@
 
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "msubcardmanage.h"
 #include "wallhost.h"
 
 #include <QApplication>
@@ -53,7 +54,19 @@ void resetModel()
         model->setSplitWindowMode(g, 1, QStringLiteral("1x1"));
         model->setSpliceWallConf(g, SCREEN_MAP_CONF());
     }
+    MSubCardManage::getInstance()->inputCardMap.clear();
     bMatrixMode = false;
+}
+
+void addInput(int nIndexCard, const QString &name, const QString &ip, bool online)
+{
+    SUB_CARD_CONF card;
+    card.nIndexCard = nIndexCard;
+    card.node_model = QStringLiteral("input");
+    card.strName = name;
+    card.node_ip = ip;
+    card.online = online;
+    MSubCardManage::getInstance()->inputCardMap.insert(nIndexCard, card);
 }
 
 void showView(MScreenViewWidget *view, const QSize &size)

@@ -21,8 +21,11 @@ SCREEN_CONF screen(int index, int x, int y, int w, int h, const QString &outputI
 // Replaces the screens of group with a rows x cols grid of w x h screens (numbers
 // 0.., row by row); returns their records.
 QList<SCREEN_CONF> setGrid(int group, int rows, int cols, int w = 1920, int h = 1080);
-// Removes screens and windows of groups 1..8 and resets split modes to "1x1".
+// Removes screens and windows of groups 1..8, resets split modes to "1x1", empties
+// the node registry's inputs and clears matrix mode.
 void resetModel();
+// Puts an input node into the node registry.
+void addInput(int nIndexCard, const QString &name, const QString &ip, bool online);
 
 // Shows view without frame at the given size and waits until it is exposed.
 void showView(MScreenViewWidget *view, const QSize &size);

@@ -660,14 +660,14 @@ void TestCWindowWidget::stackingMovesRenderer()
 
 void TestCWindowWidget::titleAndTooltip()
 {
-    m_host->inputs.insert(5, WallInputInfo{QStringLiteral("Cam %1"), QStringLiteral("192.168.1.50"), false});
+    addInput(5, QStringLiteral("Cam %1"), QStringLiteral("192.168.1.50"), false);
     CWindowWidget *w = openWindow(QRect(200, 100, 600, 400));
     WINDOW_CONF rec = w->getWindowConf();
     rec.nIndexCard = 5;
     w->setWindowConf(rec, true);
     QCOMPARE(w->titleText(), QStringLiteral("输入:Cam %1[无信号]"));
 
-    m_host->inputs[5].online = true;
+    addInput(5, QStringLiteral("Cam %1"), QStringLiteral("192.168.1.50"), true);
     w->pScreenWidget = m_view->getScreenList().first();
     QCOMPARE(w->titleText(), QStringLiteral("输入:Cam %1(192.168.1.50)"));
 

@@ -347,9 +347,9 @@ void TestMScreenViewWidget::screenshot()
     }
     model->setSplitWindowMode(1, 1, QStringLiteral("2x2"));
 
-    m_host->inputs.insert(1, WallInputInfo{QStringLiteral("Camera 1"), QStringLiteral("192.168.1.101"), true});
-    m_host->inputs.insert(2, WallInputInfo{QStringLiteral("会议室"), QStringLiteral("192.168.1.102"), false});
-    m_host->inputs.insert(3, WallInputInfo{QStringLiteral("PC"), QStringLiteral("192.168.1.103"), true});
+    addInput(1, QStringLiteral("Camera 1"), QStringLiteral("192.168.1.101"), true);
+    addInput(2, QStringLiteral("会议室"), QStringLiteral("192.168.1.102"), false);
+    addInput(3, QStringLiteral("PC"), QStringLiteral("192.168.1.103"), true);
 
     MScreenViewWidget view;
     showView(&view, QSize(1280, 720));
