@@ -4,6 +4,9 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "preview/msubcardmanageprivate.h"
+#include "preview/previewrenderer.h"
+#include "rtspserverprocess.h"
 #include "wallviewfixture.h"
 
 #include <QGraphicsScene>
@@ -16,6 +19,23 @@
 #include <QtTest>
 
 using namespace WallViewFixture;
+
+// The preview players of the node registry behind the wall host, for the picture
+// with a live preview.
+class PreviewWallHost : public FakeWallHost
+{
+public:
+    explicit PreviewWallHost(MSubCardManagePrivate *players) : d(players) {}
+    bool itemPlayerIsPlaying(PreviewVideoRenderer *r) const override { return d->itemPlayerIsPlaying(r); }
+    bool isItemShowCard(int n) const override { return d->isItemShowCard(n); }
+    void play(PreviewVideoRenderer *r, int n) override { d->play(r, n); }
+    void stopVideoRenderer(PreviewVideoRenderer *r) override { d->stopVideoRenderer(r); }
+    QImage latestFrame(PreviewVideoRenderer *r) const override { return WallHost::latestFrame(r); }
+    QGraphicsItem *rendererItem(PreviewVideoRenderer *r) const override { return WallHost::rendererItem(r); }
+
+private:
+    MSubCardManagePrivate *d;
+};
 
 class TestMScreenViewWidget : public QObject
 {
@@ -354,23 +374,40 @@ void TestMScreenViewWidget::screenshot()
     MScreenViewWidget view;
     showView(&view, QSize(1280, 720));
 
-    QImage frame(640, 360, QImage::Format_RGB32);
-    {
+    // A live preview from GStreamer's RTSP server when it runs here, else a still.
+    RtspServerProcess server;
+    QScopedPointer<MSubCardManagePrivate> players;
+    QScopedPointer<PreviewWallHost> liveHost;
+    PreviewVideoRenderer *renderer = nullptr;
+    const bool live = server.start(8554, {QStringLiteral("/cam=ball")});
+    if (live) {
+        players.reset(new MSubCardManagePrivate());
+        players->setCardLookup([](int) {
+            const QString url = QStringLiteral("rtsp://127.0.0.1:8554/cam");
+            return PreviewCardSource{QStringLiteral("127.0.0.1"), url, url};
+        });
+        QVERIFY(players->initPlayer());
+        players->refreshItemShowList({1});
+        delete m_host;
+        m_host = nullptr;
+        liveHost.reset(new PreviewWallHost(players.data()));
+        renderer = players->getVideoRenderer(false);
+        view.graphicsScene()->addItem(renderer->graphicsItem());
+        players->play(renderer, 1);
+    } else {
+        qInfo() << "no RTSP server:" << server.errorText();
+        QImage frame(640, 360, QImage::Format_RGB32);
         QPainter p(&frame);
         QLinearGradient g(0, 0, 640, 360);
         g.setColorAt(0, QColor(200, 60, 40));
         g.setColorAt(1, QColor(40, 60, 200));
         p.fillRect(frame.rect(), g);
-        p.setPen(Qt::white);
-        QFont f;
-        f.setPixelSize(48);
-        p.setFont(f);
-        p.drawText(frame.rect(), Qt::AlignCenter, QStringLiteral("PREVIEW"));
+        p.end();
+        renderer = FakeWallHost::handle(1);
+        m_host->frames.insert(renderer, frame);
+        m_host->playing << renderer;
+        m_host->shownCards << 1;
     }
-    PreviewVideoRenderer *renderer = FakeWallHost::handle(1);
-    m_host->frames.insert(renderer, frame);
-    m_host->playing << renderer;
-    m_host->shownCards << 1;
 
     const QList<QRect> rects{QRect(200, 150, 1600, 900), QRect(1920, 0, 1920, 1080), QRect(1000, 1300, 2400, 700)};
     for (int i = 0; i < rects.size(); ++i) {
@@ -389,6 +426,8 @@ void TestMScreenViewWidget::screenshot()
             w->pRenderer = renderer;
         view.listOpenWindowWidget << w;
     }
+    if (live)
+        QTRY_VERIFY_WITH_TIMEOUT(renderer->framesPresented() >= 10, 15000);
     QTest::qWait(300);
     // What the display shows (a grab of the widget does not read an OpenGL viewport
     // back everywhere), then the same wall through a raster viewport.
@@ -400,6 +439,11 @@ void TestMScreenViewWidget::screenshot()
     view.resize(view.size() - QSize(0, 1));
     QTest::qWait(300);
     QVERIFY(screen->grabWindow(view.winId()).save(path + QStringLiteral(".raster.png")));
+    // Hovered: the title strip shows above the cropped picture.
+    hover(&view, QPointF(1000, 600));
+    QTest::qWait(300);
+    QVERIFY(screen->grabWindow(view.winId()).save(path + QStringLiteral(".hover.png")));
+    view.clearWindow();
 }
 
 QTEST_MAIN(TestMScreenViewWidget)
