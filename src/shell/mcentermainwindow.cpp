@@ -19,7 +19,7 @@
 #include <QGraphicsView>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QOpenGLWidget>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -130,13 +130,15 @@ void MCenterMainWindow::snap(int id, int delayMs)
     QRect rect = view->mapFromScene(wall->backgroundItem()->geometry()).boundingRect();
     rect.adjust(0, 0, -1, -1);
 
-    // Whatever draws the canvas: an OpenGL viewport is read from its frame buffer.
-    QImage frame;
-    if (auto *gl = qobject_cast<QOpenGLWidget *>(view->viewport()))
-        frame = gl->grabFramebuffer();
-    else
-        frame = view->viewport()->grab().toImage();
-    const QImage picture = frame.copy(rect).convertToFormat(QImage::Format_RGB32);
+    // The view draws its scene into the picture itself, so the result is the same
+    // whether the canvas is raster or OpenGL (reading an OpenGL viewport's frame
+    // buffer gives black on some drivers).
+    QImage picture(rect.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        view->render(&painter, QRectF(picture.rect()), rect);
+    }
     if (!picture.isNull() && picture.save(path, "JPG", 100))
         qDebug() << "新建场景快照" << path;
     else

@@ -3,12 +3,17 @@
 // bar's maximise and restore by button and double click. The program re-runs
 // itself under xvfb-run; without it the tests are skipped.
 #include "cusermanage.h"
+#include "homepagewidget.h"
 #include "mainwindow.h"
+#include "mcentermainwindow.h"
+#include "mscreenviewwidget.h"
 #include "resources.h"
 #include "startup.h"
 #include "titlebar.h"
 
 #include <QApplication>
+#include <QGraphicsView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +44,7 @@ private slots:
     void placement();
     void maximiseAndRestore();
     void doubleClickMaximises();
+    void snapshotOfTheRealViewport();
 
 private:
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -71,6 +77,11 @@ void TestMainWindowXvfb::placement()
         // After the busy overlay of the first show.
         QTest::qWait(5000);
         QVERIFY(w.screen()->grabWindow(0).save(shot));
+        for (int page = 1; page < 4; ++page) {
+            MCenterMainWindow::getInstance()->getChangeIndex(page);
+            QTest::qWait(300);
+            QVERIFY(w.screen()->grabWindow(0).save(QString(shot).replace(".png", QString("-%1.png").arg(page))));
+        }
     }
 }
 
@@ -117,6 +128,33 @@ void TestMainWindowXvfb::doubleClickMaximises()
     QTRY_COMPARE(w.geometry(), available());
     QTest::mouseDClick(w.titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
     QTRY_COMPARE(w.geometry(), normal);
+}
+
+void TestMainWindowXvfb::snapshotOfTheRealViewport()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    MScreenViewWidget *wall = HomePageWidget::getInstance()->screenViewWidget();
+    // On a real display the canvas may draw through OpenGL; the snapshot reads either.
+    qInfo() << "wall view through OpenGL:" << wall->usesOpenGLViewport();
+    QGraphicsView *view = wall->graphicsView();
+    QRect expected = view->mapFromScene(wall->backgroundItem()->geometry()).boundingRect();
+    expected.adjust(0, 0, -1, -1);
+    QFile::remove("data/snaps/21.jpg");
+    MCenterMainWindow::getInstance()->snap(21, 100);
+    const QImage image("data/snaps/21.jpg");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), expected.size());
+    // The wall background is drawn, not left black.
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(centre.lightness() > 40, qPrintable(centre.name()));
+
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    QFile::remove("data/snaps/22.jpg");
+    MCenterMainWindow::getInstance()->snap(22, 0);
+    QVERIFY(!QFileInfo::exists("data/snaps/22.jpg"));
 }
 
 int main(int argc, char *argv[])
