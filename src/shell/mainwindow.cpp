@@ -96,8 +96,10 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     setAttribute(Qt::WA_Mapped);
     if (!m_bShown) {
+        // Set now, not when the timer fires, so that a second show within the
+        // first second does not bring a second overlay.
+        m_bShown = true;
         QTimer::singleShot(1000, this, [this] {
-            m_bShown = true;
             auto *overlay = new Waiting_Interface(this);
             overlay->setAttribute(Qt::WA_DeleteOnClose);
             overlay->setGeometry(x(), y(), width(), height());

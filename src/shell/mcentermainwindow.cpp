@@ -68,6 +68,12 @@ MCenterMainWindow::MCenterMainWindow(QWidget *parent)
         OutputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("OutputTable");
     });
 
+    // The wall editor names the home page's output-group buttons after its groups.
+    ScreenGroupManagementWidget::getInstance()->setGroupRenamer([](const QString &oldText, const QString &newText) {
+        HomePageWidget::getInstance()->renameOutputGroup(oldText, newText);
+    });
+    ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
+
     startPreviews();
 }
 

@@ -175,6 +175,8 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
             name = QString("输出分组%1").arg(position);
         else if (FHelper::nLanguage == 1 && name == QString("输出分组%1").arg(position))
             name = QString("Output Group %1").arg(position);
+        if (m_groupRenamer)
+            m_groupRenamer(position <= kGroupCount ? tr("输出分组%1").arg(position) : QString(), name);
         auto *group = new QTreeWidgetItem(m_pTree, QStringList(name));
         group->setData(0, kIndexRole, index);
 

@@ -34,6 +34,12 @@ public:
     // tables through the saver the page host registers.
     void saveAllConfig();
     void setNodeTableSaver(std::function<void()> saver) { m_nodeTableSaver = std::move(saver); }
+    // Told, for each group the tree reads, its default name and the name shown, so
+    // that the home page's output-group buttons carry the same names.
+    void setGroupRenamer(std::function<void(const QString &, const QString &)> renamer)
+    {
+        m_groupRenamer = std::move(renamer);
+    }
 
     QTreeWidget *treeWidget() const { return m_pTree; }
     QTableWidget *outputListTable() const { return m_pOutputList; }
@@ -45,6 +51,7 @@ private:
     QTreeWidget *m_pTree = nullptr;
     QTableWidget *m_pOutputList = nullptr;
     std::function<void()> m_nodeTableSaver;
+    std::function<void(const QString &, const QString &)> m_groupRenamer;
 };
 
 #endif // SCREENGROUPMANAGEMENTWIDGET_H

@@ -23,6 +23,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void previewsStarted();
     void snapshotWhenShown();
     void noSnapshotWhenHidden();
+    void groupNamesReachTheHomePage();
     void ordinaryAccountPages_data();
     void ordinaryAccountPages();
 
@@ -266,6 +268,31 @@ void TestPageHost::noSnapshotWhenHidden()
     host()->snap(13, 0);
     QVERIFY(!QFileInfo::exists("data/snaps/13.jpg"));
     host()->hide();
+}
+
+void TestPageHost::groupNamesReachTheHomePage()
+{
+    QDir().mkpath("config");
+    {
+        QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+        s.beginWriteArray("Order");
+        for (int i = 0; i < 8; ++i) {
+            s.setArrayIndex(i);
+            s.setValue("groupIndex", i + 1);
+        }
+        s.endArray();
+        for (int i = 1; i <= 8; ++i) {
+            s.setValue(QString("OutputGroup%1/Name").arg(i), i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
+            s.setValue(QString("OutputGroup%1/Index").arg(i), i);
+        }
+    }
+    rebuildHost(account(0, false, false, false, false));
+    const QList<QPushButton *> buttons = HomePageWidget::getInstance()->outputGroupWidget()->butList;
+    QCOMPARE(buttons.at(0)->text(), QStringLiteral("输出分组1"));
+    QCOMPARE(buttons.at(1)->text(), QStringLiteral("大厅组"));
+    QCOMPARE(buttons.at(2)->text(), QStringLiteral("输出分组3"));
+    QFile::remove("config/ScreenGroupManagement_Config.dat");
+    rebuildHost(account(0, false, false, false, false));
 }
 
 void TestPageHost::ordinaryAccountPages_data()
