@@ -1,0 +1,280 @@
+#include "msubcardmanage.h"
+
+#include "fhelper.h"
+#include "streamplan.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString kInputModel = QStringLiteral("input");
+const QString kOutputModel = QStringLiteral("output");
+
+// A value written through QSettings reads back as one text; a hand-edited entry with
+// an unquoted "," reads back as a list: join it again.
+QString settingsText(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void writeMapArray(const QString &array, const QString &key, const QMap<QString, int> &map)
+{
+    QDir().mkpath(QFileInfo(MSubCardManage::configFilePath()).absolutePath());
+    QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
+    settings.remove(array);
+    settings.beginWriteArray(array, map.size());
+    int i = 0;
+    for (auto it = map.cbegin(); it != map.cend(); ++it, ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(key, QStringLiteral("%1,%2").arg(it.key(), QString::number(it.value())));
+    }
+    settings.endArray();
+    settings.sync();
+}
+
+QStringList readArray(const QString &array, const QString &key)
+{
+    QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
+    const int size = settings.beginReadArray(array);
+    QStringList values;
+    for (int i = 0; i < size; ++i) {
+        settings.setArrayIndex(i);
+        values << settingsText(settings.value(key));
+    }
+    settings.endArray();
+    return values;
+}
+} // namespace
+
+MSubCardManage *MSubCardManage::s_instance = nullptr;
+
+MSubCardManage *MSubCardManage::getInstance()
+{
+    if (!s_instance) {
+        static QMutex mutex;
+        QMutexLocker locker(&mutex);
+        if (!s_instance) {
+            s_instance = new MSubCardManage;
+            qAddPostRoutine(&MSubCardManage::destroyInstance);
+        }
+    }
+    return s_instance;
+}
+
+void MSubCardManage::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+MSubCardManage::MSubCardManage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+MSubCardManage::~MSubCardManage() = default;
+
+QString MSubCardManage::configFilePath()
+{
+    return QStringLiteral("config/PageScreenModeConfig.dat");
+}
+
+SUB_CARD_CONF MSubCardManage::getCardConf(int nIndexCard) const
+{
+    const auto in = inputCardMap.constFind(nIndexCard);
+    if (in != inputCardMap.cend() && in->node_model == kInputModel)
+        return *in;
+    const auto other = otherCardMap.constFind(nIndexCard);
+    if (other != otherCardMap.cend() && other->node_model != kInputModel)
+        return *other;
+    return SUB_CARD_CONF();
+}
+
+SUB_CARD_CONF MSubCardManage::getInputCardConfByIp(const QString &ip) const
+{
+    for (const SUB_CARD_CONF &conf : inputCardMap) {
+        if (conf.node_ip == ip)
+            return conf;
+    }
+    return SUB_CARD_CONF();
+}
+
+SUB_CARD_CONF MSubCardManage::getOutputCardConf(const QString &uuid) const
+{
+    return outputCardMap.value(uuid);
+}
+
+SUB_CARD_CONF MSubCardManage::getOutputCardConfByIp(const QString &ip) const
+{
+    for (const SUB_CARD_CONF &conf : outputCardMap) {
+        if (conf.node_ip == ip)
+            return conf;
+    }
+    return SUB_CARD_CONF();
+}
+
+QList<SUB_CARD_CONF> MSubCardManage::getInputCardConfList() const
+{
+    return inputCardMap.values();
+}
+
+QList<SUB_CARD_CONF> MSubCardManage::getOutputCardConfList() const
+{
+    return outputCardMap.values();
+}
+
+int MSubCardManage::getInputSourceIndex(const QString &uuid) const
+{
+    return inputSourceMap.value(uuid, -1);
+}
+
+int MSubCardManage::getOutIpMapId(const QString &ip) const
+{
+    return outIpMapId.value(ip, 0);
+}
+
+bool MSubCardManage::isOutputUuid(const QString &uuid) const
+{
+    return outputUuids.contains(uuid);
+}
+
+void MSubCardManage::setInputCardConf(const SUB_CARD_CONF &conf)
+{
+    if (conf.node_model == kInputModel) {
+        inputCardMap.insert(conf.nIndexCard, conf);
+        if (!inputCardNumbers.contains(conf.nIndexCard))
+            inputCardNumbers.append(conf.nIndexCard);
+    } else {
+        otherCardMap.insert(conf.nIndexCard, conf);
+    }
+}
+
+void MSubCardManage::setOutputCardConf(const SUB_CARD_CONF &conf)
+{
+    if (conf.node_model != kOutputModel)
+        return;
+    outputCardMap.insert(conf.uuid, conf);
+    if (!outputUuids.contains(conf.uuid))
+        outputUuids.append(conf.uuid);
+}
+
+void MSubCardManage::setInputSourceMap(const SUB_CARD_CONF &conf)
+{
+    inputSourceMap.insert(conf.uuid, conf.nIndexCard);
+}
+
+void MSubCardManage::setOutIpMapId(const QString &ip, int n)
+{
+    if (FHelper::IsIpAddress(ip))
+        outIpMapId.insert(ip, n);
+}
+
+void MSubCardManage::clearInputCards()
+{
+    inputCardNumbers.clear();
+    inputCardMap.clear();
+}
+
+void MSubCardManage::clearOutputCards()
+{
+    outputCardMap.clear();
+}
+
+void MSubCardManage::updateVideoStreamCards()
+{
+    inputCardNumbers.erase(std::remove_if(inputCardNumbers.begin(), inputCardNumbers.end(),
+                                          [](int n) { return n >= 100 && n <= 200; }),
+                           inputCardNumbers.end());
+    QSqlQuery query(QSqlDatabase::database());
+    if (!query.exec(QStringLiteral("select * from VideoStream"))) {
+        qWarning() << "MSubCardManage::updateVideoStreamCards---" << query.lastError().text();
+        return;
+    }
+    while (query.next())
+        inputCardNumbers.append(query.value(6).toInt());
+}
+
+void MSubCardManage::saveInputSourceMap()
+{
+    writeMapArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"), inputSourceMap);
+}
+
+void MSubCardManage::saveOutIpMapId()
+{
+    writeMapArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"), outIpMapId);
+}
+
+bool MSubCardManage::parseMapEntry(const QString &entry, QString *key, int *number)
+{
+    const int comma = entry.lastIndexOf(QLatin1Char(','));
+    if (comma < 0)
+        return false;
+    bool ok = false;
+    const int n = entry.mid(comma + 1).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    if (key)
+        *key = entry.left(comma);
+    if (number)
+        *number = n;
+    return true;
+}
+
+int MSubCardManage::readInputSourceMap()
+{
+    int largest = 0;
+    const QStringList entries = readArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"));
+    for (const QString &entry : entries) {
+        SUB_CARD_CONF conf;
+        if (!parseMapEntry(entry, &conf.uuid, &conf.nIndexCard)) {
+            qWarning() << "MSubCardManage::readInputSourceMap---skipped entry" << entry;
+            continue;
+        }
+        setInputSourceMap(conf);
+        largest = qMax(largest, conf.nIndexCard);
+    }
+    return largest;
+}
+
+void MSubCardManage::readOutIpMapId()
+{
+    const QStringList entries = readArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"));
+    for (const QString &entry : entries) {
+        QString ip;
+        int n = 0;
+        if (parseMapEntry(entry, &ip, &n))
+            setOutIpMapId(ip, n);
+    }
+}
+
+void MSubCardManage::readHiddenOutputUuids()
+{
+    hiddenOutputUuids = readArray(QStringLiteral("HideOutputNode"), QStringLiteral("outputNodeUuid"));
+}
+
+SUB_CARD_CONF MSubCardManage::calculateMulticastData(const QString &ip) const
+{
+    const StreamMulticastPlan plan = StreamMulticastPlan::forAddress(ip);
+    if (!plan.valid)
+        return SUB_CARD_CONF();
+    SUB_CARD_CONF conf = getInputCardConfByIp(ip);
+    conf.node_mMcastIp = plan.mainIp;
+    conf.node_mMcastPort = plan.mainPort;
+    conf.node_s0McastIp = plan.mainIp;
+    conf.node_s0McastPort = plan.sub0Port;
+    conf.node_s1McastIp = plan.mainIp;
+    conf.node_s1McastPort = plan.sub1Port;
+    conf.node_snapMcastIp = plan.snapIp;
+    conf.node_snapMcastPort = plan.snapPort;
+    return conf;
+}

@@ -1,0 +1,84 @@
+#ifndef MSUBCARDMANAGE_H
+#define MSUBCARDMANAGE_H
+
+#include "subcardconf.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Process-wide registry of the nodes the client knows: input nodes numbered by the
+// client, output nodes keyed by uuid and custom RTSP streams numbered 100..200, with
+// the lasting input numbering and the output address map saved in
+// "config/PageScreenModeConfig.dat". Never shown; a widget so the preview players
+// it will own can parent their renderers.
+class MSubCardManage : public QWidget
+{
+    Q_OBJECT
+public:
+    static MSubCardManage *getInstance();
+
+    // Lookups return copies; a miss gives a default record or the stated value.
+    SUB_CARD_CONF getCardConf(int nIndexCard) const;
+    SUB_CARD_CONF getInputCardConfByIp(const QString &ip) const;
+    SUB_CARD_CONF getOutputCardConf(const QString &uuid) const;
+    SUB_CARD_CONF getOutputCardConfByIp(const QString &ip) const;
+    QList<SUB_CARD_CONF> getInputCardConfList() const;
+    QList<SUB_CARD_CONF> getOutputCardConfList() const;
+    int getInputSourceIndex(const QString &uuid) const;    // -1 when never numbered
+    int getOutIpMapId(const QString &ip) const;            // 0 when never stored
+    bool isOutputUuid(const QString &uuid) const;
+
+    void setInputCardConf(const SUB_CARD_CONF &conf);
+    void setOutputCardConf(const SUB_CARD_CONF &conf);
+    void setInputSourceMap(const SUB_CARD_CONF &conf);
+    void setOutIpMapId(const QString &ip, int n);
+    void clearInputCards();
+    void clearOutputCards();
+    // Replaces the custom stream numbers of inputCardNumbers by the rows of the
+    // "VideoStream" table of the application's database.
+    void updateVideoStreamCards();
+
+    void saveInputSourceMap();
+    void saveOutIpMapId();
+    // Readers of the saved arrays for the home page's configuration reader: they fill
+    // the numbering, the address map and the hidden output uuids. readInputSourceMap
+    // returns the largest number read (0 when none).
+    int readInputSourceMap();
+    void readOutIpMapId();
+    void readHiddenOutputUuids();
+    // One saved "key,number" entry, split at its last "," so that a key holding ","
+    // survives; false when there is no "," or the number does not parse.
+    static bool parseMapEntry(const QString &entry, QString *key, int *number);
+
+    // The input record of ip (a default record when none) with its stream addresses
+    // and ports filled by the multicast plan; a default record for a text that is not
+    // a dotted IPv4 address. The registry is not changed.
+    SUB_CARD_CONF calculateMulticastData(const QString &ip) const;
+
+    static QString configFilePath();
+
+    // Registry, read (and for the first and last, replaced) by the pages directly.
+    QList<int> inputCardNumbers;
+    QStringList outputUuids;
+    QMap<int, SUB_CARD_CONF> inputCardMap;
+    QMap<QString, SUB_CARD_CONF> outputCardMap;
+    QMap<int, SUB_CARD_CONF> otherCardMap;
+    QMap<QString, int> inputSourceMap;
+    QMap<QString, int> outIpMapId;
+    QStringList hiddenOutputUuids;
+
+signals:
+    void refreshPlayState();
+
+private:
+    explicit MSubCardManage(QWidget *parent = nullptr);
+    ~MSubCardManage() override;
+    static void destroyInstance();
+
+    static MSubCardManage *s_instance;
+};
+
+#endif // MSUBCARDMANAGE_H

@@ -1,0 +1,58 @@
+#ifndef NODEDISCOVERY_H
+#define NODEDISCOVERY_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// What a node says about itself in answer to "FIND_NODE_UNI" or
+// "FIND_NODE_MULTICAST:<port>": one JSON object. A missing key reads as empty or false.
+struct NODE_INFO
+{
+    QString node_model;
+    QString node_board;
+    QString hw_name;
+    QString tick_module;
+    bool sync = false;
+    QString node_ip;
+    QString node_mac;
+    QString node_name;
+    QString software_version;
+    QString hardware_version;
+    QString mode;
+    QString uuid;
+    QString barcode;
+};
+
+namespace NodeDiscovery {
+
+// Discovery requests and where they go.
+inline QString multicastGroup() { return QStringLiteral("239.255.255.250"); }
+inline QString findRequest() { return QStringLiteral("FIND_NODE_UNI"); }
+inline QString findRequestCrossNetwork() { return QStringLiteral("FIND_NODE_MULTICAST:41234"); }
+constexpr quint16 kInputFindPort = 11;
+constexpr quint16 kInputCrossNetworkFindPort = 3701;
+constexpr quint16 kOutputFindPort = 3700;
+constexpr quint16 kEncoderConfigPort = 12345;
+constexpr quint16 kDecoderConfigPort = 41234;
+
+// Reads one datagram as a node description; false (and info untouched) when it is
+// not a JSON object. isPublic receives the "public" flag when given.
+bool parseNodeInfo(const QByteArray &datagram, NODE_INFO *info, bool *isPublic = nullptr);
+
+// The row the node pages show while scanning: "   name", address, "true"/"false",
+// master/slave text, uuid, software version.
+QStringList scanRow(const NODE_INFO &info);
+// The wall editor's row: name, address, uuid.
+QStringList wallEditorRow(const NODE_INFO &info);
+
+// Texts of the follow-up to a scan.
+QString getVencConfigText();
+QString setAuMulticastText(const QString &mcastIp, quint16 mcastPort);
+QString setVencSub1Text();
+QString getSoftwareConfigText();
+
+} // namespace NodeDiscovery
+
+#endif // NODEDISCOVERY_H

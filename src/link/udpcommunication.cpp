@@ -1,0 +1,432 @@
+#include "udpcommunication.h"
+
+#include "fhelper.h"
+#include "ipv4address.h"
+#include "linkpeers.h"
+#include "msubcardmanage.h"
+#include "nodediscovery.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QSet>
+#include <QUdpSocket>
+
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#endif
+
+namespace {
+const QString kWallGroup = QStringLiteral("224.168.1.1");
+// A burst of discovery answers (1-1.4 KB each) must fit while the GUI thread is busy.
+constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+
+QNetworkInterface interfaceOwning(quint32 address)
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && entry.ip().toIPv4Address() == address)
+                return iface;
+        }
+    }
+    return QNetworkInterface();
+}
+} // namespace
+
+UdpCommunication *UdpCommunication::s_instance = nullptr;
+
+UdpCommunication *UdpCommunication::getInstance()
+{
+    if (!s_instance) {
+        static QMutex mutex;
+        QMutexLocker locker(&mutex);
+        if (!s_instance) {
+            s_instance = new UdpCommunication;
+            qAddPostRoutine(&UdpCommunication::destroyInstance);
+        }
+    }
+    return s_instance;
+}
+
+void UdpCommunication::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+UdpCommunication::UdpCommunication(QObject *parent)
+    : QObject(parent)
+    , socket(new QUdpSocket(this))
+{
+    watchdogTimer.setInterval(3000);
+    connect(&watchdogTimer, &QTimer::timeout, this, &UdpCommunication::timerUpDate, Qt::DirectConnection);
+    connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
+    connect(&saveLocalInputSourceMapTimer, &QTimer::timeout, this,
+            &UdpCommunication::onSaveLocalInputSourceMapTimerTimeout, Qt::DirectConnection);
+    connect(&refreshTimer, &QTimer::timeout, this, &UdpCommunication::refreshTimerTimeout, Qt::DirectConnection);
+    connect(&refreshWindowTimer, &QTimer::timeout, this, &UdpCommunication::refreshWindowTimerTimeout,
+            Qt::DirectConnection);
+    watchdogTimer.start();
+}
+
+UdpCommunication::~UdpCommunication()
+{
+    socket->abort();
+    socket->close();
+    delete socket;
+    socket = nullptr;
+}
+
+bool UdpCommunication::isBound() const
+{
+    return socket && socket->state() == QAbstractSocket::BoundState;
+}
+
+void UdpCommunication::udpBind(QString ip)
+{
+    socket->abort();
+    socket->close();
+
+    quint32 address = 0;
+    if (!Ipv4Address::parse(ip, &address)) {
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(QStringLiteral("invalid address ") + ip);
+        return;
+    }
+    // A socket bound to a unicast address hears no multicast on Linux: bind the port on
+    // every IPv4 address (never dual-stack Any, which would report senders as
+    // "::ffff:a.b.c.d") and tie the groups and outgoing multicast to the chosen interface.
+    if (!socket->bind(QHostAddress::AnyIPv4, kPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(socket->errorString());
+        return;
+    }
+    localIp = ip;
+    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip).arg(kPort);
+
+    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
+    const QNetworkInterface iface = interfaceOwning(address);
+    if (iface.isValid()) {
+        socket->setMulticastInterface(iface);
+        socket->joinMulticastGroup(QHostAddress(kWallGroup), iface);
+        socket->joinMulticastGroup(QHostAddress(NodeDiscovery::multicastGroup()), iface);
+    } else {
+        qWarning() << "UdpCommunication::udpBind---no interface owns" << ip << "; joining on the default interface";
+        socket->joinMulticastGroup(QHostAddress(kWallGroup));
+        socket->joinMulticastGroup(QHostAddress(NodeDiscovery::multicastGroup()));
+    }
+
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
+#ifdef Q_OS_LINUX
+    // The plain option is capped by net.core.rmem_max; a privileged process may go past it.
+    if (socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < kReceiveBuffer) {
+        const int size = kReceiveBuffer;
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size);
+    }
+#endif
+    qDebug() << "UdpCommunication::udpBind---receive buffer granted:"
+             << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() << "bytes"
+             << "interface:" << iface.name();
+}
+
+bool UdpCommunication::send(const QString ip, const unsigned short port, const QString &text)
+{
+    bActivity = true;
+    bReplyReceived = false;
+
+    QByteArray datagram = text.toUtf8();
+    const int nul = datagram.indexOf('\0');
+    if (nul >= 0)
+        datagram.truncate(nul);
+
+    // Unbound, Qt would bind a random port by itself and send from there.
+    if (!isBound()) {
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("not bound"));
+        return false;
+    }
+    quint32 target = 0;
+    if (!Ipv4Address::parse(ip, &target)) {
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("invalid address ") + ip);
+        return false;
+    }
+    const qint64 written = socket->writeDatagram(datagram, QHostAddress(target), port);
+    if (written != datagram.size()) {
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, socket->errorString());
+        return false;
+    }
+    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(text) << "发送者IP: " << localIp
+             << "发送者端口: " << kPort << "目标ip: " << ip << "目标端口: " << port;
+    return true;
+}
+
+bool UdpCommunication::waitForReply()
+{
+    for (int i = 0; i < 20; ++i) {
+        FHelper::Sleep(50);
+        if (bReplyReceived)
+            return true;
+    }
+    return false;
+}
+
+void UdpCommunication::receivedUdpData()
+{
+    bActivity = true;
+    while (socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (!datagram.isValid())
+            break;
+        senderAddress = datagram.senderAddress();
+        senderPort = quint16(datagram.senderPort());
+        const QByteArray bytes = datagram.data();
+        qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
+                 << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
+        const QString text = QString::fromUtf8(bytes);
+        if (!text.isEmpty())
+            bReplyReceived = true;
+        qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
+        dispatch(text);
+    }
+}
+
+void UdpCommunication::trace(const char *handler, const QString &text)
+{
+    if (m_dispatchTrace)
+        m_dispatchTrace(handler, text);
+}
+
+void UdpCommunication::dispatch(const QString &text)
+{
+    // Every test is independent: one datagram may reach several handlers, each with
+    // the whole text, in this order.
+    struct Route
+    {
+        const char *marker;
+        const char *name;
+        void (UdpCommunication::*handler)(QString);
+    };
+    static const Route routes[] = {
+        {"GetWindows", "getOpenWindows", &UdpCommunication::getOpenWindows},
+        {"[net]", "setNetInformation", &UdpCommunication::setNetInformation},
+        {"[venc]", "setVideoInformation", &UdpCommunication::setVideoInformation},
+        {"[software]", "setSoftwareInformation", &UdpCommunication::setSoftwareInformation},
+        {"[media.scode]", "setMediaInformation", &UdpCommunication::setMediaInformation},
+        {"[sys_msg]", "setSysMsgInformation", &UdpCommunication::setSysMsgInformation},
+        {"[serial]", "setSerialInformation", &UdpCommunication::setSerialInformation},
+        {"[oled]", "setOledInformation", &UdpCommunication::setOledInformation},
+        {"k232uartspeed", "setPeripheralInformation", &UdpCommunication::setPeripheralInformation},
+        {"CallScene", "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
+        {"GetSceneNames", "setSceneData", &UdpCommunication::setSceneData},
+    };
+    for (const Route &route : routes) {
+        if (text.contains(QLatin1String(route.marker))) {
+            trace(route.name, text);
+            (this->*route.handler)(text);
+        }
+    }
+    trace("setNodeInformation", text);
+    setNodeInformation(text);
+    trace("checkAckReply", text);
+    checkAckReply(text);
+}
+
+bool UdpCommunication::isSettingAck(const QString &text)
+{
+    return text.contains(QLatin1String("ACK")) && text.contains(QLatin1String("set"))
+           && !text.contains(QLatin1String("setSnapMulticast")) && !text.contains(QLatin1String("setMulticast"))
+           && !text.contains(QLatin1String("setAudio"));
+}
+
+bool UdpCommunication::checkAckReply(QString text)
+{
+    if (!isSettingAck(text) || bScan)
+        return false;
+    LinkConsolePeer *console = LinkPeers::console();
+    if (!console || console->isHomePageVisible())
+        return false;
+    FHelper::HintMessage(console->noticeParent(), tr("设置成功!"), 0);
+    return true;
+}
+
+void UdpCommunication::timerUpDate()
+{
+    if (bActivity) {
+        bActivity = false;
+        return;
+    }
+    if (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0) {
+        qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
+        // Hand what is waiting to the handlers instead of throwing replies away.
+        receivedUdpData();
+    }
+}
+
+int UdpCommunication::nextInputNumber()
+{
+    // Custom streams own 100..200: past 99, reuse the lowest number no uuid holds.
+    if (nInputCount + 1 < 100)
+        return ++nInputCount;
+    const QList<int> taken = MSubCardManage::getInstance()->inputSourceMap.values();
+    const QSet<int> used(taken.cbegin(), taken.cend());
+    for (int n = 1; n < 100; ++n) {
+        if (!used.contains(n))
+            return n;
+    }
+    return -1;
+}
+
+void UdpCommunication::setNodeInformation(QString text)
+{
+    NODE_INFO info;
+    if (!NodeDiscovery::parseNodeInfo(text.toUtf8(), &info))
+        return;
+    const bool isInput = info.node_model == QLatin1String("input");
+    const bool isOutput = info.node_model == QLatin1String("output");
+    if (!isInput && !isOutput)
+        return;
+    // The address becomes the target of later commands and preview URLs.
+    if (!Ipv4Address::isNodeAddress(info.node_ip)) {
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+                   << "from" << senderAddress.toString();
+        return;
+    }
+    MSubCardManage *registry = MSubCardManage::getInstance();
+
+    if (isInput) {
+        int n = registry->getInputSourceIndex(info.uuid);
+        if (n == -1) {
+            n = nextInputNumber();
+            if (n == -1) {
+                qWarning() << "UdpCommunication::setNodeInformation---no input number left below 100 for"
+                           << info.uuid << info.node_ip;
+                return;
+            }
+        }
+        SUB_CARD_CONF conf = registry->getCardConf(n);
+        conf.node_model = info.node_model;
+        conf.uuid = info.uuid;
+        conf.nIndexCard = n;
+        conf.online = true;
+        conf.hw_name = info.hw_name;
+        conf.strName = info.node_name;
+        conf.node_ip = info.node_ip;
+        conf.tick_module = info.tick_module;
+        conf.sync = info.sync;
+        conf.software_version = info.software_version;
+        registry->setInputCardConf(conf);
+        registry->setInputSourceMap(conf);
+        saveLocalInputSourceMapTimer.start(500);
+
+        if (bQuery) {
+            NODE_PARAM_CONF param;
+            param.hwName = info.hw_name;
+            if (LinkInputPagePeer *page = LinkPeers::inputPage())
+                page->setInputAdvancedInfo(param, 6);
+        }
+        bQuery = false;
+
+        if (bScan) {
+            if (LinkInputPagePeer *page = LinkPeers::inputPage()) {
+                page->refreshInputNodeInfo(NodeDiscovery::scanRow(info));
+                // The page may have gone during the call above.
+                if (LinkInputPagePeer *again = LinkPeers::inputPage())
+                    again->checkRepeatIp();
+            }
+            bInput = true;
+            refreshTimer.start(700);
+        }
+        return;
+    }
+
+    SUB_CARD_CONF conf = registry->getOutputCardConf(info.uuid);
+    conf.node_model = info.node_model;
+    conf.uuid = info.uuid;
+    conf.online = true;
+    conf.hw_name = info.hw_name;
+    conf.strName = info.node_name;
+    conf.node_ip = info.node_ip;
+    conf.tick_module = info.tick_module;
+    conf.sync = info.sync;
+    conf.software_version = info.software_version;
+    registry->setOutputCardConf(conf);
+
+    if (bScan) {
+        if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+            page->refreshOutputNodeInfo(NodeDiscovery::scanRow(info));
+            if (LinkOutputPagePeer *again = LinkPeers::outputPage())
+                again->checkRepeatIp();
+        }
+        bInput = false;
+        refreshTimer.start(700);
+    }
+    if (!registry->hiddenOutputUuids.contains(info.uuid)) {
+        if (LinkWallEditorPeer *editor = LinkPeers::wallEditor())
+            editor->setOutputNodeRow(NodeDiscovery::wallEditorRow(info));
+    }
+}
+
+void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
+{
+    saveLocalInputSourceMapTimer.stop();
+    MSubCardManage::getInstance()->saveInputSourceMap();
+    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        page->setInputNodeListOrder();
+    if (LinkConsolePeer *console = LinkPeers::console())
+        console->refreshInputTree();
+    qDebug() << "UdpCommunication::onSaveLocalInputSourceMapTimerTimeout---"
+             << "------------保存本地映射表和刷新输入列表完毕------------------";
+}
+
+void UdpCommunication::refreshTimerTimeout()
+{
+    refreshTimer.stop();
+    qDebug() << "UdpCommunication::refreshTimerTimeout---" << "bInput = " << bInput
+             << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
+             << "isOutputConfigurationButClicked = " << isOutputConfigurationButClicked;
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    // Copies: the pauses below let answers, timers and the pages change the registry.
+    if (bInput) {
+        const QList<SUB_CARD_CONF> inputs = registry->getInputCardConfList();
+        for (const SUB_CARD_CONF &conf : inputs) {
+            // Custom streams (100..200) are third-party cameras, not our encoders.
+            if (isInputConfigurationButClicked && conf.nIndexCard < 100) {
+                bScan = true;
+                const QString ip = conf.node_ip;
+                send(ip, NodeDiscovery::kEncoderConfigPort, NodeDiscovery::getVencConfigText());
+                FHelper::Sleep(3);
+                const SUB_CARD_CONF plan = registry->calculateMulticastData(ip);
+                send(ip, NodeDiscovery::kEncoderConfigPort,
+                     NodeDiscovery::setAuMulticastText(plan.node_mMcastIp, plan.node_mMcastPort));
+                FHelper::Sleep(3);
+                send(ip, NodeDiscovery::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
+                qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输入配置" << ip;
+            }
+            QCoreApplication::processEvents();
+        }
+    } else {
+        const QList<SUB_CARD_CONF> outputs = registry->getOutputCardConfList();
+        for (const SUB_CARD_CONF &conf : outputs) {
+            if (isOutputConfigurationButClicked) {
+                send(conf.node_ip, NodeDiscovery::kDecoderConfigPort, NodeDiscovery::getSoftwareConfigText());
+                qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输出配置" << conf.node_ip;
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    QTimer::singleShot(4000, this, &UdpCommunication::onScanWindowTimeout);
+}
+
+void UdpCommunication::onScanWindowTimeout()
+{
+    bScan = false;
+}
+
+void UdpCommunication::refreshWindowTimerTimeout()
+{
+    refreshWindowTimer.stop();
+    if (LinkWallPeer *wall = LinkPeers::wall())
+        wall->openWindows2();
+    qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
+}

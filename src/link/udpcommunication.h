@@ -1,0 +1,106 @@
+#ifndef UDPCOMMUNICATION_H
+#define UDPCOMMUNICATION_H
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QUdpSocket;
+
+// The one UDP link of all device traffic: every command leaves through send(), every
+// datagram arriving on port 41234 is read by receivedUdpData() and handed to the
+// reply handlers by the markers it contains. The handlers write straight into the
+// node registry and, through the peers of linkpeers.h, into the pages.
+class UdpCommunication : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kPort = 41234;
+    static UdpCommunication *getInstance();
+
+    // Binds the link to port 41234 for the local address chosen at login.
+    void udpBind(QString ip);
+    // Sends text (UTF-8, cut at the first NUL) as one datagram to ip:port; true when
+    // the whole datagram was written. Sends nothing while the link is not bound.
+    bool send(const QString ip, const unsigned short port, const QString &text);
+    // Waits (handling events) up to 20 x 50 ms for any non-empty datagram since the
+    // last send.
+    bool waitForReply();
+    bool isBound() const;
+
+    // Handles the text of one received datagram: every reply handler whose marker the
+    // text contains, in the fixed order, then the discovery and acknowledgement handlers.
+    void dispatch(const QString &text);
+    // Tests observe the dispatch through this: called with each handler's name just
+    // before the handler runs.
+    using DispatchTrace = std::function<void(const char *handler, const QString &text)>;
+    void setDispatchTrace(DispatchTrace trace) { m_dispatchTrace = std::move(trace); }
+
+    // Whether a reply counts as a successful setting for the "设置成功!" notice.
+    static bool isSettingAck(const QString &text);
+
+    // Reply handlers, reached from dispatch(); each takes the datagram text by value.
+    // Wall protocol reports.
+    void getOpenWindows(QString text);
+    void setCurrentRoundScene(QString text);
+    void setSceneData(QString text);
+    // Node configuration replies.
+    void setNetInformation(QString text);
+    void setVideoInformation(QString text);
+    void setSoftwareInformation(QString text);
+    void setMediaInformation(QString text);
+    void setSysMsgInformation(QString text);
+    void setSerialInformation(QString text);
+    void setOledInformation(QString text);
+    void setPeripheralInformation(QString text);
+    // Discovery answers (ignores anything that is not a JSON object).
+    void setNodeInformation(QString text);
+    // Raises "设置成功!" for a setting acknowledgement while the home page is hidden
+    // and no scan runs; returns whether it did.
+    bool checkAckReply(QString text);
+
+public slots:
+    void receivedUdpData();
+    void timerUpDate();
+    void refreshTimerTimeout();
+    void refreshWindowTimerTimeout();
+    void onSaveLocalInputSourceMapTimerTimeout();
+    void onScanWindowTimeout();
+
+public:
+    QTimer watchdogTimer;
+    QTimer refreshTimer;                    // 700 ms after the last scan answer
+    QTimer saveLocalInputSourceMapTimer;    // 500 ms after the last input answer
+    QTimer refreshWindowTimer;              // 800 ms after the last window report
+    QUdpSocket *socket = nullptr;
+    int nInputCount = 0;
+    bool bScan = false;
+    bool bReplyReceived = false;
+    bool bQuery = false;
+    bool bRoundBusy = false;
+    bool bInputAdvancedQuery = false;
+    bool bActivity = false;
+    bool isInputConfigurationButClicked = false;
+    bool isOutputConfigurationButClicked = false;
+    QHostAddress senderAddress;
+    quint16 senderPort = 0;
+    QString localIp;
+    int nLastSceneRow = -1;
+    bool bInput = false;
+
+private:
+    explicit UdpCommunication(QObject *parent = nullptr);
+    ~UdpCommunication() override;
+    static void destroyInstance();
+    // Next free input number, or -1 when none is left below the custom streams.
+    int nextInputNumber();
+    void trace(const char *handler, const QString &text);
+
+    static UdpCommunication *s_instance;
+    DispatchTrace m_dispatchTrace;
+};
+
+#endif // UDPCOMMUNICATION_H

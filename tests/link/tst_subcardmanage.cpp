@@ -1,0 +1,326 @@
+#include <QtTest>
+#include <QApplication>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "msubcardmanage.h"
+
+namespace {
+SUB_CARD_CONF card(int n, const QString &model, const QString &ip = QString(), const QString &uuid = QString())
+{
+    SUB_CARD_CONF c;
+    c.nIndexCard = n;
+    c.node_model = model;
+    c.node_ip = ip;
+    c.uuid = uuid;
+    c.strName = QStringLiteral("%1-%2").arg(model).arg(n);
+    return c;
+}
+} // namespace
+
+class TestSubCardManage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void defaults();
+    void cardLookupPrecedence();
+    void lookupsByAddress();
+    void updatesKeepOrderAndFilter();
+    void calculateMulticastData();
+    void numberingSaveAndReload();
+    void savingReplacesOldEntries();
+    void outIpMapSaveAndReload();
+    void parseMapEntry_data();
+    void parseMapEntry();
+    void handEditedEntryWithComma();
+    void videoStreamCards();
+
+private:
+    QTemporaryDir m_dir;
+    MSubCardManage *reg = nullptr;
+};
+
+void TestSubCardManage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    reg = MSubCardManage::getInstance();
+    QCOMPARE(MSubCardManage::getInstance(), reg);
+}
+
+void TestSubCardManage::init()
+{
+    reg->clearInputCards();
+    reg->clearOutputCards();
+    reg->outputUuids.clear();
+    reg->otherCardMap.clear();
+    reg->inputSourceMap.clear();
+    reg->outIpMapId.clear();
+    reg->hiddenOutputUuids.clear();
+    QFile::remove(MSubCardManage::configFilePath());
+}
+
+void TestSubCardManage::defaults()
+{
+    const SUB_CARD_CONF c;
+    QCOMPARE(c.nIndexCard, -1);
+    QCOMPARE(c.online, false);
+    QVERIFY(c.node_ip.isEmpty());
+    QCOMPARE(c.node_mMcastPort, quint16(0));
+    QCOMPARE(c.osd.font.family(), QStringLiteral("Arial Black"));
+    QCOMPARE(c.osd.nHeight, 200);
+
+    QCOMPARE(reg->getCardConf(3).nIndexCard, -1);
+    QCOMPARE(reg->getInputSourceIndex(QStringLiteral("never")), -1);
+    QCOMPARE(reg->getOutIpMapId(QStringLiteral("10.0.0.1")), 0);
+    QCOMPARE(reg->getOutputCardConf(QStringLiteral("never")).nIndexCard, -1);
+    QVERIFY(!reg->isOutputUuid(QStringLiteral("never")));
+}
+
+void TestSubCardManage::cardLookupPrecedence()
+{
+    // A number stored only as another model is found there; an input record wins.
+    reg->setInputCardConf(card(5, QStringLiteral("output")));
+    QCOMPARE(reg->getCardConf(5).node_model, QStringLiteral("output"));
+    QCOMPARE(reg->getCardConf(5).nIndexCard, 5);
+    QVERIFY(reg->inputCardNumbers.isEmpty());
+
+    reg->setInputCardConf(card(5, QStringLiteral("input")));
+    QCOMPARE(reg->getCardConf(5).node_model, QStringLiteral("input"));
+    QCOMPARE(reg->inputCardNumbers, QList<int>{5});
+
+    // An "input" record in the other map is never returned from there.
+    reg->otherCardMap.insert(7, card(7, QStringLiteral("input")));
+    QCOMPARE(reg->getCardConf(7).nIndexCard, -1);
+}
+
+void TestSubCardManage::lookupsByAddress()
+{
+    reg->setInputCardConf(card(9, QStringLiteral("input"), QStringLiteral("10.0.0.5")));
+    reg->setInputCardConf(card(2, QStringLiteral("input"), QStringLiteral("10.0.0.5")));
+    QCOMPARE(reg->getInputCardConfByIp(QStringLiteral("10.0.0.5")).nIndexCard, 2);
+    QCOMPARE(reg->getInputCardConfByIp(QStringLiteral("10.0.0.05")).nIndexCard, -1);
+
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QStringLiteral("10.0.1.1"), QStringLiteral("b")));
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QStringLiteral("10.0.1.1"), QStringLiteral("a")));
+    SUB_CARD_CONF byIp = reg->getOutputCardConfByIp(QStringLiteral("10.0.1.1"));
+    QCOMPARE(byIp.uuid, QStringLiteral("a"));
+    QCOMPARE(reg->getOutputCardConfByIp(QStringLiteral("10.0.1.2")).uuid, QString());
+}
+
+void TestSubCardManage::updatesKeepOrderAndFilter()
+{
+    reg->setInputCardConf(card(3, QStringLiteral("input")));
+    reg->setInputCardConf(card(1, QStringLiteral("input")));
+    reg->setInputCardConf(card(3, QStringLiteral("input"), QStringLiteral("10.0.0.3")));
+    QCOMPARE(reg->inputCardNumbers, (QList<int>{3, 1}));
+    QCOMPARE(reg->getCardConf(3).node_ip, QStringLiteral("10.0.0.3"));
+    QCOMPARE(reg->getInputCardConfList().size(), 2);
+    QCOMPARE(reg->getInputCardConfList().first().nIndexCard, 1);
+
+    reg->setOutputCardConf(card(-1, QStringLiteral("input"), QString(), QStringLiteral("x")));
+    QVERIFY(reg->outputCardMap.isEmpty());
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QString(), QStringLiteral("z")));
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QString(), QStringLiteral("y")));
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QString(), QStringLiteral("z")));
+    QCOMPARE(reg->outputUuids, (QStringList{QStringLiteral("z"), QStringLiteral("y")}));
+    QVERIFY(reg->isOutputUuid(QStringLiteral("y")));
+
+    reg->clearOutputCards();
+    QVERIFY(reg->getOutputCardConfList().isEmpty());
+    reg->clearInputCards();
+    QVERIFY(reg->inputCardNumbers.isEmpty());
+    QVERIFY(reg->getInputCardConfList().isEmpty());
+
+    reg->setOutIpMapId(QStringLiteral("10.1.1.1"), 4);
+    reg->setOutIpMapId(QStringLiteral("10.1.1"), 5);
+    reg->setOutIpMapId(QStringLiteral("10.1.1.1"), 6);
+    QCOMPARE(reg->outIpMapId.size(), 1);
+    QCOMPARE(reg->getOutIpMapId(QStringLiteral("10.1.1.1")), 6);
+}
+
+void TestSubCardManage::calculateMulticastData()
+{
+    reg->setInputCardConf(card(4, QStringLiteral("input"), QStringLiteral("192.168.1.10")));
+    const SUB_CARD_CONF known = reg->calculateMulticastData(QStringLiteral("192.168.1.10"));
+    QCOMPARE(known.nIndexCard, 4);
+    QCOMPARE(known.node_mMcastIp, QStringLiteral("224.168.1.10"));
+    QCOMPARE(known.node_mMcastPort, quint16(31064));
+    QCOMPARE(known.node_s0McastIp, QStringLiteral("224.168.1.10"));
+    QCOMPARE(known.node_s0McastPort, quint16(31065));
+    QCOMPARE(known.node_s1McastIp, QStringLiteral("224.168.1.10"));
+    QCOMPARE(known.node_s1McastPort, quint16(31066));
+    QCOMPARE(known.node_snapMcastIp, QStringLiteral("224.169.1.10"));
+    QCOMPARE(known.node_snapMcastPort, quint16(31067));
+    // The registry is not changed.
+    QCOMPARE(reg->getCardConf(4).node_mMcastPort, quint16(0));
+
+    // Unknown address: the plan on a default record (no node address: no stream source).
+    const SUB_CARD_CONF unknown = reg->calculateMulticastData(QStringLiteral("192.168.1.11"));
+    QCOMPARE(unknown.nIndexCard, -1);
+    QVERIFY(unknown.node_ip.isEmpty());
+    QCOMPARE(unknown.node_mMcastPort, quint16(31068));
+
+    const SUB_CARD_CONF invalid = reg->calculateMulticastData(QStringLiteral("192.168.1"));
+    QVERIFY(invalid.node_mMcastIp.isEmpty());
+    QCOMPARE(invalid.node_mMcastPort, quint16(0));
+}
+
+void TestSubCardManage::numberingSaveAndReload()
+{
+    const QList<QPair<QString, int>> entries = {{QStringLiteral("uuid-b"), 2},
+                                                {QStringLiteral("uuid-a"), 7},
+                                                {QStringLiteral("odd,uuid"), 3},
+                                                {QString::fromUtf8("节点;#$"), 5}};
+    for (const auto &e : entries) {
+        SUB_CARD_CONF c;
+        c.uuid = e.first;
+        c.nIndexCard = e.second;
+        reg->setInputSourceMap(c);
+    }
+    reg->saveInputSourceMap();
+
+    {
+        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QCOMPARE(s.beginReadArray(QStringLiteral("InputSourceMap")), 4);
+        s.setArrayIndex(0);     // ascending uuid order
+        QCOMPARE(s.value(QStringLiteral("InputSourceMapData")).toString(), QStringLiteral("odd,uuid,3"));
+        s.setArrayIndex(1);
+        QCOMPARE(s.value(QStringLiteral("InputSourceMapData")).toString(), QStringLiteral("uuid-a,7"));
+        s.endArray();
+    }
+
+    reg->inputSourceMap.clear();
+    QCOMPARE(reg->readInputSourceMap(), 7);
+    for (const auto &e : entries)
+        QCOMPARE(reg->getInputSourceIndex(e.first), e.second);
+    QCOMPARE(reg->inputSourceMap.size(), 4);
+}
+
+void TestSubCardManage::savingReplacesOldEntries()
+{
+    // Other parts of the file stay; the array shrinks with the map.
+    {
+        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Other/key"), 42);
+    }
+    SUB_CARD_CONF c;
+    for (int i = 1; i <= 3; ++i) {
+        c.uuid = QStringLiteral("u%1").arg(i);
+        c.nIndexCard = i;
+        reg->setInputSourceMap(c);
+    }
+    reg->saveInputSourceMap();
+    reg->inputSourceMap.clear();
+    c.uuid = QStringLiteral("only");
+    c.nIndexCard = 9;
+    reg->setInputSourceMap(c);
+    reg->saveInputSourceMap();
+
+    QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("Other/key")).toInt(), 42);
+    QVERIFY(!s.contains(QStringLiteral("InputSourceMap/2/InputSourceMapData")));
+    reg->inputSourceMap.clear();
+    QCOMPARE(reg->readInputSourceMap(), 9);
+    QCOMPARE(reg->inputSourceMap.keys(), QStringList{QStringLiteral("only")});
+}
+
+void TestSubCardManage::outIpMapSaveAndReload()
+{
+    reg->setOutIpMapId(QStringLiteral("10.0.0.2"), 3);
+    reg->setOutIpMapId(QStringLiteral("10.0.0.1"), 1);
+    reg->saveOutIpMapId();
+    {
+        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("OutIpMapId/1/OutIpMapIdData")).toString(), QStringLiteral("10.0.0.1,1"));
+        QCOMPARE(s.value(QStringLiteral("OutIpMapId/size")).toInt(), 2);
+        s.beginWriteArray(QStringLiteral("HideOutputNode"));
+        s.setArrayIndex(0);
+        s.setValue(QStringLiteral("outputNodeUuid"), QStringLiteral("hidden-1"));
+        s.endArray();
+    }
+    reg->outIpMapId.clear();
+    reg->readOutIpMapId();
+    QCOMPARE(reg->getOutIpMapId(QStringLiteral("10.0.0.2")), 3);
+    QCOMPARE(reg->getOutIpMapId(QStringLiteral("10.0.0.1")), 1);
+    reg->readHiddenOutputUuids();
+    QCOMPARE(reg->hiddenOutputUuids, QStringList{QStringLiteral("hidden-1")});
+}
+
+void TestSubCardManage::parseMapEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << "abc,12" << true << "abc" << 12;
+    QTest::newRow("comma in key") << "a,b,c,4" << true << "a,b,c" << 4;
+    QTest::newRow("empty key") << ",4" << true << "" << 4;
+    QTest::newRow("no comma") << "abc" << false << "" << 0;
+    QTest::newRow("no number") << "abc," << false << "" << 0;
+    QTest::newRow("not a number") << "abc,x" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+}
+
+void TestSubCardManage::parseMapEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, ok);
+    QFETCH(QString, key);
+    QFETCH(int, number);
+    QString k;
+    int n = 0;
+    QCOMPARE(MSubCardManage::parseMapEntry(entry, &k, &n), ok);
+    if (ok) {
+        QCOMPARE(k, key);
+        QCOMPARE(n, number);
+    }
+}
+
+void TestSubCardManage::handEditedEntryWithComma()
+{
+    QDir().mkpath(QStringLiteral("config"));
+    QFile f(MSubCardManage::configFilePath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[InputSourceMap]\n1\\InputSourceMapData=abc,6\n2\\InputSourceMapData=broken\nsize=2\n");
+    f.close();
+    QCOMPARE(reg->readInputSourceMap(), 6);
+    QCOMPARE(reg->getInputSourceIndex(QStringLiteral("abc")), 6);
+    QCOMPARE(reg->inputSourceMap.size(), 1);
+}
+
+void TestSubCardManage::videoStreamCards()
+{
+    reg->inputCardNumbers = {1, 150, 2};
+    {
+        // Without a database only the old custom numbers go.
+        reg->updateVideoStreamCards();
+        QCOMPARE(reg->inputCardNumbers, (QList<int>{1, 2}));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        db.setDatabaseName(QStringLiteral("log.db"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("create table VideoStream (id integer primary key, inputGroupName text, "
+                                      "videoStreamName text, videoStreamIpAddress text, mainStream text, "
+                                      "subStream text, videoStreamIndex integer)")));
+        QVERIFY(q.exec(QStringLiteral("insert into VideoStream values (1, 'g', 'cam1', '10.0.0.9', "
+                                      "'rtsp://10.0.0.9/0', '', 101)")));
+        QVERIFY(q.exec(QStringLiteral("insert into VideoStream values (2, 'g', 'cam2', '10.0.0.8', "
+                                      "'rtsp://10.0.0.8/0', '', 100)")));
+        reg->inputCardNumbers.append(200);
+        reg->updateVideoStreamCards();
+        reg->updateVideoStreamCards();
+        QCOMPARE(reg->inputCardNumbers, (QList<int>{1, 2, 101, 100}));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+QTEST_MAIN(TestSubCardManage)
+#include "tst_subcardmanage.moc"

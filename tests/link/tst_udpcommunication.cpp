@@ -1,0 +1,288 @@
+#include <QtTest>
+#include <QApplication>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include "fakelinkpeers.h"
+#include "fakenode.h"
+#include "udpcommunication.h"
+
+class TestUdpCommunication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void dispatchOrder_data();
+    void dispatchOrder();
+    void receiveFromSocket();
+    void ackNotice_data();
+    void ackNotice();
+    void sendByteExact_data();
+    void sendByteExact();
+    void sendParsesDecimalAddresses();
+    void sendMulticastHeardByNodesAndLink();
+    void sendRefusesBadAddress();
+    void waitForReplyTimesOut();
+    void waitForReplyEndsOnReply();
+    void watchdog();
+    void burstIsNotLost();
+
+private:
+    QStringList m_trace;
+    UdpCommunication *link = nullptr;
+    FakeNode *m_output = nullptr;
+};
+
+void TestUdpCommunication::initTestCase()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs a private network namespace");
+    link = UdpCommunication::getInstance();
+    QCOMPARE(UdpCommunication::getInstance(), link);
+    m_output = new FakeNode(FakeNode::Output, QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.1"), this);
+    QVERIFY2(m_output->start(), qPrintable(m_output->errorString()));
+
+    // Before login the link sends nothing; Qt would otherwise bind a random port.
+    QVERIFY(!link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("early")));
+    QCOMPARE(link->socket->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!m_output->waitForDatagrams(1, 200));
+
+    link->udpBind(QStringLiteral("not an address"));
+    QVERIFY(!link->isBound());
+    QVERIFY(link->localIp.isEmpty());
+
+    link->udpBind(QStringLiteral("127.0.0.1"));
+    QVERIFY(link->isBound());
+    QCOMPARE(link->localIp, QStringLiteral("127.0.0.1"));
+    QCOMPARE(link->socket->localPort(), quint16(41234));
+    QCOMPARE(link->socket->localAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    QCOMPARE(link->socket->socketOption(QAbstractSocket::MulticastTtlOption).toInt(), 1);
+    QVERIFY(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() > 212992);
+}
+
+void TestUdpCommunication::init()
+{
+    m_trace.clear();
+    link->setDispatchTrace([this](const char *handler, const QString &) { m_trace << QString::fromLatin1(handler); });
+    link->bScan = false;
+    link->bReplyReceived = false;
+    m_output->clearReceived();
+}
+
+void TestUdpCommunication::cleanup()
+{
+    link->setDispatchTrace(nullptr);
+    // Let what a test sent to the link arrive here, not in the next test.
+    QTest::qWait(20);
+}
+
+void TestUdpCommunication::dispatchOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("handlers");
+    const QStringList tail = {QStringLiteral("setNodeInformation"), QStringLiteral("checkAckReply")};
+
+    QTest::newRow("empty") << QString() << tail;
+    QTest::newRow("no marker") << "hello" << tail;
+    QTest::newRow("markers are case-sensitive") << "getwindows [NET] callscene" << tail;
+    QTest::newRow("scene report before scene names")
+        << "{CallScene;1;2}{GetSceneNames;1;}" << (QStringList{"setCurrentRoundScene", "setSceneData"} + tail);
+    QTest::newRow("window report") << "{GetWindows;600001;}" << (QStringList{"getOpenWindows"} + tail);
+    QTest::newRow("tag with carriage return still dispatched")
+        << "[venc]\r\nkA=1\r\n" << (QStringList{"setVideoInformation"} + tail);
+    QTest::newRow("every marker, in table order")
+        << "k232uartspeed [oled] [serial] [sys_msg] [media.scode] [software] [venc] [net] GetWindows "
+           "GetSceneNames CallScene"
+        << (QStringList{"getOpenWindows", "setNetInformation", "setVideoInformation", "setSoftwareInformation",
+                        "setMediaInformation", "setSysMsgInformation", "setSerialInformation",
+                        "setOledInformation", "setPeripheralInformation", "setCurrentRoundScene", "setSceneData"}
+            + tail);
+}
+
+void TestUdpCommunication::dispatchOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, handlers);
+    link->dispatch(text);
+    QCOMPARE(m_trace, handlers);
+}
+
+void TestUdpCommunication::receiveFromSocket()
+{
+    QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{GetWindows;7;}"));
+    QTRY_COMPARE(m_trace.size(), 3);
+    QCOMPARE(m_trace.first(), QStringLiteral("getOpenWindows"));
+    // IPv4 sender text, never "::ffff:127.0.0.3".
+    QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
+    QCOMPARE(link->senderPort, quint16(3700));
+    QVERIFY(link->bReplyReceived);
+
+    // An empty datagram still runs the last two handlers but is no reply.
+    link->bReplyReceived = false;
+    m_trace.clear();
+    QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, QByteArray()));
+    QTRY_COMPARE(m_trace, (QStringList{"setNodeInformation", "checkAckReply"}));
+    QVERIFY(!link->bReplyReceived);
+}
+
+void TestUdpCommunication::ackNotice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("homeVisible");
+    QTest::addColumn<bool>("scan");
+    QTest::addColumn<bool>("counts");
+    QTest::addColumn<bool>("notice");
+
+    QTest::newRow("setting acknowledged") << "ACK setVenc" << false << false << true << true;
+    QTest::newRow("home page visible") << "ACK setVenc" << true << false << true << false;
+    QTest::newRow("during a scan") << "ACK setVenc" << false << true << true << false;
+    QTest::newRow("setMulticast excluded") << "ACK setMulticast" << false << false << false << false;
+    QTest::newRow("setSnapMulticast excluded") << "ACK setSnapMulticast" << false << false << false << false;
+    QTest::newRow("setAudio excluded") << "ACK setAudioVolume" << false << false << false << false;
+    QTest::newRow("setAuMulticast counts") << "ACK setAuMulticast" << false << false << true << true;
+    QTest::newRow("no set") << "ACK getVenc" << false << false << false << false;
+    QTest::newRow("no ACK") << "setVenc ok" << false << false << false << false;
+    QTest::newRow("case-sensitive") << "ack set" << false << false << false << false;
+    QTest::newRow("anywhere in the text") << "{\"r\":\"ACK\",\"f\":\"reset\"}" << false << false << true << true;
+}
+
+void TestUdpCommunication::ackNotice()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, homeVisible);
+    QFETCH(bool, scan);
+    QFETCH(bool, counts);
+    QFETCH(bool, notice);
+
+    QCOMPARE(UdpCommunication::isSettingAck(text), counts);
+    {
+        FakeLinkPeers peers;
+        peers.console.homePageVisible = homeVisible;
+        link->bScan = scan;
+        QCOMPARE(link->checkAckReply(text), notice);
+    }
+    // With no home page registered there is nowhere to show it.
+    link->bScan = false;
+    QVERIFY(!link->checkAckReply(text));
+}
+
+void TestUdpCommunication::sendByteExact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("wall command") << "{GetWindows;600001;}" << QByteArray("{GetWindows;600001;}");
+    QTest::newRow("UTF-8") << QString::fromUtf8("{SubtitleOsd;1;字幕}") << QByteArray("{SubtitleOsd;1;\xe5\xad\x97\xe5\xb9\x95}");
+    QTest::newRow("cut at NUL") << QString::fromLatin1("abc\0def", 7) << QByteArray("abc");
+    QTest::newRow("leading NUL") << QString::fromLatin1("\0x", 2) << QByteArray();
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestUdpCommunication::sendByteExact()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    link->bReplyReceived = true;
+    QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, text));
+    QVERIFY(!link->bReplyReceived);
+    QVERIFY(link->bActivity);
+    QVERIFY(m_output->waitForDatagrams(1, 3000, 41234));
+    const FakeDatagram d = m_output->receivedOnPort(41234).first();
+    QCOMPARE(d.bytes, bytes);
+    QCOMPARE(d.sender.toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(d.senderPort, quint16(41234));
+}
+
+void TestUdpCommunication::sendParsesDecimalAddresses()
+{
+    FakeNode octal(FakeNode::Input, QStringLiteral("127.0.0.8"));
+    FakeNode decimal(FakeNode::Input, QStringLiteral("127.0.0.10"));
+    QVERIFY2(octal.start(), qPrintable(octal.errorString()));
+    QVERIFY2(decimal.start(), qPrintable(decimal.errorString()));
+    QVERIFY(link->send(QStringLiteral("127.000.000.010"), 12345, QStringLiteral("x")));
+    QVERIFY(decimal.waitForDatagrams(1, 3000, 12345));
+    QVERIFY(!octal.waitForDatagrams(1, 200));
+}
+
+void TestUdpCommunication::sendMulticastHeardByNodesAndLink()
+{
+    QVERIFY(link->send(QStringLiteral("224.168.1.1"), 41234, QStringLiteral("{SetWindows;600001;}")));
+    QVERIFY(m_output->waitForDatagrams(1, 3000, 41234));
+    QCOMPARE(m_output->received().first().destination, QHostAddress(QStringLiteral("224.168.1.1")));
+    // The link hears its own multicast, as the nodes' clients always have.
+    QTRY_VERIFY(m_trace.contains(QStringLiteral("checkAckReply")));
+}
+
+void TestUdpCommunication::sendRefusesBadAddress()
+{
+    QVERIFY(!link->send(QStringLiteral("127.0.0"), 41234, QStringLiteral("x")));
+    QVERIFY(!link->send(QStringLiteral("localhost"), 41234, QStringLiteral("x")));
+    QVERIFY(!m_output->waitForDatagrams(1, 200));
+}
+
+void TestUdpCommunication::waitForReplyTimesOut()
+{
+    QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("no answer")));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!link->waitForReply());
+    QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY(timer.elapsed() < 20000);
+}
+
+void TestUdpCommunication::waitForReplyEndsOnReply()
+{
+    m_output->addHandler([](FakeNode &node, const FakeDatagram &d) {
+        if (d.bytes != "echo")
+            return false;
+        return node.reply(d, "ACK echo");
+    });
+    QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("echo")));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(link->waitForReply());
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
+}
+
+void TestUdpCommunication::watchdog()
+{
+    // Traffic within the last tick: the watchdog only clears the mark.
+    link->bActivity = true;
+    link->timerUpDate();
+    QVERIFY(!link->bActivity);
+
+    // A datagram waiting without its notification is handed to the handlers, not dropped.
+    QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{CallScene;1;3}"));
+    QVERIFY(link->socket->hasPendingDatagrams());
+    link->bActivity = true;
+    link->timerUpDate();
+    QVERIFY(link->socket->hasPendingDatagrams());
+    link->timerUpDate();
+    QVERIFY(!link->socket->hasPendingDatagrams());
+    QCOMPARE(m_trace.first(), QStringLiteral("setCurrentRoundScene"));
+    QVERIFY(link->watchdogTimer.isActive());
+    QCOMPARE(link->watchdogTimer.interval(), 3000);
+}
+
+void TestUdpCommunication::burstIsNotLost()
+{
+    // A burst of answers of about 1.2 KB arrives while the GUI thread is busy; the
+    // default receive buffer keeps fewer than a hundred of them.
+    const int count = 150;
+    int handled = 0;
+    link->setDispatchTrace([&handled](const char *handler, const QString &) {
+        if (qstrcmp(handler, "checkAckReply") == 0)
+            ++handled;
+    });
+    for (int i = 0; i < count; ++i) {
+        QByteArray bytes = QByteArray::number(i) + ':';
+        bytes.append(QByteArray(1200 - bytes.size(), 'x'));
+        QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, bytes));
+    }
+    QTRY_COMPARE(handled, count);
+}
+
+VELKORA_ISOLATED_TEST_MAIN(TestUdpCommunication)
+#include "tst_udpcommunication.moc"
