@@ -45,10 +45,19 @@ void writeMapArray(const QString &array, const QString &key, const QMap<QString,
 QStringList readArray(const QString &array, const QString &key)
 {
     QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
-    const int size = settings.beginReadArray(array);
+    // A damaged "size" must not run for ever: stop at the highest stored entry.
+    int highest = 0;
+    settings.beginGroup(array);
+    const QStringList entries = settings.childGroups();
+    settings.endGroup();
+    for (const QString &entry : entries)
+        highest = qMax(highest, entry.toInt());
+    const int size = qMin(settings.beginReadArray(array), highest);
     QStringList values;
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
+        if (!settings.contains(key))
+            continue;
         values << settingsText(settings.value(key));
     }
     settings.endArray();

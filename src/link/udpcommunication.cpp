@@ -104,7 +104,7 @@ void UdpCommunication::udpBind(QString ip)
         return;
     }
     localIp = ip;
-    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip).arg(kPort);
+    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(kPort));
 
     socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
     const QNetworkInterface iface = interfaceOwning(address);
@@ -174,6 +174,9 @@ bool UdpCommunication::waitForReply()
 void UdpCommunication::receivedUdpData()
 {
     bActivity = true;
+    // A handler pausing inside this loop must not have the watchdog read past it.
+    const bool outer = !m_receiving;
+    m_receiving = true;
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
         if (!datagram.isValid())
@@ -189,6 +192,8 @@ void UdpCommunication::receivedUdpData()
         qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
         dispatch(text);
     }
+    if (outer)
+        m_receiving = false;
 }
 
 void UdpCommunication::trace(const char *handler, const QString &text)
@@ -256,7 +261,7 @@ void UdpCommunication::timerUpDate()
         bActivity = false;
         return;
     }
-    if (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0) {
+    if (!m_receiving && (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0)) {
         qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
         // Hand what is waiting to the handlers instead of throwing replies away.
         receivedUdpData();
@@ -382,6 +387,13 @@ void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
 void UdpCommunication::refreshTimerTimeout()
 {
     refreshTimer.stop();
+    // The pauses of a running push let the timer fire again: run the next push after
+    // this one instead of inside it.
+    if (m_pushing) {
+        refreshTimer.start(700);
+        return;
+    }
+    m_pushing = true;
     qDebug() << "UdpCommunication::refreshTimerTimeout---" << "bInput = " << bInput
              << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
              << "isOutputConfigurationButClicked = " << isOutputConfigurationButClicked;
@@ -415,6 +427,7 @@ void UdpCommunication::refreshTimerTimeout()
             QCoreApplication::processEvents();
         }
     }
+    m_pushing = false;
     QTimer::singleShot(4000, this, &UdpCommunication::onScanWindowTimeout);
 }
 

@@ -112,6 +112,8 @@ private:
 
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
+    bool m_pushing = false;
+    bool m_receiving = false;
 };
 
 #endif // UDPCOMMUNICATION_H

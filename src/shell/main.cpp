@@ -1,12 +1,42 @@
+#include "crashhandler.h"
+#include "resources.h"
+#include "singleinstance.h"
+#include "startup.h"
+
 #include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
+    initKitResources(); // the catalogues, before anything loads them
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    ApplicationCrashHandler::install();
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velkora"));
+    SingleInstance instance;
+    if (instance.sendMessage(QStringLiteral("Wake up!"), 5000))
+        return 0;
+
+    initApplication();
+    // Texts of the crash notice in the language just loaded.
+    ApplicationCrashHandler::install();
+
+    // TO CONNECT (login): build MLoginDialog without a parent, make it the
+    // activation window, install the crash handler again, run it modally and
+    // return 0 unless it is accepted.
+
+    QElapsedTimer opening;
+    opening.start();
+    // Placeholder until MainWindow lands: build MainWindow without a parent here.
     QMainWindow window;
     window.resize(1400, 800);
+    ApplicationCrashHandler::install();
+    instance.setActivationWindow(&window);
     window.show();
+    qDebug().noquote() << QStringLiteral("软件打开所用时间: %1秒\n").arg(opening.elapsed() / 1000.0);
+
+    ApplicationCrashHandler::install();
     return app.exec();
 }

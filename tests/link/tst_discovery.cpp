@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void parseNodeInfo();
     void inputNumbering();
+    void withoutPeers();
     void scanRows_data();
     void scanRows();
     void outputAnswer();
@@ -63,6 +64,7 @@ private slots:
     void saveDebounce();
     void scanDebounce();
     void pushToInputNodes();
+    void pushIsNotReentered();
     void pushWithoutConfigurationFlag();
     void pushToOutputNodes();
     void endToEnd();
@@ -182,6 +184,36 @@ void TestDiscovery::inputNumbering()
     link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("C")), 3);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{3, 2}));
+}
+
+void TestDiscovery::withoutPeers()
+{
+    // Before the pages exist (or after they are gone) the link's calls do nothing.
+    delete peers;
+    peers = nullptr;
+    QVERIFY(!LinkPeers::console() && !LinkPeers::inputPage() && !LinkPeers::outputPage()
+            && !LinkPeers::wallEditor() && !LinkPeers::wall());
+    link->bScan = true;
+    link->bQuery = true;
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    link->onSaveLocalInputSourceMapTimerTimeout();
+    link->refreshWindowTimerTimeout();
+    QVERIFY(!link->checkAckReply(QStringLiteral("ACK setVenc")));
+    QCOMPARE(reg->getInputCardConfList().size(), 1);
+    QCOMPARE(reg->getOutputCardConfList().size(), 1);
+
+    // Withdrawing a peer that is not the registered one leaves the registered one.
+    FakeLinkPeers first;
+    {
+        FakePeerLog log;
+        FakeInputPagePeer other(&log);
+        LinkPeers::remove(static_cast<LinkInputPagePeer *>(&other));
+    }
+    QCOMPARE(LinkPeers::inputPage(), static_cast<LinkInputPagePeer *>(&first.inputPage));
+    link->refreshWindowTimerTimeout();
+    QCOMPARE(first.log.names(), QStringList{QStringLiteral("wall.openWindows2")});
+    peers = new FakeLinkPeers;
 }
 
 void TestDiscovery::scanRows_data()
@@ -391,6 +423,39 @@ void TestDiscovery::pushToInputNodes()
     QVERIFY(!nodes.inputs().at(2)->waitForDatagrams(1, 300));
 
     waitForScanEnd();
+}
+
+void TestDiscovery::pushIsNotReentered()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs a private network namespace");
+    FakeNodeSet nodes;
+    QVERIFY2(nodes.start(2, 0, 2), qPrintable(nodes.errorString()));
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.3")));
+    // The first node's answer arrives during the push's pauses and fires the push again.
+    bool fired = false;
+    nodes.inputs().first()->addHandler([this, &fired](FakeNode &, const FakeDatagram &) {
+        if (!fired) {
+            fired = true;
+            link->refreshTimerTimeout();
+        }
+        return true;
+    });
+    link->bInput = true;
+    link->isInputConfigurationButClicked = true;
+    link->refreshTimerTimeout();
+    QVERIFY(fired);
+    // The push ran once, in order; the second one waits for the timer.
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(3, 5000, 12345));
+    QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 3);
+    QCOMPARE(nodes.inputs().at(1)->receivedOnPort(12345).size(), 3);
+    QVERIFY(link->refreshTimer.isActive());
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(6, 5000, 12345));
+    QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 6);
+    // Each push arms its own scan end; let the second one pass before the next test.
+    QTest::qWait(4500);
+    QVERIFY(!link->bScan);
 }
 
 void TestDiscovery::pushWithoutConfigurationFlag()

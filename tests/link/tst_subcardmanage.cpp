@@ -286,11 +286,14 @@ void TestSubCardManage::handEditedEntryWithComma()
     QDir().mkpath(QStringLiteral("config"));
     QFile f(MSubCardManage::configFilePath());
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[InputSourceMap]\n1\\InputSourceMapData=abc,6\n2\\InputSourceMapData=broken\nsize=2\n");
+    // Unquoted comma, an entry without a number, a gap and a damaged size.
+    f.write("[InputSourceMap]\n1\\InputSourceMapData=abc,6\n2\\InputSourceMapData=broken\n"
+            "4\\InputSourceMapData=d,8\nsize=2000000000\n");
     f.close();
-    QCOMPARE(reg->readInputSourceMap(), 6);
+    QCOMPARE(reg->readInputSourceMap(), 8);
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("abc")), 6);
-    QCOMPARE(reg->inputSourceMap.size(), 1);
+    QCOMPARE(reg->getInputSourceIndex(QStringLiteral("d")), 8);
+    QCOMPARE(reg->inputSourceMap.size(), 2);
 }
 
 void TestSubCardManage::videoStreamCards()

@@ -110,7 +110,7 @@ bool FakeNode::start()
     for (quint16 port : unicastPorts(m_kind)) {
         auto *socket = new QUdpSocket(this);
         if (!socket->bind(QHostAddress(m_ip), port, mode)) {
-            m_error = QStringLiteral("%1:%2: %3").arg(m_ip).arg(port).arg(socket->errorString());
+            m_error = QStringLiteral("%1:%2: %3").arg(m_ip, QString::number(port), socket->errorString());
             delete socket;
             stop();
             return false;
@@ -129,7 +129,7 @@ bool FakeNode::start()
                             && (iface.isValid() ? socket->joinMulticastGroup(group, iface)
                                                 : socket->joinMulticastGroup(group));
         if (!joined) {
-            m_error = QStringLiteral("%1:%2: %3").arg(listener.first).arg(listener.second).arg(socket->errorString());
+            m_error = QStringLiteral("%1:%2: %3").arg(listener.first, QString::number(listener.second), socket->errorString());
             delete socket;
             stop();
             return false;

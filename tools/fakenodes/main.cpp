@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QList<FakeNode *> nodes;
     for (int i = 0; i < nInputs + nOutputs; ++i) {
-        const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix)).arg(firstHost + i);
+        const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix), QString::number(firstHost + i));
         auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp), &app);
         if (!node->start()) {
             std::fprintf(stderr, "fakenodes: %s\n", qPrintable(node->errorString()));

@@ -1,0 +1,78 @@
+#ifndef MESSAGELOG_H
+#define MESSAGELOG_H
+
+#include <QFile>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace STMsgLogger {
+
+// The process-wide message log: filters lines by level and appends them to
+// "<program folder>/Log/yyyy-MM-dd/yyyy_MM_dd_HH_mm_ss_<application>(<pid>).log",
+// starting a new file when the current one reaches the size limit.
+// Levels: 0 fatal, 1 adds critical, 2 adds warning, 3 adds debug, info and the rest.
+class st_logger : public QObject
+{
+    Q_OBJECT
+public:
+    explicit st_logger(QObject *parent = nullptr);
+    ~st_logger() override;
+
+    // Filters, opens the file when needed, appends one line and rotates.
+    // text is the line that messageHandler built.
+    void writeLog(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    // Creates the day folder and opens a new file; returns whether a file is open.
+    bool openLogFile();
+
+    int logLevel() const;
+    int maxFileSize() const;
+    // Path of the file opened last (empty before the first open).
+    QString currentPath() const;
+    // The folder under which "Log/" is created; the program's folder when empty.
+    // Lets tests keep their files in a temporary folder.
+    void setLogRoot(const QString &folder);
+
+    // The nine-character label the file line carries for a message type.
+    static QString typeLabel(QtMsgType type);
+
+public slots:
+    // Takes 0, 1, 2 or 3; any other value is ignored.
+    void setLogLevel(int level);
+    // Takes 1 MiB .. 1 GiB; any other value is ignored.
+    void setMaxFileSize(int nSize);
+
+private:
+    bool openLogFileLocked();
+    static bool passes(int level, QtMsgType type);
+
+    std::unique_ptr<QFile> m_file;
+    bool m_openAllowed = true;
+    QString m_path;
+    int m_level = 2;
+    int m_maxFileSize = 268435456;
+    mutable QMutex m_mutex;
+    QString m_root;
+};
+
+// The one logger of the process; it exists before main runs.
+st_logger &logger();
+
+// Text that messageHandler hands on: "[file]->[function](line)", a tab, the
+// ten-character handler label and the message.
+QString formatMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+// Qt message handler: formats the message, passes the formatted text to the
+// handler that was installed before it and to the process-wide logger.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+// Installs messageHandler and keeps the handler it replaces, so that every
+// message still reaches that one too. Installing twice keeps the first one kept.
+void installMessageHandler();
+
+} // namespace STMsgLogger
+
+#endif // MESSAGELOG_H

@@ -1,0 +1,340 @@
+#include "ffmpegpreviewplayer.h"
+
+#include "previewsource.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+#include <chrono>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 steadyMs()
+{
+    return steadyNs() / 1000000;
+}
+
+QString avErrorText(int code)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+
+} // namespace
+
+struct FfmpegPreviewPlayer::Session
+{
+    quint64 id = 0;
+    QByteArray url;
+    std::atomic<bool> abort{false};
+    std::atomic<qint64> deadlineMs{0};
+    std::atomic<bool> timedOut{false};
+    std::thread thread;
+
+    void touch() { deadlineMs.store(steadyMs() + kTimeoutMs); }
+
+    static int interrupt(void *opaque)
+    {
+        auto *s = static_cast<Session *>(opaque);
+        if (s->abort.load())
+            return 1;
+        if (steadyMs() > s->deadlineMs.load()) {
+            s->timedOut.store(true);
+            return 1;
+        }
+        return 0;
+    }
+};
+
+FfmpegPreviewPlayer::FfmpegPreviewPlayer(QObject *parent)
+    : PreviewPlayer(parent)
+{
+}
+
+FfmpegPreviewPlayer::~FfmpegPreviewPlayer()
+{
+    // The decode threads call back into this object: they end before it does.
+    if (m_current)
+        m_current->abort.store(true);
+    for (auto &s : m_retired)
+        s->abort.store(true);
+    if (m_current && m_current->thread.joinable())
+        m_current->thread.join();
+    for (auto &s : m_retired)
+        if (s->thread.joinable())
+            s->thread.join();
+}
+
+bool FfmpegPreviewPlayer::isSupported()
+{
+    return av_find_input_format("rtsp") && avcodec_find_decoder(AV_CODEC_ID_H264)
+        && sws_isSupportedOutput(AV_PIX_FMT_RGB32);
+}
+
+void FfmpegPreviewPlayer::startStream(const QString &url)
+{
+    retireCurrent();
+    auto s = std::make_unique<Session>();
+    s->id = m_nextSessionId++;
+    s->url = url.toUtf8();
+    s->touch();
+    Session *raw = s.get();
+    m_current = std::move(s);
+    raw->thread = std::thread([this, raw] { runSession(raw); });
+}
+
+void FfmpegPreviewPlayer::stopStream()
+{
+    retireCurrent();
+}
+
+void FfmpegPreviewPlayer::retireCurrent()
+{
+    if (!m_current)
+        return;
+    // Stopping never waits for the network: the thread notices the abort flag
+    // through the interrupt callback and is joined when it reports its end.
+    m_current->abort.store(true);
+    m_retired.push_back(std::move(m_current));
+    QMutexLocker lock(&m_mailboxMutex);
+    m_mailboxImage = QImage();
+}
+
+void FfmpegPreviewPlayer::runSession(Session *s)
+{
+    const quint64 id = s->id;
+    auto post = [this](auto &&fn) { QMetaObject::invokeMethod(this, std::forward<decltype(fn)>(fn), Qt::QueuedConnection); };
+    auto fail = [&](int code, const QString &what) {
+        if (s->abort.load())
+            return;
+        QString text = what;
+        if (s->timedOut.load())
+            text += QStringLiteral(": no data for %1 ms").arg(kTimeoutMs);
+        else if (code < 0)
+            text += QStringLiteral(": ") + avErrorText(code);
+        post([this, id, code, text] { onSessionError(id, code ? code : -1, text); });
+    };
+
+    AVFormatContext *fmt = avformat_alloc_context();
+    AVCodecContext *dec = nullptr;
+    SwsContext *sws = nullptr;
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    AVDictionary *opts = nullptr;
+    // Pictures are reused once the GUI thread has let go of them.
+    QImage ring[3];
+    int ringNext = 0;
+
+    if (!fmt || !pkt || !frame) {
+        fail(AVERROR(ENOMEM), QStringLiteral("out of memory"));
+        goto done;
+    }
+    fmt->interrupt_callback.callback = &Session::interrupt;
+    fmt->interrupt_callback.opaque = s;
+
+    // Open options of the preview players that FFmpeg has. Not available here:
+    // "packetsize" (a muxer option in FFmpeg) and "profile" (an encoder option);
+    // the player settings frame rate 30, the "null" audio back end, the three-packet
+    // buffer, repeat, the decoder priority list and the video master clock have no
+    // FFmpeg counterpart: pictures are shown as they are decoded, audio is dropped,
+    // decoding is software only and an ended stream is started again.
+    av_dict_set(&opts, "avioflags", "direct", 0);
+    av_dict_set(&opts, "rtsp_transport", "udp", 0);
+    av_dict_set(&opts, "probesize", "4096", 0);
+    av_dict_set(&opts, "analyzeduration", "40000", 0);
+    // Stream addresses come from the network and the database: RTSP and what it
+    // runs on, nothing else (no file:, http:, concat: ...).
+    av_dict_set(&opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
+    av_dict_set_int(&opts, "timeout", qint64(kTimeoutMs) * 1000, 0);
+
+    {
+        int ret = avformat_open_input(&fmt, s->url.constData(), nullptr, &opts);
+        if (ret < 0) {
+            fmt = nullptr; // freed by avformat_open_input on failure
+            fail(ret, QStringLiteral("cannot open stream"));
+            goto done;
+        }
+        s->touch();
+        ret = avformat_find_stream_info(fmt, nullptr);
+        if (ret < 0) {
+            fail(ret, QStringLiteral("cannot read stream information"));
+            goto done;
+        }
+        const AVCodec *codec = nullptr;
+        const int videoIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (videoIndex < 0 || !codec) {
+            fail(videoIndex < 0 ? videoIndex : AVERROR_DECODER_NOT_FOUND, QStringLiteral("no video stream"));
+            goto done;
+        }
+        for (unsigned i = 0; i < fmt->nb_streams; ++i)
+            if (int(i) != videoIndex)
+                fmt->streams[i]->discard = AVDISCARD_ALL; // previews are silent
+        dec = avcodec_alloc_context3(codec);
+        if (!dec || avcodec_parameters_to_context(dec, fmt->streams[videoIndex]->codecpar) < 0) {
+            fail(AVERROR(ENOMEM), QStringLiteral("cannot set up the decoder"));
+            goto done;
+        }
+        // One thread per preview and no frame reordering delay.
+        dec->thread_count = 1;
+        dec->flags |= AV_CODEC_FLAG_LOW_DELAY;
+        ret = avcodec_open2(dec, codec, nullptr);
+        if (ret < 0) {
+            fail(ret, QStringLiteral("cannot open the decoder"));
+            goto done;
+        }
+        if (!s->abort.load())
+            post([this, id] { onSessionStarted(id); });
+
+        while (!s->abort.load()) {
+            s->touch();
+            ret = av_read_frame(fmt, pkt);
+            if (ret == AVERROR_EOF) {
+                if (!s->abort.load())
+                    post([this, id] { onSessionEnded(id); });
+                break;
+            }
+            if (ret < 0) {
+                fail(ret, QStringLiteral("stream interrupted"));
+                break;
+            }
+            const qint64 receivedNs = steadyNs();
+            if (pkt->stream_index != videoIndex) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            ret = avcodec_send_packet(dec, pkt);
+            av_packet_unref(pkt);
+            if (ret < 0 && ret != AVERROR(EAGAIN))
+                continue; // a damaged packet (lost datagrams): wait for the next one
+            while (avcodec_receive_frame(dec, frame) == 0) {
+                const int w = frame->width;
+                const int h = frame->height;
+                if (w > 0 && h > 0) {
+                    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h,
+                                               AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+                }
+                if (sws) {
+                    QImage *img = nullptr;
+                    for (int k = 0; k < 3 && !img; ++k) {
+                        QImage &cand = ring[(ringNext + k) % 3];
+                        if (cand.isNull() || (cand.isDetached() && cand.width() == w && cand.height() == h))
+                            img = &cand;
+                    }
+                    // The GUI thread's last read of a picture it let go of happens before our write.
+                    std::atomic_thread_fence(std::memory_order_acquire);
+                    if (!img) {
+                        ring[ringNext] = QImage(); // still shown: leave it to the GUI
+                        img = &ring[ringNext];
+                    }
+                    if (img->isNull() || img->width() != w || img->height() != h)
+                        *img = QImage(w, h, QImage::Format_RGB32);
+                    ringNext = (ringNext + 1) % 3;
+                    if (!img->isNull()) {
+                        uint8_t *dst[4] = {img->bits(), nullptr, nullptr, nullptr};
+                        int dstStride[4] = {int(img->bytesPerLine()), 0, 0, 0};
+                        sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
+                        postFrame(s, *img, receivedNs);
+                    }
+                }
+                av_frame_unref(frame);
+            }
+        }
+    }
+
+done:
+    av_dict_free(&opts);
+    sws_freeContext(sws);
+    avcodec_free_context(&dec);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    if (fmt)
+        avformat_close_input(&fmt);
+    post([this, id] { onSessionFinished(id); });
+}
+
+void FfmpegPreviewPlayer::postFrame(Session *s, const QImage &image, qint64 receivedNs)
+{
+    QMutexLocker lock(&m_mailboxMutex);
+    if (s->abort.load())
+        return;
+    m_mailboxImage = image;
+    m_mailboxSession = s->id;
+    m_mailboxReceivedNs = receivedNs;
+    if (m_notifyQueued)
+        return; // the pending notification will pick up this newer picture
+    m_notifyQueued = true;
+    QMetaObject::invokeMethod(this, [this] { deliverFrame(); }, Qt::QueuedConnection);
+}
+
+void FfmpegPreviewPlayer::deliverFrame()
+{
+    QImage image;
+    quint64 session;
+    qint64 receivedNs;
+    {
+        QMutexLocker lock(&m_mailboxMutex);
+        m_notifyQueued = false;
+        image = m_mailboxImage;
+        m_mailboxImage = QImage();
+        session = m_mailboxSession;
+        receivedNs = m_mailboxReceivedNs;
+    }
+    if (image.isNull() || !m_current || session != m_current->id || !isPlaying())
+        return;
+    presentFrame(image);
+    emit frameDelivered(receivedNs);
+}
+
+void FfmpegPreviewPlayer::onSessionStarted(quint64 id)
+{
+    if (m_current && m_current->id == id)
+        reportStarted();
+}
+
+void FfmpegPreviewPlayer::onSessionError(quint64 id, int code, const QString &text)
+{
+    if (!m_current || m_current->id != id)
+        return;
+    retireCurrent();
+    reportError(PreviewError{code, text});
+}
+
+void FfmpegPreviewPlayer::onSessionEnded(quint64 id)
+{
+    if (!m_current || m_current->id != id)
+        return;
+    retireCurrent();
+    reportEnded();
+}
+
+void FfmpegPreviewPlayer::onSessionFinished(quint64 id)
+{
+    if (m_current && m_current->id == id) {
+        // Ended without an error report (aborted from inside): the player stops.
+        retireCurrent();
+        reportEnded();
+    }
+    for (auto it = m_retired.begin(); it != m_retired.end(); ++it) {
+        if ((*it)->id == id) {
+            if ((*it)->thread.joinable())
+                (*it)->thread.join();
+            m_retired.erase(it);
+            break;
+        }
+    }
+}

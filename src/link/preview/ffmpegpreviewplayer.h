@@ -1,0 +1,68 @@
+#ifndef FFMPEGPREVIEWPLAYER_H
+#define FFMPEGPREVIEWPLAYER_H
+
+#include "previewplayer.h"
+
+#include <QImage>
+#include <QMutex>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// Preview player on FFmpeg. Each playing player has one decode thread, made when it
+// starts playing: it opens the RTSP stream, decodes video in software (audio is
+// discarded), converts each picture once to a QImage and leaves it in the player's
+// "latest frame" mailbox. The GUI thread gets at most one queued notification at a
+// time and then takes whatever picture is newest, so a slow GUI drops pictures
+// instead of falling behind.
+class FfmpegPreviewPlayer : public PreviewPlayer
+{
+    Q_OBJECT
+public:
+    // No packets for this long (or an open that hangs as long) ends the stream.
+    static constexpr int kTimeoutMs = 5000;
+
+    explicit FfmpegPreviewPlayer(QObject *parent = nullptr);
+    ~FfmpegPreviewPlayer() override;
+
+    // Whether this FFmpeg build can play previews at all (RTSP demuxer, H.264
+    // decoder, swscale).
+    static bool isSupported();
+
+signals:
+    // A picture reached the renderers; receivedNs is the steady-clock time at which
+    // its last packet came off the network (benchmarks measure the delay).
+    void frameDelivered(qint64 receivedNs);
+
+protected:
+    void startStream(const QString &url) override;
+    void stopStream() override;
+
+private:
+    struct Session;
+    friend struct Session;
+
+    void runSession(Session *s);
+    void postFrame(Session *s, const QImage &image, qint64 receivedNs);
+    void deliverFrame();
+    void onSessionStarted(quint64 id);
+    void onSessionError(quint64 id, int code, const QString &text);
+    void onSessionEnded(quint64 id);
+    void onSessionFinished(quint64 id);
+    void retireCurrent();
+
+    std::unique_ptr<Session> m_current;
+    std::vector<std::unique_ptr<Session>> m_retired;
+    quint64 m_nextSessionId = 1;
+
+    // The mailbox: newest picture of the current session, one pending notification.
+    QMutex m_mailboxMutex;
+    QImage m_mailboxImage;
+    quint64 m_mailboxSession = 0;
+    qint64 m_mailboxReceivedNs = 0;
+    bool m_notifyQueued = false;
+};
+
+#endif // FFMPEGPREVIEWPLAYER_H

@@ -1,0 +1,37 @@
+#include "startup.h"
+
+#include "fhelper.h"
+#include "fonts.h"
+#include "logcleanup.h"
+#include "messagelog.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+void initApplication()
+{
+    STMsgLogger::logger().setLogLevel(3);
+    STMsgLogger::installMessageHandler();
+
+    FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"), nullptr);
+
+    QFont font;
+    font.setFamily(QStringLiteral("思源黑体 Arial"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    // The family names above are Windows fonts: map them to one with Chinese glyphs.
+    KitFonts::installSubstitutions();
+
+    FHelper::LanguageSwitch();
+
+    QApplication::setApplicationName(QStringLiteral("Velkora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral("style/icons/trayicon.png")));
+
+    const LOG_SETTINGS_CONF logSettings = readLogSettings();
+    STMsgLogger::logger().setLogLevel(logSettings.nLogLevel);
+    clearLogs(logSettings.nLogKeepDays);
+
+    // TO CONNECT (preview players): switch the FFmpeg log and the preview
+    // library's own log off once the preview layer offers the calls.
+}

@@ -1,0 +1,899 @@
+#include <QtTest>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "faketftpserver.h"
+#include "tftp/mythread.h"
+#include "tftp/tftppacket.h"
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char(gen.generate() & 0xFF);
+    return b;
+}
+
+// Records the order of a client's signals.
+struct SignalLog
+{
+    QStringList events;
+    QByteArray readData;
+    QString readIp;
+
+    void watch(MyThread *t)
+    {
+        QObject::connect(t, &MyThread::SendFileOver, [this] { events << "SendFileOver"; });
+        QObject::connect(t, &MyThread::transOver, [this] { events << "transOver"; });
+        QObject::connect(t, &MyThread::timeOut, [this] { events << "timeOut"; });
+        QObject::connect(t, &MyThread::sendReciveData, [this](QByteArray data, QString ip) {
+            events << "sendReciveData";
+            readData = data;
+            readIp = ip;
+        });
+    }
+    int count(const QString &e) const { return events.count(e); }
+};
+
+QList<int> dataPayloadSizes(const FakeTftpServer &server, bool firstArrivalOnly = true)
+{
+    QList<int> sizes;
+    QSet<quint16> seen;
+    for (const auto &p : server.received) {
+        const TftpPacket::Parsed parsed = TftpPacket::parse(p.bytes);
+        if (parsed.opcode != TftpPacket::OpData)
+            continue;
+        if (firstArrivalOnly && seen.contains(parsed.number))
+            continue;
+        seen.insert(parsed.number);
+        sizes << parsed.payload.size();
+    }
+    return sizes;
+}
+
+QList<QByteArray> dataPackets(const FakeTftpServer &server, quint16 block)
+{
+    QList<QByteArray> out;
+    for (const auto &p : server.received) {
+        const TftpPacket::Parsed parsed = TftpPacket::parse(p.bytes);
+        if (parsed.opcode == TftpPacket::OpData && parsed.number == block)
+            out << p.bytes;
+    }
+    return out;
+}
+
+QString lastLine(const QString &msg)
+{
+    const QStringList lines = msg.split('\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last() + "\n";
+}
+
+} // namespace
+
+class TestTftp : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The fake server of most tests and a client aimed at it.
+    std::unique_ptr<FakeTftpServer> fake;
+    std::unique_ptr<MyThread> client;
+    SignalLog log;
+
+    void makeFakeAndClient(const QHostAddress &address = QHostAddress("127.0.0.3"))
+    {
+        fake.reset(new FakeTftpServer);
+        QVERIFY2(fake->listen(address, 0), "fake TFTP server cannot bind its address");
+        client.reset(new MyThread);
+        client->serverIp = address;
+        client->serverPort = fake->port();
+        client->InitState();
+        client->fileName = "bk.jpg";
+        log = SignalLog();
+        log.watch(client.get());
+    }
+
+    // Real tftpd-hpa in the test namespace.
+    QProcess *tftpd = nullptr;
+    QStringList tftpdOptions;
+    std::unique_ptr<QTemporaryDir> tftpRoot;
+
+    static bool inUserNamespace()
+    {
+        QFile f("/proc/self/uid_map");
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        return !f.readAll().simplified().startsWith("0 0 4294967295");
+    }
+
+    static QByteArray logOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
+
+    // Starts in.tftpd on 127.0.0.2:69; skips only where this process cannot.
+    bool startTftpd(const QStringList &extra, QString *skipReason)
+    {
+        const QString bin = "/usr/sbin/in.tftpd";
+        if (!QFileInfo(bin).isExecutable()) {
+            *skipReason = "in.tftpd is not installed (Debian package tftpd-hpa)";
+            return false;
+        }
+        if (geteuid() != 0) {
+            *skipReason = "in.tftpd needs root to bind port 69 and change to user tftp";
+            return false;
+        }
+        const passwd *pw = getpwnam("tftp");
+        if (!pw) {
+            *skipReason = "there is no user tftp (Debian package tftpd-hpa creates it)";
+            return false;
+        }
+        tftpRoot.reset(new QTemporaryDir(QDir::tempPath() + "/tftproot-XXXXXX"));
+        if (!tftpRoot->isValid() || chown(tftpRoot->path().toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0
+            || chmod(tftpRoot->path().toLocal8Bit().constData(), 0775) != 0) {
+            *skipReason = "cannot prepare a folder owned by tftp";
+            return false;
+        }
+        tftpd = new QProcess(this);
+        // Into a file, not a pipe: the forked transfer processes would hold a pipe open.
+        tftpd->setStandardOutputFile(tftpRoot->path() + ".log");
+        tftpd->setStandardErrorFile(tftpRoot->path() + ".log", QIODevice::Append);
+        tftpd->start(bin, QStringList{"--foreground", "--address", "127.0.0.2:69", "--secure", "--create",
+                                      "--user", "tftp"} + extra + QStringList{tftpRoot->path()});
+        if (!tftpd->waitForStarted(5000)) {
+            *skipReason = "in.tftpd did not start: " + tftpd->errorString();
+            return false;
+        }
+        // Ready once it answers a read of a missing file.
+        QUdpSocket probe;
+        probe.bind(QHostAddress("127.0.0.1"), 0);
+        const QByteArray rrq = TftpPacket::readRequest("no-such-probe", "octet");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            if (tftpd->state() != QProcess::Running) {
+                *skipReason = QString("in.tftpd exited (code %1): %2")
+                                  .arg(tftpd->exitCode())
+                                  .arg(QString::fromLocal8Bit(logOf(tftpRoot->path() + ".log")));
+                return false;
+            }
+            probe.writeDatagram(rrq, QHostAddress("127.0.0.2"), 69);
+            if (probe.waitForReadyRead(200)) {
+                while (probe.hasPendingDatagrams())
+                    probe.receiveDatagram();
+                return true;
+            }
+        }
+        *skipReason = "in.tftpd does not answer on 127.0.0.2:69";
+        return false;
+    }
+
+    void stopTftpd()
+    {
+        if (tftpd) {
+            tftpd->kill();
+            tftpd->waitForFinished(3000);
+            delete tftpd;
+            tftpd = nullptr;
+        }
+        if (tftpRoot)
+            QFile::remove(tftpRoot->path() + ".log");
+        tftpRoot.reset();
+    }
+
+    // One server runs until a test needs other options: a restart waits for the
+    // transfer processes of the old one to let go of the port.
+    void requireTftpd(const QStringList &extra = QStringList())
+    {
+        if (tftpd && tftpd->state() == QProcess::Running && tftpdOptions == extra)
+            return;
+        stopTftpd();
+        tftpdOptions = extra;
+        QString reason;
+        if (startTftpd(extra, &reason))
+            return;
+        // Our CI runs as real root with tftpd-hpa installed: there it must run.
+        if (geteuid() == 0 && !inUserNamespace() && QFileInfo("/usr/sbin/in.tftpd").isExecutable())
+            QFAIL(qPrintable("real TFTP server unavailable: " + reason));
+        QSKIP(qPrintable("real TFTP server unavailable: " + reason));
+    }
+
+    QString rootFile(const QString &name) const { return tftpRoot->path() + "/" + name; }
+
+    void writeRootFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(rootFile(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                         | QFileDevice::ReadOther);
+    }
+
+    QByteArray readRootFile(const QString &name) const
+    {
+        QFile f(rootFile(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    MyThread *realClient(const QString &name, SignalLog *watch)
+    {
+        auto *t = new MyThread(this);
+        t->serverIp = QHostAddress("127.0.0.2");
+        t->InitState();
+        t->fileName = name;
+        if (watch)
+            watch->watch(t);
+        return t;
+    }
+
+private slots:
+    void cleanup()
+    {
+        client.reset();
+        fake.reset();
+    }
+
+    void cleanupTestCase() { stopTftpd(); }
+
+    // ---------------------------------------------------------------- packets
+
+    void packetBytes_data()
+    {
+        QTest::addColumn<QByteArray>("built");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("read request") << TftpPacket::readRequest("bk.jpg", "octet")
+                                      << QByteArray("\x00\x01" "bk.jpg\0octet\0", 15);
+        QTest::newRow("write request") << TftpPacket::writeRequest("bk.jpg", "octet", 1428)
+                                       << QByteArray("\x00\x02" "bk.jpg\0octet\0blksize\0" "1428\0", 28);
+        QTest::newRow("utf-8 name") << TftpPacket::readRequest(QString::fromUtf8("底图.jpg"), "octet")
+                                    << QByteArray("\x00\x01", 2) + QString::fromUtf8("底图.jpg").toUtf8()
+                                           + QByteArray("\0octet\0", 7);
+        QTest::newRow("data") << TftpPacket::data(0x0102, "xyz") << QByteArray("\x00\x03\x01\x02xyz", 7);
+        QTest::newRow("empty data") << TftpPacket::data(3, QByteArray()) << QByteArray("\x00\x03\x00\x03", 4);
+        QTest::newRow("ack 65535") << TftpPacket::ack(0xFFFF) << QByteArray("\x00\x04\xff\xff", 4);
+        QTest::newRow("error") << TftpPacket::error(3, "full") << QByteArray("\x00\x05\x00\x03" "full\0", 9);
+    }
+    void packetBytes()
+    {
+        QFETCH(QByteArray, built);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(built.toHex(' '), expected.toHex(' '));
+    }
+
+    void parsePackets_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("opcode");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("text"); // DATA payload or ERROR message
+        QTest::addColumn<int>("blksize");
+        QTest::newRow("empty") << QByteArray() << false << 0 << 0 << QByteArray() << -1;
+        QTest::newRow("3 bytes ack") << QByteArray("\x00\x04\x00", 3) << false << 4 << 0 << QByteArray() << -1;
+        QTest::newRow("ack") << QByteArray("\x00\x04\x12\x34", 4) << true << 4 << 0x1234 << QByteArray() << -1;
+        QTest::newRow("data") << QByteArray("\x00\x03\x00\x01" "ab", 6) << true << 3 << 1 << QByteArray("ab") << -1;
+        QTest::newRow("error") << QByteArray("\x00\x05\x00\x06" "exists\0junk", 15) << true << 5 << 6
+                               << QByteArray("exists") << -1;
+        QTest::newRow("error unterminated") << QByteArray("\x00\x05\x00\x01" "gone", 8) << true << 5 << 1
+                                            << QByteArray("gone") << -1;
+        QTest::newRow("oack") << QByteArray("\x00\x06" "BLKSIZE\0" "512\0", 14) << true << 6 << 0 << QByteArray()
+                              << 512;
+        QTest::newRow("oack other option") << QByteArray("\x00\x06" "tsize\0" "9\0", 10) << true << 6 << 0
+                                           << QByteArray() << -1;
+        QTest::newRow("oack unterminated") << QByteArray("\x00\x06" "blksize\0" "1428", 14) << true << 6 << 0
+                                           << QByteArray() << 1428;
+        QTest::newRow("oack not a number") << QByteArray("\x00\x06" "blksize\0" "-1\0", 13) << true << 6 << 0
+                                           << QByteArray() << 0;
+        QTest::newRow("oack huge") << QByteArray("\x00\x06" "blksize\0" "99999999999\0", 22) << true << 6 << 0
+                                   << QByteArray() << 65536;
+        QTest::newRow("unknown opcode") << QByteArray("\x00\x09\x00\x01", 4) << false << 9 << 1 << QByteArray()
+                                        << -1;
+    }
+    void parsePackets()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QFETCH(int, opcode);
+        QFETCH(int, number);
+        QFETCH(QByteArray, text);
+        QFETCH(int, blksize);
+        const TftpPacket::Parsed p = TftpPacket::parse(bytes);
+        QCOMPARE(p.valid, valid);
+        QCOMPARE(int(p.opcode), opcode);
+        if (valid) {
+            QCOMPARE(int(p.number), number);
+            QCOMPARE(p.opcode == TftpPacket::OpError ? p.message : p.payload, text);
+            QCOMPARE(TftpPacket::optionBlockSize(p), blksize);
+        }
+    }
+
+    void parseTakesAnyBytes()
+    {
+        QRandomGenerator gen(7);
+        for (int len = 0; len < 64; ++len) {
+            for (int round = 0; round < 50; ++round) {
+                QByteArray b(len, Qt::Uninitialized);
+                for (int i = 0; i < len; ++i)
+                    b[i] = char(gen.bounded(256));
+                if (len >= 2 && round % 2)
+                    b[1] = char(1 + round % 6); // hit every known opcode
+                const TftpPacket::Parsed p = TftpPacket::parse(b);
+                TftpPacket::optionBlockSize(p);
+            }
+        }
+    }
+
+    void blockSlicing_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<QList<int>>("payloads");
+        QTest::newRow("3000 at 1428") << 3000 << 1428 << QList<int>{1428, 1428, 144};
+        QTest::newRow("2856 at 1428 ends empty") << 2856 << 1428 << QList<int>{1428, 1428, 0};
+        QTest::newRow("empty file") << 0 << 1428 << QList<int>{0};
+        QTest::newRow("1024 at 512") << 1024 << 512 << QList<int>{512, 512, 0};
+        QTest::newRow("1 byte") << 1 << 512 << QList<int>{1};
+    }
+    void blockSlicing()
+    {
+        QFETCH(int, size);
+        QFETCH(int, blockSize);
+        QFETCH(QList<int>, payloads);
+        const QByteArray file = randomBytes(size, 1);
+        QList<int> got;
+        QByteArray joined;
+        for (quint16 k = 1; k <= TftpPacket::lastBlockNumber(size, blockSize); ++k) {
+            const QByteArray p = TftpPacket::blockPayload(file, k, blockSize);
+            got << p.size();
+            joined += p;
+        }
+        QCOMPARE(got, payloads);
+        QCOMPARE(joined, file);
+    }
+
+    void blockNumberLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("last block 65535 at 1428") << qint64(65535) * 1428 - 1 << 1428 << true;
+        QTest::newRow("would need block 65536 at 1428") << qint64(65535) * 1428 << 1428 << false;
+        QTest::newRow("last block 65535 at 512") << qint64(65535) * 512 - 1 << 512 << true;
+        QTest::newRow("would wrap at 512") << qint64(65535) * 512 << 512 << false;
+    }
+    void blockNumberLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, blockSize);
+        QFETCH(bool, fits);
+        QCOMPARE(TftpPacket::fitsBlockNumbers(size, blockSize), fits);
+    }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << QString::fromUtf8("未定义错误!");
+        QTest::newRow("1") << 1 << QString::fromUtf8("文件未找到!");
+        QTest::newRow("2") << 2 << QString::fromUtf8("非法操作!");
+        QTest::newRow("3") << 3 << QString::fromUtf8("磁盘满!");
+        QTest::newRow("4") << 4 << QString::fromUtf8("非法操作码!");
+        QTest::newRow("5") << 5 << QString::fromUtf8("未知发送ID!");
+        QTest::newRow("6") << 6 << QString::fromUtf8("文件已经存在!");
+        QTest::newRow("7") << 7 << QString::fromUtf8("没有当前用户!");
+        QTest::newRow("8") << 8 << QString::fromUtf8("未定义错误!");
+    }
+    void errorTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(TftpPacket::errorText(quint16(code)), text);
+    }
+
+    // ------------------------------------------------------- client and fake
+
+    void writeToFake_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("oack"); // the fake's oackBlockSize
+        QTest::addColumn<QList<int>>("payloads");
+        QTest::newRow("3000, OACK 1428") << 3000 << -1 << QList<int>{1428, 1428, 144};
+        QTest::newRow("2856, OACK 1428, empty last block") << 2856 << -1 << QList<int>{1428, 1428, 0};
+        QTest::newRow("1200, plain ACK 0 means 512") << 1200 << 0 << QList<int>{512, 512, 176};
+        QTest::newRow("1100, OACK lowers to 600") << 1100 << 600 << QList<int>{600, 500};
+    }
+    void writeToFake()
+    {
+        QFETCH(int, size);
+        QFETCH(int, oack);
+        QFETCH(QList<int>, payloads);
+        makeFakeAndClient();
+        fake->oackBlockSize = oack;
+        const QByteArray data = randomBytes(size, quint32(size));
+        int dataBlocksAtSendFileOver = -1;
+        connect(client.get(), &MyThread::SendFileOver, this,
+                [&] { dataBlocksAtSendFileOver = dataPayloadSizes(*fake).size(); });
+
+        QVERIFY(client->SendWriteReq(data));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+
+        QCOMPARE(client->localPort(), quint16(TFTP_LOCAL_PORT));
+        QCOMPARE(fake->requests.size(), 1);
+        QCOMPARE(fake->requests.first(), QByteArray("\x00\x02" "bk.jpg\0octet\0blksize\0" "1428\0", 28));
+        QCOMPARE(fake->received.first().fromPort, quint16(TFTP_LOCAL_PORT));
+        QCOMPARE(fake->written, data);
+        QVERIFY(fake->writeComplete);
+        QCOMPARE(dataPayloadSizes(*fake), payloads);
+        // The last block is announced before it leaves; completion is its acknowledgement.
+        QCOMPARE(dataBlocksAtSendFileOver, payloads.size() - 1);
+        QCOMPARE(log.events, QStringList({"SendFileOver", "transOver"}));
+        QVERIFY(!client->isBusy());
+        QVERIFY(client->msgText.startsWith(QString::fromUtf8("发送:写文件请求\n接收:响应 1\n发送:数据包 1\n")));
+    }
+
+    // Only the acknowledgement of the last block ends a write; stale and
+    // repeated acknowledgements neither end it nor trigger extra blocks.
+    void onlyFinalAckEndsWrite()
+    {
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(3000, 3);
+        fake->onData = [&](quint16 block, int arrival) {
+            if (block == 3 && arrival == 1) {
+                // Instead of ACK 3: a stale ACK 2 and an older ACK 1.
+                fake->sendFromTransferPort(TftpPacket::ack(2));
+                fake->sendFromTransferPort(TftpPacket::ack(1));
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(client->SendWriteReq(data));
+        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(3), 1, 3000);
+        QTest::qWait(600);
+        QCOMPARE(log.events, QStringList({"SendFileOver"}));
+        QCOMPARE(fake->dataCount(2), 1);
+        QCOMPARE(fake->dataCount(3), 1);
+        // The retry clock re-sends exactly the last block, whose ACK ends the write.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 3000);
+        const QList<QByteArray> sent3 = dataPackets(*fake, 3);
+        QCOMPARE(sent3.size(), 2);
+        QCOMPARE(sent3.at(1), sent3.at(0));
+        QCOMPARE(log.events, QStringList({"SendFileOver", "transOver"}));
+        QCOMPARE(fake->written, data);
+    }
+
+    void writeSurvivesFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("sendsOfBlock2");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("lost request") << "lose request" << 1 << 2;
+        QTest::newRow("lost block 2") << "lose data 2" << 2 << 1;
+        QTest::newRow("repeated ACK 1 while block 2 is out") << "repeat ack 1" << 1 << 1;
+    }
+    void writeSurvivesFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, sendsOfBlock2);
+        QFETCH(int, requests);
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(4000, 4);
+        if (fault == "lose request")
+            fake->ignoreRequests = 1;
+        fake->onData = [&](quint16 block, int arrival) {
+            if (block == 2 && arrival == 1 && fault == "lose data 2")
+                return false;
+            if (block == 2 && arrival == 1 && fault == "repeat ack 1")
+                fake->sendFromTransferPort(TftpPacket::ack(1));
+            return true;
+        };
+        QVERIFY(client->SendWriteReq(data));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QCOMPARE(fake->written, data);
+        QCOMPARE(fake->dataCount(2), sendsOfBlock2);
+        QCOMPARE(fake->dataCount(3), 1);
+        QCOMPARE(fake->requests.size(), requests);
+        QCOMPARE(fake->requests.last(), fake->requests.first());
+        const QList<QByteArray> sent2 = dataPackets(*fake, 2);
+        QCOMPARE(sent2.last(), sent2.first());
+    }
+
+    void unansweredRequestFails_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void unansweredRequestFails()
+    {
+        QFETCH(bool, write);
+        makeFakeAndClient();
+        fake->ignoreRequests = 1000;
+        client->maxRetry = 1; // gives up on the 2nd expiry
+        QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 5000);
+        QCOMPARE(log.events, QStringList({"timeOut"}));
+        QCOMPARE(fake->requests.size(), 3);
+        QCOMPARE(fake->requests.at(2), fake->requests.at(0));
+        QVERIFY(!client->isBusy());
+        QTest::qWait(1200);
+        QCOMPARE(fake->requests.size(), 3);
+    }
+
+    void errorReplyEndsTransfer_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("write, file exists") << true << 6 << QString::fromUtf8("接收:文件已经存在!\n");
+        QTest::newRow("read, not found") << false << 1 << QString::fromUtf8("接收:文件未找到!\n");
+        QTest::newRow("write, code 0") << true << 0x99 << QString::fromUtf8("接收:未定义错误!\n");
+    }
+    void errorReplyEndsTransfer()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, code);
+        QFETCH(QString, line);
+        makeFakeAndClient();
+        fake->errorOnRequest = quint16(code);
+        int shown = 0;
+        connect(client.get(), &MyThread::showMsg, this, [&] { ++shown; });
+        QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(code), 3000);
+        QCOMPARE(lastLine(client->msgText), line);
+        QCOMPARE(shown, 2); // the request line and the error line
+        QVERIFY(!client->isBusy());
+        QTest::qWait(1300); // no retry after an error
+        QCOMPARE(fake->requests.size(), 1);
+        QVERIFY(log.events.isEmpty());
+    }
+
+    void refusedBlockSizeStopsWrite_data()
+    {
+        QTest::addColumn<int>("oack");
+        QTest::newRow("larger than asked") << 2000;
+        QTest::newRow("below 8") << 4;
+    }
+    void refusedBlockSizeStopsWrite()
+    {
+        QFETCH(int, oack);
+        makeFakeAndClient();
+        fake->oackBlockSize = oack;
+        QVERIFY(client->SendWriteReq(randomBytes(3000, 5)));
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 3000);
+        const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
+        QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+        QCOMPARE(int(p.number), 8);
+        QVERIFY(dataPayloadSizes(*fake).isEmpty());
+        QVERIFY(log.events.isEmpty());
+    }
+
+    // A file whose block numbers would wrap is refused, never wrapped.
+    void fileTooLargeForBlockNumbers()
+    {
+        makeFakeAndClient();
+        // Too large even at 1428 bytes: refused before anything is sent.
+        QVERIFY(!client->SendWriteReq(QByteArray(65535 * 1428, 'x')));
+        QTest::qWait(200);
+        QVERIFY(fake->received.isEmpty());
+        QCOMPARE(lastLine(client->msgText), QString::fromUtf8("文件过大!\n"));
+
+        // Fits at 1428 but not at the 512 the server leaves in force.
+        fake->oackBlockSize = 0;
+        QVERIFY(client->SendWriteReq(QByteArray(65535 * 512, 'x')));
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 3000);
+        const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
+        QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+        QVERIFY(dataPayloadSizes(*fake).isEmpty());
+        QVERIFY(log.events.isEmpty());
+    }
+
+    void writeWithoutBytes_data()
+    {
+        QTest::addColumn<QString>("folder");   // "" none, "tmp" a folder with bk.jpg, "empty" one without
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("no folder") << "" << false;
+        QTest::newRow("folder without the picture") << "empty" << false;
+        QTest::newRow("folder with the picture") << "tmp" << true;
+    }
+    void writeWithoutBytes()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, sent);
+        makeFakeAndClient();
+        QTemporaryDir dir;
+        if (folder == "tmp") {
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(dir.path() + "/bk.jpg", "JPG"));
+        }
+        if (!folder.isEmpty())
+            client->filePath = dir.path();
+        QCOMPARE(client->SendWriteReq(QByteArray()), sent);
+        if (sent) {
+            QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+            QVERIFY(fake->written.startsWith("\xFF\xD8"));
+            QImage back;
+            QVERIFY(back.loadFromData(fake->written, "JPG"));
+            QCOMPARE(back.size(), QSize(40, 30));
+        } else {
+            QTest::qWait(200);
+            QVERIFY(fake->received.isEmpty());
+            QVERIFY(!client->isBusy());
+            QVERIFY(!client->msgText.isEmpty());
+        }
+    }
+
+    void readFromFake_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("1024: two full blocks and an empty one") << 1024 << "";
+        QTest::newRow("1000") << 1000 << "";
+        QTest::newRow("empty file") << 0 << "";
+        QTest::newRow("block 2 arrives twice") << 1500 << "repeat data 2";
+        QTest::newRow("ACK 1 lost") << 1500 << "lose ack 1";
+    }
+    void readFromFake()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, fault);
+        makeFakeAndClient();
+        fake->content = randomBytes(size, quint32(size + 9));
+        if (fault == "repeat data 2")
+            fake->repeatData.insert(2);
+        if (fault == "lose ack 1")
+            fake->loseAckOnce.insert(1);
+        QVERIFY(client->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 5000);
+        QCOMPARE(log.events, QStringList({"transOver", "sendReciveData"}));
+        QCOMPARE(log.readData, fake->content);
+        QCOMPARE(log.readIp, QString("127.0.0.3"));
+        QCOMPARE(fake->requests.first(), QByteArray("\x00\x01" "bk.jpg\0octet\0", 15));
+        QTRY_VERIFY_WITH_TIMEOUT(fake->readComplete, 2000);
+        if (fault == "repeat data 2")
+            QCOMPARE(fake->ackArrivals.value(2), 2); // acknowledged again, stored once
+        if (fault == "lose ack 1")
+            QCOMPARE(fake->ackArrivals.value(1), 2); // the retry clock re-sent it
+    }
+
+    // A failed read leaves nothing behind for the next one.
+    void readAfterFailedReadStartsClean()
+    {
+        makeFakeAndClient();
+        fake->content = randomBytes(1500, 11);
+        fake->loseAckOnce.insert(2);
+        client->maxRetry = 0; // give up at the first expiry
+        QVERIFY(client->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 4000);
+        fake->loseAckOnce.clear();
+        client->maxRetry = 10;
+        client->InitState();
+        QVERIFY(client->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 5000);
+        QCOMPARE(log.readData, fake->content);
+    }
+
+    void readIsCapped()
+    {
+        makeFakeAndClient();
+        fake->endlessRead = true;
+        QVERIFY(client->SendReadReq());
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 120000);
+        QVERIFY(log.events.isEmpty());
+        const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
+        QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+        QCOMPARE(fake->ackArrivals.size(), MyThread::MaxReadBytes / 512);
+    }
+
+    // Datagrams from another node, or from the server's address but not its
+    // transfer port, are ignored.
+    void foreignDatagramsIgnored()
+    {
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(3000, 12);
+        bool released = false;
+        fake->onData = [&](quint16 block, int) { return block != 1 || released; };
+        QVERIFY(client->SendWriteReq(data));
+        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(1), 1, 3000);
+
+        QUdpSocket otherNode, otherPort;
+        QVERIFY(otherNode.bind(QHostAddress("127.0.0.4"), 0));
+        QVERIFY(otherPort.bind(QHostAddress("127.0.0.3"), 0));
+        otherNode.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        otherPort.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        otherPort.writeDatagram(TftpPacket::error(1, "x"), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        QTest::qWait(300);
+        QCOMPARE(fake->dataCount(2), 0);
+        QCOMPARE(client->errorCode, quint16(0));
+        QVERIFY(client->isBusy());
+
+        released = true; // the retry re-sends block 1; the real ACK goes on
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QCOMPARE(fake->written, data);
+    }
+
+    // Before the server's first answer, a late datagram of an earlier transfer
+    // from the same server must not take over the new transfer.
+    void lateDatagramDoesNotClaimNewTransfer()
+    {
+        makeFakeAndClient();
+        fake->ignoreRequests = 1; // the real answer comes to the repeated request
+        const QByteArray data = randomBytes(2000, 15);
+        QVERIFY(client->SendWriteReq(data));
+        QUdpSocket oldTransfer;
+        QVERIFY(oldTransfer.bind(QHostAddress("127.0.0.3"), 0));
+        oldTransfer.writeDatagram(TftpPacket::ack(5), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QCOMPARE(fake->written, data);
+        QVERIFY(!oldTransfer.hasPendingDatagrams());
+    }
+
+    // A base-map upload talks to up to 200 nodes at once, all from port 6666.
+    void manyNodesAtOnce()
+    {
+        const int n = 120;
+        std::vector<std::unique_ptr<FakeTftpServer>> servers;
+        std::vector<std::unique_ptr<MyThread>> clients;
+        QList<SignalLog> logs;
+        for (int i = 0; i < n; ++i)
+            logs.append(SignalLog());
+        for (int i = 0; i < n; ++i) {
+            servers.emplace_back(new FakeTftpServer);
+            QVERIFY(servers.back()->listen(QHostAddress(QString("127.0.1.%1").arg(i + 1)), 6969));
+            clients.emplace_back(new MyThread);
+            logs[i].watch(clients.back().get());
+        }
+        for (int i = 0; i < n; ++i) {
+            MyThread *t = clients[size_t(i)].get();
+            t->serverIp = QHostAddress(QString("127.0.1.%1").arg(i + 1));
+            t->serverPort = 6969;
+            t->InitState();
+            t->fileName = "bk.jpg";
+            QVERIFY(t->SendWriteReq(randomBytes(5000 + i, quint32(i))));
+        }
+        for (int i = 0; i < n; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 20000);
+            QCOMPARE(servers[size_t(i)]->written, randomBytes(5000 + i, quint32(i)));
+            QCOMPARE(clients[size_t(i)]->localPort(), quint16(TFTP_LOCAL_PORT));
+        }
+        // Read everything back at once.
+        for (int i = 0; i < n; ++i) {
+            servers[size_t(i)]->content = servers[size_t(i)]->written;
+            clients[size_t(i)]->InitState();
+            QVERIFY(clients[size_t(i)]->SendReadReq());
+        }
+        for (int i = 0; i < n; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("sendReciveData"), 1, 20000);
+            QCOMPARE(logs[i].readData, randomBytes(5000 + i, quint32(i)));
+            QCOMPARE(logs[i].readIp, QString("127.0.1.%1").arg(i + 1));
+        }
+    }
+
+    // A receiver of SendFileOver may start the next transfer on the same object:
+    // the old last block must then not be sent into it.
+    void restartFromSendFileOver()
+    {
+        makeFakeAndClient();
+        const QByteArray second = randomBytes(2000, 14);
+        bool restarted = false;
+        connect(client.get(), &MyThread::SendFileOver, this, [&] {
+            if (restarted)
+                return;
+            restarted = true;
+            client->InitState();
+            client->fileName = "second.jpg";
+            client->SendWriteReq(second);
+        });
+        QVERIFY(client->SendWriteReq(randomBytes(1000, 13)));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QCOMPARE(fake->requests.size(), 2);
+        QCOMPARE(fake->written, second);
+    }
+
+    // ------------------------------------------------------- real tftpd-hpa
+
+    void realServerWriteAndRead_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("refuseBlksize");
+        const QList<int> sizes{1, 1428, 3000, 2856, 700001};
+        for (bool refuse : {false, true}) {
+            for (int size : sizes)
+                QTest::addRow("%d bytes%s", size, refuse ? ", blksize refused" : "") << size << refuse;
+        }
+    }
+    void realServerWriteAndRead()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, refuseBlksize);
+        requireTftpd(refuseBlksize ? QStringList{"--refuse", "blksize"} : QStringList());
+        SignalLog w;
+        MyThread *t = realClient("bk.jpg", &w);
+        const QByteArray data = randomBytes(size, quint32(size) * 3 + refuseBlksize);
+        // A real event loop: QTRY's polling sleeps between rounds and would set the pace.
+        QSignalSpy written(t, &MyThread::transOver);
+        QVERIFY(t->SendWriteReq(data));
+        QVERIFY(written.wait(20000));
+        QCOMPARE(w.events, QStringList({"SendFileOver", "transOver"}));
+        QCOMPARE(readRootFile("bk.jpg"), data);
+
+        t->InitState();
+        t->fileName = "bk.jpg";
+        QSignalSpy read(t, &MyThread::sendReciveData);
+        QVERIFY(t->SendReadReq());
+        QVERIFY(read.wait(20000));
+        QCOMPARE(w.readData, data);
+        QCOMPARE(w.readIp, QString("127.0.0.2"));
+        delete t;
+    }
+
+    void realServerOverwriteAndMissing()
+    {
+        requireTftpd();
+        SignalLog w;
+        MyThread *t = realClient("bk.jpg", &w);
+        QVERIFY(t->SendWriteReq(randomBytes(5000, 21)));
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 1, 10000);
+        t->InitState();
+        t->fileName = "bk.jpg";
+        const QByteArray shorter = randomBytes(1000, 22);
+        QVERIFY(t->SendWriteReq(shorter));
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 2, 10000);
+        QCOMPARE(readRootFile("bk.jpg"), shorter);
+
+        t->InitState();
+        t->fileName = "missing.jpg";
+        QVERIFY(t->SendReadReq());
+        QTRY_COMPARE_WITH_TIMEOUT(t->errorCode, quint16(1), 10000);
+        QCOMPARE(lastLine(t->msgText), QString::fromUtf8("接收:文件未找到!\n"));
+        QVERIFY(!t->isBusy());
+        QCOMPARE(w.count("sendReciveData"), 0);
+        delete t;
+    }
+
+    // Several transfers with one server at the same moment, writes and a read.
+    void realServerConcurrentTransfers()
+    {
+        requireTftpd();
+        const QByteArray readBack = randomBytes(20000, 30);
+        writeRootFile("existing.jpg", readBack);
+        const int writers = 6;
+        QList<SignalLog> logs;
+        for (int i = 0; i <= writers; ++i)
+            logs.append(SignalLog());
+        QList<MyThread *> clients;
+        for (int i = 0; i < writers; ++i) {
+            clients << realClient(QString("tile%1.jpg").arg(i), &logs[i]);
+            QVERIFY(clients.last()->SendWriteReq(randomBytes(30000 + i * 999, quint32(40 + i))));
+        }
+        clients << realClient("existing.jpg", &logs[writers]);
+        QVERIFY(clients.last()->SendReadReq());
+        for (int i = 0; i < writers; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 20000);
+            QCOMPARE(readRootFile(QString("tile%1.jpg").arg(i)), randomBytes(30000 + i * 999, quint32(40 + i)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(logs[writers].count("sendReciveData"), 1, 20000);
+        QCOMPARE(logs[writers].readData, readBack);
+        qDeleteAll(clients);
+    }
+};
+
+QTEST_MAIN(TestTftp)
+#include "tst_tftp.moc"

@@ -1,0 +1,86 @@
+#ifndef FAKETFTPSERVER_H
+#define FAKETFTPSERVER_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <functional>
+
+class QUdpSocket;
+
+// A scripted TFTP server for tests, in-process on a loopback address. Requests
+// arrive on the listening port; like a real server it answers each request
+// from a new transfer port. Knobs decide how it answers; every datagram it
+// receives is recorded.
+class FakeTftpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FakeTftpServer(QObject *parent = nullptr);
+    ~FakeTftpServer() override;
+
+    bool listen(const QHostAddress &address, quint16 port = 0);
+    QHostAddress address() const { return m_address; }
+    quint16 port() const;
+    quint16 transferPort() const;
+
+    // --- script ---
+    // Write: -1 answers with an OACK echoing the requested blksize, 0 with a
+    // plain ACK 0 (option not taken), any other value with an OACK of that value.
+    int oackBlockSize = -1;
+    // The first this-many requests get no answer at all.
+    int ignoreRequests = 0;
+    // Non-zero: requests are answered with an ERROR of this code.
+    quint16 errorOnRequest = 0;
+    // Write: called for every DATA arrival (arrival counts from 1 per block);
+    // returning false sends no acknowledgement for it.
+    std::function<bool(quint16 block, int arrival)> onData;
+    // Read: the file served, in blocks of 512 bytes.
+    QByteArray content;
+    // Read: these blocks are sent twice in a row.
+    QSet<quint16> repeatData;
+    // Read: the first arrival of the ACK of these blocks is ignored.
+    QSet<quint16> loseAckOnce;
+    // Read: serve full blocks for ever.
+    bool endlessRead = false;
+
+    // --- record ---
+    struct Packet
+    {
+        QByteArray bytes;
+        quint16 fromPort = 0;
+        bool toListenPort = false;
+    };
+    QList<Packet> received;
+    QList<QByteArray> requests;   // request datagrams, as received
+    QByteArray written;           // write: the file assembled from in-order blocks
+    bool writeComplete = false;   // write: the short block arrived
+    bool readComplete = false;    // read: the ACK of the short block arrived
+    int blockSize = 512;          // write: block size in force
+    QHash<quint16, int> dataArrivals;  // write: DATA arrivals per block
+    QHash<quint16, int> ackArrivals;   // read: ACK arrivals per block
+
+    int dataCount(quint16 block) const { return dataArrivals.value(block); }
+    void sendFromTransferPort(const QByteArray &bytes);
+    void sendFromTransferPort(const QByteArray &bytes, quint16 toPort);
+
+private:
+    void onListenReadyRead();
+    void onTransferReadyRead();
+    void handleRequest(const QByteArray &bytes, quint16 fromPort);
+    void sendReadBlock(quint16 block);
+
+    QHostAddress m_address;
+    QUdpSocket *m_listen = nullptr;
+    QUdpSocket *m_transfer = nullptr;
+    quint16 m_clientPort = 0;
+    bool m_writing = false;
+    quint16 m_expected = 1;       // write: next block to store
+    quint16 m_sentBlock = 0;      // read: last block sent
+    bool m_sentLast = false;      // read: the short block was sent
+};
+
+#endif // FAKETFTPSERVER_H
