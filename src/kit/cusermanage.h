@@ -49,6 +49,11 @@ public:
     static QMap<qint64, User_Info> parseUserList(const QByteArray &content);
     static QString configFilePath();
 
+    // The account admitted at login (the empty account before that); the main
+    // window grants pages and dialogs by its group and right flags.
+    void setLoggedInUser(const User_Info &user) { m_loggedIn = user; }
+    const User_Info &loggedInUser() const { return m_loggedIn; }
+
 private:
     CUserManage();
     ~CUserManage() = default;
@@ -59,6 +64,7 @@ private:
     void readConfig();
 
     QMap<qint64, User_Info> m_users;
+    User_Info m_loggedIn;
 };
 
 #endif // CUSERMANAGE_H

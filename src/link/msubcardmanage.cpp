@@ -1,4 +1,5 @@
 #include "msubcardmanage.h"
+#include "preview/msubcardmanageprivate.h"
 
 #include "fhelper.h"
 #include "streamplan.h"
@@ -88,7 +89,58 @@ void MSubCardManage::destroyInstance()
 
 MSubCardManage::MSubCardManage(QWidget *parent)
     : QWidget(parent)
+    , d(new MSubCardManagePrivate(this))
 {
+    d->setCardLookup([this](int nIndexCard) {
+        const SUB_CARD_CONF conf = getCardConf(nIndexCard);
+        return PreviewCardSource{conf.node_ip, conf.mainStream, conf.subStream};
+    });
+    connect(d, &MSubCardManagePrivate::refreshPlayState, this, &MSubCardManage::refreshPlayState);
+}
+
+bool MSubCardManage::initPlayer()
+{
+    return d->initPlayer();
+}
+
+void MSubCardManage::registerHomePageRenderers()
+{
+    d->registerHomePageRenderers(inputCardNumbers);
+}
+
+PreviewVideoRenderer *MSubCardManage::getVideoRenderer(bool widget)
+{
+    return d->getVideoRenderer(widget);
+}
+
+void MSubCardManage::play(PreviewVideoRenderer *renderer, int nIndexCard)
+{
+    d->play(renderer, nIndexCard);
+}
+
+void MSubCardManage::stopVideoRenderer(PreviewVideoRenderer *renderer)
+{
+    d->stopVideoRenderer(renderer);
+}
+
+void MSubCardManage::refreshItemShowList()
+{
+    d->refreshItemShowList(inputCardNumbers);
+}
+
+bool MSubCardManage::isItemShowCard(int nIndexCard) const
+{
+    return d->isItemShowCard(nIndexCard);
+}
+
+bool MSubCardManage::itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const
+{
+    return d->itemPlayerIsPlaying(renderer);
+}
+
+bool MSubCardManage::widgetPlayerIsPlaying(PreviewVideoRenderer *renderer) const
+{
+    return d->widgetPlayerIsPlaying(renderer);
 }
 
 MSubCardManage::~MSubCardManage() = default;

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class MSubCardManagePrivate;
+class PreviewVideoRenderer;
+
 // Process-wide registry of the nodes the client knows: input nodes numbered by the
 // client, output nodes keyed by uuid and custom RTSP streams numbered 100..200, with
 // the lasting input numbering and the output address map saved in
@@ -60,6 +63,21 @@ public:
 
     static QString configFilePath();
 
+    // Preview players (kept in the private block d).
+    // Starts the player pools; true when they are usable. Only then may renderers be asked for.
+    bool initPlayer();
+    // Creates the home page's tile renderers and hands each to the registered preview row.
+    void registerHomePageRenderers();
+    PreviewVideoRenderer *getVideoRenderer(bool widget);
+    void play(PreviewVideoRenderer *renderer, int nIndexCard);
+    void stopVideoRenderer(PreviewVideoRenderer *renderer);
+    // Makes the current input numbers the inputs whose window previews keep playing.
+    void refreshItemShowList();
+    bool isItemShowCard(int nIndexCard) const;
+    bool itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const;
+    bool widgetPlayerIsPlaying(PreviewVideoRenderer *renderer) const;
+    MSubCardManagePrivate *previewPlayers() const { return d; }
+
     // Registry, read (and for the first and last, replaced) by the pages directly.
     QList<int> inputCardNumbers;
     QStringList outputUuids;
@@ -79,6 +97,7 @@ private:
     static void destroyInstance();
 
     static MSubCardManage *s_instance;
+    MSubCardManagePrivate *d = nullptr;
 };
 
 #endif // MSUBCARDMANAGE_H
