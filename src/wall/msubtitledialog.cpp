@@ -1,11 +1,12 @@
 #include "msubtitledialog.h"
 
+#include "cscreenwidget.h"
 #include "fhelper.h"
-#include "linkpeers.h"
 #include "mscreengroupmanage.h"
 #include "protocol/wallcommands.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
+#include "wallhost.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,8 +55,7 @@ MSubTitleDialog::MSubTitleDialog(QWidget *parent)
     initTitleBar(35, QStringLiteral("FBaseDialogTitle"), tr("字幕设置"), 16, false);
     buildForm();
 
-    if (LinkConsolePeer *console = LinkPeers::console())
-        nGroupIndex = console->currentGroupIndex();
+    nGroupIndex = WallHost::instance()->curGroupIndex();
     setTitle(tr("字幕设置"));
 
     subtitleConf = MScreenGroupManage::getInstance()->getSubtitleConf(nGroupIndex);
@@ -224,6 +224,18 @@ void MSubTitleDialog::setScreenConf(const SCREEN_CONF &screen)
              << "nVTotalPixel = " << nVTotalPixel;
 }
 
+void MSubTitleDialog::setCScreenWidget(CScreenWidget *screen)
+{
+    screenWidget = screen;
+    if (screen)
+        setScreenConf(screen->getScreenConf());
+}
+
+SCREEN_CONF MSubTitleDialog::currentScreenConf() const
+{
+    return screenWidget ? screenWidget->getScreenConf() : screenConf;
+}
+
 QString MSubTitleDialog::argbText(const QColor &color)
 {
     return QLatin1Char('#') + QString::number(color.rgba(), 16);
@@ -382,7 +394,7 @@ void MSubTitleDialog::onSendSubTitle()
     subtitleConf.nHeight = heightSpin->value();
     subtitleConf.bTransparent = transparencyBox->isChecked();
 
-    const SCREEN_CONF screen = screenConf;
+    const SCREEN_CONF screen = currentScreenConf();
     auto command = [&](int height) {
         return buildSubtitleCommand(screen.nScreenConf.nSpliceUuid, subtitleConf.nX, subtitleConf.nY, height,
                                     subtitleConf.bTransparent, backgroundColorEdit->text(), horizontalSlider->value(),
@@ -408,12 +420,13 @@ void MSubTitleDialog::onSubtitlecloseBtnclicked()
     subtitleConf.nHeight = on ? heightSpin->value() : 0;
     if (!bHasScreen)
         return;
-    const QString text = buildSubtitleCommand(screenConf.nScreenConf.nSpliceUuid, subtitleConf.nX, subtitleConf.nY,
+    const SCREEN_CONF screen = currentScreenConf();
+    const QString text = buildSubtitleCommand(screen.nScreenConf.nSpliceUuid, subtitleConf.nX, subtitleConf.nY,
                                               subtitleConf.nHeight, subtitleConf.bTransparent,
                                               backgroundColorEdit->text(), horizontalSlider->value(),
                                               comboBox->currentIndex(), subtitleConf.strText, textColorEdit->text(),
                                               subtitleFont.pointSize());
-    sendTo(firstPassAddresses(screenConf), text);
+    sendTo(firstPassAddresses(screen), text);
 }
 
 void MSubTitleDialog::closeEvent(QCloseEvent *event)

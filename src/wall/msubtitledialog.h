@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QFont>
+#include <QPointer>
 #include <QStringList>
+
+class CScreenWidget;
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +25,7 @@ class QTextEdit;
 // as "SubtitleOsd" commands (port 41234); a switch turns it off and on again.
 // Opened from a screen item's menu entry "上传字幕" on the stack of its handler:
 //     MSubTitleDialog dialog(nullptr);
-//     dialog.setScreenConf(screenItem->getScreenConf());
+//     dialog.setCScreenWidget(this);
 //     dialog.exec();
 // The group's subtitle record is only read: the dialog works on its own copy.
 class MSubTitleDialog : public FBaseDialog
@@ -35,6 +38,9 @@ public:
     // The screen the dialog was opened from; its wall receives the subtitle. Sets
     // the ranges of the position fields from the wall width and screen height.
     void setScreenConf(const SCREEN_CONF &screen);
+    // The same from a screen item of the live wall view (not owned); a send takes
+    // the item's record as it is at that moment.
+    void setCScreenWidget(CScreenWidget *screen);
     bool hasScreen() const { return bHasScreen; }
 
     // The command text of both passes: %4 is height (0 switches the subtitle off).
@@ -101,8 +107,12 @@ private:
     // Sends text to every address; returns how many datagrams left.
     static int sendTo(const QStringList &addresses, const QString &text);
 
+    // The screen's record at this moment: the item's while it exists.
+    SCREEN_CONF currentScreenConf() const;
+
     SCREEN_CONF screenConf;
     bool bHasScreen = false;
+    QPointer<CScreenWidget> screenWidget;
 };
 
 #endif // MSUBTITLEDIALOG_H

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "cscreenwidget.h"
 #include "fakenode.h"
+#include "fakewallhost.h"
+#include "mscreengroupmanage.h"
 #include "msubtitledialog.h"
 #include "udpcommunication.h"
 
@@ -313,6 +316,44 @@ private slots:
         d.nextFont = QFont(QStringLiteral("Serif"), 12);
         d.fontSelectBtn->click();
         QCOMPARE(d.subtitleFont.pointSize(), 48);
+    }
+
+    // The record comes from the home page's current group; the wall and its nodes
+    // from the screen item as it is when the subtitle is sent.
+    void fromScreenItemOfCurrentGroup()
+    {
+        FakeWallHost host;
+        host.group = 3;
+        SUBTITLE_CONF conf;
+        conf.strText = QStringLiteral("Hello");
+        conf.nHeight = 60;
+        conf.bTransparent = true;
+        conf.font = QFont(QStringLiteral("Serif"));
+        conf.font.setPixelSize(20);   // no point size
+        MScreenGroupManage::getInstance()->setSubtitleConf(3, conf);
+
+        CScreenWidget item;
+        item.setScreenConf(screen({"127.0.0.5"}, {}, QStringLiteral("1x1"), QStringLiteral("127.0.0.6")));
+        Dialog d;
+        QCOMPARE(d.nGroupIndex, 3);
+        QCOMPARE(d.contentEdit->toPlainText(), QStringLiteral("Hello"));
+        QCOMPARE(d.heightSpin->value(), 60);
+        QCOMPARE(d.backgroundColorEdit->text(), QString::fromUtf8("透明"));
+        QCOMPARE(d.subtitleFont.pointSize(), 255);
+        d.setCScreenWidget(&item);
+        QCOMPARE(d.xSpin->maximum(), 3840);
+        SCREEN_CONF moved = item.getScreenConf();
+        moved.nScreenConf.nSpliceUuid = 700002;
+        item.setScreenConf(moved);
+        d.sendSubTitleBtn->click();
+        settle();
+        QCOMPARE(heard(2).size(), 1);
+        QVERIFY(heard(2).first().startsWith(QStringLiteral("{SubtitleOsd;700002;0,0,0;1,")));
+        QCOMPARE(heard(3).size(), 1);
+        QVERIFY(heard(3).first().startsWith(QStringLiteral("{SubtitleOsd;700002;0,0,60;1,")));
+        QVERIFY(heard(3).first().endsWith(QStringLiteral(";Hello,#ffffff,255}")));
+        // The model keeps its record: the dialog works on a copy.
+        QCOMPARE(MScreenGroupManage::getInstance()->getSubtitleConf(3).bVisible, false);
     }
 
     void argbText_data()
