@@ -1,5 +1,6 @@
 #include "wallhost.h"
 
+#include "msubcardmanage.h"
 #include "preview/previewrenderer.h"
 
 bool bMatrixMode = false;
@@ -25,22 +26,24 @@ void WallHost::registerHost(WallHost *host)
     g_registeredHost = host;
 }
 
-bool WallHost::itemPlayerIsPlaying(PreviewVideoRenderer *) const
+bool WallHost::itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const
 {
-    return false;
+    return MSubCardManage::getInstance()->itemPlayerIsPlaying(renderer);
 }
 
-bool WallHost::isItemShowCard(int) const
+bool WallHost::isItemShowCard(int nIndexCard) const
 {
-    return false;
+    return MSubCardManage::getInstance()->isItemShowCard(nIndexCard);
 }
 
-void WallHost::play(PreviewVideoRenderer *, int)
+void WallHost::play(PreviewVideoRenderer *renderer, int nIndexCard)
 {
+    MSubCardManage::getInstance()->play(renderer, nIndexCard);
 }
 
-void WallHost::stopVideoRenderer(PreviewVideoRenderer *)
+void WallHost::stopVideoRenderer(PreviewVideoRenderer *renderer)
 {
+    MSubCardManage::getInstance()->stopVideoRenderer(renderer);
 }
 
 QImage WallHost::latestFrame(PreviewVideoRenderer *renderer) const

@@ -22,11 +22,12 @@ constexpr char UserTypeMime[] = "userdata/type";
 // home page's matrix-mode button; false at start.
 extern bool bMatrixMode;
 
-// The live wall view and its items reach the home page above them, and the preview
-// players of the node registry, through this interface. The home page registers its
-// implementation at construction; until then (and in tests) the defaults answer:
-// group 1, no input selected, no notice parent, no preview player playing. Node
-// records come from the registry (MSubCardManage) directly.
+// The live wall view and its items reach the home page above them through this
+// interface, and the preview players through it as well so that tests can stand in
+// for them. The home page registers its implementation at construction; until then
+// (and in tests) the defaults answer: group 1, no input selected, no notice parent,
+// and the node registry's preview players (MSubCardManage). Node records come from
+// the registry directly.
 class WallHost
 {
 public:
@@ -48,7 +49,8 @@ public:
     // the home page through BusyOverlayGuard's own registration.)
     virtual QWidget *noticeParent() const { return nullptr; }
 
-    // ---- Preview players: a window shows its renderer's newest picture ----
+    // ---- Preview players (default: the registry's); a window shows its renderer's
+    // newest picture ----
     virtual bool itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const;
     virtual bool isItemShowCard(int nIndexCard) const;
     virtual void play(PreviewVideoRenderer *renderer, int nIndexCard);
