@@ -36,6 +36,12 @@ TopToolbarWidget::TopToolbarWidget(QWidget *parent)
     butList.at(SwitchAll)->setEnabled(false);
 
     refreshLayoutNames();
+    SplitWindowModeDialog::setPeer(this);
+}
+
+TopToolbarWidget::~TopToolbarWidget()
+{
+    SplitWindowModeDialog::removePeer(this);
 }
 
 void TopToolbarWidget::refreshLayoutNames()

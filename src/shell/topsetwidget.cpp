@@ -5,6 +5,7 @@
 #include "fhelper.h"
 #include "mcentermainwindow.h"
 #include "peripheralcontroldialog.h"
+#include "splitwindowmodedialog.h"
 
 #include <QVariant>
 #include <QDebug>
@@ -108,5 +109,6 @@ void TopSetWidget::openClientSetupDialog()
 
 void TopSetWidget::openSplitWindowModeDialog()
 {
-    qDebug() << "TopSetWidget::openSplitWindowModeDialog---the split-window dialog is not part of this build yet";
+    SplitWindowModeDialog dialog;
+    dialog.exec();
 }

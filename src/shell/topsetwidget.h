@@ -31,7 +31,7 @@ public slots:
     void onPushButtonClicked();
     // Runs the client set-up dialog modally. Filled in with the set-up dialog itself.
     void openClientSetupDialog();
-    // Runs the split-window layout dialog modally. Filled in with that dialog.
+    // Runs the split-window layout dialog modally, made anew for each opening.
     void openSplitWindowModeDialog();
 
 private:

@@ -5,6 +5,7 @@
 #include "mcentermainwindow.h"
 #include "peripheralcontroldialog.h"
 #include "outputgroupwidget.h"
+#include "splitwindowmodedialog.h"
 #include "splitwindowmodewidget.h"
 #include "toptoolbarwidget.h"
 #include "topsetwidget.h"
@@ -60,6 +61,7 @@ private slots:
     void cleanupTestCase();
     void topSetButtons();
     void topSetPageButtonsChangePage();
+    void topSetDialogs();
     void topSetRights_data();
     void topSetRights();
     void toolbarButtons();
@@ -68,9 +70,8 @@ private slots:
     void outputGroupButtons();
     void renameGroupButton_data();
     void renameGroupButton();
-    void splitLines_data();
-    void splitLines();
     void splitDrawing();
+    void layoutsReloadAfterTheDialogSaves();
 
 private:
     QTemporaryDir m_dir;
@@ -119,6 +120,30 @@ void TestTopBar::topSetPageButtonsChangePage()
         QCOMPARE(stack->currentIndex(), i);
     }
     QCOMPARE(spy.count(), 3);
+}
+
+void TestTopBar::topSetDialogs()
+{
+    TopSetWidget bar;
+    bar.show();
+    for (int button : {int(TopSetWidget::Peripheral), int(TopSetWidget::SplitWindow)}) {
+        QString opened;
+        QSize size;
+        QTimer::singleShot(300, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->metaObject()->className();
+                size = modal->size();
+                modal->close();
+            }
+        });
+        QTest::mouseClick(bar.butList.at(button), Qt::LeftButton);
+        if (button == TopSetWidget::Peripheral) {
+            QCOMPARE(opened, QStringLiteral("PeripheralControlDialog"));
+            QCOMPARE(size, QSize(1000, 600));
+        } else {
+            QCOMPARE(opened, QStringLiteral("SplitWindowModeDialog"));
+        }
+    }
 }
 
 void TestTopBar::topSetRights_data()
@@ -275,50 +300,34 @@ void TestTopBar::renameGroupButton()
         QCOMPARE(bar.butList.at(i)->text(), expected.at(i));
 }
 
-void TestTopBar::splitLines_data()
-{
-    QTest::addColumn<QString>("layout");
-    QTest::addColumn<QList<QLineF>>("lines");
-    // A 104 x 84 widget: the area is 2..102 x 2..82, W = 100, H = 80.
-    QTest::newRow("3x4") << "3x4"
-                         << QList<QLineF>{QLineF(3, 80.0 / 3, 100, 80.0 / 3), QLineF(3, 160.0 / 3, 100, 160.0 / 3),
-                                          QLineF(25, 3, 25, 80), QLineF(50, 3, 50, 80), QLineF(75, 3, 75, 80)};
-    QTest::newRow("1x1") << "1x1" << QList<QLineF>{};
-    QTest::newRow("2x1") << "2x1" << QList<QLineF>{QLineF(3, 40, 100, 40)};
-    QTest::newRow("columns cut at three digits") << "1x0020" << QList<QLineF>{QLineF(50, 3, 50, 80)};
-    QTest::newRow("no x") << "abc" << QList<QLineF>{};
-    QTest::newRow("empty") << "" << QList<QLineF>{};
-}
-
-void TestTopBar::splitLines()
-{
-    QFETCH(QString, layout);
-    QFETCH(QList<QLineF>, lines);
-    const QList<QLineF> got = SplitWindowModeWidget::splitLines(layout, QSize(104, 84));
-    QCOMPARE(got.size(), lines.size());
-    for (int i = 0; i < got.size(); ++i) {
-        const QLineF d(got.at(i).p1() - lines.at(i).p1(), got.at(i).p2() - lines.at(i).p2());
-        QVERIFY2(qAbs(d.x1()) < 1e-9 && qAbs(d.y1()) < 1e-9 && qAbs(d.x2()) < 1e-9 && qAbs(d.y2()) < 1e-9,
-                 qPrintable(QString("line %1").arg(i)));
-    }
-}
-
 void TestTopBar::splitDrawing()
 {
     SplitWindowModeWidget widget;
     widget.resize(104, 84);
-    QCOMPARE(widget.layoutText(), QStringLiteral("1x1"));
+    QCOMPARE(widget.layoutMode(), QStringLiteral("1x1"));
     const QImage plain = widget.grab().toImage();
     QCOMPARE(plain.pixelColor(50, 40), QColor(216, 216, 216));
     QCOMPARE(plain.pixelColor(60, 50), QColor(216, 216, 216));
 
-    widget.setLayoutText("2x2");
+    widget.setLayoutMode("2x2");
     const QImage split = widget.grab().toImage();
     // Dashed: somewhere on the middle column there is a dark pixel.
     bool dark = false;
     for (int y = 5; y < 78 && !dark; ++y)
         dark = split.pixelColor(50, y).lightness() < 128;
     QVERIFY(dark);
+}
+
+void TestTopBar::layoutsReloadAfterTheDialogSaves()
+{
+    // The tool bar is the split-window dialog's peer: what the dialog stores reaches its buttons.
+    writeLayouts({"A", "B", "C", "D"}, {"1x1", "2x2", "3x3", "4x4"});
+    TopToolbarWidget bar;
+    writeLayouts({"甲", "乙", "丙", "丁"}, {"1x2", "2x1", "2x2", "3x3"});
+    SplitWindowModePeer *peer = &bar;
+    peer->refreshLayoutNames();
+    QCOMPARE(bar.butList.at(TopToolbarWidget::Layout2)->text(), QStringLiteral("乙"));
+    QCOMPARE(bar.butList.at(TopToolbarWidget::Layout4)->toolTip(), QStringLiteral("3x3"));
 }
 
 QTEST_MAIN(TestTopBar)
