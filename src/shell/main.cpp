@@ -1,4 +1,5 @@
 #include "crashhandler.h"
+#include "mlogindialog.h"
 #include "resources.h"
 #include "singleinstance.h"
 #include "startup.h"
@@ -23,9 +24,11 @@ int main(int argc, char *argv[])
     // Texts of the crash notice in the language just loaded.
     ApplicationCrashHandler::install();
 
-    // TO CONNECT (login): build MLoginDialog without a parent, make it the
-    // activation window, install the crash handler again, run it modally and
-    // return 0 unless it is accepted.
+    MLoginDialog login;
+    instance.setActivationWindow(&login);
+    ApplicationCrashHandler::install();
+    if (login.exec() != QDialog::Accepted)
+        return 0;
 
     QElapsedTimer opening;
     opening.start();
