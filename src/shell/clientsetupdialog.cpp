@@ -78,7 +78,6 @@ ClientSetupDialog::ClientSetupDialog(QWidget *parent)
 {
     m_size = QSize(950, 620);
     m_sizeMode = FixedSize;
-    setObjectName(QStringLiteral("ClientSetupDialog"));
     setWindowTitle(tr("客户端设置"));
     initTitleBar(40, QStringLiteral("FBaseDialogTitle"), tr("客户端设置"), 16, false);
     connect(m_titleBar, &TitleBar::send_close, this, &ClientSetupDialog::close);

@@ -122,6 +122,7 @@ private slots:
         // Top-most only while fading in.
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         dialog.show();
+        QVERIFY2(dialog.okButton()->isDefault(), "Enter in the form logs in");
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint), 3000);
         QVERIFY(dialog.isVisible());
         QVERIFY(!(dialog.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
