@@ -103,6 +103,8 @@ public:
     virtual void readPreviewSceneConfig() = 0;
     virtual void setGroupPolling(int group, bool polling) = 0;
     virtual bool isGroupPolling(int group) const = 0;
+    // Wall model: the decoder addresses the configured walls use.
+    virtual QStringList getIpList() const = 0;
 };
 
 // Where the higher layers register their peer at construction (and withdraw it at

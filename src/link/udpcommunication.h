@@ -90,6 +90,17 @@ public:
     QString localIp;
     int nLastSceneRow = -1;
     bool bInput = false;
+    // The node being queried while bQuery is set: only its replies fill the parameter
+    // tables of the node pages. Set it together with bQuery (startQuery).
+    QString queryNodeIp;
+    void startQuery(const QString &ip)
+    {
+        queryNodeIp = ip;
+        bQuery = true;
+    }
+    // Whether the datagram being handled may fill the parameter tables: a query runs
+    // and its sender is the queried node.
+    bool isQueriedSender() const;
 
 private:
     explicit UdpCommunication(QObject *parent = nullptr);

@@ -1,73 +1,310 @@
 // Reply handlers of the wall protocol reports and the node configuration replies.
-// The dispatch in UdpCommunication::dispatch() reaches each of them by its marker;
-// until a handler reads its reply, the text is only logged here.
+// The dispatch in UdpCommunication::dispatch() reaches each of them by its marker.
+// The texts are read by the pure parsers of protocol/; the handlers only hand the
+// results to the registry, the wall side and the node pages.
 
 #include "udpcommunication.h"
 
+#include "fhelper.h"
+#include "ipv4address.h"
+#include "linkpeers.h"
+#include "msubcardmanage.h"
+#include "protocol/configreplies.h"
+#include "protocol/encodercommands.h"
+#include "protocol/wallcommands.h"
+#include "protocol/wallreplies.h"
+#include "streamplan.h"
+
 #include <QDebug>
+
+bool UdpCommunication::isQueriedSender() const
+{
+    if (!bQuery || queryNodeIp.isEmpty())
+        return false;
+    const QString sender = senderAddress.toString();
+    if (sender == queryNodeIp)
+        return true;
+    quint32 a = 0;
+    quint32 b = 0;
+    return Ipv4Address::parse(sender, &a) && Ipv4Address::parse(queryNodeIp, &b) && a == b;
+}
 
 // "GetWindows": the window report of a decoder.
 void UdpCommunication::getOpenWindows(QString text)
 {
-    qDebug() << "UdpCommunication::getOpenWindows---not read yet:" << text;
+    const QString sender = senderAddress.toString();
+    qDebug() << "UdpCommunication::getOpenWindows---" << "返回节点IP: " << sender << "返回节点端口: " << senderPort
+             << "收到开窗数据 = " << text;
+    const WallReplies::WindowReport report = WallReplies::parseWindowReport(text);
+    if (!report.valid)
+        return;
+    qDebug() << "UdpCommunication::getOpenWindows---" << "uuid = " << report.wallIdText;
+
+    // The windows land in the group the home page shows when the report arrives. A
+    // report that comes in late, after the operator switched groups, therefore fills
+    // the new group; the reports carry no group of their own to check against.
+    LinkConsolePeer *console = LinkPeers::console();
+    const int group = console ? console->currentGroupIndex() : 1;
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    for (const WallReplies::WindowReportEntry &entry : report.entries) {
+        const SUB_CARD_CONF source = registry->getInputCardConfByIp(entry.sourceIp);
+        const SUB_CARD_CONF plan = entry.stream.contains(QLatin1String("udp://"))
+                                       ? registry->calculateMulticastData(source.node_ip)
+                                       : SUB_CARD_CONF();
+        const WINDOW_CONF window = WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
+        qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = " << entry.sourceIp
+                 << entry.stream << entry.x << entry.y << entry.width << entry.height;
+        if (LinkWallPeer *wall = LinkPeers::wall())
+            wall->insertWindow(group, window);
+    }
+    refreshWindowTimer.start(800);
 }
 
 // "CallScene": a scene called by a decoder's own scene tour.
 void UdpCommunication::setCurrentRoundScene(QString text)
 {
-    qDebug() << "UdpCommunication::setCurrentRoundScene---not read yet:" << text;
+    if (bRoundBusy)
+        return;
+    const WallReplies::SceneReport report = WallReplies::parseSceneReport(text);
+    if (!report.valid)
+        return;
+    LinkConsolePeer *console = LinkPeers::console();
+    LinkWallPeer *wall = LinkPeers::wall();
+    if (!console || !wall)
+        return;
+    const int n = report.sceneId;
+    const int group = console->currentGroupIndex();
+    const int sceneGroup = wall->getSceneGroup(n);
+    qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << report.wallIdText << "id = " << n;
+    qDebug() << "UdpCommunication::setCurrentRoundScene---curGroupIndex = " << group
+             << "curSceneGroupIndex = " << sceneGroup;
+    if (sceneGroup == 0 || sceneGroup != group)
+        return;
+    const int row = console->selectSceneRow(n);
+    if (row < 0 || row == nLastSceneRow)
+        return;
+    nLastSceneRow = row;
+    // The pages may go away during the calls below: look them up each time.
+    if (LinkWallPeer *w = LinkPeers::wall())
+        w->setGroupPolling(group, true);
+    if (LinkConsolePeer *c = LinkPeers::console()) {
+        c->setSceneControlsDisabled(true);
+        c->setTopToolbarEnabled(false);
+    }
+    if (LinkWallPeer *w = LinkPeers::wall()) {
+        w->setWallViewEnabled(false);
+        const bool polling = w->isGroupPolling(group);
+        qDebug() << "UdpCommunication::setCurrentRoundScene---" << "当前分组场景是否在轮巡: " << polling;
+        if (polling) {
+            w->clearWindow();
+            if (LinkWallPeer *again = LinkPeers::wall())
+                again->getWindows();
+        }
+    }
 }
 
 // "GetSceneNames": the scenes stored on a wall's decoder.
 void UdpCommunication::setSceneData(QString text)
 {
-    qDebug() << "UdpCommunication::setSceneData---not read yet:" << text;
+    const QList<WallReplies::SceneName> scenes = WallReplies::parseSceneNames(text);
+    LinkConsolePeer *console = LinkPeers::console();
+    if (!console || !LinkPeers::wall())
+        return;
+    const int group = console->currentGroupIndex();
+    qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << text;
+    for (const WallReplies::SceneName &scene : scenes) {
+        LinkWallPeer *wall = LinkPeers::wall();
+        if (!wall)
+            return;
+        const int sceneGroup = wall->getSceneGroup(scene.id);
+        SENCE_CONF record = wall->getPlanScene(scene.id);
+        record.id = scene.id;
+        record.strName = scene.name;
+        record.nIndexScreenGroup = group;
+        qDebug() << "UdpCommunication::setSceneData---" << "场景id = " << scene.id << "场景名称: " << scene.name
+                 << "场景所在分组: " << sceneGroup << "当前分组: " << group << "是否勾选: " << record.CheckStatus;
+        if (sceneGroup != 0 && sceneGroup != group)
+            continue;
+        wall->setPlanScene(group, record);
+        wall->setScene(group, record);
+        if (LinkConsolePeer *c = LinkPeers::console())
+            c->addSceneItem(scene.id, scene.name);
+        if (LinkWallPeer *w = LinkPeers::wall()) {
+            w->setDeviceSceneId(group, scene.id);
+            w->readPreviewSceneConfig();
+        }
+    }
 }
 
 // "[net]": network settings of a node.
 void UdpCommunication::setNetInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setNetInformation---not read yet:" << text;
+    const ConfigReplies::NetReply net = ConfigReplies::parseNet(text);
+    if (!net.valid || !isQueriedSender())
+        return;
+    if (!net.fromDecoder) {
+        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+            page->setInputAddressInfo(net.fields);
+    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+        page->setOutputAddressInfo(net.fields);
+    }
 }
 
 // "[venc]": encoder streams of an input node.
 void UdpCommunication::setVideoInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setVideoInformation---not read yet:" << text;
+    const ConfigReplies::VencReply venc = ConfigReplies::parseVenc(text);
+    if (!venc.valid)
+        return;
+    const QString sender = senderAddress.toString();
+    const bool queried = isQueriedSender();
+    const ConfigReplies::VencStreams &r = venc.streams;
+    qDebug() << "UdpCommunication::setVideoInformation---" << "主码流组播IP" << r.mainIp << "主码流组播端口"
+             << r.mainPort << "次码流1组播IP" << r.sub0Ip << "次码流1组播端口" << r.sub0Port << "次码流2组播IP"
+             << r.sub1Ip << "次码流2组播端口" << r.sub1Port << "抓图流组播IP" << r.snapIp << "抓图流组播端口"
+             << r.snapPort;
+
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    SUB_CARD_CONF card = registry->getInputCardConfByIp(sender);
+    // Only encoders the client found itself are held to the plan: a "[venc]" datagram
+    // from anyone else would otherwise make the client send commands to any address.
+    const bool registeredEncoder = card.nIndexCard != -1 && card.node_model == QLatin1String("input")
+                                   && !(card.nIndexCard >= 100 && card.nIndexCard <= 200);
+    ConfigReplies::VencStreams streams = r;
+    if (FHelper::IsIpAddress(sender) && registeredEncoder) {
+        const ConfigReplies::PlanCheck check =
+            ConfigReplies::checkStreamPlan(r, StreamMulticastPlan::forAddress(sender));
+        streams = check.corrected;
+        for (const ConfigReplies::StreamCorrection &c : check.corrections)
+            send(sender, EncoderCommands::kPort, EncoderCommands::setMulticast(c.stream, c.mcastIp, c.mcastPort));
+    } else if (!registeredEncoder) {
+        qDebug() << "UdpCommunication::setVideoInformation---" << "not a known input node, plan not checked:" << sender;
+    }
+
+    if (card.nIndexCard != -1) {
+        // The sends above may have let other replies change the registry: read again.
+        card = registry->getInputCardConfByIp(sender);
+        if (card.nIndexCard != -1) {
+            card.node_mMcastIp = streams.mainIp;
+            card.node_mMcastPort = quint16(streams.mainPort);
+            card.node_s0McastIp = streams.sub0Ip;
+            card.node_s0McastPort = quint16(streams.sub0Port);
+            card.node_s1McastIp = streams.sub1Ip;
+            card.node_s1McastPort = quint16(streams.sub1Port);
+            card.node_snapMcastIp = streams.snapIp;
+            card.node_snapMcastPort = quint16(streams.snapPort);
+            registry->setInputCardConf(card);
+        }
+    }
+
+    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        page->setInputNodeState(sender, venc.media.inputFormat);
+    if (!queried)
+        return;
+    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        page->setInputEncodeInfo(venc.media);
+    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        page->setInputAudioInfo(venc.media);
+    for (int kind : {0, 2, 3, 4}) {
+        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+            page->setInputAdvancedInfo(venc.param, kind);
+    }
 }
 
 // "[software]": decoder software settings of an output node.
 void UdpCommunication::setSoftwareInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setSoftwareInformation---not read yet:" << text;
+    const ConfigReplies::SoftwareReply sw = ConfigReplies::parseSoftware(text);
+    if (!sw.valid)
+        return;
+    const bool queried = isQueriedSender();
+    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        page->setOutputNodeState(senderAddress.toString(), sw.media.outputResolution);
+    if (!queried)
+        return;
+    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        page->setOutputAudioInfo(sw.media);
+    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        page->setOutputDecodeInfo(sw.media);
+    for (int kind : {0, 2, 3}) {
+        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+            page->setOutputAdvancedInfo(sw.param, kind);
+    }
 }
 
-// "[media.scode]": the wall id a decoder reports.
+// "[media.scode]": the wall id a decoder reports; a decoder that claims a wall no
+// configured wall lists is taken out of it.
 void UdpCommunication::setMediaInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setMediaInformation---not read yet:" << text;
+    const ConfigReplies::MediaScodeReply scode = ConfigReplies::parseMediaScode(text);
+    if (!scode.valid)
+        return;
+    // Read before the pauses below, which handle other datagrams.
+    const QString sender = senderAddress.toString();
+    if (isQueriedSender()) {
+        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+            page->setOutputScodeInfo(scode.wallId);
+    }
+    // Without the wall model nobody can tell whether the decoder belongs to a wall.
+    LinkWallPeer *wall = LinkPeers::wall();
+    if (!wall)
+        return;
+    if (!ConfigReplies::decoderNeedsRelease(scode.wallId, sender, wall->getIpList()))
+        return;
+    qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << scode.wallId;
+    send(sender, WallCommands::kPort, WallCommands::releaseVideoWall());
+    FHelper::Sleep(10);
+    if (!sender.isEmpty())
+        send(sender, WallCommands::kPort, WallCommands::releaseWindows());
+    FHelper::Sleep(10);
 }
 
 // "[sys_msg]": system message (location) of a node.
 void UdpCommunication::setSysMsgInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setSysMsgInformation---not read yet:" << text;
+    const ConfigReplies::SysMsgReply msg = ConfigReplies::parseSysMsg(text);
+    if (!msg.valid)
+        return;
+    if (MSubCardManage::getInstance()->isOutputUuid(msg.uuid)) {
+        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+            page->setOutputDeviceMsg(msg.slotId);
+    } else if (LinkInputPagePeer *page = LinkPeers::inputPage()) {
+        page->setInputDeviceMsg(msg.slotId);
+    }
 }
 
 // "[serial]": KVM settings of a node.
 void UdpCommunication::setSerialInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setSerialInformation---not read yet:" << text;
+    NODE_PARAM_CONF param;
+    if (!ConfigReplies::parseSerial(text, &param) || !isQueriedSender())
+        return;
+    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        page->setInputAdvancedInfo(param, 1);
 }
 
 // "[oled]": LCD panel settings of a node.
 void UdpCommunication::setOledInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setOledInformation---not read yet:" << text;
+    NODE_PARAM_CONF param;
+    if (!ConfigReplies::parseOled(text, &param) || !isQueriedSender())
+        return;
+    if (bInputAdvancedQuery) {
+        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+            page->setInputAdvancedInfo(param, 5);
+    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+        page->setOutputAdvancedInfo(param, 1);
+    }
 }
 
-// "k232uartspeed": RS232, IO and IR settings of a node.
+// "k232uartspeed": RS232, IO and IR settings of a node, shown whether or not a query runs.
 void UdpCommunication::setPeripheralInformation(QString text)
 {
-    qDebug() << "UdpCommunication::setPeripheralInformation---not read yet:" << text;
+    const NODE_PARAM_CONF param = ConfigReplies::parsePeripheral(text);
+    if (bInputAdvancedQuery) {
+        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+            page->setInputAdvancedInfo(param, 7);
+    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+        page->setOutputAdvancedInfo(param, 4);
+    }
 }

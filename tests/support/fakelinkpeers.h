@@ -214,6 +214,8 @@ public:
         m_log->add(QStringLiteral("wall.setGroupPolling"), {group, on});
     }
     bool isGroupPolling(int group) const override { return polling.value(group, false); }
+    QStringList wallIps;                    // what getIpList answers
+    QStringList getIpList() const override { return wallIps; }
 
 private:
     FakePeerLog *m_log;

@@ -341,3 +341,40 @@ bool FakeNetwork::isIsolated()
 {
     return g_isolated;
 }
+
+QByteArray FakeEncoderStreams::vencReply() const
+{
+    static const QList<QPair<QString, QString>> keys = {{QStringLiteral("main"), QStringLiteral("M")},
+                                                        {QStringLiteral("sub0"), QStringLiteral("S0")},
+                                                        {QStringLiteral("sub1"), QStringLiteral("S1")},
+                                                        {QStringLiteral("snap"), QStringLiteral("Snap")}};
+    QString text = QStringLiteral("[venc]\n");
+    for (const auto &key : keys) {
+        if (!streams.contains(key.first))
+            continue;
+        const Stream s = streams.value(key.first);
+        text += QStringLiteral("kChn0_%1_McastIp=%2\n").arg(key.second, s.ip);
+        text += QStringLiteral("kChn0_%1_McastPort=%2\n").arg(key.second).arg(s.port);
+    }
+    text += QStringLiteral("kChn0_VI_W=1920\nkChn0_VI_H=1080\nkChn0_SrcFrmRate=60\n");
+    return text.toUtf8();
+}
+
+void FakeNode::serveEncoderStreams(const std::shared_ptr<FakeEncoderStreams> &streams)
+{
+    addHandler([streams](FakeNode &node, const FakeDatagram &d) {
+        if (d.localPort != 12345)
+            return false;
+        if (d.bytes.contains("get_venc_config"))
+            return node.reply(d, streams->vencReply());
+        const QJsonObject o = QJsonDocument::fromJson(d.bytes).object();
+        if (o.value(QLatin1String("Function")).toString() != QLatin1String("setMulticast"))
+            return false;
+        const QJsonObject v = o.value(QLatin1String("Value")).toObject();
+        FakeEncoderStreams::Stream &s = streams->streams[v.value(QLatin1String("name")).toString()];
+        s.ip = v.value(QLatin1String("mcast_ip")).toString();
+        s.port = v.value(QLatin1String("mcast_port")).toInt();
+        streams->setMulticast.append(d.bytes);
+        return true;
+    });
+}

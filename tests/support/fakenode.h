@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QUdpSocket;
+struct FakeEncoderStreams;
 
 // One datagram a fake node heard.
 struct FakeDatagram
@@ -72,6 +74,8 @@ public:
     // before the discovery answer; the first one that returns true ends the handling.
     using Handler = std::function<bool(FakeNode &node, const FakeDatagram &datagram)>;
     void addHandler(const Handler &handler) { m_handlers.append(handler); }
+    // Makes the node answer and apply its stream settings (input nodes, port 12345).
+    void serveEncoderStreams(const std::shared_ptr<FakeEncoderStreams> &streams);
 
     // Sends bytes from the node's own address and the given local port.
     bool sendFrom(quint16 localPort, const QHostAddress &to, quint16 port, const QByteArray &bytes);
@@ -98,6 +102,22 @@ private:
     QList<FakeDatagram> m_received;
     QList<Handler> m_handlers;
     QString m_error;
+};
+
+// The stream multicast settings of a fake encoder, shared with the handler that
+// serves them (FakeNode::serveEncoderStreams): "get_venc_config" on port 12345 is
+// answered with a "[venc]" reply of these settings, and "setMulticast" commands are
+// applied as a real encoder applies them.
+struct FakeEncoderStreams
+{
+    struct Stream
+    {
+        QString ip;
+        int port = 0;
+    };
+    QMap<QString, Stream> streams;      // "main", "sub0", "sub1", "snap"
+    QList<QByteArray> setMulticast;     // every setMulticast command taken, in order
+    QByteArray vencReply() const;
 };
 
 // A set of fake nodes on consecutive addresses.

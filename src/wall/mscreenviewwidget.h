@@ -1,0 +1,111 @@
+#ifndef MSCREENVIEWWIDGET_H
+#define MSCREENVIEWWIDGET_H
+
+#include <QGraphicsWidget>
+#include <QList>
+#include <QPointF>
+#include <QWidget>
+
+class CScreenWidget;
+class CWindowWidget;
+class QGraphicsScene;
+class QGraphicsView;
+
+// The wall background of the live wall view: a solid rectangle, parent of the
+// screen items.
+class Widget : public QGraphicsWidget
+{
+    Q_OBJECT
+public:
+    explicit Widget(QGraphicsItem *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+};
+
+// Live wall view of the operator console: the wall of the output group the home
+// page shows, one tile per screen and a fixed pool of 300 window items on top.
+// Scene coordinates are wall pixels; only the view's transform scales the wall
+// into the widget (never above 1).
+class MScreenViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int WindowPoolSize = 300;
+    static constexpr int MaxScreenNumber = 5183;
+
+    explicit MScreenViewWidget(QWidget *parent = nullptr);
+    ~MScreenViewWidget() override;
+
+    // Rebuilds the screen items of the current group from its screen records.
+    void screenLayout();
+    // Shows the group the home page has selected.
+    void switchGroup();
+    // Hides the windows of the group shown last and forgets its window list; local only.
+    void clearWindow();
+    void clearWindow1(int groupIndex);
+
+    // The canvas ("ScreenCon"), the scene and the wall background item.
+    QGraphicsView *graphicsView() const { return m_pView; }
+    QGraphicsScene *graphicsScene() const { return m_pScene; }
+    Widget *backgroundItem() const { return m_pBackground; }
+    // The wall rectangle in scene coordinates (the background item's geometry).
+    QRectF wallRect() const;
+    QList<CScreenWidget *> getScreenList() const { return listScreenWidget; }
+    // True when the canvas draws through OpenGL.
+    bool usesOpenGLViewport() const { return m_bOpenGL; }
+    // Whether a real display with working OpenGL is available for the canvas.
+    static bool openGLViewportAvailable();
+    // Fit scale of a wall in a view: at most 1, the narrower ratio wins; 1 for an
+    // empty wall or view.
+    static double fitScale(int wallWidth, int wallHeight, int viewWidth, int viewHeight);
+
+    // Lowest free window of the pool in stacking order, or null when all are open.
+    CWindowWidget *getFreeWindow();
+    // Snaps a window's edges to the screens it overlaps.
+    void alignWindowToScreen(CWindowWidget *pWin);
+    // 3 when the window is valid.
+    int getWindowInVaild1(CWindowWidget *pWin);
+    // Asks the decoders of the current group for their windows.
+    void getWindows();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    int m_curGroupIndex = 1;
+    int m_oldGroupIndex = 1;
+    int m_nWallWidth = 0;
+    int m_nWallHeight = 0;
+    QList<CScreenWidget *> listScreenWidget;
+    QList<CScreenWidget *> listScreenWidgetPool;
+    QList<CWindowWidget *> listWindowWidget;
+    QList<CWindowWidget *> listOpenWindowWidget;
+    CWindowWidget *pWinCurrent = nullptr;
+    QPointF posMousePress;
+    bool bSwiping = false;
+    double fScaleValueMin = 0.05;
+
+signals:
+    void setfScaleValueMin(double fScaleValueMin);
+
+public slots:
+    void screenWidgetDropped(int nIndex, QPointF mousePos);
+    void windowWidgetTopWindow(CWindowWidget *pWin);
+    void windowWidgetBottomWindow(CWindowWidget *pWin);
+    void windowWidgetGeometryChange(CWindowWidget *pWin = nullptr, bool bInValid = false);
+    void windowWidgetZoomInWindow(CWindowWidget *pWin);
+    void windowWidgetChangeVideoSource();
+    void getcloseCWindowWidget(CWindowWidget *pWin);
+    void standardOpenWindow(CWindowWidget *pWin, bool closeOneself);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initView();
+    void initWindowPool();
+
+    QGraphicsView *m_pView = nullptr;
+    QGraphicsScene *m_pScene = nullptr;
+    Widget *m_pBackground = nullptr;
+    bool m_bOpenGL = false;
+};
+
+#endif // MSCREENVIEWWIDGET_H
