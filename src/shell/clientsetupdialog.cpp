@@ -1,7 +1,15 @@
 #include "clientsetupdialog.h"
 
 #include "fhelper.h"
+#include "homepagewidget.h"
+#include "inputconfigurationwidget.h"
+#include "inputoutputsettingswidget.h"
+#include "minputlistwidget.h"
+#include "mleftwidget.h"
+#include "outputconfigurationwidget.h"
+#include "screengroupmanagementwidget.h"
 #include "titlebar.h"
+#include "toptoolbarwidget.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -270,23 +278,23 @@ QString ClientSetupDialog::getExportFileName(const QString &proposedName)
 
 void ClientSetupDialog::reloadPagesAfterImport()
 {
-    // TO CONNECT (pages): once the pages are on main, reload them here in this order:
-    //   ScreenGroupManagementWidget::getInstance()->readOutputGroupList();
-    //   ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(true);
-    //   HomePageWidget::getInstance()->readConfg();
-    //   the home page's MLeftWidget -> MInputListWidget::refreshTreeList();
-    //   the home page's TopToolbarWidget::refreshLayoutNames();
-    //   HomePageWidget::getInstance()->refreshOutputGroup();
-    //   InputConfigurationWidget::getInstance()'s settings page ->readInputConfig();
-    //   InputConfigurationWidget::getInstance()->onComboBoxActivated(0);
-    //   OutputConfigurationWidget::getInstance()'s settings page ->readOutputConfig();
-    qDebug() << "ClientSetupDialog::reloadPagesAfterImport---pages not connected yet";
+    ScreenGroupManagementWidget *wallEditor = ScreenGroupManagementWidget::getInstance();
+    wallEditor->readOutputGroupList();
+    wallEditor->refreshTreeListRight(true);
+    HomePageWidget *home = HomePageWidget::getInstance();
+    home->readConfg();
+    home->leftWidget()->inputListWidget()->refreshTreeList();
+    home->topToolbarWidget()->refreshLayoutNames();
+    home->refreshOutputGroup();
+    InputConfigurationWidget *inputPage = InputConfigurationWidget::getInstance();
+    inputPage->settingsWidget()->readInputConfig();
+    inputPage->onComboBoxActivated(0);
+    OutputConfigurationWidget::getInstance()->settingsWidget()->readOutputConfig();
 }
 
 void ClientSetupDialog::saveConfigBeforeExport()
 {
-    // TO CONNECT (pages): ScreenGroupManagementWidget::getInstance()->saveAllConfig();
-    qDebug() << "ClientSetupDialog::saveConfigBeforeExport---pages not connected yet";
+    ScreenGroupManagementWidget::getInstance()->saveAllConfig();
 }
 
 QString ClientSetupDialog::proposedExportName(const QDateTime &time)

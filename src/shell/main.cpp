@@ -1,4 +1,5 @@
 #include "crashhandler.h"
+#include "mainwindow.h"
 #include "mlogindialog.h"
 #include "resources.h"
 #include "singleinstance.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -32,9 +32,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer opening;
     opening.start();
-    // Placeholder until MainWindow lands: build MainWindow without a parent here.
-    QMainWindow window;
-    window.resize(1400, 800);
+    MainWindow window;
     ApplicationCrashHandler::install();
     instance.setActivationWindow(&window);
     window.show();
