@@ -126,6 +126,10 @@ int main(int argc, char *argv[])
         if (!xvfbRun.isEmpty()) {
             qputenv("VELKORA_UNDER_XVFB", "1");
             qputenv("QT_QPA_PLATFORM", "xcb");
+            // libxkbcommon-x11 hands strndup a length-bounded buffer without a NUL,
+            // which the strict string checks of the sanitizer build report.
+            QByteArray asan = qgetenv("ASAN_OPTIONS");
+            qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
             char self[4096] = {};
             const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
             QList<QByteArray> args = {xvfbRun.toLocal8Bit(), "-a", "-s", "-screen 0 1920x1080x24",
