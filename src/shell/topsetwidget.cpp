@@ -1,6 +1,7 @@
 #include "topsetwidget.h"
 
 #include "accessrights.h"
+#include "clientsetupdialog.h"
 #include "cusermanage.h"
 #include "fhelper.h"
 #include "mcentermainwindow.h"
@@ -30,6 +31,7 @@ TopSetWidget::TopSetWidget(QWidget *parent)
     }
     butList.at(HomePage)->setChecked(true);
 
+    m_pClientSetupDialog = new ClientSetupDialog(this);
     m_pPeripheralDialog = new PeripheralControlDialog(this);
     m_pPeripheralDialog->hide();
 
@@ -104,7 +106,7 @@ void TopSetWidget::onPushButtonClicked()
 
 void TopSetWidget::openClientSetupDialog()
 {
-    qDebug() << "TopSetWidget::openClientSetupDialog---the client set-up dialog is not part of this build yet";
+    m_pClientSetupDialog->exec();
 }
 
 void TopSetWidget::openSplitWindowModeDialog()

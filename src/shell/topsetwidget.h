@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+class ClientSetupDialog;
 class PeripheralControlDialog;
 class QPushButton;
 struct User_Info;
@@ -23,19 +24,21 @@ public:
 
     QList<QPushButton *> butList;
     PeripheralControlDialog *peripheralControlDialog() const { return m_pPeripheralDialog; }
+    ClientSetupDialog *clientSetupDialog() const { return m_pClientSetupDialog; }
 
 signals:
     void changeIndex(int index);
 
 public slots:
     void onPushButtonClicked();
-    // Runs the client set-up dialog modally. Filled in with the set-up dialog itself.
+    // Runs the client set-up dialog modally.
     void openClientSetupDialog();
     // Runs the split-window layout dialog modally, made anew for each opening.
     void openSplitWindowModeDialog();
 
 private:
     PeripheralControlDialog *m_pPeripheralDialog = nullptr;
+    ClientSetupDialog *m_pClientSetupDialog = nullptr;
 };
 
 #endif // TOPSETWIDGET_H

@@ -1,5 +1,6 @@
 // Top bars: the top tool bar's buttons and their rights, the home page's tool bar
 // with its layout names, the output-group bar, and the split-window drawing.
+#include "clientsetupdialog.h"
 #include "cusermanage.h"
 #include "fhelper.h"
 #include "mcentermainwindow.h"
@@ -126,7 +127,7 @@ void TestTopBar::topSetDialogs()
 {
     TopSetWidget bar;
     bar.show();
-    for (int button : {int(TopSetWidget::Peripheral), int(TopSetWidget::SplitWindow)}) {
+    for (int button : {int(TopSetWidget::Peripheral), int(TopSetWidget::SplitWindow), int(TopSetWidget::ClientSet)}) {
         QString opened;
         QSize size;
         QTimer::singleShot(300, [&] {
@@ -140,8 +141,11 @@ void TestTopBar::topSetDialogs()
         if (button == TopSetWidget::Peripheral) {
             QCOMPARE(opened, QStringLiteral("PeripheralControlDialog"));
             QCOMPARE(size, QSize(1000, 600));
-        } else {
+        } else if (button == TopSetWidget::SplitWindow) {
             QCOMPARE(opened, QStringLiteral("SplitWindowModeDialog"));
+        } else {
+            QCOMPARE(opened, QStringLiteral("ClientSetupDialog"));
+            QCOMPARE(bar.clientSetupDialog()->parentWidget(), &bar);
         }
     }
 }
