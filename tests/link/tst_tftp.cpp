@@ -1,17 +1,14 @@
 #include <QtTest>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include <memory>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "faketftpserver.h"
+#include "tftpdprocess.h"
 #include "tftp/mythread.h"
 #include "tftp/tftppacket.h"
 
@@ -106,112 +103,24 @@ private:
     }
 
     // Real tftpd-hpa in the test namespace.
-    QProcess *tftpd = nullptr;
-    QStringList tftpdOptions;
-    std::unique_ptr<QTemporaryDir> tftpRoot;
-
-    static bool inUserNamespace()
-    {
-        QFile f("/proc/self/uid_map");
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        return !f.readAll().simplified().startsWith("0 0 4294967295");
-    }
-
-    static QByteArray logOf(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-    }
-
-    // Starts in.tftpd on 127.0.0.2:69; skips only where this process cannot.
-    bool startTftpd(const QStringList &extra, QString *skipReason)
-    {
-        const QString bin = "/usr/sbin/in.tftpd";
-        if (!QFileInfo(bin).isExecutable()) {
-            *skipReason = "in.tftpd is not installed (Debian package tftpd-hpa)";
-            return false;
-        }
-        if (geteuid() != 0) {
-            *skipReason = "in.tftpd needs root to bind port 69 and change to user tftp";
-            return false;
-        }
-        const passwd *pw = getpwnam("tftp");
-        if (!pw) {
-            *skipReason = "there is no user tftp (Debian package tftpd-hpa creates it)";
-            return false;
-        }
-        tftpRoot.reset(new QTemporaryDir(QDir::tempPath() + "/tftproot-XXXXXX"));
-        if (!tftpRoot->isValid() || chown(tftpRoot->path().toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0
-            || chmod(tftpRoot->path().toLocal8Bit().constData(), 0775) != 0) {
-            *skipReason = "cannot prepare a folder owned by tftp";
-            return false;
-        }
-        tftpd = new QProcess(this);
-        // Into a file, not a pipe: the forked transfer processes would hold a pipe open.
-        tftpd->setStandardOutputFile(tftpRoot->path() + ".log");
-        tftpd->setStandardErrorFile(tftpRoot->path() + ".log", QIODevice::Append);
-        tftpd->start(bin, QStringList{"--foreground", "--address", "127.0.0.2:69", "--secure", "--create",
-                                      "--user", "tftp"} + extra + QStringList{tftpRoot->path()});
-        if (!tftpd->waitForStarted(5000)) {
-            *skipReason = "in.tftpd did not start: " + tftpd->errorString();
-            return false;
-        }
-        // Ready once it answers a read of a missing file.
-        QUdpSocket probe;
-        probe.bind(QHostAddress("127.0.0.1"), 0);
-        const QByteArray rrq = TftpPacket::readRequest("no-such-probe", "octet");
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            if (tftpd->state() != QProcess::Running) {
-                *skipReason = QString("in.tftpd exited (code %1): %2")
-                                  .arg(tftpd->exitCode())
-                                  .arg(QString::fromLocal8Bit(logOf(tftpRoot->path() + ".log")));
-                return false;
-            }
-            probe.writeDatagram(rrq, QHostAddress("127.0.0.2"), 69);
-            if (probe.waitForReadyRead(200)) {
-                while (probe.hasPendingDatagrams())
-                    probe.receiveDatagram();
-                return true;
-            }
-        }
-        *skipReason = "in.tftpd does not answer on 127.0.0.2:69";
-        return false;
-    }
-
-    void stopTftpd()
-    {
-        if (tftpd) {
-            tftpd->kill();
-            tftpd->waitForFinished(3000);
-            delete tftpd;
-            tftpd = nullptr;
-        }
-        if (tftpRoot)
-            QFile::remove(tftpRoot->path() + ".log");
-        tftpRoot.reset();
-    }
+    TftpdProcess tftpd;
 
     // One server runs until a test needs other options: a restart waits for the
     // transfer processes of the old one to let go of the port.
     void requireTftpd(const QStringList &extra = QStringList())
     {
-        if (tftpd && tftpd->state() == QProcess::Running && tftpdOptions == extra)
+        if (tftpd.isRunning() && tftpd.extraOptions() == extra)
             return;
-        stopTftpd();
-        tftpdOptions = extra;
         QString reason;
-        if (startTftpd(extra, &reason))
+        if (tftpd.start(QStringLiteral("127.0.0.2"), &reason, extra))
             return;
         // Our CI runs as real root with tftpd-hpa installed: there it must run.
-        if (geteuid() == 0 && !inUserNamespace() && QFileInfo("/usr/sbin/in.tftpd").isExecutable())
+        if (TftpdProcess::mustRun())
             QFAIL(qPrintable("real TFTP server unavailable: " + reason));
         QSKIP(qPrintable("real TFTP server unavailable: " + reason));
     }
 
-    QString rootFile(const QString &name) const { return tftpRoot->path() + "/" + name; }
+    QString rootFile(const QString &name) const { return tftpd.rootPath() + "/" + name; }
 
     void writeRootFile(const QString &name, const QByteArray &bytes)
     {
@@ -247,7 +156,7 @@ private slots:
         fake.reset();
     }
 
-    void cleanupTestCase() { stopTftpd(); }
+    void cleanupTestCase() { tftpd.stop(); }
 
     // ---------------------------------------------------------------- packets
 

@@ -48,10 +48,11 @@ bool TftpdProcess::mustRun()
     return geteuid() == 0 && !inUserNamespace() && QFileInfo(kBinary).isExecutable();
 }
 
-bool TftpdProcess::start(const QString &address, QString *reason)
+bool TftpdProcess::start(const QString &address, QString *reason, const QStringList &extraOptions)
 {
     stop();
     m_address = address;
+    m_extraOptions = extraOptions;
     if (!QFileInfo(kBinary).isExecutable()) {
         *reason = QStringLiteral("in.tftpd is not installed (Debian package tftpd-hpa)");
         return false;
@@ -79,7 +80,8 @@ bool TftpdProcess::start(const QString &address, QString *reason)
     m_process->start(kBinary, QStringList{QStringLiteral("--foreground"), QStringLiteral("--address"),
                                           address + QStringLiteral(":69"), QStringLiteral("--secure"),
                                           QStringLiteral("--create"), QStringLiteral("--user"),
-                                          QStringLiteral("tftp"), m_root->path()});
+                                          QStringLiteral("tftp")}
+                                  + extraOptions + QStringList{m_root->path()});
     if (!m_process->waitForStarted(5000)) {
         *reason = QStringLiteral("in.tftpd did not start: ") + m_process->errorString();
         return false;

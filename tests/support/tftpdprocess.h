@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,13 +20,14 @@ public:
     TftpdProcess(const TftpdProcess &) = delete;
     TftpdProcess &operator=(const TftpdProcess &) = delete;
 
-    // Starts the server on address:69 and waits until it answers; false with the
-    // reason when it cannot run here.
-    bool start(const QString &address, QString *reason);
+    // Starts the server on address:69 with the extra in.tftpd options and waits
+    // until it answers; false with the reason when it cannot run here.
+    bool start(const QString &address, QString *reason, const QStringList &extraOptions = QStringList());
     void stop();
     bool isRunning() const;
 
     QString address() const { return m_address; }
+    QStringList extraOptions() const { return m_extraOptions; }
     QString rootPath() const;
     // A file of the served folder; "<missing>" when absent.
     QByteArray file(const QString &name) const;
@@ -41,6 +43,7 @@ private:
     QProcess *m_process = nullptr;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_address;
+    QStringList m_extraOptions;
 };
 
 #endif // TFTPDPROCESS_H
