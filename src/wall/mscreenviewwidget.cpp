@@ -652,6 +652,10 @@ void MScreenViewWidget::windowWidgetZoomInWindow(CWindowWidget *pWin)
     pWin->setWindowConf(rec, true);
     pWin->bZoomIn = true;
     standardOpenWindow(pWin, false);
+    // A window shown just before (a swipe's automatic size) gets its show event, which
+    // clears the zoom state, only while the layout pauses; it is zoomed in all the same.
+    if (pWin->isVisible())
+        pWin->bZoomIn = true;
     const WINDOW_CONF applied = pWin->getWindowConf();
     pWin->nBaseFontSize = WallLayout::zoomFontSize(applied.nWidth, applied.nHeight);
     pWin->update();
