@@ -18,6 +18,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHash>
+#include <QVector>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QOffscreenSurface>
@@ -410,15 +412,32 @@ void MScreenViewWidget::swipeRelease(QGraphicsSceneMouseEvent *event)
 
 QList<CScreenWidget *> MScreenViewWidget::screensUnder(CWindowWidget *pWin) const
 {
+    // Screens and windows are rectangles: their shapes intersect when their scene
+    // rectangles do (a shared edge is no overlap). Asking the scene for each window's
+    // collisions costs a whole layout of 300 windows tens of milliseconds.
     QList<CScreenWidget *> screens;
     if (!pWin || !pWin->isVisible())
         return screens;
-    const QList<QGraphicsItem *> hits = pWin->collidingItems(Qt::IntersectsItemShape);
-    for (QGraphicsItem *item : hits) {
-        if (item->type() == CScreenWidget::Type && item->isVisible())
-            screens << static_cast<CScreenWidget *>(item);
+    const QRectF w = pWin->mapRectToScene(pWin->boundingRect());
+    // Topmost first, as the scene reports collisions: the later screen lies above.
+    for (int i = listScreenWidget.size() - 1; i >= 0; --i) {
+        CScreenWidget *s = listScreenWidget.at(i);
+        if (s->isVisible() && w.intersects(s->mapRectToScene(s->boundingRect())))
+            screens << s;
     }
     return screens;
+}
+
+QList<CWindowWidget *> MScreenViewWidget::windowsOver(CScreenWidget *screen) const
+{
+    QList<CWindowWidget *> windows;
+    const QRectF s = screen->mapRectToScene(screen->boundingRect());
+    for (CWindowWidget *w : listWindowWidget) {
+        if (w->isVisible() && s.intersects(w->mapRectToScene(w->boundingRect())))
+            windows << w;
+    }
+    std::stable_sort(windows.begin(), windows.end(), CWindowWidget::sortByZValue);
+    return windows;
 }
 
 void MScreenViewWidget::alignWindowToScreen(CWindowWidget *pWin)
@@ -699,10 +718,23 @@ void MScreenViewWidget::getcloseCWindowWidget(CWindowWidget *pWin)
 
 QList<CWindowWidget *> MScreenViewWidget::layoutWindows() const
 {
+    QVector<QRectF> screens;
+    screens.reserve(listScreenWidget.size());
+    for (CScreenWidget *s : listScreenWidget) {
+        if (s->isVisible())
+            screens << s->mapRectToScene(s->boundingRect());
+    }
     QList<CWindowWidget *> windows;
     for (CWindowWidget *w : listWindowWidget) {
-        if (w->isVisible() && !screensUnder(w).isEmpty())
-            windows << w;
+        if (!w->isVisible())
+            continue;
+        const QRectF r = w->mapRectToScene(w->boundingRect());
+        for (const QRectF &s : qAsConst(screens)) {
+            if (r.intersects(s)) {
+                windows << w;
+                break;
+            }
+        }
     }
     // The pool is in stacking order after raising and lowering, but a redraw gives
     // windows the layers the decoders reported.
@@ -737,11 +769,19 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
     QStringList entries;
     QList<CWindowWidget *> refused;
     QString audio;
+    // Many windows show the same input: look each one up once per layout.
+    QHash<int, QPair<SUB_CARD_CONF, SUB_CARD_CONF>> sources;
     for (CWindowWidget *w : qAsConst(windows)) {
         const WINDOW_CONF rec = w->getWindowConf();
-        const SUB_CARD_CONF card = registry->getCardConf(rec.nIndexCard);
-        const SUB_CARD_CONF plan =
-            card.node_ip.isEmpty() ? SUB_CARD_CONF() : registry->calculateMulticastData(card.node_ip);
+        auto found = sources.constFind(rec.nIndexCard);
+        if (found == sources.cend()) {
+            const SUB_CARD_CONF card = registry->getCardConf(rec.nIndexCard);
+            const SUB_CARD_CONF plan =
+                card.node_ip.isEmpty() ? SUB_CARD_CONF() : registry->calculateMulticastData(card.node_ip);
+            found = sources.insert(rec.nIndexCard, qMakePair(card, plan));
+        }
+        const SUB_CARD_CONF &card = found->first;
+        const SUB_CARD_CONF &plan = found->second;
         const QString entry = WallLayout::windowEntry(card, plan, rec.bMainStream,
                                                       QRect(rec.nX, rec.nY, rec.nWidth, rec.nHeight));
         if (entry.isEmpty()) {
@@ -808,16 +848,11 @@ void MScreenViewWidget::switchMatrixAudio(CWindowWidget *excluded)
     MSubCardManage *registry = MSubCardManage::getInstance();
     const QList<CScreenWidget *> screens = listScreenWidget;
     for (CScreenWidget *screen : screens) {
-        QList<CWindowWidget *> wins;
-        const QList<QGraphicsItem *> hits = screen->collidingItems(Qt::IntersectsItemShape);
-        for (QGraphicsItem *hit : hits) {
-            // A window being closed is still visible but has no sound any more.
-            if (hit->type() == CWindowWidget::Type && hit->isVisible() && hit != excluded)
-                wins << static_cast<CWindowWidget *>(hit);
-        }
+        QList<CWindowWidget *> wins = windowsOver(screen);
+        // A window being closed is still visible but has no sound any more.
+        wins.removeAll(excluded);
         if (wins.isEmpty())
             continue;
-        std::stable_sort(wins.begin(), wins.end(), CWindowWidget::sortByZValue);
         const QString ip = screen->strBindIp;
         if (!FHelper::IsIpAddress(ip))
             continue;
@@ -904,6 +939,11 @@ void MScreenViewWidget::openWindows2()
         return;
     registry->refreshItemShowList();
 
+    // Events are still handled after each window, but the canvas is painted once at
+    // the end instead of after every window.
+    QWidget *canvas = m_pView->viewport();
+    const bool updates = canvas->updatesEnabled();
+    canvas->setUpdatesEnabled(false);
     for (WINDOW_CONF rec : records) {
         if (registry->getCardConf(rec.nIndexCard).node_ip.isEmpty()) {
             QCoreApplication::processEvents();
@@ -944,6 +984,7 @@ void MScreenViewWidget::openWindows2()
         listOpenWindowWidget.append(w);
         QCoreApplication::processEvents();
     }
+    canvas->setUpdatesEnabled(updates);
     resizeEvent(nullptr);
     std::stable_sort(listOpenWindowWidget.begin(), listOpenWindowWidget.end(), CWindowWidget::sortByZValue);
 }

@@ -97,6 +97,8 @@ public:
     QList<CWindowWidget *> layoutWindows() const;
     // Screen items of the current layout the window overlaps, in collision order.
     QList<CScreenWidget *> screensUnder(CWindowWidget *pWin) const;
+    // Visible windows over a screen item, bottom first.
+    QList<CWindowWidget *> windowsOver(CScreenWidget *screen) const;
     // Number of window layouts sent so far ("SetWindows" with or without windows).
     int layoutsSent() const { return m_nLayoutsSent; }
 
