@@ -324,7 +324,8 @@ void UdpCommunication::setNodeInformation(QString text)
         registry->setInputSourceMap(conf);
         saveLocalInputSourceMapTimer.start(500);
 
-        if (bQuery) {
+        // Only the node being queried may fill the page's parameter table.
+        if (isQueriedSender()) {
             NODE_PARAM_CONF param;
             param.hwName = info.hw_name;
             if (LinkInputPagePeer *page = LinkPeers::inputPage())

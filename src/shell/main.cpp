@@ -1,4 +1,6 @@
 #include "crashhandler.h"
+#include "mainwindow.h"
+#include "mlogindialog.h"
 #include "resources.h"
 #include "singleinstance.h"
 #include "startup.h"
@@ -6,7 +8,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -23,15 +24,15 @@ int main(int argc, char *argv[])
     // Texts of the crash notice in the language just loaded.
     ApplicationCrashHandler::install();
 
-    // TO CONNECT (login): build MLoginDialog without a parent, make it the
-    // activation window, install the crash handler again, run it modally and
-    // return 0 unless it is accepted.
+    MLoginDialog login;
+    instance.setActivationWindow(&login);
+    ApplicationCrashHandler::install();
+    if (login.exec() != QDialog::Accepted)
+        return 0;
 
     QElapsedTimer opening;
     opening.start();
-    // Placeholder until MainWindow lands: build MainWindow without a parent here.
-    QMainWindow window;
-    window.resize(1400, 800);
+    MainWindow window;
     ApplicationCrashHandler::install();
     instance.setActivationWindow(&window);
     window.show();

@@ -276,9 +276,11 @@ void TestDiscovery::outputAnswer()
 
 void TestDiscovery::queryFlag()
 {
-    link->bQuery = true;
+    link->startQuery(QStringLiteral("10.0.0.1"));
+    link->senderAddress = QHostAddress(QStringLiteral("10.0.1.1"));
     link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
     QVERIFY(link->bQuery);
+    link->senderAddress = QHostAddress(QStringLiteral("10.0.0.1"));
     link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
     QVERIFY(!link->bQuery);
     QCOMPARE(peers->inputPage.advanced.size(), 1);
@@ -288,6 +290,11 @@ void TestDiscovery::queryFlag()
     QCOMPARE(shown.osdName, QString());
     // A second answer with the flag clear shows nothing.
     link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    QCOMPARE(peers->inputPage.advanced.size(), 1);
+    // Another input node answering during a query does not fill the queried node's table.
+    link->startQuery(QStringLiteral("10.0.0.1"));
+    link->senderAddress = QHostAddress(QStringLiteral("10.0.0.2"));
+    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("J"), QStringLiteral("10.0.0.2")));
     QCOMPARE(peers->inputPage.advanced.size(), 1);
 }
 

@@ -31,7 +31,7 @@ class TestStartup : public QObject
         return p;
     }
 
-    // The client writes its opening time once the window is up.
+    // The client writes a line when its login dialog comes up.
     static bool waitUntilOpen(QProcess *p)
     {
         QElapsedTimer t;
@@ -40,7 +40,7 @@ class TestStartup : public QObject
         while (t.elapsed() < 30000 && p->state() == QProcess::Running) {
             p->waitForReadyRead(100);
             err += p->readAllStandardError();
-            if (err.contains("软件打开所用时间"))
+            if (err.contains("MLoginDialog::showAnimation"))
                 return true;
         }
         qWarning().noquote() << "client did not open; state" << p->state() << "exit" << p->exitCode()
@@ -210,7 +210,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("setChineseSimp")) || text.contains(QStringLiteral("setEnglish"))
                      || text.contains(QStringLiteral("strLanguage")),
                  "lines before the settings are read are written at level 3");
-        QVERIFY2(!text.contains(QStringLiteral("软件打开所用时间")), "debug lines after the settings are filtered");
+        QVERIFY2(!text.contains(QStringLiteral("MLoginDialog::showAnimation")), "debug lines after the settings are filtered");
         QFile::remove(config);
     }
 

@@ -1,0 +1,43 @@
+#ifndef INPUTCONFIGURATIONWIDGET_H
+#define INPUTCONFIGURATIONWIDGET_H
+
+#include "linkpeers.h"
+
+#include <QWidget>
+
+class InputOutputSettingsWidget;
+
+// The input node configuration page (page 1 of the page host); the device link's
+// input-page peer.
+class InputConfigurationWidget : public QWidget, public LinkInputPagePeer
+{
+    Q_OBJECT
+public:
+    static InputConfigurationWidget *getInstance();
+    ~InputConfigurationWidget() override;
+
+    InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
+
+    void refreshInputNodeInfo(const QStringList &row) override;
+    void checkRepeatIp() override;
+    void setInputNodeListOrder() override;
+    // The parameter tables come with the full page; until then replies are dropped.
+    void setInputAdvancedInfo(NODE_PARAM_CONF conf, int kind) override;
+    void setInputAudioInfo(NODE_MEDIA_CONF conf) override;
+    void setInputAddressInfo(const QStringList &info) override;
+    void setInputEncodeInfo(NODE_MEDIA_CONF conf) override;
+    void setInputDeviceMsg(const QString &location) override;
+    void setInputNodeState(const QString &ip, const QString &state) override;
+
+public slots:
+    // Applies the table's group filter again.
+    void onComboBoxActivated(int index);
+
+private:
+    explicit InputConfigurationWidget(QWidget *parent = nullptr);
+    static InputConfigurationWidget *s_instance;
+
+    InputOutputSettingsWidget *m_pSettingsWidget = nullptr;
+};
+
+#endif // INPUTCONFIGURATIONWIDGET_H

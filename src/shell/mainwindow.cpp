@@ -1,0 +1,170 @@
+#include "mainwindow.h"
+
+#include "inputconfigurationwidget.h"
+#include "inputoutputsettingswidget.h"
+#include "mcentermainwindow.h"
+#include "mscreengroupmanage.h"
+#include "msencemanage.h"
+#include "msubcardmanage.h"
+#include "outputconfigurationwidget.h"
+#include "screengroupmanagementwidget.h"
+#include "titlebar.h"
+#include "topsetwidget.h"
+#include "waiting_interface.h"
+
+#include <QVariant>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMenuBar>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(QWidget *parent)
+    : VariableSizeMainWindow(parent)
+{
+    setupUi();
+    initForm();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(m_pTitleBar);
+    layout->addWidget(m_pTopSetWidget);
+    layout->addWidget(MCenterMainWindow::getInstance(), 1);
+    setCentralWidget(central);
+
+    moveToScreenCentre();
+    connect(m_pTitleBar, &TitleBar::send_close, this, &MainWindow::closeSoftware);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setupUi()
+{
+    setObjectName("MainWindow");
+    resize(800, 600);
+    auto *central = new QWidget(this);
+    central->setObjectName("centralwidget");
+    setCentralWidget(central);
+    auto *menu = new QMenuBar(this);
+    menu->setObjectName("menubar");
+    menu->setGeometry(0, 0, 800, 23);
+    setMenuBar(menu);
+}
+
+void MainWindow::initForm()
+{
+    setWindowTitle(tr("视频处理管理软件"));
+    m_bShown = false;
+
+    m_pTopSetWidget = new TopSetWidget(this);
+    m_pTitleBar = new TitleBar(this, 45);
+    MCenterMainWindow::getInstance()->setParent(this);
+
+    m_pTitleBar->enableDoubleClickMaximize();
+    m_pTitleBar->setResizable(true);
+    m_pTitleBar->setTitleIcon("style/icons/trayicon.png");
+    m_pTitleBar->setBackgroundColor(2, 24, 60);
+    m_pTitleBar->setObjectName("FBaseDialogTitle");
+    m_pTitleBar->setProperty("Type", QStringLiteral("FBaseDialogTitle"));
+
+    QSettings system("System.ini", QSettings::IniFormat);
+    system.setIniCodec("UTF-8");
+    const QString title = system.value("SystemConfig/mainWindowTitleText", "").toString();
+    m_pTitleBar->setTitleContent(title, 16, true);
+
+    setMinimumSize(1400, 800);
+}
+
+void MainWindow::moveToScreenCentre()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    if (!m_bShown) {
+        // Set now, not when the timer fires, so that a second show within the
+        // first second does not bring a second overlay.
+        m_bShown = true;
+        QTimer::singleShot(1000, this, [this] {
+            auto *overlay = new Waiting_Interface(this);
+            overlay->setAttribute(Qt::WA_DeleteOnClose);
+            overlay->setGeometry(x(), y(), width(), height());
+            overlay->show();
+            QPointer<Waiting_Interface> guard(overlay);
+            QTimer::singleShot(3500, this, [guard] {
+                if (guard)
+                    guard->close();
+            });
+        });
+    }
+    VariableSizeMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close (Alt+F4, the task bar) saves like the title bar's
+    // close; the window goes only when the fade-out quits the application.
+    event->ignore();
+    closeSoftware();
+}
+
+void MainWindow::closeSoftware()
+{
+    // Ctrl+W twice, a click during the fade or a close from a nested event loop of
+    // one of the saves must not run the sequence again.
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    qDebug() << "MainWindow::closeSoftware---saving the configuration";
+
+    MSubCardManage::getInstance()->saveOutIpMapId();
+    MSenceManage::getInstance()->savePreviewSceneConfig();
+    MSubCardManage::getInstance()->saveInputSourceMap();
+    MScreenGroupManage::getInstance()->closeDatabase();
+    ScreenGroupManagementWidget::getInstance()->saveOutputGroupConfig();
+    MScreenGroupManage::getInstance()->saveScreenModeConfig();
+    InputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("InputTable");
+    OutputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("OutputTable");
+
+    closeAnimation();
+}
+
+void MainWindow::closeAnimation()
+{
+    setMinimumHeight(1);
+    const QRect from = geometry();
+
+    auto *collapse = new QPropertyAnimation(this, "geometry");
+    collapse->setDuration(500);
+    collapse->setStartValue(from);
+    collapse->setEndValue(QRect(from.x(), from.y() + from.height() / 2, from.width(), 0));
+    collapse->setEasingCurve(QEasingCurve::Linear);
+
+    auto *fade = new QPropertyAnimation(this, "windowOpacity");
+    fade->setDuration(500);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+
+    auto *group = new QParallelAnimationGroup(this);
+    group->addAnimation(collapse);
+    group->addAnimation(fade);
+    connect(group, &QParallelAnimationGroup::finished, this, [this] {
+        emit closeFinished();
+        QCoreApplication::exit(0);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}

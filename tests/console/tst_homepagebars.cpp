@@ -1,0 +1,132 @@
+// Home page: its tool-bar modes, output-group renames and switches, the preview
+// row's pages, and the scene list the link fills.
+#include "fhelper.h"
+#include "homepagewidget.h"
+#include "mpreviewlistwidget.h"
+#include "msencelistwidget.h"
+#include "outputgroupwidget.h"
+#include "toptoolbarwidget.h"
+#include "wallhost.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestHomePageBars : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void matrixAndFullScreen();
+    void outputGroupSwitch();
+    void renameOutputGroup();
+    void previewPages_data();
+    void previewPages();
+    void sceneList();
+
+private:
+    QTemporaryDir m_dir;
+    HomePageWidget *home = nullptr;
+};
+
+void TestHomePageBars::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    home = HomePageWidget::getInstance();
+    QCOMPARE(HomePageWidget::getInstance(), home);
+}
+
+void TestHomePageBars::cleanupTestCase()
+{
+    delete home;
+    QVERIFY(HomePageWidget::getInstance() != nullptr);   // a fresh page after the old one went
+    delete HomePageWidget::getInstance();
+}
+
+void TestHomePageBars::matrixAndFullScreen()
+{
+    QList<QPushButton *> buttons = home->topToolbarWidget()->butList;
+    QPushButton *matrix = buttons.at(TopToolbarWidget::MatrixMode);
+    QPushButton *full = buttons.at(TopToolbarWidget::FullScreen);
+    QVERIFY(!bMatrixMode);
+    QTest::mouseClick(full, Qt::LeftButton);
+    QVERIFY(FHelper::bFullScreenMode);
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    QVERIFY(bMatrixMode);
+    QVERIFY(!FHelper::bFullScreenMode);   // matrix mode clears full screen
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    QVERIFY(!bMatrixMode);
+}
+
+void TestHomePageBars::outputGroupSwitch()
+{
+    QTest::mouseClick(home->outputGroupWidget()->butList.at(5), Qt::LeftButton);
+    QCOMPARE(home->curGroupIndex, 6);
+    QCOMPARE(WallHost::instance()->curGroupIndex(), 6);
+    home->switchOutputGroup(2);
+    QCOMPARE(home->curGroupIndex, 2);
+    QVERIFY(home->outputGroupWidget()->butList.at(1)->isChecked());
+    home->switchOutputGroup(40);
+    QCOMPARE(home->curGroupIndex, 2);
+}
+
+void TestHomePageBars::renameOutputGroup()
+{
+    home->renameOutputGroup("输出分组3", "大厅");
+    QCOMPARE(home->outputGroupWidget()->butList.at(2)->text(), QStringLiteral("大厅"));
+    home->renameOutputGroup("大厅", "输出分组3");
+}
+
+void TestHomePageBars::previewPages_data()
+{
+    QTest::addColumn<int>("tiles");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one page") << 6;
+    QTest::newRow("two pages") << 9;
+}
+
+void TestHomePageBars::previewPages()
+{
+    QFETCH(int, tiles);
+    MPreviewListWidget row;
+    for (int i = tiles - 1; i >= 0; --i)   // any order
+        row.addPreviewWidget(new QWidget, i);
+    row.addPreviewWidget(nullptr, 20);      // ignored
+    QCOMPARE(row.tiles().size(), tiles);
+    row.onUpPage();
+    QVERIFY(!row.upButton()->isEnabled());
+    QVERIFY(row.downButton()->isEnabled());
+    for (int i = 0; i < tiles; ++i)
+        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), i < 6);
+    row.onDownPage();
+    for (int i = 0; i < tiles; ++i)
+        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), tiles > 6 ? i >= 6 : i < 6);
+    QCOMPARE(row.upButton()->isEnabled(), tiles > 6);
+    QVERIFY(!row.downButton()->isEnabled());
+}
+
+void TestHomePageBars::sceneList()
+{
+    QDir().mkpath("data/snaps");
+    QImage snap(32, 18, QImage::Format_RGB32);
+    snap.fill(Qt::red);
+    QVERIFY(snap.save("data/snaps/4.jpg"));
+    home->addSceneItem(3, "早班");
+    home->addSceneItem(4, "晚班");
+    QListWidget *list = home->senceListWidget()->listWidget();
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->icon().isNull());
+    QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE(home->selectSceneRow(4), 1);
+    QCOMPARE(home->selectSceneRow(9), -1);
+    home->setSceneControlsDisabled(true);
+    QVERIFY(!home->senceListWidget()->isEnabled());
+    home->setSceneControlsDisabled(false);
+    QVERIFY(home->senceListWidget()->isEnabled());
+}
+
+QTEST_MAIN(TestHomePageBars)
+#include "tst_homepagebars.moc"

@@ -1,0 +1,182 @@
+// Node tables of the input and output pages: discovery lines, duplicate addresses,
+// node states, and the tables saved in "config/inputOutput_Config.dat".
+#include "inputconfigurationwidget.h"
+#include "inputoutputsettingswidget.h"
+#include "outputconfigurationwidget.h"
+
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QStringList line(const QString &name, const QString &ip, const QString &uuid, const QString &sync = "true")
+{
+    return {name, ip, sync, "master", uuid, "v1"};
+}
+QStringList column(QTableWidget *t, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r)
+        texts.append(t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"));
+    return texts;
+}
+} // namespace
+
+class TestNodePageTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void discoveryLines();
+    void duplicateAddresses();
+    void nodeStates();
+    void savedTables_data();
+    void savedTables();
+    void emptyTableKeepsOtherArrays();
+
+private:
+    QTemporaryDir m_dir;
+    InputConfigurationWidget *in = nullptr;
+    OutputConfigurationWidget *out = nullptr;
+    QTableWidget *inTable = nullptr;
+    QTableWidget *outTable = nullptr;
+};
+
+void TestNodePageTables::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QDir().mkpath("config");
+    in = InputConfigurationWidget::getInstance();
+    out = OutputConfigurationWidget::getInstance();
+    QCOMPARE(InputConfigurationWidget::getInstance(), in);
+    inTable = in->settingsWidget()->nodeTable();
+    outTable = out->settingsWidget()->nodeTable();
+}
+
+void TestNodePageTables::init()
+{
+    inTable->setRowCount(0);
+    outTable->setRowCount(0);
+}
+
+void TestNodePageTables::discoveryLines()
+{
+    in->refreshInputNodeInfo(line("   a", "10.0.0.1", "u1"));
+    in->refreshInputNodeInfo(line("   b", "10.0.0.2", "u2", "false"));
+    in->refreshInputNodeInfo({"short", "line"});
+    QCOMPARE(column(inTable, 0), (QStringList{"   a", "   b"}));
+    QCOMPARE(column(inTable, 1), (QStringList{"", ""}));
+    QCOMPARE(column(inTable, 3), (QStringList{"在线", "在线"}));
+    QCOMPARE(column(inTable, 6), (QStringList{"master\n(已同步)", "master\n(未同步)"}));
+    QCOMPARE(inTable->item(1, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("u2"));
+
+    // The same uuid updates its row, keeping group and the other columns.
+    inTable->item(0, 0)->setData(Qt::UserRole, 3);
+    inTable->item(0, 4)->setText("1080p");
+    in->refreshInputNodeInfo(line("   a2", "10.0.0.9", "u1"));
+    QCOMPARE(inTable->rowCount(), 2);
+    QCOMPARE(inTable->item(0, 0)->text(), QStringLiteral("   a2"));
+    QCOMPARE(inTable->item(0, 2)->text(), QStringLiteral("10.0.0.9"));
+    QCOMPARE(inTable->item(0, 4)->text(), QStringLiteral("1080p"));
+    QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 3);
+
+    out->refreshOutputNodeInfo(line("   d", "10.0.1.1", "o1"));
+    QCOMPARE(column(outTable, 1), QStringList{"-1"});
+}
+
+void TestNodePageTables::duplicateAddresses()
+{
+    for (const QString &ip : {"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.10"})
+        in->refreshInputNodeInfo(line("n", ip, "u" + ip + QString::number(inTable->rowCount())));
+    in->checkRepeatIp();
+    QList<QColor> colours;
+    for (int r = 0; r < inTable->rowCount(); ++r)
+        colours.append(inTable->item(r, 2)->foreground().color());
+    const QColor red(255, 0, 0), white(255, 255, 255);
+    QCOMPARE(colours, (QList<QColor>{red, white, red, white}));
+    // Once the clash is gone the column is white again.
+    inTable->item(2, 2)->setText("10.0.0.3");
+    in->checkRepeatIp();
+    QCOMPARE(inTable->item(0, 2)->foreground().color(), white);
+}
+
+void TestNodePageTables::nodeStates()
+{
+    for (int i = 0; i < 3; ++i) {
+        in->refreshInputNodeInfo(line("n", i == 1 ? "10.0.0.2" : "10.0.0.1", QString("u%1").arg(i)));
+        out->refreshOutputNodeInfo(line("n", i == 1 ? "10.0.0.2" : "10.0.0.1", QString("o%1").arg(i)));
+    }
+    in->setInputNodeState("10.0.0.1", "HDMI");
+    out->setOutputNodeState("10.0.0.1", "1080P60");
+    in->setInputNodeState("10.0.0.", "x");   // not exactly an address of a row
+    QCOMPARE(column(inTable, 4), (QStringList{"HDMI", "", "HDMI"}));
+    QCOMPARE(column(outTable, 4), (QStringList{"1080P60", "", ""}));
+}
+
+void TestNodePageTables::savedTables_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("survives");
+    QTest::newRow("plain") << "   编码器" << true;
+    QTest::newRow("with ;") << "a;b" << false;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TestNodePageTables::savedTables()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, survives);
+    in->refreshInputNodeInfo(line(name, "10.0.0.7", "uu-7"));
+    inTable->item(0, 0)->setData(Qt::UserRole, 2);
+    in->refreshInputNodeInfo(line("second", "10.0.0.8", "uu-8"));
+    in->settingsWidget()->writeTableConfig("InputTable");
+
+    QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
+    QCOMPARE(settings.value("InputTable/size").toInt(), 2);
+    QCOMPARE(settings.value("InputTable/1/RowData").toString(),
+             QString("%1;;10.0.0.7;在线;;v1;master\n(已同步);uu-7;2").arg(name));
+
+    in->settingsWidget()->readInputConfig();
+    QCOMPARE(inTable->rowCount(), survives ? 2 : 1);
+    if (survives) {
+        QCOMPARE(inTable->item(0, 0)->text(), name);
+        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 2);
+        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uu-7"));
+    }
+    QCOMPARE(inTable->item(inTable->rowCount() - 1, 0)->text(), QStringLiteral("second"));
+}
+
+void TestNodePageTables::emptyTableKeepsOtherArrays()
+{
+    QFile::remove("config/inputOutput_Config.dat");
+    {
+        QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
+        settings.beginWriteArray("OutputTable");
+        settings.setArrayIndex(0);
+        settings.setValue("RowData", "d;-1;10.0.1.1;在线;;v;m;o1;0");
+        settings.endArray();
+        settings.beginWriteArray("OutputGroupList");
+        settings.setArrayIndex(0);
+        settings.setValue("RowData", "1;d;10.0.1.1;;o1");
+        settings.endArray();
+        settings.beginWriteArray("InputTable");
+        settings.setArrayIndex(0);
+        settings.setValue("RowData", "old;;1.1.1.1;在线;;v;m;u;0");
+        settings.endArray();
+    }
+    in->settingsWidget()->writeTableConfig("InputTable");
+    QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
+    QCOMPARE(settings.value("InputTable/size").toInt(), 0);
+    QCOMPARE(settings.value("OutputTable/size").toInt(), 1);
+    QCOMPARE(settings.value("OutputGroupList/1/RowData").toString(), QStringLiteral("1;d;10.0.1.1;;o1"));
+    in->settingsWidget()->readInputConfig();
+    QCOMPARE(inTable->rowCount(), 0);
+    out->settingsWidget()->readOutputConfig();
+    QCOMPARE(column(outTable, 2), QStringList{"10.0.1.1"});
+}
+
+QTEST_MAIN(TestNodePageTables)
+#include "tst_nodepagetables.moc"

@@ -1,0 +1,341 @@
+#include <QtTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTranslator>
+
+#include <QtGui/private/qzipreader_p.h>
+#include <QtGui/private/qzipwriter_p.h>
+
+#include "clientsetupdialog.h"
+#include "fhelper.h"
+#include "my_warning.h"
+#include "resources.h"
+
+namespace {
+
+enum { Browse = 0, Import = 1, Export = 2, Chinese = 3, English = 4 };
+
+// The dialog with its file dialogs answered from a script and the page calls counted.
+class ScriptedSetup : public ClientSetupDialog
+{
+public:
+    using ClientSetupDialog::ClientSetupDialog;
+    QStringList importAnswers;
+    QString exportAnswer;
+    QString proposed;
+    int reloads = 0;
+    int saves = 0;
+    int savesBeforeAsking = -1;
+
+protected:
+    QString getImportFileName() override { return importAnswers.isEmpty() ? QString() : importAnswers.takeFirst(); }
+    QString getExportFileName(const QString &proposedName) override
+    {
+        proposed = proposedName;
+        savesBeforeAsking = saves;
+        return exportAnswer;
+    }
+    void reloadPagesAfterImport() override { ++reloads; }
+    void saveConfigBeforeExport() override { ++saves; }
+};
+
+QString noticeText(QWidget *dialog)
+{
+    const auto notices = dialog->findChildren<My_Warning *>();
+    return notices.isEmpty() ? QString() : notices.first()->label()->text();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QStringList entriesOf(const QString &zipPath)
+{
+    QZipReader reader(zipPath);
+    QStringList names;
+    for (const QZipReader::FileInfo &e : reader.fileInfoList())
+        names << e.filePath;
+    names.sort();
+    return names;
+}
+
+QByteArray zipOf(const QList<QPair<QString, QByteArray>> &files, const QStringList &folders = {})
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QZipWriter writer(&buffer);
+    for (const QString &folder : folders)
+        writer.addDirectory(folder);
+    for (const auto &f : files)
+        writer.addFile(f.first, f.second);
+    writer.close();
+    return buffer.data();
+}
+
+} // namespace
+
+class TestClientSetup : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    void writeConfig()
+    {
+        QDir(QStringLiteral("config")).removeRecursively();
+        writeFile(QStringLiteral("config/App_Config.dat"), "[Login]\ntype=1\n");
+        writeFile(QStringLiteral("config/inputOutput_Config.dat"), "[InputTable]\nsize=0\n");
+        writeFile(QStringLiteral("config/RS232表格.csv"), "名称,\n");
+        writeFile(QStringLiteral("config/sub/deep.dat"), "deep");
+    }
+
+    // Presses a button and returns the notice it raised (waiting for it to leave
+    // again, since the process shows one notice at a time).
+    QString press(ClientSetupDialog &dialog, int button)
+    {
+        dialog.buttons().at(button)->click();
+        const QString text = noticeText(&dialog);
+        if (!text.isEmpty()) {
+            QElapsedTimer t;
+            t.start();
+            while (!noticeText(&dialog).isEmpty() && t.elapsed() < 5000)
+                QTest::qWait(50);
+        }
+        return text;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        // The language choice of the user running the tests stays out of them.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+        initKitResources();
+    }
+
+    void init()
+    {
+        writeConfig();
+    }
+
+    void buildsBlocksByLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Chinese") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void buildsBlocksByLanguage()
+    {
+        QFETCH(int, language);
+        FHelper::nLanguage = language;
+        ScriptedSetup dialog;
+        FHelper::nLanguage = 0;
+        QCOMPARE(dialog.labels().size(), 7);
+        QCOMPARE(dialog.buttons().size(), 5);
+        QCOMPARE(dialog.labels().at(6)->text(), QStringLiteral("客户端版本:V1.0.1.0"));
+        QCOMPARE(dialog.buttons().at(Chinese)->isChecked(), language == 0);
+        QCOMPARE(dialog.buttons().at(English)->isChecked(), language == 1);
+        QCOMPARE(dialog.buttons().at(Export)->size(), language ? QSize(180, 35) : QSize(85, 35));
+        QCOMPARE(dialog.buttons().at(Chinese)->size(), language ? QSize(160, 35) : QSize(85, 35));
+        QCOMPARE(dialog.pathEdit()->size(), QSize(550, 35));
+        dialog.show();
+        QCOMPARE(dialog.size(), QSize(950, 620));
+    }
+
+    // Export, change the folder, import: the archive's files come back, files it
+    // does not hold stay, and the pages reload once.
+    void exportThenImportRestores()
+    {
+        ScriptedSetup dialog;
+        const QString archive = m_dir.filePath(QStringLiteral("backup.zip"));
+        dialog.exportAnswer = archive;
+        QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
+        QCOMPARE(dialog.saves, 1);
+        QCOMPARE(dialog.savesBeforeAsking, 1); // saved before the file is asked for
+        QCOMPARE(entriesOf(archive),
+                 QStringList({QStringLiteral("App_Config.dat"), QStringLiteral("RS232表格.csv"),
+                              QStringLiteral("inputOutput_Config.dat"), QStringLiteral("sub/deep.dat")}));
+
+        writeFile(QStringLiteral("config/App_Config.dat"), "changed");
+        QFile::remove(QStringLiteral("config/sub/deep.dat"));
+        writeFile(QStringLiteral("config/Local_Config.dat"), "not in the backup");
+
+        dialog.importAnswers = QStringList({archive});
+        press(dialog, Browse);
+        QCOMPARE(dialog.chosenArchivePath(), archive);
+        QCOMPARE(dialog.pathEdit()->text(), archive);
+        QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
+        QCOMPARE(dialog.reloads, 1);
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+        QCOMPARE(readFile(QStringLiteral("config/sub/deep.dat")), QByteArray("deep"));
+        QCOMPARE(readFile(QStringLiteral("config/RS232表格.csv")), QByteArray("名称,\n"));
+        QCOMPARE(readFile(QStringLiteral("config/Local_Config.dat")), QByteArray("not in the backup"));
+    }
+
+    void importFailureChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("archive"); // "<none>": Browse never answered
+        QTest::newRow("no file chosen") << QByteArray("<none>");
+        QTest::newRow("file gone") << QByteArray("<gone>");
+        QTest::newRow("not an archive") << QByteArray("App_Config.dat=overwritten\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("cut-off archive") << zipOf({{QStringLiteral("App_Config.dat"), QByteArray(4000, 'x')}}).left(60);
+        QTest::newRow("archive without entries") << zipOf({});
+        QTest::newRow("only folders") << zipOf({}, {QStringLiteral("sub/")});
+        QTest::newRow("only entries outside the folder")
+            << zipOf({{QStringLiteral("sub/../../x.dat"), "up"}, {QStringLiteral("a/../../../y.dat"), "up"}});
+    }
+    void importFailureChangesNothing()
+    {
+        QFETCH(QByteArray, archive);
+        ScriptedSetup dialog;
+        const QString path = m_dir.filePath(QStringLiteral("in.zip"));
+        QFile::remove(path);
+        if (archive != "<none>") {
+            if (archive != "<gone>")
+                writeFile(path, archive);
+            dialog.importAnswers = QStringList({path});
+            press(dialog, Browse);
+        }
+        QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件失败!"));
+        QCOMPARE(dialog.reloads, 0);
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("App_Config.dat"))));
+        QCOMPARE(QDir(QStringLiteral("config")).entryList(QDir::Files).size(), 3);
+    }
+
+    // A partial archive is a success: its files replace their namesakes, while an
+    // entry that would leave the folder is skipped.
+    void importOfPartialArchive()
+    {
+        ScriptedSetup dialog;
+        const QString path = m_dir.filePath(QStringLiteral("part.zip"));
+        writeFile(path, zipOf({{QStringLiteral("../escaped.dat"), "no"}, {QStringLiteral("App_Config.dat"), "new"}}));
+        dialog.importAnswers = QStringList({path});
+        press(dialog, Browse);
+        QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
+        QCOMPARE(dialog.reloads, 1);
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("new"));
+        QCOMPARE(readFile(QStringLiteral("config/sub/deep.dat")), QByteArray("deep"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escaped.dat"))));
+    }
+
+    // Only the path chosen with Browse counts: a cancelled Browse keeps it, typed text
+    // is not used.
+    void browseCancelKeepsChoice()
+    {
+        ScriptedSetup dialog;
+        const QString first = m_dir.filePath(QStringLiteral("first.zip"));
+        writeFile(first, zipOf({{QStringLiteral("App_Config.dat"), "from first"}}));
+        dialog.importAnswers = QStringList({first, QString()});
+        press(dialog, Browse);
+        press(dialog, Browse); // cancelled
+        QCOMPARE(dialog.chosenArchivePath(), first);
+        QCOMPARE(dialog.pathEdit()->text(), first);
+
+        dialog.pathEdit()->setText(m_dir.filePath(QStringLiteral("typed.zip")));
+        QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("from first"));
+    }
+
+    // An archive saved inside the folder it backs up never holds itself, nor its
+    // earlier version at the same path.
+    void exportIntoConfigLeavesArchiveOut_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("in the folder") << "config/backup.zip";
+        QTest::newRow("in a sub-folder") << "config/sub/backup.zip";
+        QTest::newRow("through ./ and ..") << "./config/sub/../backup.zip";
+    }
+    void exportIntoConfigLeavesArchiveOut()
+    {
+        QFETCH(QString, target);
+        ScriptedSetup dialog;
+        dialog.exportAnswer = target;
+        QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
+        QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
+        const QString inside = QDir::cleanPath(target).mid(QStringLiteral("config/").size());
+        const QStringList names = entriesOf(target);
+        QVERIFY2(!names.contains(inside), qPrintable(names.join(QLatin1Char(','))));
+        QVERIFY(names.contains(QStringLiteral("App_Config.dat")));
+        QVERIFY(names.contains(QStringLiteral("sub/deep.dat")));
+        QCOMPARE(names.size(), 4);
+
+        // And it restores.
+        writeFile(QStringLiteral("config/App_Config.dat"), "changed");
+        QVERIFY(ClientSetupDialog::importConfig(target, QStringLiteral("config")));
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+    }
+
+    void exportFailureOrCancel_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("removeConfig");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("cancelled") << QString() << false << QString();
+        QTest::newRow("folder does not exist") << "no/such/folder/b.zip" << false << "导出配置文件失败!";
+        QTest::newRow("target is a folder") << "config/sub" << false << "导出配置文件失败!";
+        QTest::newRow("no config folder") << "b.zip" << true << "导出配置文件失败!";
+    }
+    void exportFailureOrCancel()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, removeConfig);
+        QFETCH(QString, notice);
+        if (removeConfig)
+            QVERIFY(QDir(QStringLiteral("config")).removeRecursively());
+        ScriptedSetup dialog;
+        dialog.exportAnswer = target;
+        QCOMPARE(press(dialog, Export), notice);
+        QCOMPARE(dialog.saves, 1);
+        if (!target.isEmpty())
+            QVERIFY(!QFileInfo(target).isFile());
+    }
+
+    void proposedExportName()
+    {
+        const QDateTime at(QDate(2024, 11, 12), QTime(14, 5, 9));
+        ScriptedSetup dialog;
+        dialog.exportAnswer.clear();
+        dialog.buttons().at(Export)->click();
+        QVERIFY(dialog.proposed.startsWith(QStringLiteral("./")));
+        QVERIFY(dialog.proposed.endsWith(QStringLiteral("_备份文件")));
+
+        QCOMPARE(ClientSetupDialog::proposedExportName(at), QStringLiteral("./2024-11-12 14-05-09_备份文件"));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/Language/en_CN.qm")));
+        QCoreApplication::installTranslator(&english);
+        const QString translated = ClientSetupDialog::proposedExportName(at);
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(translated, QStringLiteral("./2024-11-12 14-05-09_Backup Files"));
+    }
+
+    void languageButtonsWriteChoice()
+    {
+        ScriptedSetup dialog;
+        QCOMPARE(press(dialog, English), QStringLiteral("语言切换成功，重启软件生效!"));
+        QCOMPARE(FHelper::readLanguageSetting(), QStringLiteral("en_US"));
+        QCOMPARE(press(dialog, English), QStringLiteral("语言切换成功，重启软件生效!")); // again: same value
+        QCOMPARE(FHelper::readLanguageSetting(), QStringLiteral("en_US"));
+        QCOMPARE(FHelper::nLanguage, 0); // the running program keeps its language
+        press(dialog, Chinese);
+        QCOMPARE(FHelper::readLanguageSetting(), QStringLiteral("zh_CN"));
+        QVERIFY(dialog.buttons().at(Chinese)->isChecked());
+        QVERIFY(!dialog.buttons().at(English)->isChecked());
+    }
+};
+
+QTEST_MAIN(TestClientSetup)
+#include "tst_clientsetup.moc"

@@ -1,0 +1,196 @@
+// Wall configuration page: the output-group tree read from and written to
+// "config/ScreenGroupManagement_Config.dat", the output list and its search, and
+// the re-programming of bound output nodes after an import.
+#include "fakenode.h"
+#include "mscreengroupmanage.h"
+#include "screengroupmanagementwidget.h"
+#include "udpcommunication.h"
+
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+const char kWall[] = "1;1;Hall;1;2;1920;1080;600001;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080";
+
+void writeGroups(int count)
+{
+    QFile::remove("config/ScreenGroupManagement_Config.dat");
+    QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+    s.beginWriteArray("Order");
+    for (int i = 0; i < count; ++i) {
+        s.setArrayIndex(i);
+        s.setValue("groupIndex", i + 1);
+    }
+    s.endArray();
+    for (int i = 1; i <= count; ++i) {
+        const QString key = QString("OutputGroup%1").arg(i);
+        s.beginGroup(key);
+        s.setValue("Name", i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
+        s.setValue("Index", i);
+        s.endGroup();
+        s.beginWriteArray(key);
+        if (i == 1) {
+            s.setArrayIndex(0);
+            s.setValue("NodeConfig", kWall);
+        }
+        s.endArray();
+    }
+}
+
+QStringList sentTexts(const FakeNode &node)
+{
+    QStringList texts;
+    for (const FakeDatagram &d : node.receivedOnPort(41234))
+        texts.append(QString::fromUtf8(d.bytes));
+    return texts;
+}
+} // namespace
+
+class TestWallGroupsPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void defaultTree();
+    void treeFromFile();
+    void saveRoundTrip();
+    void incompleteTreeIsNotWritten();
+    void outputRows();
+    void outputListSearch();
+    void reprogramAfterImport();
+
+private:
+    ScreenGroupManagementWidget *page = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TestWallGroupsPage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QDir().mkpath("config");
+    if (FakeNetwork::isIsolated()) {
+        UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
+        QVERIFY(UdpCommunication::getInstance()->isBound());
+    }
+    page = ScreenGroupManagementWidget::getInstance();
+    QCOMPARE(ScreenGroupManagementWidget::getInstance(), page);
+}
+
+void TestWallGroupsPage::defaultTree()
+{
+    // No file: the eight default groups.
+    QCOMPARE(page->treeWidget()->topLevelItemCount(), 8);
+    QCOMPARE(page->treeWidget()->topLevelItem(7)->text(0), QStringLiteral("输出分组8"));
+}
+
+void TestWallGroupsPage::treeFromFile()
+{
+    writeGroups(8);
+    page->refreshTreeListRight(false);
+    QTreeWidget *tree = page->treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), 8);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("输出分组1"));   // default name in Chinese
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("大厅组"));
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Hall"));
+    QCOMPARE(MScreenGroupManage::getInstance()->getIpList(), (QStringList{"127.0.0.3", "127.0.0.4"}));
+}
+
+void TestWallGroupsPage::saveRoundTrip()
+{
+    writeGroups(8);
+    page->refreshTreeListRight(false);
+    QFile::remove("config/ScreenGroupManagement_Config.dat");
+    page->saveOutputGroupConfig();
+    QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+    QCOMPARE(s.value("Order/size").toInt(), 8);
+    QCOMPARE(s.value("Order/8/groupIndex").toInt(), 8);
+    QCOMPARE(s.value("OutputGroup1/Index").toInt(), 1);
+    QCOMPARE(s.value("OutputGroup2/Name").toString(), QStringLiteral("大厅组"));
+    QCOMPARE(s.value("OutputGroup1/size").toInt(), 1);
+    QCOMPARE(s.value("OutputGroup1/1/NodeConfig").toString(), QString::fromUtf8(kWall));
+    QCOMPARE(s.value("OutputGroup3/size").toInt(), 0);
+}
+
+void TestWallGroupsPage::incompleteTreeIsNotWritten()
+{
+    writeGroups(5);
+    page->refreshTreeListRight(false);
+    QCOMPARE(page->treeWidget()->topLevelItemCount(), 5);
+    page->saveOutputGroupConfig();
+    QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+    QCOMPARE(s.value("Order/size").toInt(), 5);   // left as it was
+    writeGroups(8);
+    page->refreshTreeListRight(false);
+}
+
+void TestWallGroupsPage::outputRows()
+{
+    page->outputListTable()->setRowCount(0);
+    page->setOutputNodeRow({"   dec-1", "127.0.0.3", "o-1"});
+    page->setOutputNodeRow({"dec-2", "10.1.1.1", "o-2"});
+    page->setOutputNodeRow({"dec-1b", "127.0.0.3", "o-1"});
+    QTableWidget *t = page->outputListTable();
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(t->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(t->item(0, 1)->text(), QStringLiteral("dec-1b"));
+    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("Hall"));   // bound to that wall
+    QCOMPARE(t->item(1, 3)->text(), QString());
+
+    page->saveOutputGroupConfig();
+    QSettings s("config/inputOutput_Config.dat", QSettings::IniFormat);
+    QCOMPARE(s.value("OutputGroupList/size").toInt(), 2);
+    QCOMPARE(s.value("OutputGroupList/1/RowData").toString(), QStringLiteral("1;dec-1b;127.0.0.3;Hall;o-1"));
+    page->readOutputGroupList();
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(t->item(1, 2)->text(), QStringLiteral("10.1.1.1"));
+    page->setOutputNodeRow({"dec-2", "10.1.1.2", "o-2"});   // the uuid read back finds its row
+    QCOMPARE(t->rowCount(), 2);
+}
+
+void TestWallGroupsPage::outputListSearch()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs the private test network");
+    FakeNode node(FakeNode::Output, QStringLiteral("127.0.0.5"));
+    node.answersDiscovery = false;
+    QVERIFY2(node.start(), qPrintable(node.errorString()));
+    page->setOutputNodeRow({"x", "1.2.3.4", "o-9"});
+    UdpCommunication::getInstance()->bScan = true;
+    page->getOutputNodeList();
+    QTableWidget *t = page->outputListTable();
+    for (int r = 0; r < t->rowCount(); ++r)
+        QVERIFY(t->isRowHidden(r));
+    QVERIFY(!UdpCommunication::getInstance()->bScan);
+    QVERIFY(node.waitForDatagrams(1, 3000, 3700));
+    QCOMPARE(node.receivedOnPort(3700).first().bytes, QByteArray("FIND_NODE_UNI"));
+    page->setOutputNodeRow({"x", "1.2.3.4", "o-9"});
+    QVERIFY(!t->isRowHidden(t->rowCount() - 1));
+}
+
+void TestWallGroupsPage::reprogramAfterImport()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs the private test network");
+    FakeNode a(FakeNode::Output, QStringLiteral("127.0.0.3"));
+    FakeNode b(FakeNode::Output, QStringLiteral("127.0.0.4"));
+    QVERIFY2(a.start(), qPrintable(a.errorString()));
+    QVERIFY2(b.start(), qPrintable(b.errorString()));
+    writeGroups(8);
+    page->refreshTreeListRight(false);
+    QTest::qWait(200);
+    QVERIFY(sentTexts(a).isEmpty());
+
+    page->refreshTreeListRight(true);
+    QVERIFY(a.waitForDatagrams(2, 3000, 41234));
+    QVERIFY(b.waitForDatagrams(2, 3000, 41234));
+    QCOMPARE(sentTexts(a), (QStringList{"{SetVideoWall;600001;3840,1080;0,0,1920,1080}", "{SetWindows;600001;}"}));
+    QCOMPARE(sentTexts(b), (QStringList{"{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}));
+}
+
+VELKORA_ISOLATED_TEST_MAIN(TestWallGroupsPage)
+#include "tst_wallgroupspage.moc"
