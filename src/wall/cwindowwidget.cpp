@@ -67,14 +67,22 @@ GraphicsButtonItemImg::GraphicsButtonItemImg(const QString &picturePath, QGraphi
 
 void GraphicsButtonItemImg::setImage(const QString &path, QSize size)
 {
+    // Every record a window takes sets its button picture again: the smooth scaling
+    // is done only when the picture or its size changes.
+    if (path == m_strPath && size.isValid() && size == m_scaledSize) {
+        resize(size);
+        return;
+    }
     if (path != m_strPath) {
         m_strPath = path;
         m_original = QPixmap(path);
     }
     m_pixmap = m_original;
+    m_scaledSize = QSize();
     if (size.isValid()) {
         if (!m_original.isNull())
             m_pixmap = m_original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledSize = size;
         resize(size);
     }
     update();

@@ -48,6 +48,7 @@ private:
     QPixmap m_pixmap;
     QPixmap m_original;
     QString m_strPath;
+    QSize m_scaledSize;
     bool m_bPressed = false;
     int m_nId = 0;
 };

@@ -4,17 +4,30 @@
 #include "cwindowwidget.h"
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
+#include "busyoverlayguard.h"
+#include "waiting_interface.h"
+#include "msubcardmanage.h"
+#include "protocol/wallcommands.h"
+#include "udpcommunication.h"
 #include "wallhost.h"
+#include "walllayout.h"
+#include "wallviewlinkpeer.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHash>
+#include <QVector>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
+
+#include <algorithm>
 
 // ---- Widget (wall background) ---------------------------------------------------------
 
@@ -40,10 +53,14 @@ MScreenViewWidget::MScreenViewWidget(QWidget *parent)
     m_curGroupIndex = 1;
     m_oldGroupIndex = 1;
     initView();
+    // The link's window reports redraw this view.
+    m_pLinkPeer = new WallViewLinkPeer(this);
 }
 
 MScreenViewWidget::~MScreenViewWidget()
 {
+    delete m_pLinkPeer;
+    m_pLinkPeer = nullptr;
     // The scene goes with the view; keep the items from calling back into a
     // half-destroyed view while it deletes them.
     for (CWindowWidget *w : qAsConst(listWindowWidget))
@@ -269,50 +286,413 @@ bool MScreenViewWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The swipe that opens a window watches the scene's mouse events here; the
     // filter never consumes an event.
-    Q_UNUSED(watched)
-    Q_UNUSED(event)
+    if (watched == m_pScene) {
+        switch (event->type()) {
+        case QEvent::GraphicsSceneMousePress:
+            swipePress(static_cast<QGraphicsSceneMouseEvent *>(event));
+            break;
+        case QEvent::GraphicsSceneMouseMove:
+            swipeMove(static_cast<QGraphicsSceneMouseEvent *>(event));
+            break;
+        case QEvent::GraphicsSceneMouseRelease:
+            swipeRelease(static_cast<QGraphicsSceneMouseEvent *>(event));
+            break;
+        default:
+            break;
+        }
+    }
     return false;
 }
 
-// ---- Window editing and layout sending: the operations the items call ------------------
+// ---- Swipe to open ----------------------------------------------------------------------------
+
+void MScreenViewWidget::swipePress(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || bMatrixMode)
+        return;
+    qDebug() << "划动开窗：开始";
+    const QPointF p = event->scenePos();
+    posMousePress = p;
+    bSwiping = false;
+    if (!m_pBackground->geometry().contains(p))
+        return;
+
+    const QList<QGraphicsItem *> under = m_pScene->items(p, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *item : under) {
+        if (item->type() != CWindowWidget::Type || !item->isVisible())
+            continue;
+        // The press belongs to the window on top, unless it is locked.
+        if (!static_cast<CWindowWidget *>(item)->getWindowConf().bLock)
+            return;
+        break;
+    }
+
+    pWinCurrent = getFreeWindow();
+    if (!pWinCurrent)
+        return;
+    pWinCurrent->show();
+    bSwiping = true;
+    m_pView->viewport()->setCursor(Qt::CrossCursor);
+    pWinCurrent->setGeometry(QRectF(m_pBackground->mapFromScene(p), QSizeF(0, 0)));
+
+    WINDOW_CONF rec = pWinCurrent->getWindowConf();
+    rec.nIndexCard = WallHost::instance()->selectedInputIndex();
+    rec.nCardType = WallHost::instance()->selectedInputKind();
+    if (rec.nIndexCard == -1) {
+        rec.nScreenConf = SCREEN_MAP_CONF();
+        pWinCurrent->setWindowConf(rec, false);
+        pWinCurrent->hide();
+        pWinCurrent = nullptr;
+        bSwiping = false;
+        m_pView->viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    QList<CScreenWidget *> screens;
+    for (QGraphicsItem *item : under) {
+        if (item->type() == CScreenWidget::Type && item->isVisible())
+            screens << static_cast<CScreenWidget *>(item);
+    }
+    if (screens.size() == 1)
+        pWinCurrent->pScreenWidget = screens.first();
+    pWinCurrent->setWindowConf(rec, false);
+}
+
+void MScreenViewWidget::swipeMove(QGraphicsSceneMouseEvent *event)
+{
+    if (!bSwiping || !pWinCurrent)
+        return;
+    const QRectF area = m_pScene->sceneRect();
+    QPointF p = event->scenePos();
+    p.setX(qBound(area.left(), p.x(), area.right()));
+    p.setY(qBound(area.top(), p.y(), area.bottom()));
+    // A swipe grows only to the right and downwards from where it began.
+    if (p.x() < posMousePress.x() || p.y() < posMousePress.y())
+        pWinCurrent->resize(0, 0);
+    else
+        pWinCurrent->resize(p.x() - posMousePress.x(), p.y() - posMousePress.y());
+}
+
+void MScreenViewWidget::swipeRelease(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !bSwiping)
+        return;
+    if (pWinCurrent) {
+        CWindowWidget *win = pWinCurrent;
+        const QRectF r = win->geometry();
+        m_pView->viewport()->setCursor(Qt::ArrowCursor);
+        WINDOW_CONF rec = win->getWindowConf();
+        rec.nX = int(r.x());
+        rec.nY = int(r.y());
+        rec.nWidth = int(r.width());
+        rec.nHeight = int(r.height());
+        win->setWindowConf(rec, true);
+        alignWindowToScreen(win);
+
+        if (r.width() < 100 || r.height() < 100) {
+            rec = win->getWindowConf();
+            rec.nScreenConf = SCREEN_MAP_CONF();
+            win->setWindowConf(rec, false);
+            win->hide();
+            pWinCurrent = nullptr;
+        } else {
+            const int sentBefore = m_nLayoutsSent;
+            showWindow(win, true);
+            win->maximizeToScreen();
+            // A swiped rectangle that already lies on the grid lines is not changed
+            // by the automatic size, which would leave the wall without it.
+            if (m_nLayoutsSent == sentBefore && win->isVisible())
+                standardOpenWindow(win, false);
+            qDebug() << "划动开窗：结束";
+        }
+    }
+    bSwiping = false;
+}
+
+// ---- Window editing ----------------------------------------------------------------------------
+
+QList<CScreenWidget *> MScreenViewWidget::screensUnder(CWindowWidget *pWin) const
+{
+    // Screens and windows are rectangles: their shapes intersect when their scene
+    // rectangles do (a shared edge is no overlap). Asking the scene for each window's
+    // collisions costs a whole layout of 300 windows tens of milliseconds.
+    QList<CScreenWidget *> screens;
+    if (!pWin || !pWin->isVisible())
+        return screens;
+    const QRectF w = pWin->mapRectToScene(pWin->boundingRect());
+    // Topmost first, as the scene reports collisions: the later screen lies above.
+    for (int i = listScreenWidget.size() - 1; i >= 0; --i) {
+        CScreenWidget *s = listScreenWidget.at(i);
+        if (s->isVisible() && w.intersects(s->mapRectToScene(s->boundingRect())))
+            screens << s;
+    }
+    return screens;
+}
+
+QList<CWindowWidget *> MScreenViewWidget::windowsOver(CScreenWidget *screen) const
+{
+    QList<CWindowWidget *> windows;
+    const QRectF s = screen->mapRectToScene(screen->boundingRect());
+    for (CWindowWidget *w : listWindowWidget) {
+        if (w->isVisible() && s.intersects(w->mapRectToScene(w->boundingRect())))
+            windows << w;
+    }
+    std::stable_sort(windows.begin(), windows.end(), CWindowWidget::sortByZValue);
+    return windows;
+}
 
 void MScreenViewWidget::alignWindowToScreen(CWindowWidget *pWin)
 {
-    Q_UNUSED(pWin)
+    if (!pWin)
+        return;
+    WINDOW_CONF rec = pWin->getWindowConf();
+    const int x0 = rec.nX;
+    const int y0 = rec.nY;
+    const QList<CScreenWidget *> screens = screensUnder(pWin);
+    auto near = [](int a, int b) { return qAbs(a - b) <= WallLayout::kMagnet; };
+    auto apply = [&]() {
+        pWin->setWindowConf(rec, true);
+        rec = pWin->getWindowConf();
+    };
+    for (CScreenWidget *screen : screens) {
+        const SCREEN_CONF s = screen->getScreenConf();
+        if (near(x0, s.nX)) {
+            rec.nX = s.nX;
+            rec.nWidth += x0 - s.nX;
+            apply();
+        }
+        if (near(x0 + rec.nWidth, s.nX + s.nWidth)) {
+            rec.nWidth = s.nX + s.nWidth - x0;
+            apply();
+        }
+        if (near(x0, s.nX + s.nWidth)) {
+            rec.nX = s.nX + s.nWidth;
+            rec.nWidth += x0 - (s.nX + s.nWidth);
+            apply();
+        }
+        if (near(x0 + rec.nWidth, s.nX)) {
+            rec.nWidth = s.nX - x0;
+            apply();
+        }
+        if (near(y0, s.nY)) {
+            rec.nY = s.nY;
+            rec.nHeight += y0 - s.nY;
+            apply();
+        }
+        if (near(y0 + rec.nHeight, s.nY + s.nHeight)) {
+            rec.nHeight = s.nY + s.nHeight - y0;
+            apply();
+        }
+        if (near(y0, s.nY + s.nHeight)) {
+            rec.nY = s.nY + s.nHeight;
+            rec.nHeight += y0 - (s.nY + s.nHeight);
+            apply();
+        }
+        if (near(y0 + rec.nHeight, s.nY)) {
+            rec.nHeight = s.nY - y0;
+            apply();
+        }
+    }
 }
 
-void MScreenViewWidget::getWindows()
+void MScreenViewWidget::takeScreenWall(WINDOW_CONF *rec, const SCREEN_CONF &screen) const
 {
+    const int type = screen.nScreenConf.screenGroupType;
+    if (type != VWP::SYNTHESISMODULE && type != VWP::SPLICESCREEN)
+        return;
+    rec->nScreenConf = screen.nScreenConf;
+    rec->nScreenConf.nBindIp = WallCommands::wallGroup();
+    rec->nScreenConf.nSpliceUuid = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
+}
+
+CScreenWidget *MScreenViewWidget::dropTarget(QGraphicsItem *item, const QPointF &mousePos) const
+{
+    CScreenWidget *target = nullptr;
+    if (item && item->type() == CScreenWidget::Type)
+        target = static_cast<CScreenWidget *>(item);
+    if (item) {
+        const QList<QGraphicsItem *> hits = item->collidingItems(Qt::IntersectsItemShape);
+        for (QGraphicsItem *hit : hits) {
+            if (hit->type() == CScreenWidget::Type && hit->isVisible())
+                target = static_cast<CScreenWidget *>(hit);
+        }
+    }
+    if (!target) {
+        // A drop relayed by a window over no screen: the screen under the point, if any.
+        const QList<QGraphicsItem *> under = m_pScene->items(mousePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+        for (QGraphicsItem *hit : under) {
+            if (hit->type() == CScreenWidget::Type && hit->isVisible())
+                return static_cast<CScreenWidget *>(hit);
+        }
+    }
+    return target;
 }
 
 void MScreenViewWidget::screenWidgetDropped(int nIndex, QPointF mousePos)
 {
+    dropOnScreen(dynamic_cast<QGraphicsItem *>(sender()), nIndex, mousePos);
+}
+
+void MScreenViewWidget::dropOnScreen(QGraphicsItem *item, int nIndex, QPointF mousePos)
+{
     qDebug() << "MScreenViewWidget::screenWidgetDropped---" << nIndex << mousePos;
+    CScreenWidget *target = dropTarget(item, mousePos);
+    if (!target) {
+        qDebug() << "MScreenViewWidget::screenWidgetDropped---no screen under the drop";
+        return;
+    }
+    pWinCurrent = getFreeWindow();
+    if (!pWinCurrent)
+        return;
+    CWindowWidget *win = pWinCurrent;
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    const QString mode = model->getSplitWindowMode(m_curGroupIndex, model->getScreenModeIndex(m_curGroupIndex));
+
+    WINDOW_CONF rec = win->getWindowConf();
+    rec.nIndexCard = nIndex;
+    rec.nCardType = WallHost::instance()->selectedInputKind();
+    const SCREEN_CONF s = target->getScreenConf();
+    takeScreenWall(&rec, s);
+
+    int rows = 1, cols = 1;
+    WallLayout::splitMode(mode, &rows, &cols);
+    const QRectF g = target->geometry();
+    const QRect screenRect(int(g.left()), int(g.top()), int(g.width()), int(g.height()));
+    QRect cell;
+    if (WallLayout::dropCell(screenRect, rows, cols, mousePos, &cell)) {
+        rec.nX = cell.x();
+        rec.nY = cell.y();
+        rec.nWidth = cell.width();
+        rec.nHeight = cell.height();
+    }
+    win->setWindowConf(rec, true);
+    win->pScreenWidget = target;
+    showWindow(win, false);
+    win->maximizeToScreen();
+    standardOpenWindow(win, false);
+    qDebug() << "拖信号开窗：结束";
+}
+
+void MScreenViewWidget::oneInputSwitchAllOutput(int nIndex)
+{
+    qDebug() << "一切所有开窗：开始";
+    const int kind = WallHost::instance()->selectedInputKind();
+    // A copy: the layouts below pause and let other handlers run.
+    const QList<CScreenWidget *> screens = listScreenWidget;
+    for (CScreenWidget *screen : screens) {
+        pWinCurrent = getFreeWindow();
+        if (!pWinCurrent)
+            break;
+        CWindowWidget *win = pWinCurrent;
+        WINDOW_CONF rec = win->getWindowConf();
+        rec.nIndexCard = nIndex;
+        rec.nCardType = kind;
+        takeScreenWall(&rec, screen->getScreenConf());
+        const QRectF g = screen->geometry();
+        rec.nX = int(g.x());
+        rec.nY = int(g.y());
+        rec.nWidth = int(g.width());
+        rec.nHeight = int(g.height());
+        win->setWindowConf(rec, true);
+        win->pScreenWidget = screen;
+        showWindow(win, true);
+        win->maximizeToScreen();
+        standardOpenWindow(win, false);
+    }
+    qDebug() << "一切所有开窗：结束";
 }
 
 void MScreenViewWidget::windowWidgetTopWindow(CWindowWidget *pWin)
 {
-    Q_UNUSED(pWin)
+    if (!pWin || !listWindowWidget.contains(pWin) || listWindowWidget.last() == pWin)
+        return;
+    listWindowWidget.removeOne(pWin);
+    listWindowWidget.append(pWin);
+    for (int i = 0; i < listWindowWidget.size(); ++i) {
+        CWindowWidget *w = listWindowWidget.at(i);
+        w->setZValue(i);
+        w->setWindowConf(w->getWindowConf(), true);
+    }
+    WINDOW_CONF rec = pWin->getWindowConf();
+    rec.bLayerChanged = true;
+    pWin->setWindowConf(rec, false);
+    standardOpenWindow(pWin, false);
 }
 
 void MScreenViewWidget::windowWidgetBottomWindow(CWindowWidget *pWin)
 {
-    Q_UNUSED(pWin)
+    if (!pWin || !listWindowWidget.contains(pWin) || listWindowWidget.first() == pWin)
+        return;
+    listWindowWidget.removeOne(pWin);
+    listWindowWidget.prepend(pWin);
+    for (int i = 0; i < listWindowWidget.size(); ++i) {
+        CWindowWidget *w = listWindowWidget.at(i);
+        w->setZValue(i);
+        w->setWindowConf(w->getWindowConf(), true);
+    }
+    WINDOW_CONF rec = pWin->getWindowConf();
+    rec.bLayerChanged = true;
+    pWin->setWindowConf(rec, false);
+    standardOpenWindow(pWin, false);
 }
 
 void MScreenViewWidget::windowWidgetGeometryChange(CWindowWidget *pWin, bool bInValid)
 {
-    Q_UNUSED(pWin)
     Q_UNUSED(bInValid)
+    if (!pWin)
+        pWin = qobject_cast<CWindowWidget *>(sender());
+    if (pWin)
+        standardOpenWindow(pWin, false);
 }
 
 void MScreenViewWidget::windowWidgetZoomInWindow(CWindowWidget *pWin)
 {
-    Q_UNUSED(pWin)
+    if (!pWin || !listWindowWidget.contains(pWin))
+        return;
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    const QString mode = model->getSplitWindowMode(m_curGroupIndex, model->getScreenModeIndex(m_curGroupIndex));
+    int rows = 1, cols = 1;
+    WallLayout::splitMode(mode, &rows, &cols);
+    qDebug() << "windowWidgetZoomInWindow()---splitWindowMode = " << mode << "nRowsLogic = " << rows
+             << "nColsLogic = " << cols;
+
+    QList<QRectF> screens;
+    for (CScreenWidget *s : screensUnder(pWin))
+        screens << s->geometry();
+    const QRectF r = WallLayout::zoomToGrid(pWin->geometry(), m_pBackground->geometry(), screens, rows, cols);
+    WINDOW_CONF rec = pWin->getWindowConf();
+    // Integer rectangles: the item's geometry is a fraction short of the record's.
+    const QRect target = WallLayout::truncated(r);
+    if (target == QRect(rec.nX, rec.nY, rec.nWidth, rec.nHeight))
+        return;
+    rec.nX = target.x();
+    rec.nY = target.y();
+    rec.nWidth = target.width();
+    rec.nHeight = target.height();
+    pWin->setWindowConf(rec, true);
+    pWin->bZoomIn = true;
+    standardOpenWindow(pWin, false);
+    // A window shown just before (a swipe's automatic size) gets its show event, which
+    // clears the zoom state, only while the layout pauses; it is zoomed in all the same.
+    if (pWin->isVisible())
+        pWin->bZoomIn = true;
+    const WINDOW_CONF applied = pWin->getWindowConf();
+    pWin->nBaseFontSize = WallLayout::zoomFontSize(applied.nWidth, applied.nHeight);
+    pWin->update();
 }
 
 void MScreenViewWidget::windowWidgetChangeVideoSource()
 {
+    changeVideoSource(qobject_cast<CWindowWidget *>(sender()));
+}
+
+void MScreenViewWidget::changeVideoSource(CWindowWidget *pWin)
+{
+    if (!pWin)
+        return;
+    if (pWin->getWindowConf().nIndexCard == pWin->getPreviousWindowConf().nIndexCard)
+        return;
+    standardOpenWindow(pWin, false);
+    saveWindows();
 }
 
 void MScreenViewWidget::getcloseCWindowWidget(CWindowWidget *pWin)
@@ -320,12 +700,324 @@ void MScreenViewWidget::getcloseCWindowWidget(CWindowWidget *pWin)
     // Closing hides the pool item; it is never deleted.
     if (!pWin)
         return;
+    const QList<CScreenWidget *> screens = screensUnder(pWin);
+    if (!screens.isEmpty()) {
+        WINDOW_CONF rec = pWin->getWindowConf();
+        rec.nOutputIpList.clear();
+        for (CScreenWidget *s : screens)
+            rec.nOutputIpList << s->getScreenConf().nOutPutIp;
+        pWin->setWindowConf(rec, false);
+    }
+    standardOpenWindow(pWin, true);
     pWin->hide();
     listOpenWindowWidget.removeAll(pWin);
+    saveWindows();
+}
+
+// ---- Layout sending and redraw ---------------------------------------------------------------
+
+QList<CWindowWidget *> MScreenViewWidget::layoutWindows() const
+{
+    QVector<QRectF> screens;
+    screens.reserve(listScreenWidget.size());
+    for (CScreenWidget *s : listScreenWidget) {
+        if (s->isVisible())
+            screens << s->mapRectToScene(s->boundingRect());
+    }
+    QList<CWindowWidget *> windows;
+    for (CWindowWidget *w : listWindowWidget) {
+        if (!w->isVisible())
+            continue;
+        const QRectF r = w->mapRectToScene(w->boundingRect());
+        for (const QRectF &s : qAsConst(screens)) {
+            if (r.intersects(s)) {
+                windows << w;
+                break;
+            }
+        }
+    }
+    // The pool is in stacking order after raising and lowering, but a redraw gives
+    // windows the layers the decoders reported.
+    std::stable_sort(windows.begin(), windows.end(), CWindowWidget::sortByZValue);
+    return windows;
 }
 
 void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOneself)
 {
-    Q_UNUSED(pWin)
-    Q_UNUSED(closeOneself)
+    UdpCommunication *link = UdpCommunication::getInstance();
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    const QString group = WallCommands::wallGroup();
+    const quint16 port = WallCommands::kPort;
+    const int id = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
+
+    QList<CWindowWidget *> windows = layoutWindows();
+    if (closeOneself)
+        windows.removeAll(pWin);
+
+    if (windows.isEmpty()) {
+        const int generation = ++m_nLayoutGeneration;
+        ++m_nLayoutsSent;
+        link->send(group, port, WallCommands::clearWindows(id));
+        FHelper::Sleep(10);
+        if (generation == m_nLayoutGeneration)
+            link->send(group, port, WallCommands::setAudiosNone(id));
+        return;
+    }
+
+    // Every source is checked before anything goes out: a refused layout must not
+    // leave the wall emptied by the layer pre-clear.
+    QStringList entries;
+    QList<CWindowWidget *> refused;
+    QString audio;
+    // Many windows show the same input: look each one up once per layout.
+    QHash<int, QPair<SUB_CARD_CONF, SUB_CARD_CONF>> sources;
+    for (CWindowWidget *w : qAsConst(windows)) {
+        const WINDOW_CONF rec = w->getWindowConf();
+        auto found = sources.constFind(rec.nIndexCard);
+        if (found == sources.cend()) {
+            const SUB_CARD_CONF card = registry->getCardConf(rec.nIndexCard);
+            const SUB_CARD_CONF plan =
+                card.node_ip.isEmpty() ? SUB_CARD_CONF() : registry->calculateMulticastData(card.node_ip);
+            found = sources.insert(rec.nIndexCard, qMakePair(card, plan));
+        }
+        const SUB_CARD_CONF &card = found->first;
+        const SUB_CARD_CONF &plan = found->second;
+        const QString entry = WallLayout::windowEntry(card, plan, rec.bMainStream,
+                                                      QRect(rec.nX, rec.nY, rec.nWidth, rec.nHeight));
+        if (entry.isEmpty()) {
+            refused << w;
+            continue;
+        }
+        entries << entry;
+        // The top window's audio, always from its main stream.
+        audio = WallCommands::setAudios(id, plan.node_mMcastIp, plan.node_mMcastPort);
+    }
+    if (!refused.isEmpty()) {
+        // Hidden and no longer open, so the pool slot comes back.
+        for (CWindowWidget *w : qAsConst(refused)) {
+            w->hide();
+            listOpenWindowWidget.removeAll(w);
+        }
+        FHelper::HintMessage(WallHost::instance()->noticeParent(), tr("请重新选择输入源!"), 1);
+        return;
+    }
+
+    const int generation = ++m_nLayoutGeneration;
+    for (CWindowWidget *w : qAsConst(windows)) {
+        WINDOW_CONF rec = w->getWindowConf();
+        if (!rec.bLayerChanged)
+            continue;
+        qDebug() << "MScreenViewWidget::standardOpenWindow---" << "窗口图层顺序变化，先清窗再开窗 " << id;
+        link->send(group, port, WallCommands::clearWindows(id));
+        rec.bLayerChanged = false;
+        w->setWindowConf(rec, false);
+        break;
+    }
+    for (CWindowWidget *w : qAsConst(windows)) {
+        WINDOW_CONF rec = w->getWindowConf();
+        rec.nScreenConf.nSpliceUuid = id;
+        w->setWindowConf(rec, false);
+    }
+
+    const QString command = WallCommands::setWindows(id, entries);
+    qDebug() << "MScreenViewWidget::standardOpenWindow---" << "开窗指令: " << command << "目标ip: " << group;
+    ++m_nLayoutsSent;
+    link->send(group, port, command);
+    CWindowWidget *closing = closeOneself ? pWin : nullptr;
+    if (bMatrixMode) {
+        switchMatrixAudio(closing);
+        return;
+    }
+    FHelper::Sleep(10);
+    // A layout sent during the pause has sent its own, newer audio.
+    if (generation != m_nLayoutGeneration)
+        return;
+    link->send(group, port, audio);
+    if (bMatrixMode)
+        switchMatrixAudio(closing);
+}
+
+void MScreenViewWidget::switchMatrixAudio()
+{
+    switchMatrixAudio(nullptr);
+}
+
+void MScreenViewWidget::switchMatrixAudio(CWindowWidget *excluded)
+{
+    UdpCommunication *link = UdpCommunication::getInstance();
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    const QList<CScreenWidget *> screens = listScreenWidget;
+    for (CScreenWidget *screen : screens) {
+        QList<CWindowWidget *> wins = windowsOver(screen);
+        // A window being closed is still visible but has no sound any more.
+        wins.removeAll(excluded);
+        if (wins.isEmpty())
+            continue;
+        const QString ip = screen->strBindIp;
+        if (!FHelper::IsIpAddress(ip))
+            continue;
+        qDebug() << "MScreenViewWidget::switchMatrixAudio()()---碰撞的窗口数量: " << wins.size();
+        qDebug() << "MScreenViewWidget::switchMatrixAudio()()---curBindNodeIp = " << ip;
+        for (CWindowWidget *w : qAsConst(wins)) {
+            const WINDOW_CONF rec = w->getWindowConf();
+            const SUB_CARD_CONF plan = registry->calculateMulticastData(registry->getCardConf(rec.nIndexCard).node_ip);
+            link->send(ip, WallCommands::kPort,
+                       WallCommands::setAudios(rec.nScreenConf.nSpliceUuid, plan.node_mMcastIp, plan.node_mMcastPort));
+        }
+    }
+}
+
+void MScreenViewWidget::closeAllWindows(int groupIndex)
+{
+    BusyOverlayGuard busy(true);
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    const QList<WINDOW_CONF> records = model->getWindowList(groupIndex);
+    for (const WINDOW_CONF &rec : records) {
+        if (rec.nIndexWindow >= 0 && rec.nIndexWindow < listWindowWidget.size())
+            listWindowWidget.at(rec.nIndexWindow)->hide();
+    }
+    const QList<CWindowWidget *> open = listOpenWindowWidget;
+    for (CWindowWidget *w : open)
+        w->hide();
+
+    const SCREEN_MAP_CONF wall = model->getSpliceWallConf(WallHost::instance()->curGroupIndex());
+    if (!wall.nBindIp.isEmpty()) {
+        UdpCommunication *link = UdpCommunication::getInstance();
+        const int generation = ++m_nLayoutGeneration;
+        ++m_nLayoutsSent;
+        link->send(wall.nBindIp, WallCommands::kPort, WallCommands::clearWindows(wall.nSpliceUuid));
+        FHelper::Sleep(10);
+        if (generation == m_nLayoutGeneration)
+            link->send(WallCommands::wallGroup(), WallCommands::kPort, WallCommands::setAudiosNone(wall.nSpliceUuid));
+    }
+    listOpenWindowWidget.clear();
+    model->clearWindows(groupIndex);
+    model->clearPreviewList(groupIndex);
+}
+
+void MScreenViewWidget::getWindows()
+{
+    UdpCommunication *link = UdpCommunication::getInstance();
+    const SCREEN_GROUP_CONF group = MScreenGroupManage::getInstance()->getGroupConf(WallHost::instance()->curGroupIndex());
+    for (auto it = group.screenMap.constBegin(); it != group.screenMap.constEnd(); ++it) {
+        const SCREEN_CONF &s = it.value();
+        const SCREEN_MAP_CONF &wall = s.nScreenConf;
+        if (wall.screenGroupType == VWP::SYNTHESISMODULE || wall.screenGroupType == VWP::SPLICESCREEN) {
+            // One decoder answers for a whole spliced wall.
+            if (!wall.bindIpList.isEmpty() && !wall.bindIpList.first().isEmpty()) {
+                link->send(wall.bindIpList.first(), WallCommands::kPort, WallCommands::getWindows(wall.nSpliceUuid));
+                return;
+            }
+            continue;
+        }
+        if (!s.nOutPutIp.isEmpty())
+            link->send(s.nOutPutIp, WallCommands::kPort, WallCommands::getWindows(wall.nSpliceUuid));
+    }
+}
+
+void MScreenViewWidget::attachPreview(CWindowWidget *pWin, int nIndexCard)
+{
+    PreviewVideoRenderer *renderer = MSubCardManage::getInstance()->getVideoRenderer(false);
+    if (QGraphicsItem *item = WallHost::instance()->rendererItem(renderer)) {
+        if (item->scene() != m_pScene)
+            m_pScene->addItem(item);
+    }
+    pWin->pRenderer = renderer;
+    WallHost::instance()->play(renderer, nIndexCard);
+}
+
+void MScreenViewWidget::openWindows2()
+{
+    BusyOverlayGuard busy(true);
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    const int g = WallHost::instance()->curGroupIndex();
+    // A copy taken now: the event processing below may change the stored list.
+    const QList<WINDOW_CONF> records = model->getWindowList(m_curGroupIndex);
+    qDebug() << "MScreenViewWidget::openWindows2---" << "窗口总数量: " << records.size();
+    if (records.isEmpty())
+        return;
+    registry->refreshItemShowList();
+
+    // Events are still handled after each window, but the canvas is painted once at
+    // the end instead of after every window.
+    QWidget *canvas = m_pView->viewport();
+    const bool updates = canvas->updatesEnabled();
+    canvas->setUpdatesEnabled(false);
+    for (WINDOW_CONF rec : records) {
+        if (registry->getCardConf(rec.nIndexCard).node_ip.isEmpty()) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        CWindowWidget *w = getFreeWindow();
+        if (!w) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        const WINDOW_CONF own = w->getWindowConf();
+        rec.nIndexWindow = own.nIndexWindow;
+        rec.nLayer = own.nLayer;
+        qDebug() << "listWindowWidget.size() = " << listWindowWidget.size() << "index = " << listWindowWidget.indexOf(w)
+                 << "windowConf.nIndexWindow = " << rec.nIndexWindow;
+        w->show();
+        w->setfScaleValueMin(w->scaleValue());
+        w->setZValue(rec.nLayer);
+
+        // Spliced walls report windows relative to their own screen.
+        for (CScreenWidget *s : qAsConst(listScreenWidget)) {
+            const SCREEN_CONF sc = s->getScreenConf();
+            if (sc.nScreenConf.screenGroupType == VWP::SPLICESCREEN && sc.nIndexScreenGroup == m_curGroupIndex
+                && sc.nScreenConf.nSpliceUuid == rec.nWallUuid) {
+                rec.nScreenConf = sc.nScreenConf;
+                rec.nX += sc.nX;
+                rec.nY += sc.nY;
+                break;
+            }
+        }
+        w->setWindowConf(rec, true);
+        const QList<CScreenWidget *> screens = screensUnder(w);
+        if (screens.size() == 1)
+            w->pScreenWidget = screens.first();
+        model->insertWindow(g, rec);
+        attachPreview(w, rec.nIndexCard);
+        emit w->zChanged();
+        listOpenWindowWidget.append(w);
+        QCoreApplication::processEvents();
+    }
+    canvas->setUpdatesEnabled(updates);
+    resizeEvent(nullptr);
+    std::stable_sort(listOpenWindowWidget.begin(), listOpenWindowWidget.end(), CWindowWidget::sortByZValue);
+}
+
+void MScreenViewWidget::showWindow(CWindowWidget *pWin, bool bAutoSize)
+{
+    if (!pWin)
+        pWin = pWinCurrent;
+    if (!pWin)
+        return;
+    pWin->show();
+    attachPreview(pWin, pWin->getWindowConf().nIndexCard);
+    emit pWin->zChanged();
+    if (!listOpenWindowWidget.contains(pWin))
+        listOpenWindowWidget.append(pWin);
+    if (bAutoSize)
+        pWin->automaticallyChangeSize();
+}
+
+void MScreenViewWidget::saveWindows()
+{
+    QList<WINDOW_CONF> windows;
+    for (CWindowWidget *w : qAsConst(listWindowWidget)) {
+        if (w->isVisible())
+            windows << w->getWindowConf();
+    }
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    model->clearWindows(m_curGroupIndex);
+    model->setWindowList(m_curGroupIndex, windows);
+}
+
+void MScreenViewWidget::removeWindow(CWindowWidget *pWin)
+{
+    listOpenWindowWidget.removeAll(pWin);
+    saveWindows();
 }

@@ -1,6 +1,8 @@
 #ifndef MSCREENVIEWWIDGET_H
 #define MSCREENVIEWWIDGET_H
 
+#include "wallrecords.h"
+
 #include <QGraphicsWidget>
 #include <QList>
 #include <QPointF>
@@ -8,7 +10,10 @@
 
 class CScreenWidget;
 class CWindowWidget;
+class QGraphicsItem;
 class QGraphicsScene;
+class QGraphicsSceneMouseEvent;
+class WallViewLinkPeer;
 class QGraphicsView;
 
 // The wall background of the live wall view: a solid rectangle, parent of the
@@ -66,6 +71,36 @@ public:
     int getWindowInVaild1(CWindowWidget *pWin);
     // Asks the decoders of the current group for their windows.
     void getWindows();
+    // Draws the windows the decoders reported for the current group.
+    void openWindows2();
+    // Hides the windows of groupIndex, empties the wall on its bound decoder and
+    // forgets the group's windows.
+    void closeAllWindows(int groupIndex);
+    // Opens input nIndex on every screen of the current group.
+    void oneInputSwitchAllOutput(int nIndex);
+    // Shows a window (null: pWinCurrent) with its preview and lists it as open.
+    void showWindow(CWindowWidget *pWin, bool bAutoSize);
+    // Stores the visible windows as the current group's window list.
+    void saveWindows();
+    // Drops pWin from the open list and stores the group's windows.
+    void removeWindow(CWindowWidget *pWin);
+    // Audio per screen to each screen's own decoder (matrix mode).
+    void switchMatrixAudio();
+
+    // Explicit forms of the slots that otherwise ask sender(): a drop reported by
+    // item (a screen, or a window relaying a drop), and a window's source change.
+    void dropOnScreen(QGraphicsItem *item, int nIndex, QPointF mousePos);
+    void changeVideoSource(CWindowWidget *pWin);
+
+    // The windows a layout sends: visible windows over a screen of the current
+    // layout, each once, bottom first.
+    QList<CWindowWidget *> layoutWindows() const;
+    // Screen items of the current layout the window overlaps, in collision order.
+    QList<CScreenWidget *> screensUnder(CWindowWidget *pWin) const;
+    // Visible windows over a screen item, bottom first.
+    QList<CWindowWidget *> windowsOver(CScreenWidget *screen) const;
+    // Number of window layouts sent so far ("SetWindows" with or without windows).
+    int layoutsSent() const { return m_nLayoutsSent; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -101,6 +136,20 @@ protected:
 private:
     void initView();
     void initWindowPool();
+    void swipePress(QGraphicsSceneMouseEvent *event);
+    void swipeMove(QGraphicsSceneMouseEvent *event);
+    void swipeRelease(QGraphicsSceneMouseEvent *event);
+    void switchMatrixAudio(CWindowWidget *excluded);
+    void attachPreview(CWindowWidget *pWin, int nIndexCard);
+    CScreenWidget *dropTarget(QGraphicsItem *item, const QPointF &mousePos) const;
+    // Wall-id substitution of a spliced or synthesised wall for a window on screen.
+    void takeScreenWall(WINDOW_CONF *rec, const SCREEN_CONF &screen) const;
+
+    // Layouts whose audio is still due; a layout started during another's pause
+    // makes the older one drop its audio so that the newest audio goes last.
+    int m_nLayoutGeneration = 0;
+    int m_nLayoutsSent = 0;
+    WallViewLinkPeer *m_pLinkPeer = nullptr;
 
     QGraphicsView *m_pView = nullptr;
     QGraphicsScene *m_pScene = nullptr;

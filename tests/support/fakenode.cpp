@@ -218,6 +218,20 @@ QList<FakeDatagram> FakeNode::receivedOnPort(quint16 port) const
     return list;
 }
 
+QList<QByteArray> FakeNode::texts(quint16 port, const QString &destination) const
+{
+    QList<QByteArray> list;
+    const QHostAddress to(destination);
+    for (const FakeDatagram &d : m_received) {
+        if (d.localPort != port)
+            continue;
+        if (!destination.isEmpty() && !d.destination.isEqual(to, QHostAddress::TolerantConversion))
+            continue;
+        list.append(d.bytes);
+    }
+    return list;
+}
+
 bool FakeNode::waitForDatagrams(int count, int timeoutMs, quint16 port) const
 {
     QElapsedTimer timer;

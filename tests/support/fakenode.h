@@ -65,6 +65,9 @@ public:
 
     QList<FakeDatagram> received() const { return m_received; }
     QList<FakeDatagram> receivedOnPort(quint16 port) const;
+    // Texts heard on port, in arrival order; only those sent to destination when it
+    // is given (the node's own address or a multicast group).
+    QList<QByteArray> texts(quint16 port, const QString &destination = QString()) const;
     void clearReceived() { m_received.clear(); }
     // Handles events until count datagrams (on port, or on any port when 0) were
     // heard or timeoutMs passed.

@@ -64,6 +64,10 @@ void TestCWindowWidget::init()
     resetModel();
     FHelper::bFullScreenMode = false;
     m_host = new FakeWallHost();
+    addInput(1, QStringLiteral("A"), QStringLiteral("192.168.1.10"), true);
+    addInput(5, QStringLiteral("E"), QStringLiteral("192.168.1.15"), true);
+    addInput(12, QStringLiteral("L"), QStringLiteral("192.168.1.22"), true);
+    addInput(13, QStringLiteral("M"), QStringLiteral("192.168.1.23"), true);
     setGrid(1, 1, 1);
     MScreenGroupManage::getInstance()->setScreenConf(1, 0, screen(0, 0, 0, 1920, 1080, "192.168.1.21"));
     m_view = new MScreenViewWidget();
@@ -85,6 +89,8 @@ CWindowWidget *TestCWindowWidget::openWindow(const QRect &r)
 {
     CWindowWidget *w = m_view->getFreeWindow();
     WINDOW_CONF rec = w->getWindowConf();
+    // A known input: the view sends each change and refuses windows without a source.
+    rec.nIndexCard = 1;
     rec.nX = r.x();
     rec.nY = r.y();
     rec.nWidth = r.width();
@@ -141,7 +147,7 @@ void TestCWindowWidget::setWindowConfRefusesForeignNumbers()
         w->setWindowConf(rec, true);
         QCOMPARE(w->getWindowConf().nIndexWindow, number);
         QCOMPARE(w->getWindowConf().nX, 100);
-        QCOMPARE(w->getWindowConf().nIndexCard, -1);
+        QCOMPARE(w->getWindowConf().nIndexCard, 1);
     }
     WINDOW_CONF line = w->getWindowConf();
     line.nIndexWindow = 9999;
@@ -485,11 +491,12 @@ void TestCWindowWidget::drops_data()
     QTest::addColumn<int>("card");
     QTest::addColumn<int>("relayed");
 
+    // The window shows input 1 before the drop; a refused drop leaves it there.
     QTest::newRow("input with type") << QByteArray("5") << true << 0 << true << 5 << 0;
-    QTest::newRow("foreign drag: no tree") << QByteArray("5") << false << 0 << false << -1 << 0;
-    QTest::newRow("no number") << QByteArray("abc") << true << 0 << false << -1 << 0;
-    QTest::newRow("empty") << QByteArray() << true << 0 << false << -1 << 0;
-    QTest::newRow("line window relays to the screen") << QByteArray("7") << true << 9999 << true << -1 << 1;
+    QTest::newRow("foreign drag: no tree") << QByteArray("5") << false << 0 << false << 1 << 0;
+    QTest::newRow("no number") << QByteArray("abc") << true << 0 << false << 1 << 0;
+    QTest::newRow("empty") << QByteArray() << true << 0 << false << 1 << 0;
+    QTest::newRow("line window relays to the screen") << QByteArray("7") << true << 9999 << true << 1 << 1;
 }
 
 void TestCWindowWidget::drops()
@@ -520,15 +527,17 @@ void TestCWindowWidget::drops()
         QCOMPARE(line.first().at(0).toInt(), 7);
         QCOMPARE(line.first().at(1).toPointF(), QPointF(500, 300));
     }
-    if (card >= 0) {
+    if (accepted && !relayed) {
         QCOMPARE(source.size(), 1);
         QCOMPARE(w->getWindowConf().nCardType, 0);
-        QCOMPARE(w->getPreviousWindowConf().nIndexCard, -1);
+        QCOMPARE(w->getPreviousWindowConf().nIndexCard, 1);
         QCOMPARE(m_host->plays.size(), 1);
         QCOMPARE(m_host->plays.first(), qMakePair(renderer, card));
     } else {
         QCOMPARE(source.size(), 0);
-        QVERIFY(m_host->plays.isEmpty());
+        // A relayed drop opens a new window of its own (the view's drop handling).
+        if (!relayed)
+            QVERIFY(m_host->plays.isEmpty());
     }
 }
 
@@ -540,7 +549,7 @@ void TestCWindowWidget::dropFromInputTree()
     QTreeWidget tree;
     QVERIFY(!w->takeInputDrop(mime.data(), &tree, QPointF(500, 300)));
     QVERIFY(!w->takeInputDrop(mime.data(), w, QPointF(500, 300)));
-    QCOMPARE(w->getWindowConf().nIndexCard, -1);
+    QCOMPARE(w->getWindowConf().nIndexCard, 1);
 
     QTreeWidgetItem *row = new QTreeWidgetItem(&tree);
     row->setData(0, Qt::UserRole, 12);
