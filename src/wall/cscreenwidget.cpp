@@ -1,6 +1,8 @@
 #include "cscreenwidget.h"
 
+#include "basemapsetup.h"
 #include "mscreengroupmanage.h"
+#include "msubtitledialog.h"
 #include "wallhost.h"
 
 #include <QDebug>
@@ -225,12 +227,14 @@ void CScreenWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 
 void CScreenWidget::uploadBaseMap()
 {
-    // The base-map dialog of this screen runs here once it exists in this layer.
-    qDebug() << "CScreenWidget::uploadBaseMap---screen" << screenConf.nIndexScreen;
+    BaseMapSetUp dialog(nullptr);
+    dialog.setScreenGroup(screenConf);
+    dialog.exec();
 }
 
 void CScreenWidget::onUploadSubtitles()
 {
-    // The subtitle dialog of this screen runs here once it exists in this layer.
-    qDebug() << "CScreenWidget::onUploadSubtitles---screen" << screenConf.nIndexScreen;
+    MSubTitleDialog dialog(nullptr);
+    dialog.setCScreenWidget(this);
+    dialog.exec();
 }

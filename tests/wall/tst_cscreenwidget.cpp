@@ -236,6 +236,19 @@ void TestCScreenWidget::contextMenu()
         texts << a->text();
     QCOMPARE(texts, QStringList({"上传底图", "上传字幕"}));
     QVERIFY(menu->styleSheet().startsWith("QMenu {background-color:rgb(89,87,87);"));
+    // Each entry runs its dialog modally for this screen.
+    const QStringList dialogs{"BaseMapSetUp", "MSubTitleDialog"};
+    for (int i = 0; i < 2; ++i) {
+        QString opened;
+        QTimer::singleShot(300, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        menu->actions().at(i)->trigger();
+        QCOMPARE(opened, dialogs.at(i));
+    }
 }
 
 void TestCScreenWidget::drops_data()
