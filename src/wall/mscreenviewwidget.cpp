@@ -453,44 +453,32 @@ void MScreenViewWidget::alignWindowToScreen(CWindowWidget *pWin)
         pWin->setWindowConf(rec, true);
         rec = pWin->getWindowConf();
     };
+    // The same four rules on each axis, in order: start on start, end on end, start on
+    // end, end on start; each snap is applied before the next rule is tested.
+    auto snapAxis = [&](int &pos, int &len, int start, int screenPos, int screenLen) {
+        if (near(start, screenPos)) {
+            pos = screenPos;
+            len += start - screenPos;
+            apply();
+        }
+        if (near(start + len, screenPos + screenLen)) {
+            len = screenPos + screenLen - start;
+            apply();
+        }
+        if (near(start, screenPos + screenLen)) {
+            pos = screenPos + screenLen;
+            len += start - (screenPos + screenLen);
+            apply();
+        }
+        if (near(start + len, screenPos)) {
+            len = screenPos - start;
+            apply();
+        }
+    };
     for (CScreenWidget *screen : screens) {
         const SCREEN_CONF s = screen->getScreenConf();
-        if (near(x0, s.nX)) {
-            rec.nX = s.nX;
-            rec.nWidth += x0 - s.nX;
-            apply();
-        }
-        if (near(x0 + rec.nWidth, s.nX + s.nWidth)) {
-            rec.nWidth = s.nX + s.nWidth - x0;
-            apply();
-        }
-        if (near(x0, s.nX + s.nWidth)) {
-            rec.nX = s.nX + s.nWidth;
-            rec.nWidth += x0 - (s.nX + s.nWidth);
-            apply();
-        }
-        if (near(x0 + rec.nWidth, s.nX)) {
-            rec.nWidth = s.nX - x0;
-            apply();
-        }
-        if (near(y0, s.nY)) {
-            rec.nY = s.nY;
-            rec.nHeight += y0 - s.nY;
-            apply();
-        }
-        if (near(y0 + rec.nHeight, s.nY + s.nHeight)) {
-            rec.nHeight = s.nY + s.nHeight - y0;
-            apply();
-        }
-        if (near(y0, s.nY + s.nHeight)) {
-            rec.nY = s.nY + s.nHeight;
-            rec.nHeight += y0 - (s.nY + s.nHeight);
-            apply();
-        }
-        if (near(y0 + rec.nHeight, s.nY)) {
-            rec.nHeight = s.nY - y0;
-            apply();
-        }
+        snapAxis(rec.nX, rec.nWidth, x0, s.nX, s.nWidth);
+        snapAxis(rec.nY, rec.nHeight, y0, s.nY, s.nHeight);
     }
 }
 
