@@ -3,7 +3,8 @@
 //             audio command measured alone and taken off),
 //   redraw  - reading a 300-window "GetWindows" report and drawing it,
 //   drag    - one mouse-move step of a window dragged across the wall (with and without
-//             the repaint of the canvas), and the drop at the end (alignment + layout).
+//             the repaint of the canvas), and the drop at the end (alignment + layout),
+//   repaint - the full repaint of the canvas alone.
 // Each beside a bare baseline doing the same work without the view's logic.
 // Runs in a private network namespace: the layouts go to the loopback only.
 
@@ -285,5 +286,42 @@ int main(int argc, char **argv)
     std::printf("%-28s %9.4f ms  ratio %.0f\n", "  baseline: plain setPos", bareStep.median(),
                 step.median() / qMax(bareStep.median(), 1e-6));
     std::printf("window moved to (%d, %d)\n", w->getWindowConf().nX, w->getWindowConf().nY);
+
+    // ---- repaint ----
+    // The canvas repaint alone (the view's full-viewport update), beside a plain view of
+    // the same size, update mode and render hints showing the same screen and window
+    // rectangles as bare filled items: the ratio is the cost of what the items draw.
+    QGraphicsScene plainScene;
+    plainScene.setBackgroundBrush(QColor(21, 59, 115));
+    plainScene.setSceneRect(view.graphicsScene()->sceneRect());
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            plainScene.addRect(QRectF(c * kW, r * kH, kW, kH), Qt::NoPen, QColor(216, 216, 216));
+    for (int i = 0; i < kWindows; ++i)
+        plainScene.addRect(QRectF(windowRect(i)), Qt::NoPen, QColor(0, 82, 112))->setZValue(i + 1);
+    QGraphicsView plainView(&plainScene);
+    plainView.setFrameShape(QFrame::NoFrame);
+    plainView.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plainView.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plainView.setViewportUpdateMode(view.graphicsView()->viewportUpdateMode());
+    plainView.setRenderHints(view.graphicsView()->renderHints());
+    plainView.resize(view.graphicsView()->size());
+    plainView.setTransform(view.graphicsView()->transform());
+    plainView.show();
+    QCoreApplication::processEvents();
+    Stat repaint, bareRepaint;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        vp->repaint();
+        repaint.add(ms(t.nsecsElapsed()));
+        t.restart();
+        plainView.viewport()->repaint();
+        bareRepaint.add(ms(t.nsecsElapsed()));
+    }
+    std::printf("%-28s %9.3f ms  (max %.3f; %dx%d canvas, %s)\n", "repaint of the canvas", repaint.median(),
+                repaint.max(), vp->width(), vp->height(), view.usesOpenGLViewport() ? "OpenGL" : "raster");
+    std::printf("%-28s %9.3f ms  ratio %.1f\n", "  baseline: plain rectangles", bareRepaint.median(),
+                repaint.median() / qMax(bareRepaint.median(), 1e-6));
     return 0;
 }
