@@ -253,7 +253,8 @@ int main(int argc, char **argv)
             t.start();
             mouse(vp, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
             if (paint) {
-                vp->repaint();
+                // The real path: the scene's pending update and the canvas paint it asks for.
+                QCoreApplication::processEvents();
                 stepPaint.add(ms(t.nsecsElapsed()));
             } else {
                 step.add(ms(t.nsecsElapsed()));
@@ -271,6 +272,15 @@ int main(int argc, char **argv)
     dragOnce(grabA, grabB, false);
     std::printf("after the first drag: (%d, %d)\n", w->getWindowConf().nX, w->getWindowConf().nY);
     dragOnce(grabB, grabA, true);
+    // Baseline: the same painted steps with the whole canvas repainted every step.
+    Stat partialSteps = stepPaint;
+    stepPaint = Stat();
+    view.bPartialDragRepaint = false;
+    dragOnce(grabA, grabB, true);
+    Stat fullSteps = stepPaint;
+    view.bPartialDragRepaint = true;
+    dragOnce(grabB, grabA, false);
+    stepPaint = partialSteps;
     // Baseline: moving a plain item by the same steps.
     QGraphicsRectItem *plain = bareScene.addRect(QRectF(0, 0, kW / 2.0, kH / 2.0));
     for (int k = 1; k <= steps; ++k) {
@@ -282,6 +292,8 @@ int main(int argc, char **argv)
     std::printf("%-28s %9.3f ms  (max %.3f)  target < 4 ms\n", "drag step (event)", step.median(), step.max());
     std::printf("%-28s %9.3f ms  (max %.3f)  target < 4 ms\n", "drag step (event+repaint)", stepPaint.median(),
                 stepPaint.max());
+    std::printf("%-28s %9.3f ms  (max %.3f)  ratio %.3f\n", "  baseline: whole canvas", fullSteps.median(),
+                fullSteps.max(), stepPaint.median() / qMax(fullSteps.median(), 1e-6));
     std::printf("%-28s %9.3f ms  (align + layout + 10 ms pause)\n", "drop at the end", drop.median());
     std::printf("%-28s %9.4f ms  ratio %.0f\n", "  baseline: plain setPos", bareStep.median(),
                 step.median() / qMax(bareStep.median(), 1e-6));

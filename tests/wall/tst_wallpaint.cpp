@@ -7,12 +7,14 @@
 
 #include <QGraphicsView>
 #include <QtTest>
+#include <QScreen>
+#include <QWindow>
 
 using namespace WallViewFixture;
 
 // The canvas in the middle of a window drag must look exactly like the same scene
-// drawn from scratch: whatever a drag step saves (pixmaps, partial repaints) must
-// not change a pixel.
+// drawn from scratch: drag steps repaint only around the moving window, and that
+// must not change a pixel (no trails, nothing missing).
 class TestWallPaint : public QObject
 {
     Q_OBJECT
@@ -24,8 +26,12 @@ private slots:
     void dragPictureMatchesFreshDrawing();
 
 private:
-    // The view's canvas as it is painted now.
+    // The view's canvas drawn anew as a whole.
     static QImage canvas(MScreenViewWidget *view);
+    // The canvas as the event loop last painted it on screen (partial repaints
+    // included); null where the platform keeps no readable image (the offscreen
+    // platform of the tests keeps one).
+    static QImage onScreen(MScreenViewWidget *view);
     // The first differing pixel or the differing sizes; empty when equal.
     static QString firstDifference(const QImage &a, const QImage &b);
     static void setUpWall(const QString &splitMode);
@@ -51,6 +57,19 @@ QImage TestWallPaint::canvas(MScreenViewWidget *view)
 {
     QWidget *vp = view->graphicsView()->viewport();
     return vp->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage TestWallPaint::onScreen(MScreenViewWidget *view)
+{
+    QWidget *vp = view->graphicsView()->viewport();
+    QCoreApplication::processEvents();
+    QWidget *top = vp->window();
+    QScreen *screen = top->windowHandle() ? top->windowHandle()->screen() : nullptr;
+    if (!screen)
+        return QImage();
+    const QPoint at = vp->mapTo(top, QPoint(0, 0));
+    const QImage image = screen->grabWindow(top->winId(), at.x(), at.y(), vp->width(), vp->height()).toImage();
+    return image.size() == vp->size() ? image.convertToFormat(QImage::Format_ARGB32) : QImage();
 }
 
 QString TestWallPaint::firstDifference(const QImage &a, const QImage &b)
@@ -101,8 +120,9 @@ void TestWallPaint::setUpWall(const QString &splitMode)
 
 QList<CWindowWidget *> TestWallPaint::openWindows(MScreenViewWidget *view)
 {
-    // Overlapping windows of odd sizes; window 1 is dragged and has one window above it.
-    const QRect rects[] = {QRect(0, 0, 1920, 1080), QRect(333, 217, 1501, 777), QRect(1700, 900, 1111, 555),
+    // Overlapping windows of odd sizes; window 1 is dragged, has one window above it and
+    // is so narrow that its texts run past its right edge.
+    const QRect rects[] = {QRect(0, 0, 1920, 1080), QRect(333, 217, 501, 377), QRect(1700, 900, 1111, 555),
                            QRect(2400, 1300, 1300, 700)};
     QList<CWindowWidget *> windows;
     for (int i = 0; i < 4; ++i) {
@@ -141,13 +161,16 @@ void TestWallPaint::dragPictureMatchesFreshDrawing()
     // Grab below the title band: pressing alone changes nothing on the canvas.
     QPointF at = moving->geometry().center();
     press(&view, at);
+    QVERIFY(view.windowDragging());
+    QCOMPARE(view.graphicsView()->viewportUpdateMode(), QGraphicsView::BoundingRectViewportUpdate);
     QCOMPARE(firstDifference(canvas(&view), idle), QString());
     for (int k = 0; k < 5; ++k) {
         at += QPointF(137.3, 61.7);
         dragTo(&view, at);
-        canvas(&view);
+        onScreen(&view);
     }
     QVERIFY(moving->geometry().topLeft() != QPointF(333, 217));
+    const QImage shown = onScreen(&view);
     const QImage dragged = canvas(&view);
 
     // The same scene drawn from scratch by a second view, the pointer over the window.
@@ -162,8 +185,13 @@ void TestWallPaint::dragPictureMatchesFreshDrawing()
     hover(&fresh, at);
     QCoreApplication::processEvents();
     QCOMPARE(firstDifference(dragged, canvas(&fresh)), QString());
+    // What the steps left on screen is that picture too (no trails, nothing missing).
+    QVERIFY(!shown.isNull());
+    QCOMPARE(firstDifference(shown, dragged), QString());
 
     release(&view, at);
+    QVERIFY(!view.windowDragging());
+    QCOMPARE(view.graphicsView()->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
 }
 
 QTEST_MAIN(TestWallPaint)
