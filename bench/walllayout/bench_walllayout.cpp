@@ -3,7 +3,8 @@
 //             audio command measured alone and taken off),
 //   redraw  - reading a 300-window "GetWindows" report and drawing it,
 //   drag    - one mouse-move step of a window dragged across the wall (with and without
-//             the repaint of the canvas), and the drop at the end (alignment + layout).
+//             the repaint of the canvas), and the drop at the end (alignment + layout),
+//   repaint - the full repaint of the canvas alone.
 // Each beside a bare baseline doing the same work without the view's logic.
 // Runs in a private network namespace: the layouts go to the loopback only.
 
@@ -252,7 +253,8 @@ int main(int argc, char **argv)
             t.start();
             mouse(vp, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
             if (paint) {
-                vp->repaint();
+                // The real path: the scene's pending update and the canvas paint it asks for.
+                QCoreApplication::processEvents();
                 stepPaint.add(ms(t.nsecsElapsed()));
             } else {
                 step.add(ms(t.nsecsElapsed()));
@@ -270,6 +272,15 @@ int main(int argc, char **argv)
     dragOnce(grabA, grabB, false);
     std::printf("after the first drag: (%d, %d)\n", w->getWindowConf().nX, w->getWindowConf().nY);
     dragOnce(grabB, grabA, true);
+    // Baseline: the same painted steps with the whole canvas repainted every step.
+    Stat partialSteps = stepPaint;
+    stepPaint = Stat();
+    view.bPartialDragRepaint = false;
+    dragOnce(grabA, grabB, true);
+    Stat fullSteps = stepPaint;
+    view.bPartialDragRepaint = true;
+    dragOnce(grabB, grabA, false);
+    stepPaint = partialSteps;
     // Baseline: moving a plain item by the same steps.
     QGraphicsRectItem *plain = bareScene.addRect(QRectF(0, 0, kW / 2.0, kH / 2.0));
     for (int k = 1; k <= steps; ++k) {
@@ -281,9 +292,48 @@ int main(int argc, char **argv)
     std::printf("%-28s %9.3f ms  (max %.3f)  target < 4 ms\n", "drag step (event)", step.median(), step.max());
     std::printf("%-28s %9.3f ms  (max %.3f)  target < 4 ms\n", "drag step (event+repaint)", stepPaint.median(),
                 stepPaint.max());
+    std::printf("%-28s %9.3f ms  (max %.3f)  ratio %.3f\n", "  baseline: whole canvas", fullSteps.median(),
+                fullSteps.max(), stepPaint.median() / qMax(fullSteps.median(), 1e-6));
     std::printf("%-28s %9.3f ms  (align + layout + 10 ms pause)\n", "drop at the end", drop.median());
     std::printf("%-28s %9.4f ms  ratio %.0f\n", "  baseline: plain setPos", bareStep.median(),
                 step.median() / qMax(bareStep.median(), 1e-6));
     std::printf("window moved to (%d, %d)\n", w->getWindowConf().nX, w->getWindowConf().nY);
+
+    // ---- repaint ----
+    // The canvas repaint alone (the view's full-viewport update), beside a plain view of
+    // the same size, update mode and render hints showing the same screen and window
+    // rectangles as bare filled items: the ratio is the cost of what the items draw.
+    QGraphicsScene plainScene;
+    plainScene.setBackgroundBrush(QColor(21, 59, 115));
+    plainScene.setSceneRect(view.graphicsScene()->sceneRect());
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            plainScene.addRect(QRectF(c * kW, r * kH, kW, kH), Qt::NoPen, QColor(216, 216, 216));
+    for (int i = 0; i < kWindows; ++i)
+        plainScene.addRect(QRectF(windowRect(i)), Qt::NoPen, QColor(0, 82, 112))->setZValue(i + 1);
+    QGraphicsView plainView(&plainScene);
+    plainView.setFrameShape(QFrame::NoFrame);
+    plainView.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plainView.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plainView.setViewportUpdateMode(view.graphicsView()->viewportUpdateMode());
+    plainView.setRenderHints(view.graphicsView()->renderHints());
+    plainView.resize(view.graphicsView()->size());
+    plainView.setTransform(view.graphicsView()->transform());
+    plainView.show();
+    QCoreApplication::processEvents();
+    Stat repaint, bareRepaint;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        vp->repaint();
+        repaint.add(ms(t.nsecsElapsed()));
+        t.restart();
+        plainView.viewport()->repaint();
+        bareRepaint.add(ms(t.nsecsElapsed()));
+    }
+    std::printf("%-28s %9.3f ms  (max %.3f; %dx%d canvas, %s)\n", "repaint of the canvas", repaint.median(),
+                repaint.max(), vp->width(), vp->height(), view.usesOpenGLViewport() ? "OpenGL" : "raster");
+    std::printf("%-28s %9.3f ms  ratio %.1f\n", "  baseline: plain rectangles", bareRepaint.median(),
+                repaint.median() / qMax(bareRepaint.median(), 1e-6));
     return 0;
 }

@@ -466,6 +466,8 @@ void CWindowWidget::hideEvent(QHideEvent *event)
         WallHost::instance()->stopVideoRenderer(pRenderer);
         pRenderer = nullptr;
     }
+    if (m_pView && m_bPressed)
+        m_pView->setWindowDragging(false);
     m_bPressed = false;
     QGraphicsWidget::hideEvent(event);
 }
@@ -519,6 +521,8 @@ void CWindowWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
     m_posPress = event->scenePos();
     m_rectPress = geometry();
     setCursorShape(event->pos());
+    if (m_pView)
+        m_pView->setWindowDragging(true);
 }
 
 void CWindowWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -533,6 +537,8 @@ void CWindowWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void CWindowWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (m_pView && m_bPressed)
+        m_pView->setWindowDragging(false);
     if (bMatrixMode) {
         m_bPressed = false;
         return;

@@ -277,6 +277,19 @@ CWindowWidget *MScreenViewWidget::getFreeWindow()
     return nullptr;
 }
 
+void MScreenViewWidget::setWindowDragging(bool dragging)
+{
+    dragging = dragging && bPartialDragRepaint && !m_bOpenGL;
+    if (dragging == m_bDragging)
+        return;
+    m_bDragging = dragging;
+    m_pView->setViewportUpdateMode(dragging ? QGraphicsView::BoundingRectViewportUpdate
+                                            : QGraphicsView::FullViewportUpdate);
+    // Whatever changed elsewhere without a repaint of its own during the drag shows now.
+    if (!dragging)
+        m_pView->viewport()->update();
+}
+
 int MScreenViewWidget::getWindowInVaild1(CWindowWidget *pWin)
 {
     return (pWin && pWin->getWindowConf().bValid) ? 3 : 0;

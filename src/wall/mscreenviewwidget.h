@@ -69,6 +69,15 @@ public:
     void alignWindowToScreen(CWindowWidget *pWin);
     // 3 when the window is valid.
     int getWindowInVaild1(CWindowWidget *pWin);
+    // While a window is moved or resized with the mouse, the raster canvas repaints
+    // only the rectangle the moving window leaves and enters instead of the whole
+    // canvas (items draw nothing outside their rectangles, so the picture is the
+    // same); the whole canvas is repainted at the drop. An OpenGL canvas is always
+    // redrawn whole.
+    void setWindowDragging(bool dragging);
+    bool windowDragging() const { return m_bDragging; }
+    // false: drag steps repaint the whole canvas too (the benchmark's baseline).
+    bool bPartialDragRepaint = true;
     // Asks the decoders of the current group for their windows.
     void getWindows();
     // Draws the windows the decoders reported for the current group.
@@ -155,6 +164,7 @@ private:
     QGraphicsScene *m_pScene = nullptr;
     Widget *m_pBackground = nullptr;
     bool m_bOpenGL = false;
+    bool m_bDragging = false;
 };
 
 #endif // MSCREENVIEWWIDGET_H
