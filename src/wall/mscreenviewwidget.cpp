@@ -604,27 +604,23 @@ void MScreenViewWidget::oneInputSwitchAllOutput(int nIndex)
 
 void MScreenViewWidget::windowWidgetTopWindow(CWindowWidget *pWin)
 {
-    if (!pWin || !listWindowWidget.contains(pWin) || listWindowWidget.last() == pWin)
-        return;
-    listWindowWidget.removeOne(pWin);
-    listWindowWidget.append(pWin);
-    for (int i = 0; i < listWindowWidget.size(); ++i) {
-        CWindowWidget *w = listWindowWidget.at(i);
-        w->setZValue(i);
-        w->setWindowConf(w->getWindowConf(), true);
-    }
-    WINDOW_CONF rec = pWin->getWindowConf();
-    rec.bLayerChanged = true;
-    pWin->setWindowConf(rec, false);
-    standardOpenWindow(pWin, false);
+    restackWindow(pWin, true);
 }
 
 void MScreenViewWidget::windowWidgetBottomWindow(CWindowWidget *pWin)
 {
-    if (!pWin || !listWindowWidget.contains(pWin) || listWindowWidget.first() == pWin)
+    restackWindow(pWin, false);
+}
+
+void MScreenViewWidget::restackWindow(CWindowWidget *pWin, bool toTop)
+{
+    if (!pWin || !listWindowWidget.contains(pWin) || (toTop ? listWindowWidget.last() : listWindowWidget.first()) == pWin)
         return;
     listWindowWidget.removeOne(pWin);
-    listWindowWidget.prepend(pWin);
+    if (toTop)
+        listWindowWidget.append(pWin);
+    else
+        listWindowWidget.prepend(pWin);
     for (int i = 0; i < listWindowWidget.size(); ++i) {
         CWindowWidget *w = listWindowWidget.at(i);
         w->setZValue(i);

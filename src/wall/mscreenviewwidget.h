@@ -143,6 +143,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Moves a window to the top (or bottom) of the stacking order and sends the layout.
+    void restackWindow(CWindowWidget *pWin, bool toTop);
     void initView();
     void initWindowPool();
     void swipePress(QGraphicsSceneMouseEvent *event);
