@@ -241,8 +241,6 @@ void HomePageWidget::firstShowSearch()
 {
     m_pLeftWidget->inputListWidget()->onRefreshSignalSource();
     UdpCommunication *link = UdpCommunication::getInstance();
-    link->bScan = true;
-    link->isOutputConfigurationButClicked = false;
     MSubCardManage::getInstance()->clearOutputCards();
-    link->send("239.255.255.250", 3700, "FIND_NODE_UNI");
+    link->startScan(Protocol::NodeSide::Output);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "protocol/protocolconstants.h"
+
 // What a node says about itself in answer to "FIND_NODE_UNI" or
 // "FIND_NODE_MULTICAST:<port>": one JSON object. A missing key reads as empty or false.
 struct NODE_INFO
@@ -27,15 +29,15 @@ struct NODE_INFO
 
 namespace NodeDiscovery {
 
-// Discovery requests and where they go.
-inline QString multicastGroup() { return QStringLiteral("239.255.255.250"); }
-inline QString findRequest() { return QStringLiteral("FIND_NODE_UNI"); }
-inline QString findRequestCrossNetwork() { return QStringLiteral("FIND_NODE_MULTICAST:41234"); }
-constexpr quint16 kInputFindPort = 11;
-constexpr quint16 kInputCrossNetworkFindPort = 3701;
-constexpr quint16 kOutputFindPort = 3700;
-constexpr quint16 kEncoderConfigPort = 12345;
-constexpr quint16 kDecoderConfigPort = 41234;
+// Discovery requests and where they go (protocolconstants.h).
+inline QString multicastGroup() { return Protocol::discoveryGroup(); }
+using Protocol::findRequest;
+using Protocol::findRequestCrossNetwork;
+using Protocol::kInputFindPort;
+using Protocol::kInputCrossNetworkFindPort;
+using Protocol::kOutputFindPort;
+using Protocol::kEncoderConfigPort;
+using Protocol::kDecoderConfigPort;
 
 // Reads one datagram as a node description; false (and info untouched) when it is
 // not a JSON object. isPublic receives the "public" flag when given.

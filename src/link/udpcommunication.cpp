@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
@@ -20,7 +21,7 @@
 #endif
 
 namespace {
-const QString kWallGroup = QStringLiteral("224.168.1.1");
+const QString kWallGroup = Protocol::wallGroup();
 // A burst of discovery answers (1-1.4 KB each) must fit while the GUI thread is busy.
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
 
@@ -140,6 +141,12 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
     const int nul = datagram.indexOf('\0');
     if (nul >= 0)
         datagram.truncate(nul);
+    if (m_sendTrace) {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        m_sendTrace({ip, port, QString::fromUtf8(datagram), clock.elapsed()});
+    }
 
     // Unbound, Qt would bind a random port by itself and send from there.
     if (!isBound()) {
@@ -329,7 +336,7 @@ void UdpCommunication::setNodeInformation(QString text)
             NODE_PARAM_CONF param;
             param.hwName = info.hw_name;
             if (LinkInputPagePeer *page = LinkPeers::inputPage())
-                page->setInputAdvancedInfo(param, 6);
+                page->setInputAdvancedInfo(param, int(InputAdvancedKind::HardwareName));
         }
         bQuery = false;
 
@@ -443,4 +450,48 @@ void UdpCommunication::refreshWindowTimerTimeout()
     if (LinkWallPeer *wall = LinkPeers::wall())
         wall->openWindows2();
     qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
+}
+
+bool UdpCommunication::sendDiscovery(Protocol::NodeSide side, int mode)
+{
+    const quint16 port = Protocol::findPort(side, mode);
+    if (port == 0) {
+        qWarning() << "UdpCommunication::sendDiscovery---no request for scan mode" << mode;
+        return false;
+    }
+    return send(Protocol::discoveryGroup(), port, Protocol::findRequest(mode));
+}
+
+void UdpCommunication::setScanFollowUp(Protocol::NodeSide side, bool followUp)
+{
+    if (side == Protocol::NodeSide::Input)
+        isInputConfigurationButClicked = followUp;
+    else
+        isOutputConfigurationButClicked = followUp;
+}
+
+bool UdpCommunication::startScan(Protocol::NodeSide side, int mode, bool followUp)
+{
+    bScan = true;
+    if (side == Protocol::NodeSide::Output || followUp)
+        setScanFollowUp(side, followUp);
+    return sendDiscovery(side, mode);
+}
+
+void UdpCommunication::endScan()
+{
+    bScan = false;
+}
+
+void UdpCommunication::startQuery(const QString &ip, Protocol::NodeSide page)
+{
+    startQuery(ip);
+    bInputAdvancedQuery = page == Protocol::NodeSide::Input;
+    bScan = false;
+}
+
+void UdpCommunication::endQuery()
+{
+    bQuery = false;
+    queryNodeIp.clear();
 }

@@ -205,9 +205,10 @@ void UdpCommunication::setVideoInformation(QString text)
         page->setInputEncodeInfo(venc.media);
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
         page->setInputAudioInfo(venc.media);
-    for (int kind : {0, 2, 3, 4}) {
+    for (InputAdvancedKind kind : {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop,
+                                   InputAdvancedKind::Network}) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(venc.param, kind);
+            page->setInputAdvancedInfo(venc.param, int(kind));
     }
 }
 
@@ -226,9 +227,9 @@ void UdpCommunication::setSoftwareInformation(QString text)
         page->setOutputAudioInfo(sw.media);
     if (LinkOutputPagePeer *page = LinkPeers::outputPage())
         page->setOutputDecodeInfo(sw.media);
-    for (int kind : {0, 2, 3}) {
+    for (OutputAdvancedKind kind : {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage())
-            page->setOutputAdvancedInfo(sw.param, kind);
+            page->setOutputAdvancedInfo(sw.param, int(kind));
     }
 }
 
@@ -280,7 +281,7 @@ void UdpCommunication::setSerialInformation(QString text)
     if (!ConfigReplies::parseSerial(text, &param) || !isQueriedSender())
         return;
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
-        page->setInputAdvancedInfo(param, 1);
+        page->setInputAdvancedInfo(param, int(InputAdvancedKind::Kvm));
 }
 
 // "[oled]": LCD panel settings of a node.
@@ -291,9 +292,9 @@ void UdpCommunication::setOledInformation(QString text)
         return;
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 5);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Lcd));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 1);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Lcd));
     }
 }
 
@@ -303,8 +304,8 @@ void UdpCommunication::setPeripheralInformation(QString text)
     const NODE_PARAM_CONF param = ConfigReplies::parsePeripheral(text);
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 7);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Peripheral));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 4);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     }
 }

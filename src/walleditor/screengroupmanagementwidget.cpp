@@ -4,6 +4,7 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "protocol/wallcommands.h"
 #include "udpcommunication.h"
 
 #include <QVariant>
@@ -81,10 +82,10 @@ void ScreenGroupManagementWidget::getOutputNodeList()
     for (int r = 0; r < m_pOutputList->rowCount(); ++r)
         m_pOutputList->setRowHidden(r, true);
     UdpCommunication *link = UdpCommunication::getInstance();
-    link->bScan = false;
-    link->isOutputConfigurationButClicked = false;
+    link->endScan();
+    link->setScanFollowUp(Protocol::NodeSide::Output, false);
     MSubCardManage::getInstance()->clearOutputCards();
-    link->send("239.255.255.250", 3700, "FIND_NODE_UNI");
+    link->sendDiscovery(Protocol::NodeSide::Output);
 }
 
 void ScreenGroupManagementWidget::setOutputNodeRow(const QStringList &row)
@@ -206,14 +207,13 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
                 if (!send || !FHelper::IsIpAddress(ip))
                     continue;
                 UdpCommunication *link = UdpCommunication::getInstance();
-                link->send(ip, UdpCommunication::kPort,
-                           QString("{SetVideoWall;%1;%2,%3;%4,%5,%6,%7}")
-                               .arg(fields.at(7))
-                               .arg(totalWidth).arg(totalHeight)
-                               .arg(parts.value(1).toInt()).arg(parts.value(2).toInt())
-                               .arg(parts.value(3).toInt()).arg(parts.value(4).toInt()));
+                const int wallId = fields.at(7).toInt();
+                link->send(ip, Protocol::kWallPort,
+                           WallCommands::setVideoWall(wallId, totalWidth, totalHeight, parts.value(1).toInt(),
+                                                      parts.value(2).toInt(), parts.value(3).toInt(),
+                                                      parts.value(4).toInt()));
                 FHelper::Sleep(5);
-                link->send(ip, UdpCommunication::kPort, QString("{SetWindows;%1;}").arg(fields.at(7)));
+                link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
             }
         }
         settings.endArray();
