@@ -68,6 +68,11 @@ private:
 
 HomePageWidget *HomePageWidget::s_instance = nullptr;
 
+void HomePageWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 HomePageWidget *HomePageWidget::getInstance()
 {
     if (!s_instance) {

@@ -23,6 +23,8 @@ class HomePageWidget : public QWidget, public LinkConsolePeer, public PreviewLis
     Q_OBJECT
 public:
     static HomePageWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~HomePageWidget() override;
 
     // Output group 1..34 shown; a number outside keeps the current one. Pauses

@@ -87,6 +87,11 @@ void MSubCardManage::destroyInstance()
     s_instance = nullptr;
 }
 
+void MSubCardManage::resetInstance()
+{
+    destroyInstance();
+}
+
 MSubCardManage::MSubCardManage(QWidget *parent)
     : QWidget(parent)
     , d(new MSubCardManagePrivate(this))

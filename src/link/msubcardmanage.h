@@ -22,6 +22,8 @@ class MSubCardManage : public QWidget
     Q_OBJECT
 public:
     static MSubCardManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
 
     // Lookups return copies; a miss gives a default record or the stated value.
     SUB_CARD_CONF getCardConf(int nIndexCard) const;

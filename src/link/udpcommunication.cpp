@@ -59,6 +59,11 @@ void UdpCommunication::destroyInstance()
     s_instance = nullptr;
 }
 
+void UdpCommunication::resetInstance()
+{
+    destroyInstance();
+}
+
 UdpCommunication::UdpCommunication(QObject *parent)
     : QObject(parent)
     , socket(new QUdpSocket(this))

@@ -22,6 +22,8 @@ class UdpCommunication : public QObject
 public:
     static constexpr quint16 kPort = Protocol::kLinkPort;
     static UdpCommunication *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
 
     // Binds the link to port 41234 for the local address chosen at login.
     void udpBind(QString ip);

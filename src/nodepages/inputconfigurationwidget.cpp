@@ -13,6 +13,11 @@
 
 InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
 
+void InputConfigurationWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 InputConfigurationWidget *InputConfigurationWidget::getInstance()
 {
     if (!s_instance) {

@@ -14,6 +14,8 @@ class InputConfigurationWidget : public QWidget, public LinkInputPagePeer
     Q_OBJECT
 public:
     static InputConfigurationWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~InputConfigurationWidget() override;
 
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }

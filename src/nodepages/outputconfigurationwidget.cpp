@@ -10,6 +10,11 @@
 
 OutputConfigurationWidget *OutputConfigurationWidget::s_instance = nullptr;
 
+void OutputConfigurationWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 OutputConfigurationWidget *OutputConfigurationWidget::getInstance()
 {
     if (!s_instance) {

@@ -14,6 +14,8 @@ class OutputConfigurationWidget : public QWidget, public LinkOutputPagePeer
     Q_OBJECT
 public:
     static OutputConfigurationWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~OutputConfigurationWidget() override;
 
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }

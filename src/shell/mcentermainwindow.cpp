@@ -25,6 +25,11 @@
 
 MCenterMainWindow *MCenterMainWindow::s_instance = nullptr;
 
+void MCenterMainWindow::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 MCenterMainWindow *MCenterMainWindow::getInstance()
 {
     if (!s_instance) {

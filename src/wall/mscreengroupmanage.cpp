@@ -50,6 +50,11 @@ void replaceOrAppend(QList<WINDOW_CONF> &list, const WINDOW_CONF &w)
 
 } // namespace
 
+void MScreenGroupManage::resetInstance()
+{
+    deleteInstance();
+}
+
 MScreenGroupManage *MScreenGroupManage::getInstance()
 {
     static QMutex mutex;

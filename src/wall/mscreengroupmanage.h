@@ -18,6 +18,8 @@ class MScreenGroupManage : public QObject
 
 public:
     static MScreenGroupManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~MScreenGroupManage() override;
 
     static constexpr int MinGroup = 1;

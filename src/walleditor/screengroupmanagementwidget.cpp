@@ -30,6 +30,11 @@ constexpr int kNodeConfigRole = Qt::UserRole + 2;
 
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::s_instance = nullptr;
 
+void ScreenGroupManagementWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::getInstance()
 {
     if (!s_instance) {

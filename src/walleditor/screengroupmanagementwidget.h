@@ -19,6 +19,8 @@ class ScreenGroupManagementWidget : public QWidget, public LinkWallEditorPeer
     Q_OBJECT
 public:
     static ScreenGroupManagementWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~ScreenGroupManagementWidget() override;
 
     // Hides every row of the output list and searches the output nodes again.
