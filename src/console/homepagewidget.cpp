@@ -123,6 +123,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
     readConfg();
 
     LinkPeers::setConsole(this);
+    PagePeers::setHomePage(this);
     PreviewListPeer::registerPeer(this);
     BusyOverlayGuard::setOverlayTarget(this);
 }
@@ -130,6 +131,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
 HomePageWidget::~HomePageWidget()
 {
     LinkPeers::remove(static_cast<LinkConsolePeer *>(this));
+    PagePeers::remove(static_cast<HomePagePeer *>(this));
     PreviewListPeer::removePeer(this);
     if (BusyOverlayGuard::overlayTarget() == this)
         BusyOverlayGuard::setOverlayTarget(nullptr);

@@ -38,13 +38,20 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_pSettingsWidget);
     LinkPeers::setInputPage(this);
+    PagePeers::setInputNodePage(this);
 }
 
 InputConfigurationWidget::~InputConfigurationWidget()
 {
     LinkPeers::remove(static_cast<LinkInputPagePeer *>(this));
+    PagePeers::remove(static_cast<NodePagePeer *>(this));
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void InputConfigurationWidget::writeNodeTable()
+{
+    m_pSettingsWidget->writeTableConfig(QStringLiteral("InputTable"));
 }
 
 void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &row)

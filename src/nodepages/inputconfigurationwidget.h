@@ -2,6 +2,7 @@
 #define INPUTCONFIGURATIONWIDGET_H
 
 #include "linkpeers.h"
+#include "pagepeers.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class InputOutputSettingsWidget;
 
 // The input node configuration page (page 1 of the page host); the device link's
 // input-page peer.
-class InputConfigurationWidget : public QWidget, public LinkInputPagePeer
+class InputConfigurationWidget : public QWidget, public LinkInputPagePeer, public NodePagePeer
 {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     ~InputConfigurationWidget() override;
 
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
+    // "InputTable" of "config/inputOutput_Config.dat".
+    void writeNodeTable() override;
 
     void refreshInputNodeInfo(const QStringList &row) override;
     void checkRepeatIp() override;

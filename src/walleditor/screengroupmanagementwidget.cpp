@@ -4,6 +4,7 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "pagepeers.h"
 #include "protocol/wallcommands.h"
 #include "udpcommunication.h"
 
@@ -181,8 +182,9 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
             name = QString("输出分组%1").arg(position);
         else if (FHelper::nLanguage == 1 && name == QString("输出分组%1").arg(position))
             name = QString("Output Group %1").arg(position);
-        if (m_groupRenamer)
-            m_groupRenamer(position <= kGroupCount ? tr("输出分组%1").arg(position) : QString(), name);
+        // The home page's output-group buttons carry the same names.
+        if (HomePagePeer *home = PagePeers::homePage())
+            home->renameOutputGroup(position <= kGroupCount ? tr("输出分组%1").arg(position) : QString(), name);
         auto *group = new QTreeWidgetItem(m_pTree, QStringList(name));
         group->setData(0, kIndexRole, index);
 
@@ -283,6 +285,8 @@ void ScreenGroupManagementWidget::saveAllConfig()
     MSenceManage::getInstance()->savePreviewSceneConfig();
     MSubCardManage::getInstance()->saveInputSourceMap();
     MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    if (m_nodeTableSaver)
-        m_nodeTableSaver();
+    if (NodePagePeer *page = PagePeers::inputNodePage())
+        page->writeNodeTable();
+    if (NodePagePeer *page = PagePeers::outputNodePage())
+        page->writeNodeTable();
 }
