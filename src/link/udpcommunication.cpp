@@ -225,17 +225,17 @@ void UdpCommunication::dispatch(const QString &text)
         void (UdpCommunication::*handler)(QString);
     };
     static const Route routes[] = {
-        {"GetWindows", "getOpenWindows", &UdpCommunication::getOpenWindows},
-        {"[net]", "setNetInformation", &UdpCommunication::setNetInformation},
-        {"[venc]", "setVideoInformation", &UdpCommunication::setVideoInformation},
-        {"[software]", "setSoftwareInformation", &UdpCommunication::setSoftwareInformation},
-        {"[media.scode]", "setMediaInformation", &UdpCommunication::setMediaInformation},
-        {"[sys_msg]", "setSysMsgInformation", &UdpCommunication::setSysMsgInformation},
-        {"[serial]", "setSerialInformation", &UdpCommunication::setSerialInformation},
-        {"[oled]", "setOledInformation", &UdpCommunication::setOledInformation},
-        {"k232uartspeed", "setPeripheralInformation", &UdpCommunication::setPeripheralInformation},
-        {"CallScene", "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
-        {"GetSceneNames", "setSceneData", &UdpCommunication::setSceneData},
+        {Protocol::kGetWindowsReport, "getOpenWindows", &UdpCommunication::getOpenWindows},
+        {Protocol::kNetTag, "setNetInformation", &UdpCommunication::setNetInformation},
+        {Protocol::kVencTag, "setVideoInformation", &UdpCommunication::setVideoInformation},
+        {Protocol::kSoftwareTag, "setSoftwareInformation", &UdpCommunication::setSoftwareInformation},
+        {Protocol::kMediaScodeTag, "setMediaInformation", &UdpCommunication::setMediaInformation},
+        {Protocol::kSysMsgTag, "setSysMsgInformation", &UdpCommunication::setSysMsgInformation},
+        {Protocol::kSerialTag, "setSerialInformation", &UdpCommunication::setSerialInformation},
+        {Protocol::kOledTag, "setOledInformation", &UdpCommunication::setOledInformation},
+        {Protocol::kPeripheralKey, "setPeripheralInformation", &UdpCommunication::setPeripheralInformation},
+        {Protocol::kCallSceneReport, "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
+        {Protocol::kGetSceneNamesReport, "setSceneData", &UdpCommunication::setSceneData},
     };
     for (const Route &route : routes) {
         if (text.contains(QLatin1String(route.marker))) {

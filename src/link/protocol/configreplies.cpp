@@ -1,6 +1,7 @@
 #include "configreplies.h"
 
 #include "ipv4address.h"
+#include "protocolconstants.h"
 #include "valuetables.h"
 
 namespace {
@@ -43,7 +44,7 @@ QString resolution(const NodeIniReply &reply, const char *widthKey, const char *
 ConfigReplies::NetReply ConfigReplies::parseNet(const QString &text)
 {
     NetReply net;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[net]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kNetTag));
     if (!reply.isValid())
         return net;
     net.valid = true;
@@ -74,7 +75,7 @@ ConfigReplies::NetReply ConfigReplies::parseNet(const QString &text)
 ConfigReplies::SysMsgReply ConfigReplies::parseSysMsg(const QString &text)
 {
     SysMsgReply msg;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[sys_msg]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSysMsgTag));
     if (!reply.isValid())
         return msg;
     msg.valid = true;
@@ -86,7 +87,7 @@ ConfigReplies::SysMsgReply ConfigReplies::parseSysMsg(const QString &text)
 ConfigReplies::VencReply ConfigReplies::parseVenc(const QString &text)
 {
     VencReply venc;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[venc]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kVencTag));
     if (!reply.isValid())
         return venc;
     venc.valid = true;
@@ -193,7 +194,7 @@ ConfigReplies::PlanCheck ConfigReplies::checkStreamPlan(const VencStreams &repor
 ConfigReplies::SoftwareReply ConfigReplies::parseSoftware(const QString &text)
 {
     SoftwareReply sw;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[software]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSoftwareTag));
     if (!reply.isValid())
         return sw;
     sw.valid = true;
@@ -243,7 +244,7 @@ ConfigReplies::SoftwareReply ConfigReplies::parseSoftware(const QString &text)
 
 bool ConfigReplies::parseSerial(const QString &text, NODE_PARAM_CONF *param)
 {
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[serial]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSerialTag));
     if (!reply.isValid())
         return false;
     NODE_PARAM_CONF p;
@@ -256,7 +257,7 @@ bool ConfigReplies::parseSerial(const QString &text, NODE_PARAM_CONF *param)
 
 bool ConfigReplies::parseOled(const QString &text, NODE_PARAM_CONF *param)
 {
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[oled]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kOledTag));
     if (!reply.isValid())
         return false;
     NODE_PARAM_CONF p;
@@ -279,7 +280,7 @@ NODE_PARAM_CONF ConfigReplies::parsePeripheral(const QString &text)
     NODE_PARAM_CONF p;
     p.rs232Enable = ValueTables::kEnabledUnlessZero.text(val(reply, "ken232"));
     // Read values replace the defaults even when the key is missing.
-    p.rs232Baud = val(reply, "k232uartspeed");
+    p.rs232Baud = val(reply, Protocol::kPeripheralKey);
     p.rs232DataBits = val(reply, "k232nbit");
     p.rs232StopBits = val(reply, "k232nstop");
     p.rs232Parity = val(reply, "k232event");

@@ -64,6 +64,21 @@ inline QString lcdQueryWord() { return QStringLiteral("replyoled"); }
 inline QString kvmQueryWord() { return QStringLiteral("getKvmInfo"); }
 inline QString rebootWord() { return QStringLiteral("[RESET]"); }
 
+// Markers by which the link tells replies apart: the section tags of the node
+// configuration replies, the key of the untagged peripheral reply and the names of
+// the wall reports.
+constexpr char kNetTag[] = "[net]";
+constexpr char kVencTag[] = "[venc]";
+constexpr char kSoftwareTag[] = "[software]";
+constexpr char kMediaScodeTag[] = "[media.scode]";
+constexpr char kSysMsgTag[] = "[sys_msg]";
+constexpr char kSerialTag[] = "[serial]";
+constexpr char kOledTag[] = "[oled]";
+constexpr char kPeripheralKey[] = "k232uartspeed";
+constexpr char kGetWindowsReport[] = "GetWindows";
+constexpr char kCallSceneReport[] = "CallScene";
+constexpr char kGetSceneNamesReport[] = "GetSceneNames";
+
 // The two kinds of node; each has its own configuration port, discovery port and page.
 enum class NodeSide { Input, Output };
 
