@@ -56,7 +56,7 @@ public:
     void setSendTrace(SendTrace trace) { m_sendTrace = std::move(trace); }
 
     // Entry points of the pages' node searches and queries; the flags below stay for
-    // the parsers and the Parts that read them.
+    // the parsers and the pages that read them.
     // A scan of one side: sets bScan and sends the request of the mode (1 normal,
     // 2 cross-network; any other mode sends nothing) to the discovery group. With
     // followUp the end of the scan pushes the stream settings to the input nodes or
