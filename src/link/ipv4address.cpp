@@ -34,3 +34,25 @@ bool Ipv4Address::isNodeAddress(const QString &text)
     const quint32 first = value >> 24;
     return first != 0 && first < 224;
 }
+
+QString Ipv4Address::fromValue(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xff)
+        .arg((address >> 8) & 0xff)
+        .arg(address & 0xff);
+}
+
+QString Ipv4Address::canonical(const QString &text)
+{
+    quint32 value = 0;
+    return parse(text, &value) ? fromValue(value) : text;
+}
+
+bool Ipv4Address::same(const QString &a, const QString &b)
+{
+    quint32 x = 0;
+    quint32 y = 0;
+    return parse(a, &x) && parse(b, &y) && x == y;
+}

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QUdpSocket;
+class DecoderRelease;
 
 // The one UDP link of all device traffic: every command leaves through send(), every
 // datagram arriving on port 41234 is read by receivedUdpData() and handed to the
@@ -114,6 +115,7 @@ private:
     DispatchTrace m_dispatchTrace;
     bool m_pushing = false;
     bool m_receiving = false;
+    DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
 };
 
 #endif // UDPCOMMUNICATION_H

@@ -207,7 +207,8 @@ void TestWallReplies::windowReportHandler()
     peers->log.clear();
     link->refreshWindowTimer.stop();
     link->dispatch(QStringLiteral("{GetWindows;600001;}"));
-    QCOMPARE(peers->log.count(QStringLiteral("wall.insertWindow")), 0);
+    QCOMPARE(peers->log.named(QStringLiteral("wall.replaceReportedWindows")).value(0).args,
+             (QVariantList{3, QStringLiteral("192.168.1.50"), 0}));
     QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 3000);
 }
 

@@ -1,5 +1,7 @@
 #include "previewsource.h"
 
+#include "ipv4address.h"
+
 #include <QUrl>
 
 extern "C" {
@@ -13,7 +15,7 @@ QString previewStreamUrl(const PreviewCardSource &card)
     if (!card.mainStream.isEmpty())
         return card.mainStream;
     if (!card.node_ip.isEmpty())
-        return QStringLiteral("rtsp://%1/2").arg(card.node_ip);
+        return QStringLiteral("rtsp://%1/2").arg(Ipv4Address::canonical(card.node_ip));
     return QString();
 }
 
