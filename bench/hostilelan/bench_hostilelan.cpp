@@ -209,9 +209,9 @@ void runScode(UdpCommunication *link, const char *label, const QByteArray &paylo
         lastDelay = d;
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("%-44s %5d/s x %ds: probe delay median %8.3f s, max %8.3f s, after the flood %8.3f s%s\n", label,
-                rate, seconds, delays.empty() ? -1.0 : delays[delays.size() / 2],
-                delays.empty() ? -1.0 : delays.back(), lastDelay, lost ? " (some probes lost)" : "");
+    std::printf("%-38s %5d/s x %ds: probe delay median %10.3f ms, max %10.3f ms, after the flood %10.3f ms%s\n",
+                label, rate, seconds, delays.empty() ? -1.0 : delays[delays.size() / 2] * 1000,
+                delays.empty() ? -1.0 : delays.back() * 1000, lastDelay * 1000, lost ? " (some probes lost)" : "");
     // Let anything still queued run out before the next round.
     const auto settle = Clock::now();
     while (Clock::now() - settle < std::chrono::milliseconds(300))
