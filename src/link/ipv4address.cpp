@@ -50,6 +50,27 @@ QString Ipv4Address::canonical(const QString &text)
     return parse(text, &value) ? fromValue(value) : text;
 }
 
+QString Ipv4Address::canonicalUrl(const QString &url)
+{
+    const int scheme = url.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return url;
+    int hostStart = scheme + 3;
+    int authorityEnd = url.indexOf(QLatin1Char('/'), hostStart);
+    if (authorityEnd < 0)
+        authorityEnd = url.size();
+    const int at = url.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    if (at >= hostStart)
+        hostStart = at + 1;
+    int hostEnd = url.indexOf(QLatin1Char(':'), hostStart);
+    if (hostEnd < 0 || hostEnd > authorityEnd)
+        hostEnd = authorityEnd;
+    quint32 value = 0;
+    if (!parse(url.mid(hostStart, hostEnd - hostStart), &value))
+        return url;
+    return url.left(hostStart) + fromValue(value) + url.mid(hostEnd);
+}
+
 bool Ipv4Address::same(const QString &a, const QString &b)
 {
     quint32 x = 0;

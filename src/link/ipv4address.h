@@ -23,6 +23,11 @@ bool isNodeAddress(const QString &text);
 QString canonical(const QString &text);
 QString fromValue(quint32 address);
 
+// A URL whose host is a dotted address with leading zeros, with that host written
+// plainly ("rtsp://user:pw@010.0.0.1:554/1" -> "rtsp://user:pw@10.0.0.1:554/1");
+// anything else unchanged.
+QString canonicalUrl(const QString &url);
+
 // Whether two texts name the same address (either form); false when one does not parse.
 bool same(const QString &a, const QString &b);
 

@@ -280,6 +280,20 @@ void TestHostileSenders::leadingZerosNeverLeaveTheProgram()
     QCOMPARE(WallLayout::windowEntry(old, oldPlan, true, QRect(0, 0, 960, 540)),
              QStringLiteral(";127.0.0.10-0,udp://224.168.0.10:30040,0,0,960,540"));
 
+    // A custom stream typed with leading zeros plays and is named plainly too.
+    SUB_CARD_CONF camera;
+    camera.node_model = QStringLiteral("input");
+    camera.nIndexCard = 101;
+    camera.node_ip = QStringLiteral("127.0.0.010");
+    camera.mainStream = QStringLiteral("rtsp://127.0.0.010:8554/main");
+    camera.subStream = QStringLiteral("rtsp://127.0.0.010:8554/sub");
+    registry->setInputCardConf(camera);
+    QCOMPARE(previewStreamUrl({camera.node_ip, camera.mainStream, camera.subStream}),
+             QStringLiteral("rtsp://127.0.0.10:8554/sub"));
+    const SUB_CARD_CONF cameraPlan = registry->calculateMulticastData(camera.node_ip);
+    QCOMPARE(WallLayout::windowEntry(camera, cameraPlan, true, QRect(0, 0, 960, 540)),
+             QStringLiteral(";127.0.0.10-0,rtsp://127.0.0.10:8554/main,0,0,960,540"));
+
     // A command to the written form reaches the node itself.
     QVERIFY(link->send(QStringLiteral("127.0.0.010"), 41234, QStringLiteral("{GetWindows;1;}")));
     QVERIFY(encoder->waitForDatagrams(1, 3000, 41234));

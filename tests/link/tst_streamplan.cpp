@@ -15,6 +15,8 @@ private slots:
     void nodeAddress();
     void canonical_data();
     void canonical();
+    void canonicalUrl_data();
+    void canonicalUrl();
 };
 
 void TestStreamPlan::plan_data()
@@ -144,6 +146,29 @@ void TestStreamPlan::canonical()
     QCOMPARE(Ipv4Address::canonical(text), written);
     if (written != text && !written.isEmpty())
         QVERIFY(Ipv4Address::same(text, written));
+}
+
+void TestStreamPlan::canonicalUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain host stays") << "rtsp://10.0.0.9/1" << "rtsp://10.0.0.9/1";
+    QTest::newRow("leading zeros go") << "rtsp://010.000.000.011/1" << "rtsp://10.0.0.11/1";
+    QTest::newRow("with port") << "rtsp://10.0.0.010:554/live" << "rtsp://10.0.0.10:554/live";
+    QTest::newRow("with credentials") << "rtsp://adm:p@ss:w0rd@10.0.0.010:8554/a"
+                                      << "rtsp://adm:p@ss:w0rd@10.0.0.10:8554/a";
+    QTest::newRow("no path") << "rtsp://10.0.0.010" << "rtsp://10.0.0.10";
+    QTest::newRow("host name stays") << "rtsp://cam01.local/1" << "rtsp://cam01.local/1";
+    QTest::newRow("zeros in the path stay") << "rtsp://10.0.0.9/010.000" << "rtsp://10.0.0.9/010.000";
+    QTest::newRow("no scheme stays") << "10.0.0.010" << "10.0.0.010";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestStreamPlan::canonicalUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, written);
+    QCOMPARE(Ipv4Address::canonicalUrl(url), written);
 }
 
 QTEST_GUILESS_MAIN(TestStreamPlan)
