@@ -89,8 +89,9 @@ class LinkWallPeer
 {
 public:
     virtual ~LinkWallPeer() = default;
-    // Wall model: adds or replaces a window of group g.
-    virtual void insertWindow(int group, const WINDOW_CONF &window) = 0;
+    // Wall model: the windows decoder reported for group replace those it reported
+    // before (windows the view has numbered stay); returns how many were kept.
+    virtual int replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows) = 0;
     // Live wall view: draws the current group's windows, empties the view, asks the
     // decoders for their windows, enables or disables the view's canvas.
     virtual void openWindows2() = 0;

@@ -2,6 +2,7 @@
 #define NODEDISCOVERY_H
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -42,6 +43,10 @@ using Protocol::kDecoderConfigPort;
 // Reads one datagram as a node description; false (and info untouched) when it is
 // not a JSON object. isPublic receives the "public" flag when given.
 bool parseNodeInfo(const QByteArray &datagram, NODE_INFO *info, bool *isPublic = nullptr);
+
+// Whether the answer came from the address it names as node_ip (either dotted form;
+// an IPv4 sender may be reported in its "::ffff:" form).
+bool isFromOwnAddress(const NODE_INFO &info, const QHostAddress &sender);
 
 // The row the node pages show while scanning: "   name", address, "true"/"false",
 // master/slave text, uuid, software version.

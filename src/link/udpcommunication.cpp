@@ -309,6 +309,14 @@ void UdpCommunication::setNodeInformation(QString text)
                    << "from" << senderAddress.toString();
         return;
     }
+    // A node answers from its own address: an answer naming another address is
+    // someone else's word for a node and would take numbers and rows for good.
+    if (!NodeDiscovery::isFromOwnAddress(info, senderAddress)) {
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+                   << "from" << senderAddress.toString();
+        return;
+    }
+    info.node_ip = Ipv4Address::canonical(info.node_ip);
     MSubCardManage *registry = MSubCardManage::getInstance();
 
     if (isInput) {
@@ -368,7 +376,8 @@ void UdpCommunication::setNodeInformation(QString text)
     conf.tick_module = info.tick_module;
     conf.sync = info.sync;
     conf.software_version = info.software_version;
-    registry->setOutputCardConf(conf);
+    if (!registry->setOutputCardConf(conf))
+        return;
 
     if (bScan) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {

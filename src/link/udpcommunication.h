@@ -11,6 +11,7 @@
 #include "protocol/protocolconstants.h"
 
 class QUdpSocket;
+class DecoderRelease;
 
 // The one UDP link of all device traffic: every command leaves through send(), every
 // datagram arriving on port 41234 is read by receivedUdpData() and handed to the
@@ -150,6 +151,7 @@ private:
     SendTrace m_sendTrace;
     bool m_pushing = false;
     bool m_receiving = false;
+    DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
 };
 
 #endif // UDPCOMMUNICATION_H

@@ -384,6 +384,28 @@ void MScreenGroupManage::insertWindow(int group, const WINDOW_CONF &window)
         replaceOrAppend(g->windowList, window);
 }
 
+int MScreenGroupManage::replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows)
+{
+    SCREEN_GROUP_CONF *g = existingGroup(group);
+    if (!g)
+        return 0;
+    int reported = 0;
+    for (auto it = g->windowList.begin(); it != g->windowList.end();) {
+        if (isWindowNumber(it->nIndexWindow)) {
+            ++it;
+        } else if (it->nScreenConf.nBindIp == decoder) {
+            it = g->windowList.erase(it);
+        } else {
+            ++reported;
+            ++it;
+        }
+    }
+    const int kept = qBound(0, kWallWindowPoolSize - reported, windows.size());
+    for (int i = 0; i < kept; ++i)
+        g->windowList.append(windows.at(i));
+    return kept;
+}
+
 void MScreenGroupManage::clearWindows(int group)
 {
     if (SCREEN_GROUP_CONF *g = existingGroup(group))
