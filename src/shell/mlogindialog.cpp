@@ -228,11 +228,17 @@ void MLoginDialog::LoginOkBut_clicked()
     // Without the installation's key no stored password can match; refuse rather
     // than compare against a cipher made with an empty key.
     const QString key = AccountKey::read();
-    QString enciphered;
     if (key.isEmpty()) {
+        password.fill(QLatin1Char(' '));
         qWarning() << "MLoginDialog::LoginOkBut_clicked---the account key is missing or unreadable:"
                    << AccountKey::filePath();
-    } else {
+        m_passwordEdit->setFocus();
+        // Not a wrong password: no password can be checked on this installation.
+        FHelper::HintMessage(this, tr("本机的账号密钥文件缺失或无法读取，无法登录！"), 1);
+        return;
+    }
+    QString enciphered;
+    {
         PasswordCipher cipher;
         cipher.reset();
         enciphered = cipher.encrypt(password, key);

@@ -1,5 +1,7 @@
 #include "msencemanage.h"
 
+#include "settingssave.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QSettings>
@@ -272,7 +274,7 @@ void MSenceManage::stopPlanPollTimer(int group)
 {
 }
 
-void MSenceManage::savePreviewSceneConfig()
+bool MSenceManage::savePreviewSceneConfig()
 {
     QStringList values;
     for (auto it = previewSceneMap.constBegin(); it != previewSceneMap.constEnd(); ++it) {
@@ -288,13 +290,12 @@ void MSenceManage::savePreviewSceneConfig()
         }
     }
 
+    SettingsSave::keepDamagedCopy(kFileName);
     QSettings settings(kFileName, QSettings::IniFormat);
     // The file holds this one array only.
     settings.clear();
     IniArray::rewrite(settings, kArray, kKey, values);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MSenceManage::savePreviewSceneConfig---cannot write" << settings.fileName();
+    return SettingsSave::finish(settings, "MSenceManage::savePreviewSceneConfig");
 }
 
 void MSenceManage::readPreviewSceneConfig()
