@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>ClientSetupDialog</name>
+    <message>
+        <source>语言切换失败!</source>
+        <translation>Failed to switch the language!</translation>
+    </message>
+</context>
+<context>
     <name>MLoginDialog</name>
     <message>
         <source>本机的账号密钥文件缺失或无法读取，无法登录！</source>
@@ -22,6 +29,13 @@
     <message>
         <source>另一个本程序实例似乎正在运行，但没有应答。为避免两个实例同时修改配置文件，本次启动将退出。</source>
         <translation>Another instance of this program seems to be running but does not answer. So that two instances do not change the same settings files, this start ends here.</translation>
+    </message>
+</context>
+<context>
+    <name>SplitWindowModeDialog</name>
+    <message>
+        <source>保存配置失败!</source>
+        <translation>Failed to save the configuration!</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace SettingsSave {
 
@@ -19,12 +20,28 @@ bool keepDamagedCopy(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // the rewrite fails as well and says so
+    const QByteArray content = file.readAll();
+    file.close();
+    // QSettings keeps what it parsed of a file for later objects on the same
+    // path and parses sections only when they are used, so a probe of the path
+    // itself may miss the damage. A private copy is parsed whole, from scratch.
+    bool damaged = false;
     {
-        // A fresh object reads the file now; its status is the read's alone.
-        QSettings probe(path, QSettings::IniFormat);
-        if (probe.status() != QSettings::FormatError)
+        QTemporaryDir scratch;
+        const QString probePath = scratch.filePath(QStringLiteral("probe.ini"));
+        QFile probeFile(probePath);
+        if (!scratch.isValid() || !probeFile.open(QIODevice::WriteOnly) || probeFile.write(content) != content.size())
             return false;
+        probeFile.close();
+        QSettings probe(probePath, QSettings::IniFormat);
+        probe.allKeys();
+        damaged = probe.status() == QSettings::FormatError;
     }
+    if (!damaged)
+        return false;
     const QString copy = path + QStringLiteral(".damaged");
     QFile::remove(copy);
     if (!QFile::rename(path, copy)) {

@@ -67,8 +67,11 @@ private slots:
         QVERIFY(writeFile(copy, "an older damaged copy"));
         QVERIFY(writeFile(path, content));
         {
-            QSettings probe(path, QSettings::IniFormat);
-            QCOMPARE(probe.status(), QSettings::FormatError); // the fixture is damaged
+            // The fixture is damaged; reading it first (as the program does at
+            // start) must not hide the damage from the save.
+            QSettings reader(path, QSettings::IniFormat);
+            reader.allKeys();
+            QCOMPARE(reader.status(), QSettings::FormatError);
         }
 
         // The write succeeds and says so, whatever the read found.

@@ -65,6 +65,15 @@ struct MessageBoxWatch
     }
 };
 
+// An earlier close sequence ended with QCoreApplication::exit(), which makes every
+// later nested event loop (a message box's) return at once until the application's
+// own loop has run; in the program nothing runs after it. Run that loop once.
+void allowNestedLoops()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
 QList<Waiting_Interface *> overlays(QWidget *w)
 {
     QList<Waiting_Interface *> shown;
@@ -260,6 +269,7 @@ void TestMainWindow::damagedFileIsKeptAtClose()
     }
     QFile::remove(file + QStringLiteral(".damaged"));
 
+    allowNestedLoops();
     MessageBoxWatch boxes;
     MainWindow w;
     w.show();
@@ -285,6 +295,7 @@ void TestMainWindow::unsavedFilesAreNamedOnce()
     QVERIFY(QDir().mkpath(QStringLiteral("config/inputOutput_Config.dat")));
     QVERIFY(QDir().mkpath(QStringLiteral("config/PageScreenModeConfig.dat")));
 
+    allowNestedLoops();
     MessageBoxWatch boxes;
     MainWindow w;
     w.show();
