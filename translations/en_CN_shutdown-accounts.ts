@@ -11,8 +11,8 @@
 <context>
     <name>MLoginDialog</name>
     <message>
-        <source>本机的账号密钥文件缺失或无法读取，无法登录！</source>
-        <translation>This installation&apos;s account key file is missing or unreadable: nobody can log in!</translation>
+        <source>本机账号密钥缺失，无法登录！</source>
+        <translation>Account key missing: cannot log in!</translation>
     </message>
 </context>
 <context>
@@ -27,8 +27,8 @@
 <context>
     <name>SingleInstance</name>
     <message>
-        <source>另一个本程序实例似乎正在运行，但没有应答。为避免两个实例同时修改配置文件，本次启动将退出。</source>
-        <translation>Another instance of this program seems to be running but does not answer. So that two instances do not change the same settings files, this start ends here.</translation>
+        <source>另一个实例正在运行但没有应答，本次启动退出。</source>
+        <translation>Another instance is running but does not answer: this start ends.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "fhelper.h"
+#include "fmessagedialog.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "mcentermainwindow.h"
@@ -150,8 +150,14 @@ void MainWindow::closeSoftware()
         QStringList names;
         for (const QString &file : SettingsSave::failures())
             names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
-        FHelper::ShowMessageBoxError(this, tr("以下配置文件未能保存，本次的修改已丢失：\n%1")
-                                               .arg(names.join(QLatin1Char('\n'))));
+        const QString text = tr("以下配置文件未能保存，本次的修改已丢失：\n%1").arg(names.join(QLatin1Char('\n')));
+        qWarning() << "MainWindow::closeSoftware---" << text;
+        // Sized to show every name; on the heap and guarded like any box with a nested loop.
+        QPointer<FMessageDialog> box = new FMessageDialog(this);
+        box->m_size = QSize(460, 150 + 22 * names.size());
+        box->setMessage(FMessageDialog::Error, QCoreApplication::translate("FHelper", "错误"), text);
+        box->exec();
+        delete box.data();
     }
 
     closeAnimation();

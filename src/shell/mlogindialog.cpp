@@ -234,7 +234,7 @@ void MLoginDialog::LoginOkBut_clicked()
                    << AccountKey::filePath();
         m_passwordEdit->setFocus();
         // Not a wrong password: no password can be checked on this installation.
-        FHelper::HintMessage(this, tr("本机的账号密钥文件缺失或无法读取，无法登录！"), 1);
+        FHelper::HintMessage(this, tr("本机账号密钥缺失，无法登录！"), 1);
         return;
     }
     QString enciphered;

@@ -154,7 +154,7 @@ SingleInstance::Outcome SingleInstance::claim(const QString &message, int timeou
 
 QString SingleInstance::refusedText()
 {
-    return tr("另一个本程序实例似乎正在运行，但没有应答。为避免两个实例同时修改配置文件，本次启动将退出。");
+    return tr("另一个实例正在运行但没有应答，本次启动退出。");
 }
 
 bool SingleInstance::isRunning() const

@@ -227,7 +227,7 @@ private slots:
         QVERIFY(QFile::rename(QStringLiteral("key.away"), AccountKey::filePath()));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(MLoginDialog::currentUserId, qint64(-1));
-        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), QStringLiteral("本机的账号密钥文件缺失或无法读取，无法登录！"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), QStringLiteral("本机账号密钥缺失，无法登录！"), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 5000);
     }
 
