@@ -4,6 +4,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "passwordcipher.h"
+#include "settingssave.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -197,15 +198,14 @@ void MLoginDialog::loadLoginConfig()
 void MLoginDialog::saveLoginConfig()
 {
     const User_Info user = CUserManage::getInstance()->getUserById(currentUserId);
+    SettingsSave::keepDamagedCopy(configFilePath());
     QSettings settings(configFilePath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Login"));
     settings.setValue(QStringLiteral("type"), user.nUserId);
     settings.setValue(QStringLiteral("LocaleIP"), m_ipComboBox->currentText());
     settings.setValue(QStringLiteral("RemeberPassword"), m_rememberCheckBox->isChecked());
     settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MLoginDialog::saveLoginConfig---cannot write" << configFilePath();
+    SettingsSave::finish(settings, "MLoginDialog::saveLoginConfig");
 }
 
 void MLoginDialog::LoginOkBut_clicked()

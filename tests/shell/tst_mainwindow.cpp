@@ -331,6 +331,16 @@ void TestMainWindow::terminationSignalClosesOnce()
 {
     QFETCH(int, signalNumber);
     removeSavedFiles();
+    {
+        // Rows of an earlier run: the rewrite leaves none of them behind.
+        QSettings old("config/inputOutput_Config.dat", QSettings::IniFormat);
+        old.beginWriteArray("OutputTable", 3);
+        for (int i = 0; i < 3; ++i) {
+            old.setArrayIndex(i);
+            old.setValue("RowData", QStringLiteral("old;;10.0.0.%1;;;;;uuid-old-%1;0").arg(i));
+        }
+        old.endArray();
+    }
     MainWindow w;
     w.show();
     QSignalSpy finished(&w, &MainWindow::closeFinished);
@@ -353,6 +363,8 @@ void TestMainWindow::terminationSignalClosesOnce()
     QSettings tables("config/inputOutput_Config.dat", QSettings::IniFormat);
     QCOMPARE(tables.value("OutputTable/size").toInt(), 1);
     QVERIFY(tables.value("OutputTable/1/RowData").toString().contains(QStringLiteral("uuid-9")));
+    QVERIFY(!tables.contains("OutputTable/2/RowData"));
+    QVERIFY(!tables.contains("OutputTable/3/RowData"));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
