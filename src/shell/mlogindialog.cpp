@@ -4,6 +4,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "passwordcipher.h"
+#include "settingssave.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -197,15 +198,14 @@ void MLoginDialog::loadLoginConfig()
 void MLoginDialog::saveLoginConfig()
 {
     const User_Info user = CUserManage::getInstance()->getUserById(currentUserId);
+    SettingsSave::keepDamagedCopy(configFilePath());
     QSettings settings(configFilePath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Login"));
     settings.setValue(QStringLiteral("type"), user.nUserId);
     settings.setValue(QStringLiteral("LocaleIP"), m_ipComboBox->currentText());
     settings.setValue(QStringLiteral("RemeberPassword"), m_rememberCheckBox->isChecked());
     settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MLoginDialog::saveLoginConfig---cannot write" << configFilePath();
+    SettingsSave::finish(settings, "MLoginDialog::saveLoginConfig");
 }
 
 void MLoginDialog::LoginOkBut_clicked()
@@ -228,11 +228,17 @@ void MLoginDialog::LoginOkBut_clicked()
     // Without the installation's key no stored password can match; refuse rather
     // than compare against a cipher made with an empty key.
     const QString key = AccountKey::read();
-    QString enciphered;
     if (key.isEmpty()) {
+        password.fill(QLatin1Char(' '));
         qWarning() << "MLoginDialog::LoginOkBut_clicked---the account key is missing or unreadable:"
                    << AccountKey::filePath();
-    } else {
+        m_passwordEdit->setFocus();
+        // Not a wrong password: no password can be checked on this installation.
+        FHelper::HintMessage(this, tr("本机账号密钥缺失，无法登录！"), 1);
+        return;
+    }
+    QString enciphered;
+    {
         PasswordCipher cipher;
         cipher.reset();
         enciphered = cipher.encrypt(password, key);
