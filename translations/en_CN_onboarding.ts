@@ -5,15 +5,15 @@
     <name>MLoginDialog</name>
     <message>
         <source>没有可用的本机IP地址，无法与设备通信！</source>
-        <translation>No usable local IP address: the client cannot reach the devices!</translation>
+        <translation>No usable local IP address: no device can be reached!</translation>
     </message>
     <message>
         <source>本机地址 %1 绑定UDP端口 %2 失败，无法与设备通信！</source>
-        <translation>Binding UDP port %2 on the local address %1 failed: the client cannot reach the devices!</translation>
+        <translation>Could not bind UDP port %2 on %1: no device can be reached!</translation>
     </message>
     <message>
         <source>本机地址 %1 的UDP端口 %2 已被其他程序占用，设备的回复可能发给它！</source>
-        <translation>UDP port %2 on the local address %1 is already held by another program: the devices&apos; replies may go to it!</translation>
+        <translation>Another program also holds UDP port %2 on %1: device replies may go to it!</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <QUdpSocket>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "mlogindialog.h"
 #include "my_warning.h"
 #include "passwordcipher.h"
+#include "resources.h"
 #include "udpcommunication.h"
 
 namespace {
@@ -182,6 +184,22 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, text);
         QCOMPARE(MLoginDialog::linkNoticeText(ip, state), text);
+    }
+
+    // The English catalogue carries every notice.
+    void noticeTextsInEnglish()
+    {
+        initKitResources();
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/Language/en_CN.qm")));
+        QCoreApplication::installTranslator(&english);
+        const QString held = MLoginDialog::linkNoticeText(QStringLiteral("10.99.0.1"), UdpCommunication::PortShared);
+        const QString failed = MLoginDialog::linkNoticeText(QStringLiteral("10.99.0.1"), UdpCommunication::BindFailed);
+        const QString none = MLoginDialog::linkNoticeText(QString(), UdpCommunication::BindFailed);
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(held, QStringLiteral("Another program also holds UDP port 41234 on 10.99.0.1: device replies may go to it!"));
+        QCOMPARE(failed, QStringLiteral("Could not bind UDP port 41234 on 10.99.0.1: no device can be reached!"));
+        QCOMPARE(none, QStringLiteral("No usable local IP address: no device can be reached!"));
     }
 
     // A login on the veth address while another socket holds the port: the login
