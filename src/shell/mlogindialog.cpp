@@ -103,6 +103,14 @@ void MLoginDialog::initUi()
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]+$")), m_passwordEdit));
+    // The style sheet's text colour would be the hints' too: keep them dimmer than
+    // what the operator types (set after the sheet has polished the edits).
+    for (QLineEdit *edit : {m_accountEdit, m_passwordEdit}) {
+        edit->ensurePolished();
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(0x8F, 0xA3, 0xBF));
+        edit->setPalette(palette);
+    }
 
     m_okButton = new QPushButton(tr("确定"), m_centerWidget);
     m_okButton->setMinimumWidth(80);

@@ -178,6 +178,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList faint = faintTexts(&dialog);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        // The hints of the empty edits read as hints: legible, yet not like typed text.
+        for (QLineEdit *edit : {dialog.accountEdit(), dialog.passwordEdit()}) {
+            const QColor behind = edit->grab().toImage().pixelColor(5, 5);
+            const QColor hint = edit->palette().color(QPalette::PlaceholderText);
+            const QColor typed = edit->palette().color(QPalette::Text);
+            QVERIFY2(contrast(hint, behind) >= 4.5, qPrintable(hint.name() + " on " + behind.name()));
+            QVERIFY2(contrast(typed, behind) >= 4.5, qPrintable(typed.name() + " on " + behind.name()));
+            QVERIFY2(contrast(hint, typed) >= 1.8, qPrintable(hint.name() + " vs " + typed.name()));
+        }
         // The sizes the form fixes, against the sheet's own paddings.
         QCOMPARE(dialog.ipComboBox()->height(), 32);
         QCOMPARE(dialog.ipComboBox()->width(), 300);
