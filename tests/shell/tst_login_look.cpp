@@ -14,6 +14,9 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QComboBox>
 #include <QGraphicsView>
 #include <QLabel>
@@ -50,7 +53,7 @@ QString textOf(QWidget *w)
 }
 
 // Texts of labels, check boxes and radio buttons under top whose colour is too close
-// to the pixel drawn at their top-left corner (their background).
+// to the pixel drawn at a corner of theirs where no text lies (their background).
 QStringList faintTexts(QWidget *top)
 {
     const QImage shot = top->grab().toImage();
@@ -61,7 +64,9 @@ QStringList faintTexts(QWidget *top)
             continue;
         if (!w->isVisibleTo(top) || textOf(w).isEmpty())
             continue;
-        const QPoint corner = w->mapTo(top, QPoint(1, 1));
+        // A check box's indicator sits at its left: read its background at the right.
+        const bool indicator = qobject_cast<QAbstractButton *>(w) != nullptr;
+        const QPoint corner = w->mapTo(top, indicator ? QPoint(w->width() - 2, 1) : QPoint(1, 1));
         if (!shot.rect().contains(corner))
             continue;
         const QColor behind = shot.pixelColor(corner);
@@ -220,6 +225,43 @@ private slots:
         }
         MCenterMainWindow::getInstance()->getChangeIndex(0);
         window.hide();
+    }
+
+    // The toolkit's own choosers, opened from the program's dialogs or windows.
+    void standardDialogs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inProgramDialog");
+        for (const char *kind : {"file", "colour", "font"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 from a dialog").arg(kind))) << QString::fromLatin1(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 on its own").arg(kind))) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void standardDialogs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inProgramDialog);
+        ClientSetupDialog owner;
+        QWidget *parent = inProgramDialog ? &owner : nullptr;
+        QScopedPointer<QDialog> chooser;
+        if (kind == QLatin1String("file")) {
+            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), m_dir.path(), QStringLiteral("文件(*.zip)"));
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            chooser.reset(files);
+        } else if (kind == QLatin1String("colour")) {
+            auto *colours = new QColorDialog(parent);
+            colours->setOption(QColorDialog::DontUseNativeDialog);
+            chooser.reset(colours);
+        } else {
+            auto *fonts = new QFontDialog(parent);
+            fonts->setOption(QFontDialog::DontUseNativeDialog);
+            chooser.reset(fonts);
+        }
+        chooser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.data()));
+        const QStringList faint = faintTexts(chooser.data());
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        chooser->hide();
     }
 
     void clientSetup_data() { language_data(); }
