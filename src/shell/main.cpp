@@ -58,6 +58,8 @@ int main(int argc, char *argv[])
     ApplicationCrashHandler::install();
     instance.setActivationWindow(&window);
     window.show();
+    // After the busy overlay of the first show (1000 ms + 3500 ms), which would cover it.
+    login.showLinkNotice(&window, 4700);
     qDebug().noquote() << QStringLiteral("软件打开所用时间: %1秒\n").arg(opening.elapsed() / 1000.0);
 
     ApplicationCrashHandler::install();

@@ -22,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -103,6 +104,14 @@ void MLoginDialog::initUi()
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]+$")), m_passwordEdit));
+    // The style sheet's text colour would be the hints' too: keep them dimmer than
+    // what the operator types (set after the sheet has polished the edits).
+    for (QLineEdit *edit : {m_accountEdit, m_passwordEdit}) {
+        edit->ensurePolished();
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(0x8F, 0xA3, 0xBF));
+        edit->setPalette(palette);
+    }
 
     m_okButton = new QPushButton(tr("确定"), m_centerWidget);
     m_okButton->setMinimumWidth(80);
@@ -259,11 +268,37 @@ void MLoginDialog::LoginOkBut_clicked()
     const QString localIp = m_ipComboBox->currentText();
     FHelper::inputIpComboBoxCurText = localIp;
     FHelper::outputIpComboBoxCurText = localIp;
-    UdpCommunication::getInstance()->udpBind(localIp);
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->udpBind(localIp);
+    m_linkNotice = linkNoticeText(localIp, link->bindState());
     saveLoginConfig();
     qDebug() << "MLoginDialog::LoginOkBut_clicked---logged in:" << account << "id" << currentUserId
              << "local address" << localIp;
     accept();
+}
+
+QString MLoginDialog::linkNoticeText(const QString &localIp, int bindState)
+{
+    switch (bindState) {
+    case UdpCommunication::BindFailed:
+        if (localIp.isEmpty())
+            return tr("没有可用的本机IP地址，无法与设备通信！");
+        return tr("本机地址 %1 绑定UDP端口 %2 失败，无法与设备通信！").arg(localIp).arg(UdpCommunication::kPort);
+    case UdpCommunication::PortShared:
+        return tr("本机地址 %1 的UDP端口 %2 已被其他程序占用，设备的回复可能发给它！")
+            .arg(localIp)
+            .arg(UdpCommunication::kPort);
+    default:
+        return QString();
+    }
+}
+
+void MLoginDialog::showLinkNotice(QWidget *window, int delayMs) const
+{
+    if (m_linkNotice.isEmpty() || !window)
+        return;
+    const QString text = m_linkNotice;
+    QTimer::singleShot(delayMs, window, [window, text] { FHelper::HintMessage(window, text, 1); });
 }
 
 void MLoginDialog::LoginCancelBut_clicked()
