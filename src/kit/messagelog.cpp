@@ -87,7 +87,6 @@ void st_logger::setLogLevel(int level)
 {
     if (level < 0 || level > 3)
         return;
-    QMutexLocker lock(&m_mutex);
     m_level = level;
 }
 
@@ -101,8 +100,32 @@ void st_logger::setMaxFileSize(int nSize)
 
 int st_logger::logLevel() const
 {
-    QMutexLocker lock(&m_mutex);
     return m_level;
+}
+
+bool st_logger::accepts(QtMsgType type) const
+{
+    return passes(m_level, type);
+}
+
+bool st_logger::dayLimitReached() const
+{
+    // Without the mutex: the handler asks this also for messages raised inside writeLog.
+    return m_dayFull && QDateTime::currentMSecsSinceEpoch() < m_nextDayMs;
+}
+
+qint64 st_logger::dayLimit() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dayLimit;
+}
+
+void st_logger::setDayLimit(qint64 bytes)
+{
+    if (bytes < 1)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_dayLimit = bytes;
 }
 
 int st_logger::maxFileSize() const
@@ -144,6 +167,14 @@ bool st_logger::openLogFileLocked()
         m_file.reset();
     }
 
+    // The day's budget counts what earlier runs of the day left in the folder.
+    m_dayBytes = 0;
+    const QFileInfoList existing = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : existing)
+        m_dayBytes += info.size();
+    m_nextDayMs = QDateTime(now.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    m_dayFull = false;
+
     // The first file of a second gets the plain name; a later one in the same
     // second gets "_2", "_3", ... so that no written log is ever truncated.
     for (int n = 1; n <= 10000; ++n) {
@@ -169,6 +200,13 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
     QMutexLocker lock(&m_mutex);
     if (!passes(m_level, type))
         return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool fatal = type == QtFatalMsg;
+    // A new day brings a new budget, in a file of its own folder.
+    if (m_file && m_dayFull && now.toMSecsSinceEpoch() >= m_nextDayMs)
+        m_openAllowed = openLogFileLocked();
+    if (m_dayFull && !fatal)
+        return;
     if (!m_file) {
         // Before the application object exists its folder is unknown: drop the
         // line without giving up on later ones.
@@ -179,11 +217,30 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
         if (!m_file)
             return;
     }
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-            + QLatin1Char('\t') + typeLabel(type) + QLatin1Char('\t') + text + QLatin1Char('\n');
-    m_file->write(line.toUtf8());
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QByteArray line = (stamp + QLatin1Char('\t') + typeLabel(type) + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8();
+    if (!fatal && m_dayBytes + line.size() > m_dayLimit) {
+        // The open file may belong to a day that is over: the line starts today's file.
+        if (now.toMSecsSinceEpoch() >= m_nextDayMs) {
+            m_openAllowed = openLogFileLocked();
+            if (!m_file)
+                return;
+        }
+        if (m_dayBytes + line.size() > m_dayLimit) {
+            // The one line that says why the day's log ends here.
+            m_dayFull = true;
+            line = (stamp + QLatin1Char('\t') + typeLabel(QtWarningMsg) + QLatin1Char('\t')
+                    + QStringLiteral("The log folder of this day has reached its limit of %1 bytes: "
+                                     "further lines of the day are dropped.")
+                          .arg(m_dayLimit)
+                    + QLatin1Char('\n'))
+                           .toUtf8();
+        }
+    }
+    m_file->write(line);
     m_file->flush();
-    if (m_file->pos() >= m_maxFileSize)
+    m_dayBytes += line.size();
+    if (!m_dayFull && m_file->pos() >= m_maxFileSize)
         m_openAllowed = openLogFileLocked();
 }
 
@@ -208,11 +265,20 @@ QString formatMessage(QtMsgType type, const QMessageLogContext &context, const Q
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
+    QtMessageHandler previous = g_previous.load();
+    if (g_loggerGone) {
+        if (previous)
+            previous(type, context, formatMessage(type, context, msg));
+        return;
+    }
+    // What the level filters out costs nothing further and reaches no output.
+    if (!logger().accepts(type))
+        return;
     FHelper::SetCodecForLocale("utf-8");
     const QString text = formatMessage(type, context, msg);
-    if (QtMessageHandler previous = g_previous.load())
+    if (previous && (type == QtFatalMsg || !logger().dayLimitReached()))
         previous(type, context, text);
-    if (t_insideLogger || g_loggerGone)
+    if (t_insideLogger)
         return;
     t_insideLogger = true;
     logger().writeLog(type, context, text);

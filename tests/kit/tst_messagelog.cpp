@@ -355,6 +355,80 @@ private slots:
             QVERIFY2(whole.match(QString::fromUtf8(lines.at(i))).hasMatch(), lines.at(i).constData());
     }
 
+    void dayLimit_data()
+    {
+        QTest::addColumn<qint64>("earlierRuns"); // bytes left in today's folder by earlier runs
+        QTest::newRow("fresh day") << qint64(0);
+        QTest::newRow("earlier runs used most of it") << qint64(3000);
+        QTest::newRow("earlier runs used all of it") << qint64(5000);
+    }
+    void dayLimit()
+    {
+        QFETCH(qint64, earlierRuns);
+        const qint64 limit = 4096;
+        const QString root = newRoot();
+        const QString day = root + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (earlierRuns > 0) {
+            QVERIFY(QDir().mkpath(day));
+            QFile old(day + QStringLiteral("/earlier.log"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(int(earlierRuns), 'e'));
+        }
+        st_logger log;
+        log.setLogRoot(root);
+        log.setDayLimit(limit);
+        log.setMaxFileSize(1048576);
+        QCOMPARE(log.dayLimit(), limit);
+        QVERIFY(!log.dayLimitReached());
+        for (int i = 0; i < 200; ++i)
+            log.writeLog(QtWarningMsg, context(), QStringLiteral("line %1 ").arg(i) + QString(60, QLatin1Char('w')));
+        QVERIFY(log.dayLimitReached());
+        log.writeLog(QtCriticalMsg, context(), QStringLiteral("after the limit"));
+        const QByteArray written = readAll(log.currentPath());
+        // One line says so, the last one; the folder holds at most the limit and that line.
+        QCOMPARE(written.count("reached its limit of 4096 bytes"), 1);
+        const QList<QByteArray> lines = written.split('\n');
+        QVERIFY2(lines.at(lines.size() - 2).contains("Warning :\tThe log folder of this day has reached its limit"),
+                 lines.at(lines.size() - 2).constData());
+        QVERIFY(!written.contains("after the limit"));
+        qint64 total = 0;
+        for (const QFileInfo &f : QDir(day).entryInfoList(QDir::Files))
+            total += f.size();
+        const qint64 noticeLine = lines.at(lines.size() - 2).size() + 1;
+        if (earlierRuns < limit) {
+            QVERIFY2(total - noticeLine <= limit, qPrintable(QString::number(total)));
+            QVERIFY(total - noticeLine > limit - 200); // the day's budget is used, not thrown away
+        } else {
+            QCOMPARE(lines.size(), 2); // only the notice
+        }
+        // A fatal message still gets written: it is the one that explains the end.
+        log.writeLog(QtFatalMsg, context(), QStringLiteral("fatal after the limit"));
+        QVERIFY(readAll(log.currentPath()).endsWith("\tfatal after the limit\n"));
+        // Values below one byte are ignored.
+        log.setDayLimit(0);
+        QCOMPARE(log.dayLimit(), limit);
+    }
+
+    void dayLimitSpansRotatedFiles()
+    {
+        // Rotation does not restart the day's budget.
+        const QString root = newRoot();
+        st_logger log;
+        log.setLogRoot(root);
+        log.setMaxFileSize(1048576);
+        log.setDayLimit(3 * 1048576);
+        const QString big(600 * 1024, QLatin1Char('r'));
+        for (int i = 0; i < 8; ++i)
+            log.writeLog(QtWarningMsg, context(), big);
+        const QStringList files = logFiles(root);
+        QCOMPARE(files.size(), 3);
+        qint64 total = 0;
+        for (const QString &f : files)
+            total += QFileInfo(f).size();
+        QVERIFY(total <= 3 * 1048576 + 200);
+        QVERIFY(readAll(files.last()).contains("reached its limit"));
+    }
+
     void handlerChainsAndLogs()
     {
         const QString root = newRoot();
@@ -378,6 +452,34 @@ private slots:
         QVERIFY(lines.at(1).mid(24).startsWith(QStringLiteral("Unknown :\t[tst_messagelog.cpp]")));
         // The handler leaves the locale codec at UTF-8.
         QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    }
+
+    void levelFiltersBeforeThePreviousHandler_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("chained"); // of debug, info, warning, critical
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("2") << 2 << 2;
+        QTest::newRow("3") << 3 << 4;
+    }
+    void levelFiltersBeforeThePreviousHandler()
+    {
+        QFETCH(int, level);
+        QFETCH(int, chained);
+        STMsgLogger::logger().setLogRoot(newRoot());
+        STMsgLogger::logger().openLogFile();
+        STMsgLogger::logger().setLogLevel(level);
+        const QtMessageHandler original = qInstallMessageHandler(captureHandler);
+        STMsgLogger::installMessageHandler();
+        g_chained.clear();
+        qDebug() << "d";
+        qInfo() << "i";
+        qWarning() << "w";
+        qCritical() << "c";
+        qInstallMessageHandler(original);
+        QCOMPARE(g_chained.size(), chained);
+        g_chained.clear();
     }
 };
 
