@@ -245,7 +245,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     const int rounds = argc > 1 ? qMax(5, atoi(argv[1])) : 40;
-    const double floodSeconds = argc > 2 ? qMax(0.5, atof(argv[2])) : 3.0;
+    const double floodSeconds = argc > 2 ? qMax(0.0, atof(argv[2])) : 3.0; // 0: no flood
 
     QTemporaryDir dir;
     const QString stderrPath = dir.filePath(QStringLiteral("stderr.txt"));
@@ -275,7 +275,7 @@ int main(int argc, char **argv)
     });
 
     // ---- flood ---- (before the wall view exists: reports fill no window list)
-    if (link->isBound()) {
+    if (link->isBound() && floodSeconds > 0) {
         const int rate = 1000;
         std::printf("flood: 64 KB datagrams at %d/s for %.1f s from 127.0.0.2\n", rate, floodSeconds);
         printFlood("plain 64 KB datagrams", flood(floodDatagram(false), rate, floodSeconds, logFolder, stderrPath,
@@ -320,6 +320,28 @@ int main(int argc, char **argv)
                 layoutOn.median(), pause.median());
     std::printf("%-28s %9.3f ms  (call %.3f)  ratio %.2f\n", "  baseline: logging off", offMs, layoutOff.median(),
                 onMs / qMax(offMs, 1e-6));
+
+    // ---- line ----
+    // One short line as the client writes dozens per layout (the stream plan of each
+    // input), logged as shipped and with logging off.
+    Stat lineOn, lineOff;
+    for (int i = 0; i < rounds * 5; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool on = (i + k) % 2 == 0;
+            setLogging(on);
+            QElapsedTimer t;
+            t.start();
+            for (int n = 0; n < 10; ++n)
+                qDebug() << "StreamMulticastPlan::forAddress---" << "组播IP = " << QStringLiteral("224.168.1.10")
+                         << "主码流端口 = " << 31064 << "次码流1端口 = " << 31065 << "次码流2端口 = " << 31066
+                         << "抓图流端口 = " << 31067 << "抓图流IP: " << QStringLiteral("224.169.1.10");
+            (on ? lineOn : lineOff).add(ms(t.nsecsElapsed()) / 10);
+        }
+    }
+    setLogging(true);
+    std::printf("%-28s %9.4f ms\n", "one debug line, as shipped", lineOn.median());
+    std::printf("%-28s %9.4f ms  ratio %.1f\n", "  baseline: logging off", lineOff.median(),
+                lineOn.median() / qMax(lineOff.median(), 1e-6));
 
     // ---- send ----
     // The log's share of one send: logged minus unlogged, for a long and a short text.

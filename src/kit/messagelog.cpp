@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <cstdio>
 
 namespace STMsgLogger {
 
@@ -194,16 +195,40 @@ bool st_logger::openLogFileLocked()
     return false;
 }
 
+QByteArray st_logger::timeStampLocked(qint64 nowMs)
+{
+    // Local time through QDateTime asks the C library for the time zone, and that
+    // reads the zone file's status from disk on every call: more than half of what
+    // a line cost. Offsets change only at whole minutes, so one look-up a minute does.
+    if (nowMs >= m_offsetValidUntilMs) {
+        m_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowMs).offsetFromUtc()) * 1000;
+        m_offsetValidUntilMs = (nowMs / 60000 + 1) * 60000;
+    }
+    const qint64 local = nowMs + m_offsetMs;
+    qint64 days = local / 86400000;
+    qint64 msOfDay = local % 86400000;
+    if (msOfDay < 0) {
+        msOfDay += 86400000;
+        --days;
+    }
+    const QDate date = QDate::fromJulianDay(days + 2440588); // 1970-01-01
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
+                                date.day(), int(msOfDay / 3600000), int(msOfDay / 60000 % 60),
+                                int(msOfDay / 1000 % 60), int(msOfDay % 1000));
+    return QByteArray(text, qBound(0, n, int(sizeof text) - 1));
+}
+
 void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Q_UNUSED(context);
     QMutexLocker lock(&m_mutex);
     if (!passes(m_level, type))
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     const bool fatal = type == QtFatalMsg;
     // A new day brings a new budget, in a file of its own folder.
-    if (m_file && m_dayFull && now.toMSecsSinceEpoch() >= m_nextDayMs)
+    if (m_file && m_dayFull && nowMs >= m_nextDayMs)
         m_openAllowed = openLogFileLocked();
     if (m_dayFull && !fatal)
         return;
@@ -217,11 +242,14 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
         if (!m_file)
             return;
     }
-    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    QByteArray line = (stamp + QLatin1Char('\t') + typeLabel(type) + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray stamp = timeStampLocked(nowMs);
+    const QByteArray body = text.toUtf8();
+    QByteArray line;
+    line.reserve(stamp.size() + body.size() + 12);
+    line.append(stamp).append('\t').append(typeLabel(type).toLatin1()).append('\t').append(body).append('\n');
     if (!fatal && m_dayBytes + line.size() > m_dayLimit) {
         // The open file may belong to a day that is over: the line starts today's file.
-        if (now.toMSecsSinceEpoch() >= m_nextDayMs) {
+        if (nowMs >= m_nextDayMs) {
             m_openAllowed = openLogFileLocked();
             if (!m_file)
                 return;
@@ -229,12 +257,9 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
         if (m_dayBytes + line.size() > m_dayLimit) {
             // The one line that says why the day's log ends here.
             m_dayFull = true;
-            line = (stamp + QLatin1Char('\t') + typeLabel(QtWarningMsg) + QLatin1Char('\t')
-                    + QStringLiteral("The log folder of this day has reached its limit of %1 bytes: "
-                                     "further lines of the day are dropped.")
-                          .arg(m_dayLimit)
-                    + QLatin1Char('\n'))
-                           .toUtf8();
+            line = stamp + '\t' + typeLabel(QtWarningMsg).toLatin1() + '\t'
+                    + QByteArray("The log folder of this day has reached its limit of ") + QByteArray::number(m_dayLimit)
+                    + " bytes: further lines of the day are dropped.\n";
         }
     }
     m_file->write(line);

@@ -59,6 +59,8 @@ public slots:
 
 private:
     bool openLogFileLocked();
+    // "yyyy-MM-dd HH:mm:ss.zzz" in local time.
+    QByteArray timeStampLocked(qint64 nowMs);
     static bool passes(int level, QtMsgType type);
 
     std::unique_ptr<QFile> m_file;
@@ -75,6 +77,9 @@ private:
     // Start of the day after the open file's day (ms since the epoch).
     std::atomic<qint64> m_nextDayMs{0};
     std::atomic<bool> m_dayFull{false};
+    // The local time's offset from UTC, looked up again at the next whole minute.
+    qint64 m_offsetMs = 0;
+    qint64 m_offsetValidUntilMs = 0;
 };
 
 // The one logger of the process; it exists before main runs.

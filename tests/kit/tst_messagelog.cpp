@@ -152,6 +152,38 @@ private slots:
         QVERIFY(qAbs(written.secsTo(QDateTime::currentDateTime())) < 120);
     }
 
+    void timeStampInLocalTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("east of UTC") << QByteArray("Asia/Shanghai");
+        QTest::newRow("half-hour offset, west") << QByteArray("America/St_Johns");
+    }
+    void timeStampInLocalTime()
+    {
+        QFETCH(QByteArray, zone);
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(zone)))
+            QSKIP("time zone data missing");
+        const QByteArray saved = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        st_logger log;
+        log.setLogRoot(newRoot());
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("x"));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray line = readAll(log.currentPath());
+        if (hadTz)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        QVERIFY2(LinePattern.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+        const QDateTime written = QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        QVERIFY(written.isValid());
+        // Compared as wall-clock readings of the same zone.
+        QVERIFY2(qAbs(written.msecsTo(QDateTime(now.date(), now.time()))) < 5000,
+                 qPrintable(written.toString(Qt::ISODateWithMs) + " vs " + now.toString(Qt::ISODateWithMs)));
+    }
+
     void fileName()
     {
         const QString root = newRoot();
