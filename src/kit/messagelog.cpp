@@ -112,13 +112,18 @@ bool st_logger::accepts(QtMsgType type) const
 bool st_logger::dayLimitReached() const
 {
     // Without the mutex: the handler asks this also for messages raised inside writeLog.
-    return m_dayFull && QDateTime::currentMSecsSinceEpoch() < m_nextDayMs;
+    return m_dayFull && m_clock.load()() < m_nextDayMs;
 }
 
 qint64 st_logger::dayLimit() const
 {
     QMutexLocker lock(&m_mutex);
     return m_dayLimit;
+}
+
+void st_logger::setClock(Clock clock)
+{
+    m_clock = clock ? clock : &QDateTime::currentMSecsSinceEpoch;
 }
 
 void st_logger::setDayLimit(qint64 bytes)
@@ -155,7 +160,7 @@ bool st_logger::openLogFile()
 
 bool st_logger::openLogFileLocked()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.load()());
     const QString root = m_root.isEmpty() ? QCoreApplication::applicationDirPath() : m_root;
     const QString folder = root + QStringLiteral("/Log/") + now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/');
     QDir().mkpath(folder);
@@ -225,7 +230,7 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
     QMutexLocker lock(&m_mutex);
     if (!passes(m_level, type))
         return;
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 nowMs = m_clock.load()();
     const bool fatal = type == QtFatalMsg;
     // A new day brings a new budget, in a file of its own folder.
     if (m_file && m_dayFull && nowMs >= m_nextDayMs)

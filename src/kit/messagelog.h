@@ -1,6 +1,7 @@
 #ifndef MESSAGELOG_H
 #define MESSAGELOG_H
 
+#include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QObject>
@@ -42,6 +43,10 @@ public:
     qint64 dayLimit() const;
     // Bytes the files of one day folder may hold together; values below 1 are ignored.
     void setDayLimit(qint64 bytes);
+    // Where the logger reads the time (milliseconds since the epoch); null restores
+    // the system clock. Lets tests cross midnight.
+    using Clock = qint64 (*)();
+    void setClock(Clock clock);
     // Path of the file opened last (empty before the first open).
     QString currentPath() const;
     // The folder under which "Log/" is created; the program's folder when empty.
@@ -77,6 +82,7 @@ private:
     // Start of the day after the open file's day (ms since the epoch).
     std::atomic<qint64> m_nextDayMs{0};
     std::atomic<bool> m_dayFull{false};
+    std::atomic<Clock> m_clock{&QDateTime::currentMSecsSinceEpoch};
     // The local time's offset from UTC, looked up again at the next whole minute.
     qint64 m_offsetMs = 0;
     qint64 m_offsetValidUntilMs = 0;

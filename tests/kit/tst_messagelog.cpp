@@ -33,6 +33,9 @@ QStringList logFiles(const QString &root)
 }
 
 // Captures what messageHandler passes on to the handler it replaced.
+qint64 g_fakeNow = 0;
+qint64 fakeClock() { return g_fakeNow; }
+
 QStringList g_chained;
 void captureHandler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
@@ -439,6 +442,59 @@ private slots:
         // Values below one byte are ignored.
         log.setDayLimit(0);
         QCOMPARE(log.dayLimit(), limit);
+    }
+
+    void dayLimitEndsAtMidnight_data()
+    {
+        QTest::addColumn<bool>("fullBeforeMidnight");
+        QTest::newRow("full before midnight") << true;
+        QTest::newRow("the line after midnight would go past it") << false;
+    }
+    void dayLimitEndsAtMidnight()
+    {
+        // The limit holds for one day: the next day's lines go to a file of their own
+        // folder, with the whole budget again.
+        QFETCH(bool, fullBeforeMidnight);
+        const QDate day(2030, 3, 9);
+        g_fakeNow = QDateTime(day, QTime(23, 58)).toMSecsSinceEpoch();
+        const QString root = newRoot();
+        st_logger log;
+        log.setClock(&fakeClock);
+        log.setLogRoot(root);
+        log.setDayLimit(4096);
+        const QString line = QString(60, QLatin1Char('m'));
+        int written = 0;
+        while (!log.dayLimitReached() && written < 1000) {
+            if (!fullBeforeMidnight && written == 40) // 40 lines of 95 bytes: short of the limit
+                break;
+            log.writeLog(QtWarningMsg, context(), line);
+            ++written;
+        }
+        QCOMPARE(log.dayLimitReached(), fullBeforeMidnight);
+        const QString firstFile = log.currentPath();
+        QVERIFY(firstFile.contains(QStringLiteral("/Log/2030-03-09/")));
+        const QByteArray before = readAll(firstFile);
+
+        g_fakeNow = QDateTime(day.addDays(1), QTime(0, 0, 30)).toMSecsSinceEpoch();
+        QVERIFY(!log.dayLimitReached());
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("next day ") + line);
+        if (!fullBeforeMidnight) {
+            // A line that fits still goes on in the open file (rotation, not the clock,
+            // changes files) ...
+            QCOMPARE(log.currentPath(), firstFile);
+            for (int i = 0; i < 10 && log.currentPath() == firstFile; ++i)
+                log.writeLog(QtWarningMsg, context(), QStringLiteral("late %1 ").arg(i) + line);
+            // ... and the one that would go past the old day's limit starts the new day's file.
+            QVERIFY(!readAll(firstFile).contains("reached its limit"));
+        }
+        QVERIFY2(log.currentPath().contains(QStringLiteral("/Log/2030-03-10/2030_03_10_00_00_30_")),
+                 qPrintable(log.currentPath()));
+        QVERIFY(!log.dayLimitReached());
+        QVERIFY(readAll(firstFile).startsWith(before));
+        QVERIFY(QFileInfo(firstFile).size() <= 4096 + 200);
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("still written"));
+        QVERIFY(readAll(log.currentPath()).endsWith("\tstill written\n"));
+        QVERIFY(readAll(log.currentPath()).startsWith("2030-03-10 00:00:30.000\t"));
     }
 
     void dayLimitSpansRotatedFiles()
