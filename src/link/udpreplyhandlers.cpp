@@ -6,6 +6,7 @@
 #include "udpcommunication.h"
 
 #include "datagramlog.h"
+#include "decoderrelease.h"
 #include "fhelper.h"
 #include "ipv4address.h"
 #include "linkpeers.h"
@@ -49,20 +50,28 @@ void UdpCommunication::getOpenWindows(QString text)
     MSubCardManage *registry = MSubCardManage::getInstance();
     if (report.entries.size() > DatagramLog::kLoggedEntries)
         qDebug() << "UdpCommunication::getOpenWindows---" << DatagramLog::entriesNotLogged(report.entries.size());
-    int logged = 0;
+    // More windows than the view can show are never drawn: they are not even read.
+    QList<WINDOW_CONF> windows;
     for (const WallReplies::WindowReportEntry &entry : report.entries) {
+        if (windows.size() >= kWallWindowPoolSize)
+            break;
         const SUB_CARD_CONF source = registry->getInputCardConfByIp(entry.sourceIp);
         const SUB_CARD_CONF plan = entry.stream.contains(QLatin1String("udp://"))
                                        ? registry->calculateMulticastData(source.node_ip)
                                        : SUB_CARD_CONF();
-        const WINDOW_CONF window = WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
-        if (logged++ < DatagramLog::kLoggedEntries)
+        windows << WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
+        if (windows.size() <= DatagramLog::kLoggedEntries)
             qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = "
                      << DatagramLog::cut(entry.sourceIp) << DatagramLog::cut(entry.stream) << entry.x << entry.y
                      << entry.width << entry.height;
-        if (LinkWallPeer *wall = LinkPeers::wall())
-            wall->insertWindow(group, window);
     }
+    // The report takes the place of what this decoder reported before, so repeats
+    // and floods cannot pile up in the wall model.
+    LinkWallPeer *wall = LinkPeers::wall();
+    const int kept = wall ? wall->replaceReportedWindows(group, sender, windows) : 0;
+    if (wall && kept < report.entries.size())
+        qWarning() << "UdpCommunication::getOpenWindows---kept" << kept << "of" << report.entries.size()
+                   << "windows reported by" << sender << "for group" << group << "; the rest dropped";
     refreshWindowTimer.start(800);
 }
 
@@ -216,9 +225,10 @@ void UdpCommunication::setVideoInformation(QString text)
         page->setInputEncodeInfo(venc.media);
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
         page->setInputAudioInfo(venc.media);
-    for (int kind : {0, 2, 3, 4}) {
+    for (InputAdvancedKind kind : {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop,
+                                   InputAdvancedKind::Network}) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(venc.param, kind);
+            page->setInputAdvancedInfo(venc.param, int(kind));
     }
 }
 
@@ -237,9 +247,9 @@ void UdpCommunication::setSoftwareInformation(QString text)
         page->setOutputAudioInfo(sw.media);
     if (LinkOutputPagePeer *page = LinkPeers::outputPage())
         page->setOutputDecodeInfo(sw.media);
-    for (int kind : {0, 2, 3}) {
+    for (OutputAdvancedKind kind : {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage())
-            page->setOutputAdvancedInfo(sw.param, kind);
+            page->setOutputAdvancedInfo(sw.param, int(kind));
     }
 }
 
@@ -250,7 +260,6 @@ void UdpCommunication::setMediaInformation(QString text)
     const ConfigReplies::MediaScodeReply scode = ConfigReplies::parseMediaScode(text);
     if (!scode.valid)
         return;
-    // Read before the pauses below, which handle other datagrams.
     const QString sender = senderAddress.toString();
     if (isQueriedSender()) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage())
@@ -262,12 +271,19 @@ void UdpCommunication::setMediaInformation(QString text)
         return;
     if (!ConfigReplies::decoderNeedsRelease(scode.wallId, sender, wall->getIpList()))
         return;
-    qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << scode.wallId;
-    send(sender, WallCommands::kPort, WallCommands::releaseVideoWall());
-    FHelper::Sleep(10);
-    if (!sender.isEmpty())
-        send(sender, WallCommands::kPort, WallCommands::releaseWindows());
-    FHelper::Sleep(10);
+    // Only decoders the client found itself are released: a reply from anyone else
+    // would make the client send commands wherever it came from.
+    if (!MSubCardManage::getInstance()->isOutputNodeAddress(sender)) {
+        qDebug() << "UdpCommunication::setMediaInformation---not a known output node, not released:" << sender;
+        return;
+    }
+    if (!m_decoderRelease) {
+        m_decoderRelease = new DecoderRelease(
+            [this](const QString &ip, quint16 port, const QString &command) { return send(ip, port, command); },
+            this);
+    }
+    if (m_decoderRelease->start(sender))
+        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << DatagramLog::cut(scode.wallId);
 }
 
 // "[sys_msg]": system message (location) of a node.
@@ -291,7 +307,7 @@ void UdpCommunication::setSerialInformation(QString text)
     if (!ConfigReplies::parseSerial(text, &param) || !isQueriedSender())
         return;
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
-        page->setInputAdvancedInfo(param, 1);
+        page->setInputAdvancedInfo(param, int(InputAdvancedKind::Kvm));
 }
 
 // "[oled]": LCD panel settings of a node.
@@ -302,9 +318,9 @@ void UdpCommunication::setOledInformation(QString text)
         return;
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 5);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Lcd));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 1);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Lcd));
     }
 }
 
@@ -314,8 +330,8 @@ void UdpCommunication::setPeripheralInformation(QString text)
     const NODE_PARAM_CONF param = ConfigReplies::parsePeripheral(text);
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 7);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Peripheral));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 4);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     }
 }
