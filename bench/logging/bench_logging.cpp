@@ -299,6 +299,7 @@ int main(int argc, char **argv)
 
     // ---- layout ----
     Stat pause, layoutOn, layoutOff;
+    const qint64 logBeforeLayouts = folderBytes(logFolder);
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
@@ -313,7 +314,8 @@ int main(int argc, char **argv)
         }
     }
     setLogging(true);
-    std::printf("layout of %d windows (the command is about 16 KB)\n", int(view.listOpenWindowWidget.size()));
+    std::printf("layout of %d windows (the command is about 16 KB); the log grows %.0f bytes per layout\n",
+                int(view.listOpenWindowWidget.size()), double(folderBytes(logFolder) - logBeforeLayouts) / rounds);
     const double onMs = layoutOn.median() - pause.median();
     const double offMs = layoutOff.median() - pause.median();
     std::printf("%-28s %9.3f ms  (call %.3f - pause %.3f)  target < 2 ms\n", "layout send, log as shipped", onMs,
