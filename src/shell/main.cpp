@@ -21,6 +21,8 @@ int main(int argc, char *argv[])
         return 0;
 
     initApplication();
+    if (!instance.isRunning())
+        removeStaleSettingsLocks(QStringLiteral("config"));
     // Texts of the crash notice in the language just loaded.
     ApplicationCrashHandler::install();
 

@@ -6,6 +6,9 @@
 #include "messagelog.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 
@@ -34,4 +37,21 @@ void initApplication()
 
     // TO CONNECT (preview players): switch the FFmpeg log and the preview
     // library's own log off once the preview layer offers the calls.
+}
+
+int removeStaleSettingsLocks(const QString &configDir)
+{
+    int removed = 0;
+    const QFileInfoList files = QDir(configDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        if (!FHelper::IsLockFileName(info.fileName()))
+            continue;
+        if (QFile::remove(info.filePath())) {
+            ++removed;
+            qDebug() << "removeStaleSettingsLocks---removed" << info.filePath();
+        } else {
+            qWarning() << "removeStaleSettingsLocks---cannot remove" << info.filePath();
+        }
+    }
+    return removed;
 }
