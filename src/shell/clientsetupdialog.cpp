@@ -56,13 +56,23 @@ QString settingsEntryPath(const QString &name)
     return path;
 }
 
-// Writes data to path whole; false when it is not all there.
+// Writes data to path whole (through a temporary file renamed over it); false when
+// it is not all there.
 bool writeWhole(const QString &path, const QByteArray &data)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// Scratch copies in the staging folder need no atomic replacement.
+bool writeScratch(const QString &path, const QByteArray &data)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
 }
 
 QByteArray readWhole(const QString &path, bool *ok)
@@ -363,7 +373,7 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
             qWarning() << "ClientSetupDialog::importConfig---empty entry leaves the file as it is:" << path;
             continue;
         }
-        if (!writeWhole(staging.filePath(QStringLiteral("new/") + path), data)) {
+        if (!writeScratch(staging.filePath(QStringLiteral("new/") + path), data)) {
             qWarning() << "ClientSetupDialog::importConfig---cannot stage" << path;
             return false;
         }
@@ -381,7 +391,7 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
             continue;
         bool ok = false;
         const QByteArray old = readWhole(target, &ok);
-        if (!ok || !writeWhole(staging.filePath(QStringLiteral("old/") + path), old)) {
+        if (!ok || !writeScratch(staging.filePath(QStringLiteral("old/") + path), old)) {
             qWarning() << "ClientSetupDialog::importConfig---cannot keep a copy of" << target;
             return false;
         }
