@@ -85,6 +85,7 @@ private slots:
     void loadSetsFormatWithoutConverting();
     void irEditorKeepsWholeBytes();
     void import();
+    void exportTable();
     void saveFailureIsShown();
 
 private:
@@ -413,6 +414,37 @@ void TestPeripheralControl::import()
     QCOMPARE(ir()->cellText(1, 0), QStringLiteral("2"));
     // Imported cells keep their sort rules.
     QVERIFY(dynamic_cast<QObject *>(ir()->tableModel()->item(0, 1)) != nullptr);
+}
+
+void TestPeripheralControl::exportTable()
+{
+    PeripheralControlWidget *page = m_dialog->ioWidget();
+    setCell(io(), 1, 2, QStringLiteral("卷帘门"));
+    const QString path = m_dir.filePath("out.csv");
+    {
+        MessageCatcher catcher;
+        QString proposed;
+        answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        page->exportButton()->click();
+        QVERIFY2(QFileInfo(proposed).fileName().startsWith(QStringLiteral("IO表格-")), qPrintable(proposed));
+        QCOMPARE(catcher.lastNoticeText(), QStringLiteral("表格数据导出成功!"));
+        QCOMPARE(catcher.lastNoticeKind(), 0);
+    }
+    const QByteArray bytes = readBytes(path);
+    QCOMPARE(bytes.count('\n'), 121);
+    QVERIFY(bytes.contains("\n2,," + gb2312("卷帘门") + ",,\n"));
+
+    // Cancelled: no notice.
+    MessageCatcher catcher;
+    answerNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    page->exportButton()->click();
+    QVERIFY(catcher.notices.isEmpty());
 }
 
 void TestPeripheralControl::saveFailureIsShown()
