@@ -95,13 +95,6 @@
     </message>
 </context>
 <context>
-    <name>PeripheralControlDialog</name>
-    <message>
-        <source>外设控制</source>
-        <translation>Peripheral</translation>
-    </message>
-</context>
-<context>
     <name>ScreenGroupManagementWidget</name>
     <message>
         <source>输出分组</source>

@@ -1,0 +1,112 @@
+#include "peripheralcontrolwidget.h"
+
+#include "fhelper.h"
+#include "peripheraltableview.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PeripheralControlWidget::PeripheralControlWidget(PeripheralTableView *view, const QString &filePath,
+                                                 const QString &exportName, QWidget *parent)
+    : QWidget(parent)
+    , m_pTableView(view)
+    , m_filePath(filePath)
+    , m_exportName(exportName)
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+    setProperty("Type", QStringLiteral("PeripheralControlWidget"));
+    m_pTableView->setParent(this);
+
+    m_pImportBut = new QPushButton(tr("导入"), this);
+    m_pExportBut = new QPushButton(tr("导出"), this);
+    for (QPushButton *button : {m_pImportBut, m_pExportBut}) {
+        button->setFixedSize(80, 30);
+        connect(button, &QPushButton::clicked, this, &PeripheralControlWidget::onPushButtonclicked);
+    }
+
+    auto *tableRow = new QHBoxLayout;
+    tableRow->setSpacing(10);
+    tableRow->setContentsMargins(0, 0, 0, 0);
+    tableRow->addWidget(m_pTableView);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(10);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addWidget(m_pImportBut);
+    buttonRow->addWidget(m_pExportBut);
+    buttonRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addLayout(tableRow);
+    layout->addLayout(buttonRow);
+}
+
+void PeripheralControlWidget::loadTableData()
+{
+    m_pTableView->importTableData(FHelper::ReadFromCSV(m_filePath));
+}
+
+bool PeripheralControlWidget::saveTableData()
+{
+    const QString dir = QFileInfo(m_filePath).path();
+    if (!QDir().mkpath(dir) || !FHelper::WriteTableViewDataToCSV(m_filePath, m_pTableView)) {
+        qWarning() << "PeripheralControlWidget---table not saved to" << m_filePath;
+        return false;
+    }
+    return true;
+}
+
+bool PeripheralControlWidget::importFile(const QString &path)
+{
+    // The reader answers an unreadable file like an empty one: look first, so a
+    // failed import is never reported as done.
+    QFile probe(path);
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
+        qWarning() << "PeripheralControlWidget---cannot import" << path << probe.errorString();
+        FHelper::HintMessage(this, tr("表格数据导入失败!"), 1);
+        return false;
+    }
+    probe.close();
+    m_pTableView->importTableData(FHelper::ReadFromCSV(path));
+    FHelper::HintMessage(this, tr("表格数据导入成功!"), 0);
+    return true;
+}
+
+void PeripheralControlWidget::onPushButtonclicked()
+{
+    QObject *button = sender();
+    if (button == m_pImportBut) {
+        const QString path = QFileDialog::getOpenFileName(this, tr("选择文件"), m_lastImportPath, tr("文件(*.csv)"));
+        if (path.isEmpty())
+            return;
+        m_lastImportPath = path;
+        importFile(path);
+    } else if (button == m_pExportBut) {
+        if (FHelper::WriteToCSV(this, m_exportName, m_pTableView))
+            FHelper::HintMessage(this, tr("表格数据导出成功!"), 0);
+    }
+}
+
+Rs232ControlWidget::Rs232ControlWidget(QWidget *parent)
+    : PeripheralControlWidget(new PeripheralContro232TableView, QStringLiteral("config/RS232表格.csv"),
+                              QStringLiteral("RS232表格"), parent)
+{
+}
+
+IOControlWidget::IOControlWidget(QWidget *parent)
+    : PeripheralControlWidget(new PeripheralControIOTableView, QStringLiteral("config/IO表格.csv"),
+                              QStringLiteral("IO表格"), parent)
+{
+}
+
+IRControlWidget::IRControlWidget(QWidget *parent)
+    : PeripheralControlWidget(new PeripheralControIRTableView, QStringLiteral("config/IR表格.csv"),
+                              QStringLiteral("IR表格"), parent)
+{
+}
