@@ -5,9 +5,11 @@
 #include "linkpeers.h"
 #include "msubcardmanage.h"
 #include "nodediscovery.h"
+#include "udpdatagramreader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
@@ -64,7 +66,14 @@ UdpCommunication::UdpCommunication(QObject *parent)
 {
     watchdogTimer.setInterval(3000);
     connect(&watchdogTimer, &QTimer::timeout, this, &UdpCommunication::timerUpDate, Qt::DirectConnection);
-    connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
+    if (UdpDatagramReader::isSupported()) {
+        // Called on the reader thread: queues one run of receivedUdpData here.
+        m_reader = std::make_unique<UdpDatagramReader>([this] {
+            QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
+        });
+    } else {
+        connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
+    }
     connect(&saveLocalInputSourceMapTimer, &QTimer::timeout, this,
             &UdpCommunication::onSaveLocalInputSourceMapTimerTimeout, Qt::DirectConnection);
     connect(&refreshTimer, &QTimer::timeout, this, &UdpCommunication::refreshTimerTimeout, Qt::DirectConnection);
@@ -75,6 +84,8 @@ UdpCommunication::UdpCommunication(QObject *parent)
 
 UdpCommunication::~UdpCommunication()
 {
+    // The reader reads the socket's descriptor: stop it before the socket goes.
+    m_reader.reset();
     socket->abort();
     socket->close();
     delete socket;
@@ -88,6 +99,8 @@ bool UdpCommunication::isBound() const
 
 void UdpCommunication::udpBind(QString ip)
 {
+    if (m_reader)
+        m_reader->stop();
     socket->abort();
     socket->close();
 
@@ -129,6 +142,24 @@ void UdpCommunication::udpBind(QString ip)
     qDebug() << "UdpCommunication::udpBind---receive buffer granted:"
              << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() << "bytes"
              << "interface:" << iface.name();
+    startReceiving();
+}
+
+void UdpCommunication::startReceiving()
+{
+    if (m_reader && m_reader->start(socket->socketDescriptor()))
+        return;
+    qWarning() << "UdpCommunication::startReceiving---no reader thread; reading on the GUI thread";
+    connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+}
+
+bool UdpCommunication::hasPendingDatagrams() const
+{
+    if (m_reader && m_reader->pendingCount() > 0)
+        return true;
+    // A running reader owns the socket; otherwise what waits there counts.
+    return !(m_reader && m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams();
 }
 
 bool UdpCommunication::send(const QString ip, const unsigned short port, const QString &text)
@@ -173,27 +204,50 @@ bool UdpCommunication::waitForReply()
 
 void UdpCommunication::receivedUdpData()
 {
-    bActivity = true;
-    // A handler pausing inside this loop must not have the watchdog read past it.
-    const bool outer = !m_receiving;
+    if (m_receiving)
+        return;
     m_receiving = true;
-    while (socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        if (!datagram.isValid())
-            break;
-        senderAddress = datagram.senderAddress();
-        senderPort = quint16(datagram.senderPort());
-        const QByteArray bytes = datagram.data();
-        qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
-                 << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
-        const QString text = QString::fromUtf8(bytes);
-        if (!text.isEmpty())
-            bReplyReceived = true;
-        qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
-        dispatch(text);
+    bActivity = true;
+    if (m_reader) {
+        if (const quint64 dropped = m_reader->takeDropped())
+            qWarning() << "UdpCommunication::receivedUdpData---receive queue full, datagrams dropped:" << dropped;
     }
-    if (outer)
-        m_receiving = false;
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
+    for (;;) {
+        UdpDatagramReader::Datagram datagram;
+        if (m_reader && m_reader->take(&datagram)) {
+            handleDatagram(datagram.bytes, datagram.sender, datagram.senderPort);
+        } else if ((!m_reader || !m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams()) {
+            const QNetworkDatagram read = socket->receiveDatagram();
+            if (!read.isValid())
+                break;
+            handleDatagram(read.data(), read.senderAddress(), quint16(read.senderPort()));
+        } else {
+            break;
+        }
+        if (slice.elapsed() >= kReceiveSliceMs) {
+            more = true;
+            break;
+        }
+    }
+    m_receiving = false;
+    if (more)
+        QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
+}
+
+void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port)
+{
+    senderAddress = sender;
+    senderPort = port;
+    qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
+             << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
+    const QString text = QString::fromUtf8(bytes);
+    if (!text.isEmpty())
+        bReplyReceived = true;
+    qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
+    dispatch(text);
 }
 
 void UdpCommunication::trace(const char *handler, const QString &text)
@@ -257,13 +311,19 @@ bool UdpCommunication::checkAckReply(QString text)
 
 void UdpCommunication::timerUpDate()
 {
+    // A reader that ended on a socket error is started again.
+    if (m_reader && isBound() && !m_reader->isRunning()) {
+        qWarning() << "UdpCommunication::timerUpDate---reader thread ended; starting it again";
+        startReceiving();
+    }
     if (bActivity) {
         bActivity = false;
         return;
     }
-    if (!m_receiving && (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0)) {
+    // Datagrams waiting through a quiet tick lost their notification: hand them to the
+    // handlers instead of throwing replies away. Not while a run is paused in a handler.
+    if (!m_receiving && hasPendingDatagrams()) {
         qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
-        // Hand what is waiting to the handlers instead of throwing replies away.
         receivedUdpData();
     }
 }
