@@ -56,6 +56,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -269,10 +270,12 @@ public:
             }
         });
     }
-    ~StallProbe()
+    ~StallProbe() { stop(); }
+    void stop()
     {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
     // Longest wait of a probe posted in [from, to]; GUI thread.
     double longestMs(qint64 from, qint64 to) const
@@ -294,7 +297,7 @@ private:
 };
 
 // Runs the event loop freely until done() holds or timeoutMs passed.
-void runUntil(const std::function<bool()> &done, int timeoutMs)
+void runUntil(const std::function<bool()> &done, int timeoutMs, int checkMs = 2)
 {
     QEventLoop loop;
     QTimer check;
@@ -303,7 +306,7 @@ void runUntil(const std::function<bool()> &done, int timeoutMs)
         if (done() || now() > deadline)
             loop.quit();
     });
-    check.start(2);
+    check.start(checkMs);
     loop.exec();
 }
 
@@ -530,6 +533,16 @@ int main(int argc, char **argv)
     };
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
+
+    // Quiet afterwards: the GUI thread must sleep, not poll the socket it no longer reads.
+    probe.stop();
+    runUntil([] { return false; }, 100);
+    timespec before{}, after{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    runUntil([] { return false; }, 2000, 500);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    const double cpu = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    std::printf("GUI thread CPU while quiet: %.1f ms in 2000 ms (the link's 3 s watchdog timer included)\n", cpu);
     link->setDispatchTrace(nullptr);
     return 0;
 }
