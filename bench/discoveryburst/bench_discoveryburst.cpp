@@ -13,7 +13,9 @@
 //               of the round (every kept answer's row added or updated, duplicate
 //               addresses marked),
 //   painted   - until the first paint of the table after that change ("-" when the
-//               change was out of view and nothing needed painting).
+//               change was out of view and nothing needed painting),
+//   cpu wait  - how long the GUI thread was ready to run but had no CPU during the
+//               round (a loaded machine shows up here, not in our work).
 // Baseline in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -51,6 +54,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -277,15 +281,15 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    // Longest wait of a probe posted in [from, to]; GUI thread.
-    double longestMs(qint64 from, qint64 to) const
+    // Longest wait of a probe posted in [from, to] and when it was posted; GUI thread.
+    std::pair<double, double> longestMs(qint64 from, qint64 to) const
     {
-        qint64 longest = 0;
+        std::pair<qint64, qint64> longest{from, 0};
         for (const auto &s : m_samples) {
-            if (s.first >= from && s.first <= to)
-                longest = std::max(longest, s.second);
+            if (s.first >= from && s.first <= to && s.second > longest.second)
+                longest = s;
         }
-        return ms(longest);
+        return {ms(longest.second), ms(longest.first - from)};
     }
 
 private:
@@ -325,11 +329,24 @@ int receiveBuffer(qintptr fd)
     return size;
 }
 
+// Time the calling thread spent runnable but waiting for a CPU (the machine's load,
+// not our work), in ns; 0 where the kernel does not tell.
+qint64 runQueueWait()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
 struct Result
 {
     int kept = 0;
     double sentMs = 0;
     double stallMs = 0;
+    double stallAtMs = 0;   // when the longest stall began, from the first answer sent
+    double cpuWaitMs = 0;   // the GUI thread waiting for a CPU during the round
     double doneMs = -1;    // ours: table up to date; baseline: last answer read
     double paintMs = -1;   // ours: first paint of the table after that
 };
@@ -453,6 +470,7 @@ int main(int argc, char **argv)
         paints.clear();
         const qint64 changeBefore = lastChange;
         link->bScan = true;
+        const qint64 waitBefore = runQueueWait();
         const qint64 t0 = now();
         sender.start(datagrams, answers, port);
         // Done when every answer arrived, or 3 s after the last one with none coming.
@@ -469,7 +487,8 @@ int main(int argc, char **argv)
         Result r;
         r.kept = kept;
         r.sentMs = ms(sender.end() - sender.begin());
-        r.stallMs = probe.longestMs(t0, now());
+        std::tie(r.stallMs, r.stallAtMs) = probe.longestMs(t0, now());
+        r.cpuWaitMs = ms(runQueueWait() - waitBefore);
         if (ours) {
             if (lastChange > changeBefore) {
                 r.doneMs = ms(lastChange - t0);
@@ -493,11 +512,11 @@ int main(int argc, char **argv)
                 "log level 3 to a file\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
                 receiveBuffer(bare.descriptor()));
-    std::printf("%-6s %-5s %5s %5s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms", "stall ms",
-                "done ms", "paint ms");
+    std::printf("%-6s %-5s %5s %5s %8s %9s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
+                "stall ms", "stall at", "cpu wait", "done ms", "paint ms");
     auto line = [&](int round, const char *who, const Result &r) {
-        std::printf("%-6d %-5s %5d %5d %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept, r.sentMs,
-                    r.stallMs, r.doneMs);
+        std::printf("%-6d %-5s %5d %5d %8.1f %9.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
+                    r.sentMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
         if (r.paintMs < 0)
             std::printf("%8s\n", "-");
         else
