@@ -152,8 +152,11 @@ void UdpCommunication::udpBind(QString ip)
 
 void UdpCommunication::startReceiving()
 {
-    if (m_reader && m_reader->start(socket->socketDescriptor()))
+    if (m_reader && m_reader->start(socket->socketDescriptor())) {
+        // The reader alone reads the socket, or the order of the datagrams is lost.
+        disconnect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData);
         return;
+    }
     qWarning() << "UdpCommunication::startReceiving---no reader thread; reading on the GUI thread";
     connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData,
             Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
