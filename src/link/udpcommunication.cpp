@@ -108,19 +108,29 @@ void UdpCommunication::udpBind(QString ip)
         m_reader->stop();
     socket->abort();
     socket->close();
+    m_bindState = BindFailed;
+    m_bindError.clear();
 
     quint32 address = 0;
     if (!Ipv4Address::parse(ip, &address)) {
-        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(QStringLiteral("invalid address ") + ip);
+        m_bindError = QStringLiteral("invalid address ") + ip;
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
+    // Asked before this link takes the port: afterwards its own socket would answer.
+    const bool held = isPortHeld(address, kPort);
     // A socket bound to a unicast address hears no multicast on Linux: bind the port on
     // every IPv4 address (never dual-stack Any, which would report senders as
     // "::ffff:a.b.c.d") and tie the groups and outgoing multicast to the chosen interface.
     if (!socket->bind(QHostAddress::AnyIPv4, kPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
-        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(socket->errorString());
+        m_bindError = socket->errorString();
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
+    m_bindState = held ? PortShared : Bound;
+    if (held)
+        qWarning() << "UdpCommunication::udpBind---another program already holds port" << kPort << "on" << ip
+                   << "; replies to this address may reach it instead";
     localIp = ip;
     qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(kPort));
 
@@ -168,6 +178,18 @@ bool UdpCommunication::hasPendingDatagrams() const
         return true;
     // A running reader owns the socket; otherwise what waits there counts.
     return !(m_reader && m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams();
+}
+
+bool UdpCommunication::isPortHeld(quint32 address, quint16 port)
+{
+    // Without the shared-address option a bind fails on a port that any socket holds
+    // on this address or on every address, shared or not.
+    QUdpSocket probe;
+    if (probe.bind(QHostAddress(address), port, QUdpSocket::DontShareAddress)) {
+        probe.close();
+        return false;
+    }
+    return probe.error() == QAbstractSocket::AddressInUseError;
 }
 
 bool UdpCommunication::send(const QString ip, const unsigned short port, const QString &text)
