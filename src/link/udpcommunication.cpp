@@ -76,6 +76,12 @@ UdpCommunication::UdpCommunication(QObject *parent)
         m_reader = std::make_unique<UdpDatagramReader>([this] {
             QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
         });
+        // Whoever closes the socket closes it for the reader too, so the port is free
+        // again when abort() or close() returns.
+        connect(socket, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::BoundState && m_reader)
+                m_reader->stop();
+        }, Qt::DirectConnection);
     } else {
         connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
     }

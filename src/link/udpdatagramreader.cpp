@@ -42,14 +42,18 @@ bool UdpDatagramReader::start(qintptr descriptor)
 {
     stop();
 #ifdef Q_OS_UNIX
-    if (descriptor < 0 || ::pipe(m_stopPipe) != 0) {
+    if (descriptor < 0)
+        return false;
+    m_descriptor = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
+    if (m_descriptor < 0 || ::pipe(m_stopPipe) != 0) {
         m_stopPipe[0] = m_stopPipe[1] = -1;
+        stop();
         return false;
     }
     ::fcntl(m_stopPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(m_stopPipe[1], F_SETFD, FD_CLOEXEC);
     m_running = true;
-    m_thread = std::thread(&UdpDatagramReader::run, this, int(descriptor), m_stopPipe[0]);
+    m_thread = std::thread(&UdpDatagramReader::run, this, m_descriptor, m_stopPipe[0]);
     return true;
 #else
     Q_UNUSED(descriptor);
@@ -66,10 +70,10 @@ void UdpDatagramReader::stop()
         }
         m_thread.join();
     }
-    for (int &fd : m_stopPipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+    for (int *fd : {&m_stopPipe[0], &m_stopPipe[1], &m_descriptor}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
     }
 #endif
     m_running = false;

@@ -17,7 +17,9 @@
 // for much longer. The thread only reads and queues: every datagram is handled on
 // the GUI thread.
 //
-// The owner keeps the descriptor open while the reader runs (stop() before closing).
+// The reader reads its own duplicate of the descriptor, so the owner may close its
+// socket at any time without the thread touching a closed (or reused) descriptor;
+// the socket itself, and the port it holds, live on until stop().
 // Only where the platform offers poll() (isSupported()); elsewhere the owner reads on
 // its own thread.
 class UdpDatagramReader
@@ -40,10 +42,10 @@ public:
 
     static bool isSupported();
 
-    // Starts reading descriptor; false when the thread could not start. A running
-    // reader is stopped first. Datagrams already queued stay queued.
+    // Starts reading (a duplicate of) descriptor; false when the thread could not
+    // start. A running reader is stopped first. Datagrams already queued stay queued.
     bool start(qintptr descriptor);
-    // Stops the thread and waits for it; the queue is kept.
+    // Stops the thread, waits for it and lets go of the socket; the queue is kept.
     void stop();
     // Whether the thread is reading (it ends by itself when the descriptor fails).
     bool isRunning() const;
@@ -66,6 +68,7 @@ private:
 
     std::function<void()> m_wake;
     std::thread m_thread;
+    int m_descriptor = -1;          // the duplicate the thread reads
     int m_stopPipe[2] = {-1, -1};
     std::atomic<bool> m_running{false};
 

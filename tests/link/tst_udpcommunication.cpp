@@ -39,6 +39,7 @@ private slots:
     void burstIsNotLost();
     void burstWhileGuiThreadBusy();
     void longBurstLetsEventLoopTurn();
+    void closingSocketFreesPort();
 
 private:
     QStringList m_trace;
@@ -432,6 +433,26 @@ void TestUdpCommunication::longBurstLetsEventLoopTurn()
     QTRY_VERIFY(handledWhenTimerRan >= 1);
     QVERIFY2(handledWhenTimerRan < count, "the whole burst ran in one turn of the event loop");
     QVERIFY(!link->hasPendingDatagrams());
+}
+
+void TestUdpCommunication::closingSocketFreesPort()
+{
+    // Closed from outside the link (as a test or a second login does): the port is free
+    // once abort() returns, though the reader thread was reading it.
+    link->socket->abort();
+    {
+        QUdpSocket exclusive;
+        QVERIFY2(exclusive.bind(QHostAddress(QStringLiteral("127.0.0.1")), 41234, QUdpSocket::DontShareAddress),
+                 qPrintable(exclusive.errorString()));
+    }
+    QVERIFY(!link->hasPendingDatagrams());
+    link->timerUpDate();   // nothing to restart while unbound
+
+    // Bound again, the link reads again.
+    link->udpBind(QStringLiteral("127.0.0.1"));
+    QVERIFY(link->isBound());
+    QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{CallScene;1;4}"));
+    QTRY_COMPARE(m_trace.value(0), QStringLiteral("setCurrentRoundScene"));
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestUdpCommunication)
