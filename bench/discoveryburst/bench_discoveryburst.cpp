@@ -9,6 +9,9 @@
 //   kept/lost - answers that reached the discovery handler,
 //   stall     - the longest time the GUI thread left a posted event waiting (probed
 //               every millisecond from another thread: what a click would wait),
+//               while the burst is handled (until "done") and over the whole round
+//               (the scan's follow-up and 3 s of quiet included; "at" is when that
+//               longest one began),
 //   done      - from the first answer sent until the node table held its last change
 //               of the round (every kept answer's row added or updated, duplicate
 //               addresses marked),
@@ -344,6 +347,7 @@ struct Result
 {
     int kept = 0;
     double sentMs = 0;
+    double burstStallMs = 0;   // until done
     double stallMs = 0;
     double stallAtMs = 0;   // when the longest stall began, from the first answer sent
     double cpuWaitMs = 0;   // the GUI thread waiting for a CPU during the round
@@ -489,6 +493,9 @@ int main(int argc, char **argv)
         r.sentMs = ms(sender.end() - sender.begin());
         std::tie(r.stallMs, r.stallAtMs) = probe.longestMs(t0, now());
         r.cpuWaitMs = ms(runQueueWait() - waitBefore);
+        const qint64 doneAt = ours ? lastChange : lastHandled;
+        if (doneAt > t0)
+            r.burstStallMs = probe.longestMs(t0, doneAt).first;
         if (ours) {
             if (lastChange > changeBefore) {
                 r.doneMs = ms(lastChange - t0);
@@ -512,11 +519,11 @@ int main(int argc, char **argv)
                 "log level 3 to a file\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
                 receiveBuffer(bare.descriptor()));
-    std::printf("%-6s %-5s %5s %5s %8s %9s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
-                "stall ms", "stall at", "cpu wait", "done ms", "paint ms");
+    std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
+                "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms");
     auto line = [&](int round, const char *who, const Result &r) {
-        std::printf("%-6d %-5s %5d %5d %8.1f %9.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
-                    r.sentMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
+        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept,
+                    answers - r.kept, r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
         if (r.paintMs < 0)
             std::printf("%8s\n", "-");
         else
@@ -533,22 +540,25 @@ int main(int argc, char **argv)
     }
     std::printf("node table rows: %d\n", table->rowCount());
     auto summary = [&](const char *what, size_t from, size_t to) {
-        std::vector<double> ok, kb, so, sb, d, db;
+        std::vector<double> ok, kb, so, sb, d, db, bo, bb;
         for (size_t i = from; i < to; ++i) {
             ok.push_back(ours[i].kept);
             kb.push_back(bares[i].kept);
             so.push_back(ours[i].stallMs);
             sb.push_back(bares[i].stallMs);
+            bo.push_back(ours[i].burstStallMs);
+            bb.push_back(bares[i].burstStallMs);
             d.push_back(ours[i].doneMs);
             db.push_back(bares[i].doneMs);
         }
         if (ok.empty())
             return;
         const double done = median(d), read = median(db);
-        std::printf("%s (median of %zu): kept link %.0f / bare %.0f of %d; longest stall link %.1f ms / bare %.1f ms; "
-                    "done link %.1f ms / read bare %.1f ms (ratio %.1f)\n",
-                    what, ok.size(), median(ok), median(kb), answers, median(so), median(sb), done, read,
-                    read > 0 ? done / read : 0.0);
+        std::printf("%s (median of %zu): kept link %.0f / bare %.0f of %d; longest stall in the burst link %.1f ms / "
+                    "bare %.1f ms, in the round link %.1f ms / bare %.1f ms; done link %.1f ms / read bare %.1f ms "
+                    "(ratio %.1f)\n",
+                    what, ok.size(), median(ok), median(kb), answers, median(bo), median(bb), median(so), median(sb),
+                    done, read, read > 0 ? done / read : 0.0);
     };
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
