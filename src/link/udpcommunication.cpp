@@ -1,5 +1,6 @@
 #include "udpcommunication.h"
 
+#include "datagramlog.h"
 #include "fhelper.h"
 #include "ipv4address.h"
 #include "linkpeers.h"
@@ -95,7 +96,7 @@ UdpCommunication::UdpCommunication(QObject *parent)
 
 UdpCommunication::~UdpCommunication()
 {
-    // The reader reads the socket's descriptor: stop it before the socket goes.
+    // The reader holds a duplicate of the socket: stop it before the socket goes.
     m_reader.reset();
     socket->abort();
     socket->close();
@@ -216,20 +217,20 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 
     // Unbound, Qt would bind a random port by itself and send from there.
     if (!isBound()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("not bound"));
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("not bound"));
         return false;
     }
     quint32 target = 0;
     if (!Ipv4Address::parse(ip, &target)) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("invalid address ") + ip);
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("invalid address ") + ip);
         return false;
     }
     const qint64 written = socket->writeDatagram(datagram, QHostAddress(target), port);
     if (written != datagram.size()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, socket->errorString());
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), socket->errorString());
         return false;
     }
-    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(text) << "发送者IP: " << localIp
+    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(DatagramLog::cut(datagram)) << "发送者IP: " << localIp
              << "发送者端口: " << kPort << "目标ip: " << ip << "目标端口: " << port;
     return true;
 }
@@ -288,7 +289,7 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
     const QString text = QString::fromUtf8(bytes);
     if (!text.isEmpty())
         bReplyReceived = true;
-    qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
+    qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);
 }
 
@@ -395,14 +396,14 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     // The address becomes the target of later commands and preview URLs.
     if (!Ipv4Address::isNodeAddress(info.node_ip)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
                    << "from" << senderAddress.toString();
         return;
     }
     // A node answers from its own address: an answer naming another address is
     // someone else's word for a node and would take numbers and rows for good.
     if (!NodeDiscovery::isFromOwnAddress(info, senderAddress)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
                    << "from" << senderAddress.toString();
         return;
     }
@@ -415,7 +416,7 @@ void UdpCommunication::setNodeInformation(QString text)
             n = nextInputNumber();
             if (n == -1) {
                 qWarning() << "UdpCommunication::setNodeInformation---no input number left below 100 for"
-                           << info.uuid << info.node_ip;
+                           << DatagramLog::cut(info.uuid) << info.node_ip;
                 return;
             }
         }

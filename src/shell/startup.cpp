@@ -4,8 +4,12 @@
 #include "fonts.h"
 #include "logcleanup.h"
 #include "messagelog.h"
+#include "preview/previewsource.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 
@@ -32,6 +36,23 @@ void initApplication()
     STMsgLogger::logger().setLogLevel(logSettings.nLogLevel);
     clearLogs(logSettings.nLogKeepDays);
 
-    // TO CONNECT (preview players): switch the FFmpeg log and the preview
-    // library's own log off once the preview layer offers the calls.
+    // Each failed preview retry would otherwise print the library's own messages.
+    setPreviewLibraryLogOff();
+}
+
+int removeStaleSettingsLocks(const QString &configDir)
+{
+    int removed = 0;
+    const QFileInfoList files = QDir(configDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        if (!FHelper::IsLockFileName(info.fileName()))
+            continue;
+        if (QFile::remove(info.filePath())) {
+            ++removed;
+            qDebug() << "removeStaleSettingsLocks---removed" << info.filePath();
+        } else {
+            qWarning() << "removeStaleSettingsLocks---cannot remove" << info.filePath();
+        }
+    }
+    return removed;
 }
