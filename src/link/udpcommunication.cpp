@@ -6,6 +6,7 @@
 #include "linkpeers.h"
 #include "msubcardmanage.h"
 #include "nodediscovery.h"
+#include "udpdatagramreader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -71,7 +72,20 @@ UdpCommunication::UdpCommunication(QObject *parent)
 {
     watchdogTimer.setInterval(3000);
     connect(&watchdogTimer, &QTimer::timeout, this, &UdpCommunication::timerUpDate, Qt::DirectConnection);
-    connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
+    if (UdpDatagramReader::isSupported()) {
+        // Called on the reader thread: queues one run of receivedUdpData here.
+        m_reader = std::make_unique<UdpDatagramReader>([this] {
+            QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
+        });
+        // Whoever closes the socket closes it for the reader too, so the port is free
+        // again when abort() or close() returns.
+        connect(socket, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::BoundState && m_reader)
+                m_reader->stop();
+        }, Qt::DirectConnection);
+    } else {
+        connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
+    }
     connect(&saveLocalInputSourceMapTimer, &QTimer::timeout, this,
             &UdpCommunication::onSaveLocalInputSourceMapTimerTimeout, Qt::DirectConnection);
     connect(&refreshTimer, &QTimer::timeout, this, &UdpCommunication::refreshTimerTimeout, Qt::DirectConnection);
@@ -82,6 +96,8 @@ UdpCommunication::UdpCommunication(QObject *parent)
 
 UdpCommunication::~UdpCommunication()
 {
+    // The reader holds a duplicate of the socket: stop it before the socket goes.
+    m_reader.reset();
     socket->abort();
     socket->close();
     delete socket;
@@ -95,6 +111,8 @@ bool UdpCommunication::isBound() const
 
 void UdpCommunication::udpBind(QString ip)
 {
+    if (m_reader)
+        m_reader->stop();
     socket->abort();
     socket->close();
     m_bindState = BindFailed;
@@ -146,6 +164,27 @@ void UdpCommunication::udpBind(QString ip)
     qDebug() << "UdpCommunication::udpBind---receive buffer granted:"
              << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() << "bytes"
              << "interface:" << iface.name();
+    startReceiving();
+}
+
+void UdpCommunication::startReceiving()
+{
+    if (m_reader && m_reader->start(socket->socketDescriptor())) {
+        // The reader alone reads the socket, or the order of the datagrams is lost.
+        disconnect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData);
+        return;
+    }
+    qWarning() << "UdpCommunication::startReceiving---no reader thread; reading on the GUI thread";
+    connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+}
+
+bool UdpCommunication::hasPendingDatagrams() const
+{
+    if (m_reader && m_reader->pendingCount() > 0)
+        return true;
+    // A running reader owns the socket; otherwise what waits there counts.
+    return !(m_reader && m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams();
 }
 
 bool UdpCommunication::isPortHeld(quint32 address, quint16 port)
@@ -208,27 +247,50 @@ bool UdpCommunication::waitForReply()
 
 void UdpCommunication::receivedUdpData()
 {
-    bActivity = true;
-    // A handler pausing inside this loop must not have the watchdog read past it.
-    const bool outer = !m_receiving;
+    if (m_receiving)
+        return;
     m_receiving = true;
-    while (socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        if (!datagram.isValid())
-            break;
-        senderAddress = datagram.senderAddress();
-        senderPort = quint16(datagram.senderPort());
-        const QByteArray bytes = datagram.data();
-        qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
-                 << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
-        const QString text = QString::fromUtf8(bytes);
-        if (!text.isEmpty())
-            bReplyReceived = true;
-        qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
-        dispatch(text);
+    bActivity = true;
+    if (m_reader) {
+        if (const quint64 dropped = m_reader->takeDropped())
+            qWarning() << "UdpCommunication::receivedUdpData---receive queue full, datagrams dropped:" << dropped;
     }
-    if (outer)
-        m_receiving = false;
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
+    for (;;) {
+        UdpDatagramReader::Datagram datagram;
+        if (m_reader && m_reader->take(&datagram)) {
+            handleDatagram(datagram.bytes, datagram.sender, datagram.senderPort);
+        } else if ((!m_reader || !m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams()) {
+            const QNetworkDatagram read = socket->receiveDatagram();
+            if (!read.isValid())
+                break;
+            handleDatagram(read.data(), read.senderAddress(), quint16(read.senderPort()));
+        } else {
+            break;
+        }
+        if (slice.elapsed() >= kReceiveSliceMs) {
+            more = true;
+            break;
+        }
+    }
+    m_receiving = false;
+    if (more)
+        QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
+}
+
+void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port)
+{
+    senderAddress = sender;
+    senderPort = port;
+    qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
+             << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
+    const QString text = QString::fromUtf8(bytes);
+    if (!text.isEmpty())
+        bReplyReceived = true;
+    qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
+    dispatch(text);
 }
 
 void UdpCommunication::trace(const char *handler, const QString &text)
@@ -292,13 +354,19 @@ bool UdpCommunication::checkAckReply(QString text)
 
 void UdpCommunication::timerUpDate()
 {
+    // A reader that ended on a socket error is started again.
+    if (m_reader && isBound() && !m_reader->isRunning()) {
+        qWarning() << "UdpCommunication::timerUpDate---reader thread ended; starting it again";
+        startReceiving();
+    }
     if (bActivity) {
         bActivity = false;
         return;
     }
-    if (!m_receiving && (socket->hasPendingDatagrams() || socket->bytesAvailable() > 0)) {
+    // Datagrams waiting through a quiet tick lost their notification: hand them to the
+    // handlers instead of throwing replies away. Not while a run is paused in a handler.
+    if (!m_receiving && hasPendingDatagrams()) {
         qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
-        // Hand what is waiting to the handlers instead of throwing replies away.
         receivedUdpData();
     }
 }

@@ -7,21 +7,27 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "protocol/protocolconstants.h"
 
 class QUdpSocket;
 class DecoderRelease;
+class UdpDatagramReader;
 
 // The one UDP link of all device traffic: every command leaves through send(), every
-// datagram arriving on port 41234 is read by receivedUdpData() and handed to the
-// reply handlers by the markers it contains. The handlers write straight into the
-// node registry and, through the peers of linkpeers.h, into the pages.
+// datagram arriving on port 41234 is handed by receivedUdpData() to the reply handlers
+// by the markers it contains. The handlers write straight into the node registry and,
+// through the peers of linkpeers.h, into the pages.
+// A reader thread (UdpDatagramReader) takes the datagrams out of the socket as they
+// arrive, so that a burst does not overflow the kernel's buffer while the GUI thread
+// is busy; everything else, the handlers included, runs on the GUI thread.
 class UdpCommunication : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 kPort = Protocol::kLinkPort;
+    static constexpr int kReceiveSliceMs = 10;
     static UdpCommunication *getInstance();
     // Tests: deletes the instance; the next getInstance() builds a fresh one.
     static void resetInstance();
@@ -35,6 +41,9 @@ public:
     // last send.
     bool waitForReply();
     bool isBound() const;
+    // Whether datagrams wait to be handled (read by the reader thread, or still in
+    // the socket while no reader runs).
+    bool hasPendingDatagrams() const;
 
     // How the last udpBind went, for the login to tell the operator: the link could
     // not be bound (BindFailed, with the socket's error text), or it is bound while
@@ -106,6 +115,10 @@ public:
     bool checkAckReply(QString text);
 
 public slots:
+    // Hands the waiting datagrams, oldest first, to dispatch(). Runs at most
+    // kReceiveSliceMs at a time and then lets the event loop turn before it goes on,
+    // so a long burst never freezes the window. Never nested: a handler that pauses
+    // does not handle the next datagrams inside itself.
     void receivedUdpData();
     void timerUpDate();
     void refreshTimerTimeout();
@@ -157,6 +170,10 @@ private:
     // Next free input number, or -1 when none is left below the custom streams.
     int nextInputNumber();
     void trace(const char *handler, const QString &text);
+    // Starts the reader thread on the bound socket, or reads at the socket's own
+    // notification where no reader can run.
+    void startReceiving();
+    void handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port);
 
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
@@ -166,6 +183,7 @@ private:
     DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
     BindState m_bindState = NotBound;
     QString m_bindError;
+    std::unique_ptr<UdpDatagramReader> m_reader;
 };
 
 #endif // UDPCOMMUNICATION_H

@@ -61,7 +61,7 @@ void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &row)
 
 void InputConfigurationWidget::checkRepeatIp()
 {
-    NodePageTable::checkRepeatIp(m_pSettingsWidget->nodeTable());
+    NodePageTable::scheduleRepeatIpCheck(m_pSettingsWidget->nodeTable());
 }
 
 void InputConfigurationWidget::setInputNodeListOrder()

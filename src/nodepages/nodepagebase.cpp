@@ -1,11 +1,13 @@
 #include "nodepagebase.h"
 
 #include "inputoutputsettingswidget.h"
+#include "repeatedaddresses.h"
 
 #include <QVariant>
 #include <QBrush>
 #include <QColor>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace NodePageTable {
 
@@ -37,26 +39,33 @@ void refreshNodeInfo(InputOutputSettingsWidget *page, const QStringList &line, c
 
 void checkRepeatIp(QTableWidget *table)
 {
-    const int rows = table->rowCount();
-    for (int r = 0; r < rows; ++r) {
-        if (QTableWidgetItem *item = table->item(r, 2))
-            item->setForeground(QBrush(QColor(255, 255, 255)));
-    }
-    for (int r = 0; r < rows; ++r) {
-        const QTableWidgetItem *item = table->item(r, 2);
-        if (!item)
-            continue;
-        QList<QTableWidgetItem *> same;
-        for (int o = 0; o < rows; ++o) {
-            QTableWidgetItem *other = table->item(o, 2);
-            if (other && other->text() == item->text())
-                same.append(other);
-        }
-        if (same.size() > 1) {
-            for (QTableWidgetItem *s : qAsConst(same))
-                s->setForeground(QBrush(QColor(255, 0, 0)));
+    QList<QTableWidgetItem *> items;
+    QStringList addresses;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QTableWidgetItem *item = table->item(r, 2)) {
+            items.append(item);
+            addresses.append(item->text());
         }
     }
+    const QVector<bool> repeated = repeatedAddresses(addresses);
+    const QBrush red(QColor(255, 0, 0));
+    const QBrush white(QColor(255, 255, 255));
+    // An item left at its colour emits no change, so the view repaints only what changed.
+    for (int i = 0; i < items.size(); ++i)
+        items.at(i)->setForeground(repeated.at(i) ? red : white);
+}
+
+void scheduleRepeatIpCheck(QTableWidget *table)
+{
+    static const char kQueued[] = "repeatIpCheckQueued";
+    if (table->property(kQueued).toBool())
+        return;
+    table->setProperty(kQueued, true);
+    // Bound to the table: dropped if the table goes first.
+    QTimer::singleShot(0, table, [table] {
+        table->setProperty(kQueued, false);
+        checkRepeatIp(table);
+    });
 }
 
 void setNodeState(QTableWidget *table, const QString &ip, const QString &state, bool firstOnly)

@@ -14,8 +14,12 @@ namespace NodePageTable {
 void refreshNodeInfo(InputOutputSettingsWidget *page, const QStringList &line, const QString &online,
                      const QString &synced, const QString &unsynced, bool outputRow);
 
-// Column 2 white, then red in every row whose address another row has too.
+// Column 2 red in every row whose address another row has too, white in the others.
 void checkRepeatIp(QTableWidget *table);
+// Runs checkRepeatIp(table) once the event loop turns, however often it is asked
+// before: the link asks after every discovery line, and a burst of lines then costs
+// one pass per turn instead of one per line.
+void scheduleRepeatIpCheck(QTableWidget *table);
 
 // Writes state into column 4 of rows whose column 2 is ip; firstOnly stops after one.
 void setNodeState(QTableWidget *table, const QString &ip, const QString &state, bool firstOnly);

@@ -58,7 +58,7 @@ void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &row)
 
 void OutputConfigurationWidget::checkRepeatIp()
 {
-    NodePageTable::checkRepeatIp(m_pSettingsWidget->nodeTable());
+    NodePageTable::scheduleRepeatIpCheck(m_pSettingsWidget->nodeTable());
 }
 
 void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF, int) {}

@@ -3,6 +3,15 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "fakelinkpeers.h"
 #include "fakenode.h"
 #include "udpcommunication.h"
@@ -28,6 +37,9 @@ private slots:
     void waitForReplyEndsOnReply();
     void watchdog();
     void burstIsNotLost();
+    void burstWhileGuiThreadBusy();
+    void longBurstLetsEventLoopTurn();
+    void closingSocketFreesPort();
 
 private:
     QStringList m_trace;
@@ -253,14 +265,20 @@ void TestUdpCommunication::watchdog()
     link->timerUpDate();
     QVERIFY(!link->bActivity);
 
-    // A datagram waiting without its notification is handed to the handlers, not dropped.
+    // A datagram waiting without its notification is handed to the handlers, not
+    // dropped. Events are not processed here, so the notification never comes.
     QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{CallScene;1;3}"));
-    QVERIFY(link->socket->hasPendingDatagrams());
+    QElapsedTimer waited;
+    waited.start();
+    while (!link->hasPendingDatagrams() && waited.elapsed() < 5000)
+        QThread::msleep(1);
+    QVERIFY(link->hasPendingDatagrams());
     link->bActivity = true;
     link->timerUpDate();
-    QVERIFY(link->socket->hasPendingDatagrams());
+    QVERIFY(link->hasPendingDatagrams());
+    QVERIFY(m_trace.isEmpty());
     link->timerUpDate();
-    QVERIFY(!link->socket->hasPendingDatagrams());
+    QVERIFY(!link->hasPendingDatagrams());
     QCOMPARE(m_trace.first(), QStringLiteral("setCurrentRoundScene"));
     QVERIFY(link->watchdogTimer.isActive());
     QCOMPARE(link->watchdogTimer.interval(), 3000);
@@ -282,6 +300,159 @@ void TestUdpCommunication::burstIsNotLost()
         QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, bytes));
     }
     QTRY_COMPARE(handled, count);
+}
+
+namespace {
+int receiveBuffer(qintptr fd)
+{
+    int size = 0;
+    socklen_t length = sizeof size;
+    ::getsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &size, &length);
+    return size;
+}
+
+void setReceiveBuffer(qintptr fd, int size)
+{
+    const int half = size / 2;   // the kernel doubles it
+    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+}
+
+// Bytes waiting in a socket's receive buffer.
+quint32 queuedBytes(qintptr fd)
+{
+    quint32 info[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof info;
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_MEMINFO, info, &length) != 0)
+        return 0;
+    return info[SK_MEMINFO_RMEM_ALLOC];
+}
+
+int udpSocketOn(const char *address)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, address, &local.sin_addr);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0)
+        return -1;
+    return fd;
+}
+
+quint16 localPort(int fd)
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
+    return ntohs(local.sin_port);
+}
+} // namespace
+
+void TestUdpCommunication::burstWhileGuiThreadBusy()
+{
+    // The stock buffer of a Linux machine, not what this one may allow.
+    const qintptr fd = link->socket->socketDescriptor();
+    const int granted = receiveBuffer(fd);
+    setReceiveBuffer(fd, 212992);
+    QCOMPARE(receiveBuffer(fd), 212992);
+
+    // Two senders, alternating; about 1.2 MB in all, several times the buffer.
+    const int count = 1000;
+    const int senders[2] = {udpSocketOn("127.0.0.2"), udpSocketOn("127.0.0.3")};
+    QVERIFY(senders[0] >= 0 && senders[1] >= 0);
+    const quint16 ports[2] = {localPort(senders[0]), localPort(senders[1])};
+    const QString addresses[2] = {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
+
+    QStringList texts;
+    QList<QPair<QString, quint16>> from;
+    link->setDispatchTrace([&](const char *handler, const QString &text) {
+        if (qstrcmp(handler, "setNodeInformation") == 0 && text.startsWith(QLatin1String("burst:"))) {
+            texts << text.section(QLatin1Char(':'), 0, 1);
+            from << qMakePair(link->senderAddress.toString(), link->senderPort);
+        }
+    });
+
+    // The GUI thread does not turn its event loop until the whole burst is sent. The
+    // sender never lets the socket's buffer fill (no datagram is lost to the test
+    // itself): it waits for the buffer to be read, which only a reader that does not
+    // need the GUI thread can do.
+    std::atomic<int> sent{0};
+    std::thread sender([&] {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(41234);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QElapsedTimer stuck;
+        for (int i = 0; i < count; ++i) {
+            stuck.start();
+            while (queuedBytes(fd) > 212992 / 2) {
+                if (stuck.elapsed() > 20000)
+                    return;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            QByteArray bytes = "burst:" + QByteArray::number(i) + ':';
+            bytes.append(QByteArray(1200 - bytes.size(), 'x'));
+            if (::sendto(senders[i % 2], bytes.constData(), size_t(bytes.size()), 0,
+                         reinterpret_cast<sockaddr *>(&to), sizeof to) != bytes.size())
+                return;
+            sent = i + 1;
+        }
+    });
+    sender.join();
+    ::close(senders[0]);
+    ::close(senders[1]);
+    QCOMPARE(sent.load(), count);
+    QVERIFY(texts.isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), count, 20000);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(texts.at(i), QStringLiteral("burst:%1").arg(i));
+        QCOMPARE(from.at(i), qMakePair(addresses[i % 2], ports[i % 2]));
+    }
+    setReceiveBuffer(fd, granted / 2);
+}
+
+void TestUdpCommunication::longBurstLetsEventLoopTurn()
+{
+    // Slow handlers: the burst is handled over several turns of the event loop, in
+    // order, and a timer due meanwhile runs before the burst is done.
+    const int count = 20;
+    int handled = 0;
+    int handledWhenTimerRan = -1;
+    link->setDispatchTrace([&](const char *handler, const QString &text) {
+        if (qstrcmp(handler, "setNodeInformation") != 0 || !text.startsWith(QLatin1String("slow:")))
+            return;
+        QCOMPARE(text, QStringLiteral("slow:%1").arg(handled));
+        if (handled++ == 0)
+            QTimer::singleShot(0, this, [&] { handledWhenTimerRan = handled; });
+        QThread::msleep(3);
+    });
+    for (int i = 0; i < count; ++i)
+        QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234,
+                                   "slow:" + QByteArray::number(i)));
+    QTRY_COMPARE(handled, count);
+    QTRY_VERIFY(handledWhenTimerRan >= 1);
+    QVERIFY2(handledWhenTimerRan < count, "the whole burst ran in one turn of the event loop");
+    QVERIFY(!link->hasPendingDatagrams());
+}
+
+void TestUdpCommunication::closingSocketFreesPort()
+{
+    // Closed from outside the link (as a test or a second login does): the port is free
+    // once abort() returns, though the reader thread was reading it.
+    link->socket->abort();
+    {
+        QUdpSocket exclusive;
+        QVERIFY2(exclusive.bind(QHostAddress(QStringLiteral("127.0.0.1")), 41234, QUdpSocket::DontShareAddress),
+                 qPrintable(exclusive.errorString()));
+    }
+    QVERIFY(!link->hasPendingDatagrams());
+    link->timerUpDate();   // nothing to restart while unbound
+
+    // Bound again, the link reads again.
+    link->udpBind(QStringLiteral("127.0.0.1"));
+    QVERIFY(link->isBound());
+    QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{CallScene;1;4}"));
+    QTRY_COMPARE(m_trace.value(0), QStringLiteral("setCurrentRoundScene"));
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestUdpCommunication)

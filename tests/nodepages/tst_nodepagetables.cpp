@@ -2,6 +2,7 @@
 // node states, and the tables saved in "config/inputOutput_Config.dat".
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
+#include "nodepagebase.h"
 #include "outputconfigurationwidget.h"
 
 #include <QSettings>
@@ -90,18 +91,40 @@ void TestNodePageTables::discoveryLines()
 
 void TestNodePageTables::duplicateAddresses()
 {
-    for (const QString &ip : {"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.10"})
+    // The link asks after every line; the table is marked once the event loop turns.
+    for (const QString &ip : {"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.10"}) {
         in->refreshInputNodeInfo(line("n", ip, "u" + ip + QString::number(inTable->rowCount())));
-    in->checkRepeatIp();
-    QList<QColor> colours;
-    for (int r = 0; r < inTable->rowCount(); ++r)
-        colours.append(inTable->item(r, 2)->foreground().color());
+        in->checkRepeatIp();
+    }
+    auto colours = [this] {
+        QList<QColor> list;
+        for (int r = 0; r < inTable->rowCount(); ++r)
+            list.append(inTable->item(r, 2)->foreground().color());
+        return list;
+    };
     const QColor red(255, 0, 0), white(255, 255, 255);
-    QCOMPARE(colours, (QList<QColor>{red, white, red, white}));
+    QTRY_COMPARE(colours(), (QList<QColor>{red, white, red, white}));
     // Once the clash is gone the column is white again.
     inTable->item(2, 2)->setText("10.0.0.3");
     in->checkRepeatIp();
-    QCOMPARE(inTable->item(0, 2)->foreground().color(), white);
+    QTRY_COMPARE(colours(), (QList<QColor>{white, white, white, white}));
+
+    // A row without an address cell is left out; the output page marks the same way.
+    out->refreshOutputNodeInfo(line("n", "10.0.1.1", "o1"));
+    out->refreshOutputNodeInfo(line("n", "10.0.1.1", "o2"));
+    out->refreshOutputNodeInfo(line("n", "10.0.1.2", "o3"));
+    delete outTable->takeItem(2, 2);
+    out->checkRepeatIp();
+    QTRY_COMPARE(outTable->item(1, 2)->foreground().color(), red);
+    QCOMPARE(outTable->item(0, 2)->foreground().color(), red);
+    QVERIFY(!outTable->item(2, 2));
+
+    // The marking waits for the event loop: a page gone before it is not touched.
+    auto *page = new InputOutputSettingsWidget(QStringLiteral("inSetting"));
+    page->appendNodeRow({"a", "", "10.0.0.1", "", "", "", ""}, 0, "x1");
+    NodePageTable::scheduleRepeatIpCheck(page->nodeTable());
+    delete page;
+    QTest::qWait(10);
 }
 
 void TestNodePageTables::nodeStates()

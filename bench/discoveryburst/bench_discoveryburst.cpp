@@ -1,0 +1,577 @@
+// A burst of discovery answers as a scan of output nodes brings it: N answers (1000 by
+// default) from N fake nodes, each from its own address, sent back to back (within
+// about 10 ms) to the link's socket, whose receive buffer is set to the stock
+// 212,992 bytes (the machine may allow more, which would hide losses).
+// The client runs free meanwhile: event loop with its timers, the output node page
+// shown and painted, the wall editor and the registry fed by the link, the message
+// log at the shipped level writing its file.
+// Per round:
+//   kept/lost - answers that reached the discovery handler,
+//   stall     - the longest time the GUI thread left a posted event waiting (probed
+//               every millisecond from another thread: what a click would wait),
+//               while the burst is handled (until "done") and over the whole round
+//               (the scan's follow-up and 3 s of quiet included; "at" is when that
+//               longest one began),
+//   done      - from the first answer sent until the node table held its last change
+//               of the round (every kept answer's row added or updated, duplicate
+//               addresses marked),
+//   painted   - until the first paint of the table after that change ("-" when the
+//               change was out of view and nothing needed painting),
+//   cpu wait  - how long the GUI thread was ready to run but had no CPU during the
+//               round (a loaded machine shows up here, not in our work).
+// Baseline in the same run, rounds interleaved with ours: a bare socket with the same
+// receive buffer drained by a thread doing nothing else, fed the same burst ("done"
+// is the last answer read); it shows what the machine itself keeps and how long the
+// idle GUI thread leaves the probe waiting.
+// The first round appends the rows; later rounds update them (a new name each round),
+// as at every start of the client with the tables it saved.
+// Runs in a private network namespace: the answers travel over the loopback only.
+
+#include "fakenode.h"
+#include "messagelog.h"
+#include "inputconfigurationwidget.h"
+#include "inputoutputsettingswidget.h"
+#include "outputconfigurationwidget.h"
+#include "screengroupmanagementwidget.h"
+#include "udpcommunication.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+QElapsedTimer g_clock;
+qint64 now() { return g_clock.nsecsElapsed(); }
+double ms(qint64 ns) { return ns / 1e6; }
+
+quint32 nodeAddress(int i, int answers)
+{
+    // Every hundredth node shares the address of the one before: the page marks them.
+    if (i % 100 == 99 && answers > 1)
+        --i;
+    return (127u << 24) | ((1u + quint32(i) / 62500u) << 16) | ((quint32(i) / 250u % 250u) << 8)
+           | (quint32(i) % 250u + 1u);
+}
+
+QByteArray answer(int i, int answers, int round, int padTo)
+{
+    const QString ip = QHostAddress(nodeAddress(i, answers)).toString();
+    QJsonObject version{{QStringLiteral("software_version"), QStringLiteral("D-2.3.1")},
+                        {QStringLiteral("hardware_version"), QStringLiteral("1.0")},
+                        {QStringLiteral("mode"), QStringLiteral("normal")}};
+    QJsonObject o{{QStringLiteral("node_model"), QStringLiteral("output")},
+                  {QStringLiteral("node_board"), QStringLiteral("dec-board")},
+                  {QStringLiteral("hw_name"), QStringLiteral("VK-D100")},
+                  {QStringLiteral("tick_module"), QStringLiteral("slave")},
+                  {QStringLiteral("sync"), false},
+                  {QStringLiteral("node_ip"), ip},
+                  {QStringLiteral("node_mac"), QStringLiteral("02:00:00:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0'))
+                                                   .arg(i % 256, 2, 16, QLatin1Char('0'))},
+                  {QStringLiteral("node_name"), QStringLiteral("OUT-%1 r%2").arg(i).arg(round)},
+                  {QStringLiteral("version"), version},
+                  {QStringLiteral("uuid"), QStringLiteral("bench-%1").arg(i)},
+                  {QStringLiteral("barcode"), QStringLiteral("BC%1").arg(i)},
+                  {QStringLiteral("public"), false}};
+    QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    if (bytes.size() < padTo) {
+        o.insert(QStringLiteral("pad"), QString());
+        const int fill = padTo - int(QJsonDocument(o).toJson(QJsonDocument::Compact).size());
+        o.insert(QStringLiteral("pad"), QString(qMax(0, fill), QLatin1Char('x')));
+        bytes = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    }
+    return bytes;
+}
+
+// Number of the answer a text carries ("uuid":"bench-N"), -1 for anything else.
+int answerNumber(const QByteArray &text)
+{
+    const int at = text.indexOf("\"bench-");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const int end = text.indexOf('"', at + 7);
+    const int n = text.mid(at + 7, end - at - 7).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// The baseline: reads a socket on a thread of its own and counts the answers.
+class BareReader
+{
+public:
+    BareReader(quint16 port, int buffer)
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        const int half = buffer / 2;   // the kernel doubles what it is asked for
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+        timeval tick{0, 20000};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
+        m_thread = std::thread([this] {
+            std::vector<char> bytes(65536);
+            while (!m_stop) {
+                const ssize_t n = ::recv(m_fd, bytes.data(), bytes.size(), 0);
+                if (n < 0)
+                    continue;
+                const int number = answerNumber(QByteArray::fromRawData(bytes.data(), int(n)));
+                QMutexLocker lock(&m_mutex);
+                if (number >= 0 && number < int(m_seen.size()) && !m_seen[size_t(number)]) {
+                    m_seen[size_t(number)] = true;
+                    ++m_kept;
+                    m_last = now();
+                }
+            }
+        });
+    }
+    ~BareReader()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    int descriptor() const { return m_fd; }
+    void reset(int answers)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_seen.assign(size_t(answers), false);
+        m_kept = 0;
+        m_last = 0;
+    }
+    int kept() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_kept;
+    }
+    qint64 last() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_last;
+    }
+
+private:
+    int m_fd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable QMutex m_mutex;
+    std::vector<bool> m_seen;
+    int m_kept = 0;
+    qint64 m_last = 0;
+};
+
+// Sends the burst from another thread, each answer from its node's address.
+class BurstSender
+{
+public:
+    ~BurstSender() { join(); }
+    void start(const std::vector<QByteArray> &datagrams, int answers, quint16 port)
+    {
+        join();
+        m_done = false;
+        m_thread = std::thread([this, datagrams, answers, port] {
+            const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+            const int one = 1;
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_port = htons(3700);
+            ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            m_failed = 0;
+            m_begin = now();
+            for (size_t i = 0; i < datagrams.size(); ++i) {
+                iovec iov{const_cast<char *>(datagrams[i].constData()), size_t(datagrams[i].size())};
+                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+                msghdr msg{};
+                msg.msg_name = &to;
+                msg.msg_namelen = sizeof to;
+                msg.msg_iov = &iov;
+                msg.msg_iovlen = 1;
+                msg.msg_control = control;
+                msg.msg_controllen = sizeof control;
+                cmsghdr *c = CMSG_FIRSTHDR(&msg);
+                c->cmsg_level = IPPROTO_IP;
+                c->cmsg_type = IP_PKTINFO;
+                c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+                in_pktinfo info{};
+                info.ipi_spec_dst.s_addr = htonl(nodeAddress(int(i), answers));
+                std::memcpy(CMSG_DATA(c), &info, sizeof info);
+                if (::sendmsg(fd, &msg, 0) != datagrams[i].size())
+                    ++m_failed;
+            }
+            m_end = now();
+            ::close(fd);
+            m_done = true;
+        });
+    }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool done() const { return m_done; }
+    qint64 begin() const { return m_begin; }
+    qint64 end() const { return m_end; }
+    int failed() const { return m_failed; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_done{true};
+    std::atomic<qint64> m_begin{0};
+    std::atomic<qint64> m_end{0};
+    std::atomic<int> m_failed{0};
+};
+
+// Posts an event to the GUI thread every millisecond (one at a time) and records how
+// long each waited to be handled.
+class StallProbe
+{
+public:
+    explicit StallProbe(QObject *guiObject)
+        : m_target(guiObject)
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                if (!m_outstanding) {
+                    m_outstanding = true;
+                    const qint64 posted = now();
+                    QMetaObject::invokeMethod(m_target, [this, posted] {
+                        m_samples.push_back({posted, now() - posted});
+                        m_outstanding = false;
+                    }, Qt::QueuedConnection);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~StallProbe() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Longest wait of a probe posted in [from, to] and when it was posted; GUI thread.
+    std::pair<double, double> longestMs(qint64 from, qint64 to) const
+    {
+        std::pair<qint64, qint64> longest{from, 0};
+        for (const auto &s : m_samples) {
+            if (s.first >= from && s.first <= to && s.second > longest.second)
+                longest = s;
+        }
+        return {ms(longest.second), ms(longest.first - from)};
+    }
+
+private:
+    QObject *m_target;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_outstanding{false};
+    std::vector<std::pair<qint64, qint64>> m_samples;
+};
+
+// Runs the event loop freely until done() holds or timeoutMs passed.
+void runUntil(const std::function<bool()> &done, int timeoutMs, int checkMs = 2)
+{
+    QEventLoop loop;
+    QTimer check;
+    const qint64 deadline = now() + qint64(timeoutMs) * 1000000;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || now() > deadline)
+            loop.quit();
+    });
+    check.start(checkMs);
+    loop.exec();
+}
+
+void setReceiveBuffer(qintptr fd, int bytes)
+{
+    // The kernel doubles what it is asked for.
+    const int half = bytes / 2;
+    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+}
+
+int receiveBuffer(qintptr fd)
+{
+    int size = 0;
+    socklen_t len = sizeof size;
+    ::getsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &size, &len);
+    return size;
+}
+
+// Time the calling thread spent runnable but waiting for a CPU (the machine's load,
+// not our work), in ns; 0 where the kernel does not tell.
+qint64 runQueueWait()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+struct Result
+{
+    int kept = 0;
+    double sentMs = 0;
+    double burstStallMs = 0;   // until done
+    double stallMs = 0;
+    double stallAtMs = 0;   // when the longest stall began, from the first answer sent
+    double cpuWaitMs = 0;   // the GUI thread waiting for a CPU during the round
+    double doneMs = -1;    // ours: table up to date; baseline: last answer read
+    double paintMs = -1;   // ours: first paint of the table after that
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    g_clock.start();
+    const bool isolated = FakeNetwork::isolate();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The client runs without a console: its log goes to the file only.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    STMsgLogger::installMessageHandler();
+    QApplication app(argc, argv);
+
+    int rounds = 4;
+    int answers = 1000;
+    int padTo = 0;
+    int buffer = 212992;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--rounds"))
+            rounds = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--answers"))
+            answers = qBound(1, args[i + 1].toInt(), 60000);
+        else if (args[i] == QLatin1String("--size"))
+            padTo = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rcvbuf"))
+            buffer = args[i + 1].toInt();
+    }
+    if (!isolated) {
+        std::printf("not in a private network namespace: nothing is sent\n");
+        return 1;
+    }
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QDir().mkpath(QStringLiteral("config"));
+    STMsgLogger::logger().setLogRoot(dir.path());
+    STMsgLogger::logger().setLogLevel(3);   // the level the client starts with
+
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->udpBind(QStringLiteral("127.0.0.1"));
+    if (!link->isBound()) {
+        std::printf("the link could not bind port 41234\n");
+        return 1;
+    }
+    setReceiveBuffer(link->socket->socketDescriptor(), buffer);
+
+    BareReader bare(41300, buffer);
+
+    InputConfigurationWidget::getInstance();
+    ScreenGroupManagementWidget::getInstance();
+    OutputConfigurationWidget *page = OutputConfigurationWidget::getInstance();
+    QTableWidget *table = page->settingsWidget()->nodeTable();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Last change of the node table and every paint of it.
+    qint64 lastChange = 0;
+    std::vector<qint64> paints;
+    QAbstractItemModel *model = table->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { lastChange = now(); });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { lastChange = now(); });
+    struct PaintWatch : QObject
+    {
+        std::vector<qint64> *paints = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                paints->push_back(now());
+            return false;
+        }
+    } watch;
+    watch.paints = &paints;
+    table->viewport()->installEventFilter(&watch);
+
+    QObject probeTarget;
+    StallProbe probe(&probeTarget);
+    BurstSender sender;
+
+    std::vector<bool> seen;
+    int kept = 0;
+    qint64 lastHandled = 0;
+    auto count = [&](const QByteArray &text) {
+        const int n = answerNumber(text);
+        if (n < 0 || n >= answers || seen[size_t(n)])
+            return;
+        seen[size_t(n)] = true;
+        ++kept;
+        lastHandled = now();
+    };
+    link->setDispatchTrace([&](const char *handler, const QString &text) {
+        if (qstrcmp(handler, "setNodeInformation") == 0)
+            count(text.toUtf8());
+    });
+
+    auto runBurst = [&](int round, quint16 port) {
+        const bool ours = port == UdpCommunication::kPort;
+        std::vector<QByteArray> datagrams;
+        for (int i = 0; i < answers; ++i)
+            datagrams.push_back(answer(i, answers, round, padTo));
+        seen.assign(size_t(answers), false);
+        kept = 0;
+        lastHandled = 0;
+        bare.reset(answers);
+        paints.clear();
+        const qint64 changeBefore = lastChange;
+        link->bScan = true;
+        const qint64 waitBefore = runQueueWait();
+        const qint64 t0 = now();
+        sender.start(datagrams, answers, port);
+        // Done when every answer arrived, or 3 s after the last one with none coming.
+        runUntil([&] {
+            if (!ours) {
+                kept = bare.kept();
+                lastHandled = bare.last();
+            }
+            return kept == answers || (sender.done() && now() - std::max(lastHandled, sender.end()) > 3000000000LL);
+        }, 600000);
+        sender.join();
+        // The scan's follow-up (700 ms after the last answer) and the last paints.
+        runUntil([] { return false; }, 1200);
+        Result r;
+        r.kept = kept;
+        r.sentMs = ms(sender.end() - sender.begin());
+        std::tie(r.stallMs, r.stallAtMs) = probe.longestMs(t0, now());
+        r.cpuWaitMs = ms(runQueueWait() - waitBefore);
+        const qint64 doneAt = ours ? lastChange : lastHandled;
+        if (doneAt > t0)
+            r.burstStallMs = probe.longestMs(t0, doneAt).first;
+        if (ours) {
+            if (lastChange > changeBefore) {
+                r.doneMs = ms(lastChange - t0);
+                for (qint64 p : paints) {
+                    if (p >= lastChange) {
+                        r.paintMs = ms(p - t0);
+                        break;
+                    }
+                }
+            }
+        } else if (kept) {
+            r.doneMs = ms(lastHandled - t0);
+        }
+        if (sender.failed())
+            std::printf("  (%d sends failed)\n", sender.failed());
+        return r;
+    };
+
+    const int datagramSize = answer(answers - 1, answers, 0, padTo).size();
+    std::printf("%d answers of %d bytes, receive buffers %d bytes (link) and %d bytes (bare reader), "
+                "log level 3 to a file\n",
+                answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
+                receiveBuffer(bare.descriptor()));
+    std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
+                "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms");
+    auto line = [&](int round, const char *who, const Result &r) {
+        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept,
+                    answers - r.kept, r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
+        if (r.paintMs < 0)
+            std::printf("%8s\n", "-");
+        else
+            std::printf("%8.1f\n", r.paintMs);
+        std::fflush(stdout);
+    };
+    std::vector<Result> ours, bares;
+    for (int round = 0; round < rounds; ++round) {
+        // Interleaved, baseline first: both see the machine in the same state.
+        bares.push_back(runBurst(round, 41300));
+        line(round + 1, "bare", bares.back());
+        ours.push_back(runBurst(round, UdpCommunication::kPort));
+        line(round + 1, "link", ours.back());
+    }
+    std::printf("node table rows: %d\n", table->rowCount());
+    auto summary = [&](const char *what, size_t from, size_t to) {
+        std::vector<double> ok, kb, so, sb, d, db, bo, bb;
+        for (size_t i = from; i < to; ++i) {
+            ok.push_back(ours[i].kept);
+            kb.push_back(bares[i].kept);
+            so.push_back(ours[i].stallMs);
+            sb.push_back(bares[i].stallMs);
+            bo.push_back(ours[i].burstStallMs);
+            bb.push_back(bares[i].burstStallMs);
+            d.push_back(ours[i].doneMs);
+            db.push_back(bares[i].doneMs);
+        }
+        if (ok.empty())
+            return;
+        const double done = median(d), read = median(db);
+        std::printf("%s (median of %zu): kept link %.0f / bare %.0f of %d; longest stall in the burst link %.1f ms / "
+                    "bare %.1f ms, in the round link %.1f ms / bare %.1f ms; done link %.1f ms / read bare %.1f ms "
+                    "(ratio %.1f)\n",
+                    what, ok.size(), median(ok), median(kb), answers, median(bo), median(bb), median(so), median(sb),
+                    done, read, read > 0 ? done / read : 0.0);
+    };
+    summary("first burst, rows added", 0, 1);
+    summary("repeat bursts, rows updated", 1, ours.size());
+
+    // Quiet afterwards: the GUI thread must sleep, not poll the socket it no longer reads.
+    probe.stop();
+    runUntil([] { return false; }, 100);
+    timespec before{}, after{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    runUntil([] { return false; }, 2000, 500);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    const double cpu = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    std::printf("GUI thread CPU while quiet: %.1f ms in 2000 ms (the link's 3 s watchdog timer included)\n", cpu);
+    link->setDispatchTrace(nullptr);
+    return 0;
+}
