@@ -220,10 +220,15 @@ QRectF CWindowWidget::wallRect() const
 
 void CWindowWidget::setWindowConf(const WINDOW_CONF &conf, bool apply)
 {
+    const WINDOW_CONF before = winConf;
     if (validWindowIndex(conf.nIndexWindow))
         winConf = conf;
     applyGeometry(apply);
-    refresh();
+    // Records change often without anything painted changing (a layout stamps every
+    // window with its wall): repainting 300 windows for that would stall the canvas.
+    if (winConf.nIndexCard != before.nIndexCard || winConf.bValid != before.bValid || winConf.nX != before.nX
+        || winConf.nY != before.nY || winConf.nWidth != before.nWidth || winConf.nHeight != before.nHeight)
+        refresh();
 }
 
 void CWindowWidget::setMaxButtonPicture()
