@@ -6,6 +6,7 @@
 // bytes, runs the parser as the link does (the datagram decoded as UTF-8) and checks
 // a few properties that must hold for every input; false means a property broke.
 
+#include "ipv4address.h"
 #include "nodediscovery.h"
 #include "nodereply.h"
 #include "protocol/configreplies.h"
@@ -38,6 +39,17 @@ inline bool discovery(const QByteArray &data)
     if (NodeDiscovery::parseNodeInfo(data, &info, &isPublic)) {
         if (NodeDiscovery::scanRow(info).size() != 6 || NodeDiscovery::wallEditorRow(info).size() != 3)
             return false;
+        // The plain form of an address names the same address and is its own plain form.
+        quint32 named = 0;
+        if (Ipv4Address::parse(info.node_ip, &named)) {
+            const QString plain = Ipv4Address::canonical(info.node_ip);
+            quint32 again = 0;
+            if (!Ipv4Address::parse(plain, &again) || again != named || Ipv4Address::canonical(plain) != plain)
+                return false;
+            if (NodeDiscovery::isFromOwnAddress(info, QHostAddress(named)) != true)
+                return false;
+        }
+        Ipv4Address::canonicalUrl(info.node_name);
     }
     return true;
 }

@@ -68,6 +68,11 @@ private:
 
 HomePageWidget *HomePageWidget::s_instance = nullptr;
 
+void HomePageWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 HomePageWidget *HomePageWidget::getInstance()
 {
     if (!s_instance) {
@@ -118,6 +123,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
     readConfg();
 
     LinkPeers::setConsole(this);
+    PagePeers::setHomePage(this);
     PreviewListPeer::registerPeer(this);
     BusyOverlayGuard::setOverlayTarget(this);
 }
@@ -125,6 +131,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
 HomePageWidget::~HomePageWidget()
 {
     LinkPeers::remove(static_cast<LinkConsolePeer *>(this));
+    PagePeers::remove(static_cast<HomePagePeer *>(this));
     PreviewListPeer::removePeer(this);
     if (BusyOverlayGuard::overlayTarget() == this)
         BusyOverlayGuard::setOverlayTarget(nullptr);
@@ -241,8 +248,6 @@ void HomePageWidget::firstShowSearch()
 {
     m_pLeftWidget->inputListWidget()->onRefreshSignalSource();
     UdpCommunication *link = UdpCommunication::getInstance();
-    link->bScan = true;
-    link->isOutputConfigurationButClicked = false;
     MSubCardManage::getInstance()->clearOutputCards();
-    link->send("239.255.255.250", 3700, "FIND_NODE_UNI");
+    link->startScan(Protocol::NodeSide::Output);
 }

@@ -2,6 +2,7 @@
 #define HOMEPAGEWIDGET_H
 
 #include "linkpeers.h"
+#include "pagepeers.h"
 #include "preview/previewlistpeer.h"
 #include "wallhost.h"
 
@@ -18,11 +19,13 @@ class TopToolbarWidget;
 // output group with its tool bar and output-group bar, the input list, the preview
 // row and the scene list. It is the device link's console peer, the wall view's
 // host, the preview row the players fill and the page the busy overlay covers.
-class HomePageWidget : public QWidget, public LinkConsolePeer, public PreviewListPeer
+class HomePageWidget : public QWidget, public LinkConsolePeer, public PreviewListPeer, public HomePagePeer
 {
     Q_OBJECT
 public:
     static HomePageWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~HomePageWidget() override;
 
     // Output group 1..34 shown; a number outside keeps the current one. Pauses
@@ -35,7 +38,7 @@ public:
     // Reads "config/PageScreenModeConfig.dat" into the wall model and the node registry.
     void readConfg();
     // The output-group button showing oldText shows newText.
-    void renameOutputGroup(const QString &oldText, const QString &newText);
+    void renameOutputGroup(const QString &oldText, const QString &newText) override;
 
     MScreenViewWidget *screenViewWidget() const { return m_pScreenView; }
     TopToolbarWidget *topToolbarWidget() const { return m_pTopToolbar; }

@@ -76,10 +76,8 @@ void MInputListWidget::refreshTreeList()
 void MInputListWidget::onRefreshSignalSource()
 {
     UdpCommunication *link = UdpCommunication::getInstance();
-    link->bScan = true;
-    link->isInputConfigurationButClicked = true;
     MSubCardManage::getInstance()->clearInputCards();
-    link->send("239.255.255.250", 11, "FIND_NODE_UNI");
+    link->startScan(Protocol::NodeSide::Input, Protocol::kScanNormal, true);
     QTimer::singleShot(1000, this, &MInputListWidget::refreshTreeList);
     QTimer::singleShot(1500, this, [] { MSubCardManage::getInstance()->refreshItemShowList(); });
 }

@@ -61,6 +61,12 @@ qint32 readGroup(const QJsonValue &v)
 
 } // namespace
 
+void CUserManage::resetInstance()
+{
+    g_instance.store(nullptr, std::memory_order_release);
+    g_owner.reset();
+}
+
 CUserManage *CUserManage::getInstance()
 {
     CUserManage *store = g_instance.load(std::memory_order_acquire);

@@ -36,6 +36,8 @@ class CUserManage
 {
 public:
     static CUserManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
 
     // First account in ascending id order whose name equals name exactly.
     User_Info findUserByName(const QString &name) const;

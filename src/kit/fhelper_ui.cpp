@@ -1,6 +1,7 @@
 #include "fhelper.h"
 
 #include "fmessagedialog.h"
+#include "messagehooks.h"
 #include "my_warning.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,10 @@ bool s_noticeOnScreen = false;
 
 void runMessageBox(QWidget *parent, int type, const QString &title, const QString &text)
 {
+    if (MessageHooks::hasBoxHook()) {
+        MessageHooks::box(type, title, text);
+        return;
+    }
     // On the heap and guarded: the nested event loop may destroy parent, and the box with it.
     QPointer<FMessageDialog> box = new FMessageDialog(parent);
     box->setMessage(type, title, text);
@@ -40,6 +45,7 @@ void FHelper::ShowMessageBoxInfo(QWidget *parent, const QString &text)
 
 void FHelper::HintMessage(QWidget *parent, const QString &text, int kind)
 {
+    MessageHooks::notice(text, kind);
     // The notice lives inside parent; without one there is nowhere to show it.
     if (!parent) {
         qWarning() << "FHelper::HintMessage---no parent, notice dropped:" << text;

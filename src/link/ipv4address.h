@@ -17,6 +17,20 @@ bool parse(const QString &text, quint32 *address);
 // stays allowed (test peers live there).
 bool isNodeAddress(const QString &text);
 
+// The address as every text leaving the program writes it: four plain decimal parts
+// ("10.99.000.010" -> "10.99.0.10"). A text that is not a dotted address comes back
+// unchanged.
+QString canonical(const QString &text);
+QString fromValue(quint32 address);
+
+// A URL whose host is a dotted address with leading zeros, with that host written
+// plainly ("rtsp://user:pw@010.0.0.1:554/1" -> "rtsp://user:pw@10.0.0.1:554/1");
+// anything else unchanged.
+QString canonicalUrl(const QString &url);
+
+// Whether two texts name the same address (either form); false when one does not parse.
+bool same(const QString &a, const QString &b);
+
 } // namespace Ipv4Address
 
 #endif // IPV4ADDRESS_H

@@ -2,6 +2,7 @@
 #define LINKPEERS_H
 
 #include "nodereply.h"
+#include "protocol/advancedrows.h"
 #include "wallrecords.h"
 
 #include <QString>
@@ -56,6 +57,7 @@ public:
     virtual void checkRepeatIp() = 0;
     // Reorders the registry's input numbers to follow the page's node table.
     virtual void setInputNodeListOrder() = 0;
+    // kind: an InputAdvancedKind (protocol/advancedrows.h).
     virtual void setInputAdvancedInfo(NODE_PARAM_CONF conf, int kind) = 0;
     virtual void setInputAudioInfo(NODE_MEDIA_CONF conf) = 0;
     // name, IP, mask, gateway, MAC.
@@ -72,6 +74,7 @@ public:
     virtual ~LinkOutputPagePeer() = default;
     virtual void refreshOutputNodeInfo(const QStringList &row) = 0;
     virtual void checkRepeatIp() = 0;
+    // kind: an OutputAdvancedKind.
     virtual void setOutputAdvancedInfo(NODE_PARAM_CONF conf, int kind) = 0;
     virtual void setOutputAudioInfo(NODE_MEDIA_CONF conf) = 0;
     virtual void setOutputAddressInfo(const QStringList &info) = 0;
@@ -86,8 +89,9 @@ class LinkWallPeer
 {
 public:
     virtual ~LinkWallPeer() = default;
-    // Wall model: adds or replaces a window of group g.
-    virtual void insertWindow(int group, const WINDOW_CONF &window) = 0;
+    // Wall model: the windows decoder reported for group replace those it reported
+    // before (windows the view has numbered stay); returns how many were kept.
+    virtual int replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows) = 0;
     // Live wall view: draws the current group's windows, empties the view, asks the
     // decoders for their windows, enables or disables the view's canvas.
     virtual void openWindows2() = 0;

@@ -2,6 +2,7 @@
 #include "preview/msubcardmanageprivate.h"
 
 #include "fhelper.h"
+#include "ipv4address.h"
 #include "streamplan.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,13 @@
 namespace {
 const QString kInputModel = QStringLiteral("input");
 const QString kOutputModel = QStringLiteral("output");
+
+// A stored address and a sender's match when they name the same node, also when the
+// stored one was written with leading zeros.
+bool sameNodeAddress(const QString &stored, const QString &ip)
+{
+    return stored == ip || Ipv4Address::same(stored, ip);
+}
 
 // A value written through QSettings reads back as one text; a hand-edited entry with
 // an unquoted "," reads back as a list: join it again.
@@ -85,6 +93,11 @@ void MSubCardManage::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+}
+
+void MSubCardManage::resetInstance()
+{
+    destroyInstance();
 }
 
 MSubCardManage::MSubCardManage(QWidget *parent)
@@ -184,6 +197,17 @@ SUB_CARD_CONF MSubCardManage::getOutputCardConfByIp(const QString &ip) const
     return SUB_CARD_CONF();
 }
 
+bool MSubCardManage::isOutputNodeAddress(const QString &ip) const
+{
+    if (ip.isEmpty())
+        return false;
+    for (const SUB_CARD_CONF &conf : outputCardMap) {
+        if (conf.node_model == kOutputModel && sameNodeAddress(conf.node_ip, ip))
+            return true;
+    }
+    return false;
+}
+
 QList<SUB_CARD_CONF> MSubCardManage::getInputCardConfList() const
 {
     return inputCardMap.values();
@@ -220,13 +244,25 @@ void MSubCardManage::setInputCardConf(const SUB_CARD_CONF &conf)
     }
 }
 
-void MSubCardManage::setOutputCardConf(const SUB_CARD_CONF &conf)
+bool MSubCardManage::setOutputCardConf(const SUB_CARD_CONF &conf)
 {
     if (conf.node_model != kOutputModel)
-        return;
+        return false;
+    // Every answer with a new uuid would otherwise add a decoder for good: the pages
+    // list them and their tables are saved.
+    if (!outputCardMap.contains(conf.uuid) && outputCardMap.size() >= kMaxOutputNodes) {
+        if (!m_outputBoundWarned) {
+            qWarning() << "MSubCardManage::setOutputCardConf---" << kMaxOutputNodes
+                       << "output nodes known; further new output nodes are ignored, first refused:" << conf.uuid
+                       << conf.node_ip;
+            m_outputBoundWarned = true;
+        }
+        return false;
+    }
     outputCardMap.insert(conf.uuid, conf);
     if (!outputUuids.contains(conf.uuid))
         outputUuids.append(conf.uuid);
+    return true;
 }
 
 void MSubCardManage::setInputSourceMap(const SUB_CARD_CONF &conf)
@@ -249,6 +285,7 @@ void MSubCardManage::clearInputCards()
 void MSubCardManage::clearOutputCards()
 {
     outputCardMap.clear();
+    m_outputBoundWarned = false;
 }
 
 void MSubCardManage::updateVideoStreamCards()
@@ -329,6 +366,9 @@ SUB_CARD_CONF MSubCardManage::calculateMulticastData(const QString &ip) const
     if (!plan.valid)
         return SUB_CARD_CONF();
     SUB_CARD_CONF conf = getInputCardConfByIp(ip);
+    // The address goes into commands and URLs from here: plain decimal only.
+    if (!conf.node_ip.isEmpty())
+        conf.node_ip = Ipv4Address::canonical(conf.node_ip);
     conf.node_mMcastIp = plan.mainIp;
     conf.node_mMcastPort = plan.mainPort;
     conf.node_s0McastIp = plan.mainIp;

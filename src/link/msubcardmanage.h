@@ -22,6 +22,8 @@ class MSubCardManage : public QWidget
     Q_OBJECT
 public:
     static MSubCardManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
 
     // Lookups return copies; a miss gives a default record or the stated value.
     SUB_CARD_CONF getCardConf(int nIndexCard) const;
@@ -33,9 +35,16 @@ public:
     int getInputSourceIndex(const QString &uuid) const;    // -1 when never numbered
     int getOutIpMapId(const QString &ip) const;            // 0 when never stored
     bool isOutputUuid(const QString &uuid) const;
+    // Whether an output node of the registry has this address (any dotted form).
+    bool isOutputNodeAddress(const QString &ip) const;
+
+    // At most this many output nodes are kept; inputs are bounded by their numbers.
+    static constexpr int kMaxOutputNodes = 1000;
 
     void setInputCardConf(const SUB_CARD_CONF &conf);
-    void setOutputCardConf(const SUB_CARD_CONF &conf);
+    // False (nothing stored) for a record that is not "output" and for a new uuid
+    // once kMaxOutputNodes are known; the first refusal is logged as a warning.
+    bool setOutputCardConf(const SUB_CARD_CONF &conf);
     void setInputSourceMap(const SUB_CARD_CONF &conf);
     void setOutIpMapId(const QString &ip, int n);
     void clearInputCards();
@@ -98,6 +107,7 @@ private:
 
     static MSubCardManage *s_instance;
     MSubCardManagePrivate *d = nullptr;
+    bool m_outputBoundWarned = false;
 };
 
 #endif // MSUBCARDMANAGE_H

@@ -1,5 +1,7 @@
 #include "nodediscovery.h"
 
+#include "ipv4address.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -31,6 +33,14 @@ bool NodeDiscovery::parseNodeInfo(const QByteArray &datagram, NODE_INFO *info, b
     if (isPublic)
         *isPublic = o.value(QLatin1String("public")).toBool();
     return true;
+}
+
+bool NodeDiscovery::isFromOwnAddress(const NODE_INFO &info, const QHostAddress &sender)
+{
+    bool ok = false;
+    const quint32 from = sender.toIPv4Address(&ok);
+    quint32 named = 0;
+    return ok && Ipv4Address::parse(info.node_ip, &named) && named == from;
 }
 
 QStringList NodeDiscovery::scanRow(const NODE_INFO &info)

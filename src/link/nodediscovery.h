@@ -2,9 +2,12 @@
 #define NODEDISCOVERY_H
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include "protocol/protocolconstants.h"
 
 // What a node says about itself in answer to "FIND_NODE_UNI" or
 // "FIND_NODE_MULTICAST:<port>": one JSON object. A missing key reads as empty or false.
@@ -27,19 +30,23 @@ struct NODE_INFO
 
 namespace NodeDiscovery {
 
-// Discovery requests and where they go.
-inline QString multicastGroup() { return QStringLiteral("239.255.255.250"); }
-inline QString findRequest() { return QStringLiteral("FIND_NODE_UNI"); }
-inline QString findRequestCrossNetwork() { return QStringLiteral("FIND_NODE_MULTICAST:41234"); }
-constexpr quint16 kInputFindPort = 11;
-constexpr quint16 kInputCrossNetworkFindPort = 3701;
-constexpr quint16 kOutputFindPort = 3700;
-constexpr quint16 kEncoderConfigPort = 12345;
-constexpr quint16 kDecoderConfigPort = 41234;
+// Discovery requests and where they go (protocolconstants.h).
+inline QString multicastGroup() { return Protocol::discoveryGroup(); }
+using Protocol::findRequest;
+using Protocol::findRequestCrossNetwork;
+using Protocol::kInputFindPort;
+using Protocol::kInputCrossNetworkFindPort;
+using Protocol::kOutputFindPort;
+using Protocol::kEncoderConfigPort;
+using Protocol::kDecoderConfigPort;
 
 // Reads one datagram as a node description; false (and info untouched) when it is
 // not a JSON object. isPublic receives the "public" flag when given.
 bool parseNodeInfo(const QByteArray &datagram, NODE_INFO *info, bool *isPublic = nullptr);
+
+// Whether the answer came from the address it names as node_ip (either dotted form;
+// an IPv4 sender may be reported in its "::ffff:" form).
+bool isFromOwnAddress(const NODE_INFO &info, const QHostAddress &sender);
 
 // The row the node pages show while scanning: "   name", address, "true"/"false",
 // master/slave text, uuid, software version.

@@ -1,8 +1,10 @@
 #include "nodereply.h"
 
+#include "protocol/protocolconstants.h"
+
 NodeIniReply NodeIniReply::section(const QString &text, const QString &tag)
 {
-    const bool sysMsg = tag == QLatin1String("[sys_msg]");
+    const bool sysMsg = tag == QLatin1String(Protocol::kSysMsgTag);
     return NodeIniReply(text, tag, sysMsg ? QLatin1Char(':') : QLatin1Char('='), !sysMsg);
 }
 

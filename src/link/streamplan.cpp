@@ -1,6 +1,7 @@
 #include "streamplan.h"
 
 #include "fhelper.h"
+#include "ipv4address.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -10,7 +11,9 @@ StreamMulticastPlan StreamMulticastPlan::forAddress(const QString &ip)
     StreamMulticastPlan plan;
     if (!FHelper::IsIpAddress(ip))
         return plan;
-    const QStringList parts = ip.split(QLatin1Char('.'));
+    // The group addresses go into commands to the decoders: written without leading
+    // zeros, which a reader could take for octal. The port digit is the same either way.
+    const QStringList parts = Ipv4Address::canonical(ip).split(QLatin1Char('.'));
     if (parts.size() < 4)
         return plan;
     const QString c = parts.at(2);

@@ -18,7 +18,7 @@ struct StreamMulticastPlan
     quint16 snapPort = 0;
 
     // An invalid plan for anything that is not a dotted IPv4 text. The third and
-    // fourth parts go into the group addresses as written.
+    // fourth parts go into the group addresses in plain decimal ("01" as "1").
     static StreamMulticastPlan forAddress(const QString &ip);
 };
 

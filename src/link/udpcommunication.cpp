@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
@@ -20,7 +21,7 @@
 #endif
 
 namespace {
-const QString kWallGroup = QStringLiteral("224.168.1.1");
+const QString kWallGroup = Protocol::wallGroup();
 // A burst of discovery answers (1-1.4 KB each) must fit while the GUI thread is busy.
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
 
@@ -56,6 +57,11 @@ void UdpCommunication::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+}
+
+void UdpCommunication::resetInstance()
+{
+    destroyInstance();
 }
 
 UdpCommunication::UdpCommunication(QObject *parent)
@@ -140,6 +146,12 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
     const int nul = datagram.indexOf('\0');
     if (nul >= 0)
         datagram.truncate(nul);
+    if (m_sendTrace) {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        m_sendTrace({ip, port, QString::fromUtf8(datagram), clock.elapsed()});
+    }
 
     // Unbound, Qt would bind a random port by itself and send from there.
     if (!isBound()) {
@@ -213,17 +225,17 @@ void UdpCommunication::dispatch(const QString &text)
         void (UdpCommunication::*handler)(QString);
     };
     static const Route routes[] = {
-        {"GetWindows", "getOpenWindows", &UdpCommunication::getOpenWindows},
-        {"[net]", "setNetInformation", &UdpCommunication::setNetInformation},
-        {"[venc]", "setVideoInformation", &UdpCommunication::setVideoInformation},
-        {"[software]", "setSoftwareInformation", &UdpCommunication::setSoftwareInformation},
-        {"[media.scode]", "setMediaInformation", &UdpCommunication::setMediaInformation},
-        {"[sys_msg]", "setSysMsgInformation", &UdpCommunication::setSysMsgInformation},
-        {"[serial]", "setSerialInformation", &UdpCommunication::setSerialInformation},
-        {"[oled]", "setOledInformation", &UdpCommunication::setOledInformation},
-        {"k232uartspeed", "setPeripheralInformation", &UdpCommunication::setPeripheralInformation},
-        {"CallScene", "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
-        {"GetSceneNames", "setSceneData", &UdpCommunication::setSceneData},
+        {Protocol::kGetWindowsReport, "getOpenWindows", &UdpCommunication::getOpenWindows},
+        {Protocol::kNetTag, "setNetInformation", &UdpCommunication::setNetInformation},
+        {Protocol::kVencTag, "setVideoInformation", &UdpCommunication::setVideoInformation},
+        {Protocol::kSoftwareTag, "setSoftwareInformation", &UdpCommunication::setSoftwareInformation},
+        {Protocol::kMediaScodeTag, "setMediaInformation", &UdpCommunication::setMediaInformation},
+        {Protocol::kSysMsgTag, "setSysMsgInformation", &UdpCommunication::setSysMsgInformation},
+        {Protocol::kSerialTag, "setSerialInformation", &UdpCommunication::setSerialInformation},
+        {Protocol::kOledTag, "setOledInformation", &UdpCommunication::setOledInformation},
+        {Protocol::kPeripheralKey, "setPeripheralInformation", &UdpCommunication::setPeripheralInformation},
+        {Protocol::kCallSceneReport, "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
+        {Protocol::kGetSceneNamesReport, "setSceneData", &UdpCommunication::setSceneData},
     };
     for (const Route &route : routes) {
         if (text.contains(QLatin1String(route.marker))) {
@@ -297,6 +309,14 @@ void UdpCommunication::setNodeInformation(QString text)
                    << "from" << senderAddress.toString();
         return;
     }
+    // A node answers from its own address: an answer naming another address is
+    // someone else's word for a node and would take numbers and rows for good.
+    if (!NodeDiscovery::isFromOwnAddress(info, senderAddress)) {
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+                   << "from" << senderAddress.toString();
+        return;
+    }
+    info.node_ip = Ipv4Address::canonical(info.node_ip);
     MSubCardManage *registry = MSubCardManage::getInstance();
 
     if (isInput) {
@@ -329,7 +349,7 @@ void UdpCommunication::setNodeInformation(QString text)
             NODE_PARAM_CONF param;
             param.hwName = info.hw_name;
             if (LinkInputPagePeer *page = LinkPeers::inputPage())
-                page->setInputAdvancedInfo(param, 6);
+                page->setInputAdvancedInfo(param, int(InputAdvancedKind::HardwareName));
         }
         bQuery = false;
 
@@ -356,7 +376,8 @@ void UdpCommunication::setNodeInformation(QString text)
     conf.tick_module = info.tick_module;
     conf.sync = info.sync;
     conf.software_version = info.software_version;
-    registry->setOutputCardConf(conf);
+    if (!registry->setOutputCardConf(conf))
+        return;
 
     if (bScan) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
@@ -443,4 +464,48 @@ void UdpCommunication::refreshWindowTimerTimeout()
     if (LinkWallPeer *wall = LinkPeers::wall())
         wall->openWindows2();
     qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
+}
+
+bool UdpCommunication::sendDiscovery(Protocol::NodeSide side, int mode)
+{
+    const quint16 port = Protocol::findPort(side, mode);
+    if (port == 0) {
+        qWarning() << "UdpCommunication::sendDiscovery---no request for scan mode" << mode;
+        return false;
+    }
+    return send(Protocol::discoveryGroup(), port, Protocol::findRequest(mode));
+}
+
+void UdpCommunication::setScanFollowUp(Protocol::NodeSide side, bool followUp)
+{
+    if (side == Protocol::NodeSide::Input)
+        isInputConfigurationButClicked = followUp;
+    else
+        isOutputConfigurationButClicked = followUp;
+}
+
+bool UdpCommunication::startScan(Protocol::NodeSide side, int mode, bool followUp)
+{
+    bScan = true;
+    if (side == Protocol::NodeSide::Output || followUp)
+        setScanFollowUp(side, followUp);
+    return sendDiscovery(side, mode);
+}
+
+void UdpCommunication::endScan()
+{
+    bScan = false;
+}
+
+void UdpCommunication::startQuery(const QString &ip, Protocol::NodeSide page)
+{
+    startQuery(ip);
+    bInputAdvancedQuery = page == Protocol::NodeSide::Input;
+    bScan = false;
+}
+
+void UdpCommunication::endQuery()
+{
+    bQuery = false;
+    queryNodeIp.clear();
 }

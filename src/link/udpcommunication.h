@@ -8,7 +8,10 @@
 
 #include <functional>
 
+#include "protocol/protocolconstants.h"
+
 class QUdpSocket;
+class DecoderRelease;
 
 // The one UDP link of all device traffic: every command leaves through send(), every
 // datagram arriving on port 41234 is read by receivedUdpData() and handed to the
@@ -18,8 +21,10 @@ class UdpCommunication : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kPort = 41234;
+    static constexpr quint16 kPort = Protocol::kLinkPort;
     static UdpCommunication *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
 
     // Binds the link to port 41234 for the local address chosen at login.
     void udpBind(QString ip);
@@ -38,6 +43,32 @@ public:
     // before the handler runs.
     using DispatchTrace = std::function<void(const char *handler, const QString &text)>;
     void setDispatchTrace(DispatchTrace trace) { m_dispatchTrace = std::move(trace); }
+    // The twin for sends: called at every send() with the target, the text as it
+    // goes out and a monotonic time, also when the link is unbound and nothing leaves,
+    // so that commands to groups and privileged ports can be checked without a socket.
+    struct SendRecord
+    {
+        QString address;
+        quint16 port = 0;
+        QString text;
+        qint64 msecs = 0;       // monotonic clock, milliseconds
+    };
+    using SendTrace = std::function<void(const SendRecord &record)>;
+    void setSendTrace(SendTrace trace) { m_sendTrace = std::move(trace); }
+
+    // Entry points of the pages' node searches and queries; the flags below stay for
+    // the parsers and the pages that read them.
+    // A scan of one side: sets bScan and sends the request of the mode (1 normal,
+    // 2 cross-network; any other mode sends nothing) to the discovery group. With
+    // followUp the end of the scan pushes the stream settings to the input nodes or
+    // asks the output nodes for their software settings; without it an output scan
+    // drops that follow-up, while an input follow-up once asked for stays for the run.
+    bool startScan(Protocol::NodeSide side, int mode = Protocol::kScanNormal, bool followUp = false);
+    // Ends the scan window: discovery answers no longer fill the node tables.
+    void endScan();
+    // Only the request, no flag touched (a search outside a scan).
+    bool sendDiscovery(Protocol::NodeSide side, int mode = Protocol::kScanNormal);
+    void setScanFollowUp(Protocol::NodeSide side, bool followUp);
 
     // Whether a reply counts as a successful setting for the "设置成功!" notice.
     static bool isSettingAck(const QString &text);
@@ -98,6 +129,11 @@ public:
         queryNodeIp = ip;
         bQuery = true;
     }
+    // The query of one node from a node page: only its replies fill that page's
+    // tables; panel and peripheral replies go to the page of the side; a running scan
+    // window ends.
+    void startQuery(const QString &ip, Protocol::NodeSide page);
+    void endQuery();
     // Whether the datagram being handled may fill the parameter tables: a query runs
     // and its sender is the queried node.
     bool isQueriedSender() const;
@@ -112,8 +148,10 @@ private:
 
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
+    SendTrace m_sendTrace;
     bool m_pushing = false;
     bool m_receiving = false;
+    DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
 };
 
 #endif // UDPCOMMUNICATION_H

@@ -5,6 +5,7 @@
 
 #include "udpcommunication.h"
 
+#include "decoderrelease.h"
 #include "fhelper.h"
 #include "ipv4address.h"
 #include "linkpeers.h"
@@ -46,17 +47,26 @@ void UdpCommunication::getOpenWindows(QString text)
     LinkConsolePeer *console = LinkPeers::console();
     const int group = console ? console->currentGroupIndex() : 1;
     MSubCardManage *registry = MSubCardManage::getInstance();
+    // More windows than the view can show are never drawn: they are not even read.
+    QList<WINDOW_CONF> windows;
     for (const WallReplies::WindowReportEntry &entry : report.entries) {
+        if (windows.size() >= kWallWindowPoolSize)
+            break;
         const SUB_CARD_CONF source = registry->getInputCardConfByIp(entry.sourceIp);
         const SUB_CARD_CONF plan = entry.stream.contains(QLatin1String("udp://"))
                                        ? registry->calculateMulticastData(source.node_ip)
                                        : SUB_CARD_CONF();
-        const WINDOW_CONF window = WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
+        windows << WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
         qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = " << entry.sourceIp
                  << entry.stream << entry.x << entry.y << entry.width << entry.height;
-        if (LinkWallPeer *wall = LinkPeers::wall())
-            wall->insertWindow(group, window);
     }
+    // The report takes the place of what this decoder reported before, so repeats
+    // and floods cannot pile up in the wall model.
+    LinkWallPeer *wall = LinkPeers::wall();
+    const int kept = wall ? wall->replaceReportedWindows(group, sender, windows) : 0;
+    if (wall && kept < report.entries.size())
+        qWarning() << "UdpCommunication::getOpenWindows---kept" << kept << "of" << report.entries.size()
+                   << "windows reported by" << sender << "for group" << group << "; the rest dropped";
     refreshWindowTimer.start(800);
 }
 
@@ -205,9 +215,10 @@ void UdpCommunication::setVideoInformation(QString text)
         page->setInputEncodeInfo(venc.media);
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
         page->setInputAudioInfo(venc.media);
-    for (int kind : {0, 2, 3, 4}) {
+    for (InputAdvancedKind kind : {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop,
+                                   InputAdvancedKind::Network}) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(venc.param, kind);
+            page->setInputAdvancedInfo(venc.param, int(kind));
     }
 }
 
@@ -226,9 +237,9 @@ void UdpCommunication::setSoftwareInformation(QString text)
         page->setOutputAudioInfo(sw.media);
     if (LinkOutputPagePeer *page = LinkPeers::outputPage())
         page->setOutputDecodeInfo(sw.media);
-    for (int kind : {0, 2, 3}) {
+    for (OutputAdvancedKind kind : {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage())
-            page->setOutputAdvancedInfo(sw.param, kind);
+            page->setOutputAdvancedInfo(sw.param, int(kind));
     }
 }
 
@@ -239,7 +250,6 @@ void UdpCommunication::setMediaInformation(QString text)
     const ConfigReplies::MediaScodeReply scode = ConfigReplies::parseMediaScode(text);
     if (!scode.valid)
         return;
-    // Read before the pauses below, which handle other datagrams.
     const QString sender = senderAddress.toString();
     if (isQueriedSender()) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage())
@@ -251,12 +261,19 @@ void UdpCommunication::setMediaInformation(QString text)
         return;
     if (!ConfigReplies::decoderNeedsRelease(scode.wallId, sender, wall->getIpList()))
         return;
-    qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << scode.wallId;
-    send(sender, WallCommands::kPort, WallCommands::releaseVideoWall());
-    FHelper::Sleep(10);
-    if (!sender.isEmpty())
-        send(sender, WallCommands::kPort, WallCommands::releaseWindows());
-    FHelper::Sleep(10);
+    // Only decoders the client found itself are released: a reply from anyone else
+    // would make the client send commands wherever it came from.
+    if (!MSubCardManage::getInstance()->isOutputNodeAddress(sender)) {
+        qDebug() << "UdpCommunication::setMediaInformation---not a known output node, not released:" << sender;
+        return;
+    }
+    if (!m_decoderRelease) {
+        m_decoderRelease = new DecoderRelease(
+            [this](const QString &ip, quint16 port, const QString &command) { return send(ip, port, command); },
+            this);
+    }
+    if (m_decoderRelease->start(sender))
+        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << scode.wallId;
 }
 
 // "[sys_msg]": system message (location) of a node.
@@ -280,7 +297,7 @@ void UdpCommunication::setSerialInformation(QString text)
     if (!ConfigReplies::parseSerial(text, &param) || !isQueriedSender())
         return;
     if (LinkInputPagePeer *page = LinkPeers::inputPage())
-        page->setInputAdvancedInfo(param, 1);
+        page->setInputAdvancedInfo(param, int(InputAdvancedKind::Kvm));
 }
 
 // "[oled]": LCD panel settings of a node.
@@ -291,9 +308,9 @@ void UdpCommunication::setOledInformation(QString text)
         return;
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 5);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Lcd));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 1);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Lcd));
     }
 }
 
@@ -303,8 +320,8 @@ void UdpCommunication::setPeripheralInformation(QString text)
     const NODE_PARAM_CONF param = ConfigReplies::parsePeripheral(text);
     if (bInputAdvancedQuery) {
         if (LinkInputPagePeer *page = LinkPeers::inputPage())
-            page->setInputAdvancedInfo(param, 7);
+            page->setInputAdvancedInfo(param, int(InputAdvancedKind::Peripheral));
     } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
-        page->setOutputAdvancedInfo(param, 4);
+        page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     }
 }

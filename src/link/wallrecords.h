@@ -72,6 +72,10 @@ struct SCREEN_MAP_CONF
     ~SCREEN_MAP_CONF();
 };
 
+// The live wall view shows at most this many windows at once (its item pool, numbers
+// 0..299): more reported windows than that could never be drawn.
+constexpr int kWallWindowPoolSize = 300;
+
 // One video window on a wall, in wall pixels.
 struct WINDOW_CONF
 {

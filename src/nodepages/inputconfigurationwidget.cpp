@@ -13,6 +13,11 @@
 
 InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
 
+void InputConfigurationWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 InputConfigurationWidget *InputConfigurationWidget::getInstance()
 {
     if (!s_instance) {
@@ -33,13 +38,20 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_pSettingsWidget);
     LinkPeers::setInputPage(this);
+    PagePeers::setInputNodePage(this);
 }
 
 InputConfigurationWidget::~InputConfigurationWidget()
 {
     LinkPeers::remove(static_cast<LinkInputPagePeer *>(this));
+    PagePeers::remove(static_cast<NodePagePeer *>(this));
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void InputConfigurationWidget::writeNodeTable()
+{
+    m_pSettingsWidget->writeTableConfig(QStringLiteral("InputTable"));
 }
 
 void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &row)

@@ -2,6 +2,7 @@
 #define INPUTCONFIGURATIONWIDGET_H
 
 #include "linkpeers.h"
+#include "pagepeers.h"
 
 #include <QWidget>
 
@@ -9,14 +10,18 @@ class InputOutputSettingsWidget;
 
 // The input node configuration page (page 1 of the page host); the device link's
 // input-page peer.
-class InputConfigurationWidget : public QWidget, public LinkInputPagePeer
+class InputConfigurationWidget : public QWidget, public LinkInputPagePeer, public NodePagePeer
 {
     Q_OBJECT
 public:
     static InputConfigurationWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~InputConfigurationWidget() override;
 
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
+    // "InputTable" of "config/inputOutput_Config.dat".
+    void writeNodeTable() override;
 
     void refreshInputNodeInfo(const QStringList &row) override;
     void checkRepeatIp() override;

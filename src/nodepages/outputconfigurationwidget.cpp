@@ -10,6 +10,11 @@
 
 OutputConfigurationWidget *OutputConfigurationWidget::s_instance = nullptr;
 
+void OutputConfigurationWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 OutputConfigurationWidget *OutputConfigurationWidget::getInstance()
 {
     if (!s_instance) {
@@ -30,13 +35,20 @@ OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_pSettingsWidget);
     LinkPeers::setOutputPage(this);
+    PagePeers::setOutputNodePage(this);
 }
 
 OutputConfigurationWidget::~OutputConfigurationWidget()
 {
     LinkPeers::remove(static_cast<LinkOutputPagePeer *>(this));
+    PagePeers::remove(static_cast<NodePagePeer *>(this));
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void OutputConfigurationWidget::writeNodeTable()
+{
+    m_pSettingsWidget->writeTableConfig(QStringLiteral("OutputTable"));
 }
 
 void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &row)

@@ -2,6 +2,7 @@
 #define OUTPUTCONFIGURATIONWIDGET_H
 
 #include "linkpeers.h"
+#include "pagepeers.h"
 
 #include <QWidget>
 
@@ -9,14 +10,18 @@ class InputOutputSettingsWidget;
 
 // The output node configuration page (page 2 of the page host); the device link's
 // output-page peer.
-class OutputConfigurationWidget : public QWidget, public LinkOutputPagePeer
+class OutputConfigurationWidget : public QWidget, public LinkOutputPagePeer, public NodePagePeer
 {
     Q_OBJECT
 public:
     static OutputConfigurationWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~OutputConfigurationWidget() override;
 
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
+    // "OutputTable" of "config/inputOutput_Config.dat".
+    void writeNodeTable() override;
 
     void refreshOutputNodeInfo(const QStringList &row) override;
     void checkRepeatIp() override;

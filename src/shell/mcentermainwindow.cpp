@@ -25,6 +25,11 @@
 
 MCenterMainWindow *MCenterMainWindow::s_instance = nullptr;
 
+void MCenterMainWindow::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
+
 MCenterMainWindow *MCenterMainWindow::getInstance()
 {
     if (!s_instance) {
@@ -62,16 +67,7 @@ MCenterMainWindow::MCenterMainWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pStackedWidget);
 
-    // The wall editor's save-all also writes the node tables, which only this layer reaches.
-    ScreenGroupManagementWidget::getInstance()->setNodeTableSaver([] {
-        InputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("InputTable");
-        OutputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("OutputTable");
-    });
-
-    // The wall editor names the home page's output-group buttons after its groups.
-    ScreenGroupManagementWidget::getInstance()->setGroupRenamer([](const QString &oldText, const QString &newText) {
-        HomePageWidget::getInstance()->renameOutputGroup(oldText, newText);
-    });
+    // The wall editor reaches the home page and the node pages through their page peers.
     ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
 
     startPreviews();

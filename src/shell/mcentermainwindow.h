@@ -13,6 +13,8 @@ class MCenterMainWindow : public QWidget
     Q_OBJECT
 public:
     static MCenterMainWindow *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~MCenterMainWindow() override;
 
     QStackedWidget *stackedWidget() const { return m_pStackedWidget; }

@@ -378,7 +378,7 @@ void BaseMapSetUp::onUploadFinished(int index)
         return;
     qDebug() << "BaseMapSetUp::onUploadFinished()---上传完成" << index;
     ++nFinishCount;
-    UdpCommunication::getInstance()->send(baseMapWidgetList.at(index)->strIp, UdpCommunication::kPort,
+    UdpCommunication::getInstance()->send(baseMapWidgetList.at(index)->strIp, Protocol::kDecoderConfigPort,
                                           setBaseMapCommand());
     if (nFinishCount == screenConf.nScreenConf.bindIpList.count())
         hideOverlay();

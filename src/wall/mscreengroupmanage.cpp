@@ -50,6 +50,11 @@ void replaceOrAppend(QList<WINDOW_CONF> &list, const WINDOW_CONF &w)
 
 } // namespace
 
+void MScreenGroupManage::resetInstance()
+{
+    deleteInstance();
+}
+
 MScreenGroupManage *MScreenGroupManage::getInstance()
 {
     static QMutex mutex;
@@ -377,6 +382,28 @@ void MScreenGroupManage::insertWindow(int group, const WINDOW_CONF &window)
 {
     if (SCREEN_GROUP_CONF *g = existingGroup(group))
         replaceOrAppend(g->windowList, window);
+}
+
+int MScreenGroupManage::replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows)
+{
+    SCREEN_GROUP_CONF *g = existingGroup(group);
+    if (!g)
+        return 0;
+    int reported = 0;
+    for (auto it = g->windowList.begin(); it != g->windowList.end();) {
+        if (isWindowNumber(it->nIndexWindow)) {
+            ++it;
+        } else if (it->nScreenConf.nBindIp == decoder) {
+            it = g->windowList.erase(it);
+        } else {
+            ++reported;
+            ++it;
+        }
+    }
+    const int kept = qBound(0, kWallWindowPoolSize - reported, windows.size());
+    for (int i = 0; i < kept; ++i)
+        g->windowList.append(windows.at(i));
+    return kept;
 }
 
 void MScreenGroupManage::clearWindows(int group)

@@ -18,6 +18,8 @@ class MScreenGroupManage : public QObject
 
 public:
     static MScreenGroupManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~MScreenGroupManage() override;
 
     static constexpr int MinGroup = 1;
@@ -64,6 +66,11 @@ public:
     QList<WINDOW_CONF> getWindowList(int group) const;
     void setWindowList(int group, const QList<WINDOW_CONF> &windows);
     void insertWindow(int group, const WINDOW_CONF &window);
+    // The windows a decoder reported (unnumbered records bound to that decoder) take
+    // the place of those it reported before; numbered windows stay. A group holds at
+    // most kWallWindowPoolSize reported windows: what does not fit is left out.
+    // Returns how many of windows were kept.
+    int replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows);
     void clearWindows(int group);
     QList<WINDOW_CONF> getWindowList2(int group) const;
     void insertWindow2(int group, const WINDOW_CONF &window);

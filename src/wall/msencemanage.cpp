@@ -29,6 +29,11 @@ constexpr int kSearchedGroups = 8;
 
 } // namespace
 
+void MSenceManage::resetInstance()
+{
+    deleteInstance();
+}
+
 MSenceManage *MSenceManage::getInstance()
 {
     static QMutex mutex;

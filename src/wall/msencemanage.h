@@ -16,6 +16,8 @@ class MSenceManage : public QObject
 
 public:
     static MSenceManage *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~MSenceManage() override;
 
     static constexpr int MinGroup = 1;

@@ -1,5 +1,6 @@
 #include "walllayout.h"
 
+#include "ipv4address.h"
 #include "protocol/wallcommands.h"
 
 #include <QtMath>
@@ -107,8 +108,8 @@ QString windowEntry(const SUB_CARD_CONF &card, const SUB_CARD_CONF &plan, bool b
             url = card.mainStream.isEmpty() ? card.subStream : card.mainStream;
         else
             url = card.subStream.isEmpty() ? card.mainStream : card.subStream;
-        return WallCommands::windowSourceUrlEntry(plan.node_ip, url, rect.x(), rect.y(), rect.width(),
-                                                  rect.height());
+        return WallCommands::windowSourceUrlEntry(plan.node_ip, Ipv4Address::canonicalUrl(url), rect.x(), rect.y(),
+                                                  rect.width(), rect.height());
     }
     if (bMainStream)
         return WallCommands::windowSourceEntry(plan.node_ip, plan.node_mMcastIp, plan.node_mMcastPort, rect.x(),

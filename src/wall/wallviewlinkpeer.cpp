@@ -17,9 +17,9 @@ WallViewLinkPeer::~WallViewLinkPeer()
     LinkPeers::remove(this);
 }
 
-void WallViewLinkPeer::insertWindow(int group, const WINDOW_CONF &window)
+int WallViewLinkPeer::replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows)
 {
-    MScreenGroupManage::getInstance()->insertWindow(group, window);
+    return MScreenGroupManage::getInstance()->replaceReportedWindows(group, decoder, windows);
 }
 
 void WallViewLinkPeer::openWindows2()

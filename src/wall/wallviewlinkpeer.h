@@ -16,7 +16,7 @@ public:
     explicit WallViewLinkPeer(MScreenViewWidget *view);
     ~WallViewLinkPeer() override;
 
-    void insertWindow(int group, const WINDOW_CONF &window) override;
+    int replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows) override;
     void openWindows2() override;
     void clearWindow() override;
     void getWindows() override;

@@ -4,6 +4,8 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "pagepeers.h"
+#include "protocol/wallcommands.h"
 #include "udpcommunication.h"
 
 #include <QVariant>
@@ -28,6 +30,11 @@ constexpr int kNodeConfigRole = Qt::UserRole + 2;
 }
 
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::s_instance = nullptr;
+
+void ScreenGroupManagementWidget::resetInstance()
+{
+    delete s_instance;     // the destructor clears the pointer
+}
 
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::getInstance()
 {
@@ -81,10 +88,10 @@ void ScreenGroupManagementWidget::getOutputNodeList()
     for (int r = 0; r < m_pOutputList->rowCount(); ++r)
         m_pOutputList->setRowHidden(r, true);
     UdpCommunication *link = UdpCommunication::getInstance();
-    link->bScan = false;
-    link->isOutputConfigurationButClicked = false;
+    link->endScan();
+    link->setScanFollowUp(Protocol::NodeSide::Output, false);
     MSubCardManage::getInstance()->clearOutputCards();
-    link->send("239.255.255.250", 3700, "FIND_NODE_UNI");
+    link->sendDiscovery(Protocol::NodeSide::Output);
 }
 
 void ScreenGroupManagementWidget::setOutputNodeRow(const QStringList &row)
@@ -175,8 +182,9 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
             name = QString("输出分组%1").arg(position);
         else if (FHelper::nLanguage == 1 && name == QString("输出分组%1").arg(position))
             name = QString("Output Group %1").arg(position);
-        if (m_groupRenamer)
-            m_groupRenamer(position <= kGroupCount ? tr("输出分组%1").arg(position) : QString(), name);
+        // The home page's output-group buttons carry the same names.
+        if (HomePagePeer *home = PagePeers::homePage())
+            home->renameOutputGroup(position <= kGroupCount ? tr("输出分组%1").arg(position) : QString(), name);
         auto *group = new QTreeWidgetItem(m_pTree, QStringList(name));
         group->setData(0, kIndexRole, index);
 
@@ -206,14 +214,13 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
                 if (!send || !FHelper::IsIpAddress(ip))
                     continue;
                 UdpCommunication *link = UdpCommunication::getInstance();
-                link->send(ip, UdpCommunication::kPort,
-                           QString("{SetVideoWall;%1;%2,%3;%4,%5,%6,%7}")
-                               .arg(fields.at(7))
-                               .arg(totalWidth).arg(totalHeight)
-                               .arg(parts.value(1).toInt()).arg(parts.value(2).toInt())
-                               .arg(parts.value(3).toInt()).arg(parts.value(4).toInt()));
+                const int wallId = fields.at(7).toInt();
+                link->send(ip, Protocol::kWallPort,
+                           WallCommands::setVideoWall(wallId, totalWidth, totalHeight, parts.value(1).toInt(),
+                                                      parts.value(2).toInt(), parts.value(3).toInt(),
+                                                      parts.value(4).toInt()));
                 FHelper::Sleep(5);
-                link->send(ip, UdpCommunication::kPort, QString("{SetWindows;%1;}").arg(fields.at(7)));
+                link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
             }
         }
         settings.endArray();
@@ -278,6 +285,8 @@ void ScreenGroupManagementWidget::saveAllConfig()
     MSenceManage::getInstance()->savePreviewSceneConfig();
     MSubCardManage::getInstance()->saveInputSourceMap();
     MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    if (m_nodeTableSaver)
-        m_nodeTableSaver();
+    if (NodePagePeer *page = PagePeers::inputNodePage())
+        page->writeNodeTable();
+    if (NodePagePeer *page = PagePeers::outputNodePage())
+        page->writeNodeTable();
 }

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <QWidget>
 
 class QTableWidget;
@@ -19,6 +18,8 @@ class ScreenGroupManagementWidget : public QWidget, public LinkWallEditorPeer
     Q_OBJECT
 public:
     static ScreenGroupManagementWidget *getInstance();
+    // Tests: deletes the instance; the next getInstance() builds a fresh one.
+    static void resetInstance();
     ~ScreenGroupManagementWidget() override;
 
     // Hides every row of the output list and searches the output nodes again.
@@ -31,15 +32,8 @@ public:
     void refreshTreeListRight(bool send);
     void saveOutputGroupConfig();
     // Output groups, registry maps, scene previews, screen modes, then the node
-    // tables through the saver the page host registers.
+    // tables of the two node pages (their page peers).
     void saveAllConfig();
-    void setNodeTableSaver(std::function<void()> saver) { m_nodeTableSaver = std::move(saver); }
-    // Told, for each group the tree reads, its default name and the name shown, so
-    // that the home page's output-group buttons carry the same names.
-    void setGroupRenamer(std::function<void(const QString &, const QString &)> renamer)
-    {
-        m_groupRenamer = std::move(renamer);
-    }
 
     QTreeWidget *treeWidget() const { return m_pTree; }
     QTableWidget *outputListTable() const { return m_pOutputList; }
@@ -50,8 +44,6 @@ private:
 
     QTreeWidget *m_pTree = nullptr;
     QTableWidget *m_pOutputList = nullptr;
-    std::function<void()> m_nodeTableSaver;
-    std::function<void(const QString &, const QString &)> m_groupRenamer;
 };
 
 #endif // SCREENGROUPMANAGEMENTWIDGET_H

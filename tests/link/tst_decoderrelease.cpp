@@ -3,10 +3,12 @@
 
 #include "fakelinkpeers.h"
 #include "fakenode.h"
+#include "msubcardmanage.h"
 #include "udpcommunication.h"
 
 // A decoder that reports a wall although no configured wall lists it is made a single
-// full-HD screen outside every wall. Fake decoder on 127.0.0.4.
+// full-HD screen outside every wall. Fake decoder on 127.0.0.4, known to the registry;
+// a host on 127.0.0.5 the client never found.
 class TestDecoderRelease : public QObject
 {
     Q_OBJECT
@@ -16,11 +18,15 @@ private slots:
     void cleanup();
     void release_data();
     void release();
+    void strangerIsNotAnswered();
+    void floodGetsOneSequenceAtATime();
+    void handlerDoesNotPause();
 
 private:
     UdpCommunication *link = nullptr;
     FakeLinkPeers *peers = nullptr;
     FakeNode *decoder = nullptr;
+    FakeNode *stranger = nullptr;
 };
 
 void TestDecoderRelease::initTestCase()
@@ -32,12 +38,21 @@ void TestDecoderRelease::initTestCase()
     QVERIFY(link->isBound());
     decoder = new FakeNode(FakeNode::Output, QStringLiteral("127.0.0.4"), QStringLiteral("127.0.0.1"), this);
     QVERIFY2(decoder->start(), qPrintable(decoder->errorString()));
+    stranger = new FakeNode(FakeNode::Output, QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.1"), this);
+    QVERIFY2(stranger->start(), qPrintable(stranger->errorString()));
+    SUB_CARD_CONF known;
+    known.node_model = QStringLiteral("output");
+    known.uuid = decoder->uuid();
+    known.node_ip = decoder->ip();
+    known.online = true;
+    QVERIFY(MSubCardManage::getInstance()->setOutputCardConf(known));
 }
 
 void TestDecoderRelease::init()
 {
     peers = new FakeLinkPeers;
     decoder->clearReceived();
+    stranger->clearReceived();
 }
 
 void TestDecoderRelease::cleanup()
@@ -101,6 +116,68 @@ void TestDecoderRelease::release()
     for (const PeerCall &call : peers->log.named(QStringLiteral("output.setOutputScodeInfo")))
         ids << call.args.value(0).toString();
     QCOMPARE(ids, shown);
+    // Let the sequence end before the next row.
+    QTest::qWait(3 * 10);
+}
+
+// Any host may send a "[media.scode]" reply; only a decoder the client found is
+// answered with release commands.
+void TestDecoderRelease::strangerIsNotAnswered()
+{
+    const QByteArray scode("[media.scode];600001;\n");
+    QVERIFY(stranger->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
+    QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
+    // The decoder's reply was handled after the stranger's: its pair arriving means
+    // the stranger's reply has been handled too.
+    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QTest::qWait(50);
+    QCOMPARE(stranger->received().size(), 0);
+    QTest::qWait(3 * 10);
+}
+
+// A decoder that keeps reporting gets one release sequence at a time; the reports
+// that arrive while it runs are dropped, a report after it ends starts the next one.
+void TestDecoderRelease::floodGetsOneSequenceAtATime()
+{
+    const QByteArray scode("[media.scode];600001;\n");
+    int handled = 0;
+    link->setDispatchTrace([&](const char *handler, const QString &) {
+        if (qstrcmp(handler, "setMediaInformation") == 0)
+            ++handled;
+    });
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
+    QTRY_COMPARE_WITH_TIMEOUT(handled, 30, 3000);
+    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QTest::qWait(200);
+    QList<FakeDatagram> got = decoder->receivedOnPort(41234);
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.at(0).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
+    QCOMPARE(got.at(1).bytes, QByteArray("{SetWindows;-1;}"));
+    QVERIFY(got.at(1).msecsSinceEpoch - got.at(0).msecsSinceEpoch >= 5);
+
+    // The sequence is over: the next report is answered again.
+    QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
+    QVERIFY(decoder->waitForDatagrams(4, 3000, 41234));
+    got = decoder->receivedOnPort(41234);
+    QCOMPARE(got.at(2).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
+    QCOMPARE(got.at(3).bytes, QByteArray("{SetWindows;-1;}"));
+    link->setDispatchTrace(nullptr);
+    QTest::qWait(3 * 10);
+}
+
+// The gap between the two commands is kept by a timer: handling the reply runs no
+// other event, so nothing else waits behind it in the receive path.
+void TestDecoderRelease::handlerDoesNotPause()
+{
+    bool otherEventRan = false;
+    QTimer::singleShot(0, this, [&] { otherEventRan = true; });
+    link->senderAddress = QHostAddress(decoder->ip());
+    link->setMediaInformation(QStringLiteral("[media.scode];600001;\n"));
+    QVERIFY(!otherEventRan);
+    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QVERIFY(otherEventRan);
+    QTest::qWait(3 * 10);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestDecoderRelease)

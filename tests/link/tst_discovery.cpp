@@ -7,6 +7,7 @@
 
 #include "fakelinkpeers.h"
 #include "fakenode.h"
+#include "ipv4address.h"
 #include "msubcardmanage.h"
 #include "nodediscovery.h"
 #include "udpcommunication.h"
@@ -31,6 +32,16 @@ QString answer(const QString &model, const QString &uuid, const QString &ip, boo
                   {QStringLiteral("barcode"), QStringLiteral("bc")},
                   {QStringLiteral("public"), true}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// An answer as a node sends it: from the address it names.
+void hear(const QString &text)
+{
+    UdpCommunication *link = UdpCommunication::getInstance();
+    const QString ip = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("node_ip")).toString();
+    quint32 address = 0;
+    link->senderAddress = Ipv4Address::parse(ip, &address) ? QHostAddress(address) : QHostAddress();
+    link->setNodeInformation(text);
 }
 
 QByteArray expectedAuMulticast(const QString &group, int port)
@@ -155,10 +166,10 @@ void TestDiscovery::parseNodeInfo()
 
 void TestDiscovery::inputNumbering()
 {
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.1")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.9"), false,
+    hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.9"), false,
                                     QStringLiteral("renamed")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
     QCOMPARE(link->nInputCount, 2);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{1, 2}));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("A")), 1);
@@ -180,8 +191,8 @@ void TestDiscovery::inputNumbering()
     reg->clearInputCards();
     link->nInputCount = reg->readInputSourceMap();
     QCOMPARE(link->nInputCount, 2);
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("C"), QStringLiteral("10.0.0.3")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("C"), QStringLiteral("10.0.0.3")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("C")), 3);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{3, 2}));
 }
@@ -195,8 +206,8 @@ void TestDiscovery::withoutPeers()
             && !LinkPeers::wallEditor() && !LinkPeers::wall());
     link->bScan = true;
     link->bQuery = true;
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
     link->onSaveLocalInputSourceMapTimerTimeout();
     link->refreshWindowTimerTimeout();
     QVERIFY(!link->checkAckReply(QStringLiteral("ACK setVenc")));
@@ -231,7 +242,7 @@ void TestDiscovery::scanRows()
     QFETCH(QString, model);
     QFETCH(bool, sync);
     link->bScan = true;
-    link->setNodeInformation(answer(model, QStringLiteral("U1"), QStringLiteral("10.0.0.7"), sync, QStringLiteral("Hall")));
+    hear(answer(model, QStringLiteral("U1"), QStringLiteral("10.0.0.7"), sync, QStringLiteral("Hall")));
     const QString page = model == QLatin1String("input") ? QStringLiteral("input") : QStringLiteral("output");
     const QString refresh = page + (page == QLatin1String("input") ? QStringLiteral(".refreshInputNodeInfo")
                                                                    : QStringLiteral(".refreshOutputNodeInfo"));
@@ -251,10 +262,10 @@ void TestDiscovery::outputAnswer()
 {
     reg->hiddenOutputUuids = QStringList{QStringLiteral("HIDDEN")};
     link->bInput = true;
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O1"), QStringLiteral("10.0.1.1"), false,
+    hear(answer(QStringLiteral("output"), QStringLiteral("O1"), QStringLiteral("10.0.1.1"), false,
                                     QStringLiteral("Dec 1")));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("HIDDEN"), QStringLiteral("10.0.1.2")));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("hidden"), QStringLiteral("10.0.1.3")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("HIDDEN"), QStringLiteral("10.0.1.2")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("hidden"), QStringLiteral("10.0.1.3")));
 
     // Without a scan: the registry and the wall editor, but not the output page.
     QCOMPARE(reg->getOutputCardConfList().size(), 3);
@@ -278,10 +289,10 @@ void TestDiscovery::queryFlag()
 {
     link->startQuery(QStringLiteral("10.0.0.1"));
     link->senderAddress = QHostAddress(QStringLiteral("10.0.1.1"));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
     QVERIFY(link->bQuery);
     link->senderAddress = QHostAddress(QStringLiteral("10.0.0.1"));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
     QVERIFY(!link->bQuery);
     QCOMPARE(peers->inputPage.advanced.size(), 1);
     QCOMPARE(peers->inputPage.advanced.first().second, 6);
@@ -289,12 +300,12 @@ void TestDiscovery::queryFlag()
     QCOMPARE(shown.hwName, QStringLiteral("VK-HW"));
     QCOMPARE(shown.osdName, QString());
     // A second answer with the flag clear shows nothing.
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
     QCOMPARE(peers->inputPage.advanced.size(), 1);
     // Another input node answering during a query does not fill the queried node's table.
     link->startQuery(QStringLiteral("10.0.0.1"));
     link->senderAddress = QHostAddress(QStringLiteral("10.0.0.2"));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("J"), QStringLiteral("10.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("J"), QStringLiteral("10.0.0.2")));
     QCOMPARE(peers->inputPage.advanced.size(), 1);
 }
 
@@ -319,6 +330,7 @@ void TestDiscovery::ignoredAnswers()
     QFETCH(QString, text);
     link->bScan = true;
     link->bQuery = true;
+    link->senderAddress = QHostAddress(QStringLiteral("10.0.0.1"));
     link->setNodeInformation(text);
     QVERIFY(reg->getInputCardConfList().isEmpty());
     QVERIFY(reg->getOutputCardConfList().isEmpty());
@@ -340,14 +352,14 @@ void TestDiscovery::numbersStayBelowCustomStreams()
         reg->setInputSourceMap(c);
     }
     link->nInputCount = 98;
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("X"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("X"), QStringLiteral("10.0.0.1")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("X")), 99);
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("Y"), QStringLiteral("10.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("Y"), QStringLiteral("10.0.0.2")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("Y")), 40);
     QCOMPARE(reg->getCardConf(40).uuid, QStringLiteral("Y"));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no input number left")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("Z"), QStringLiteral("10.0.0.3")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("Z"), QStringLiteral("10.0.0.3")));
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("Z")), -1);
     QCOMPARE(reg->getInputCardConfByIp(QStringLiteral("10.0.0.3")).nIndexCard, -1);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{99, 40}));
@@ -358,7 +370,7 @@ void TestDiscovery::numbersStayBelowCustomStreams()
 void TestDiscovery::saveDebounce()
 {
     for (int i = 1; i <= 5; ++i) {
-        link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("U%1").arg(i), QStringLiteral("10.0.0.%1").arg(i)));
+        hear(answer(QStringLiteral("input"), QStringLiteral("U%1").arg(i), QStringLiteral("10.0.0.%1").arg(i)));
         QVERIFY(link->saveLocalInputSourceMapTimer.isActive());
         QCOMPARE(link->saveLocalInputSourceMapTimer.interval(), 500);
         QCOMPARE(peers->log.count(QStringLiteral("input.setInputNodeListOrder")), 0);
@@ -377,14 +389,14 @@ void TestDiscovery::saveDebounce()
 void TestDiscovery::scanDebounce()
 {
     // Without a scan the push is not armed; during one every answer restarts it.
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
     QVERIFY(!link->refreshTimer.isActive());
     link->bScan = true;
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O"), QStringLiteral("10.0.1.1")));
     QVERIFY(link->refreshTimer.isActive());
     const int first = link->refreshTimer.remainingTime();
     QTest::qWait(150);
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
     QVERIFY(link->refreshTimer.remainingTime() > first - 150);
     QCOMPARE(link->refreshTimer.interval(), 700);
     QVERIFY(link->bInput);
@@ -396,8 +408,8 @@ void TestDiscovery::pushToInputNodes()
         QSKIP("needs a private network namespace");
     FakeNodeSet nodes;
     QVERIFY2(nodes.start(3, 0, 2), qPrintable(nodes.errorString()));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.3")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.3")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.2")));
     // A custom stream (a third-party camera) among the inputs gets nothing.
     SUB_CARD_CONF camera;
     camera.nIndexCard = 150;
@@ -438,8 +450,8 @@ void TestDiscovery::pushIsNotReentered()
         QSKIP("needs a private network namespace");
     FakeNodeSet nodes;
     QVERIFY2(nodes.start(2, 0, 2), qPrintable(nodes.errorString()));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.3")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("127.0.0.3")));
     // The first node's answer arrives during the push's pauses and fires the push again.
     bool fired = false;
     nodes.inputs().first()->addHandler([this, &fired](FakeNode &, const FakeDatagram &) {
@@ -471,7 +483,7 @@ void TestDiscovery::pushWithoutConfigurationFlag()
         QSKIP("needs a private network namespace");
     FakeNodeSet nodes;
     QVERIFY2(nodes.start(1, 0, 2), qPrintable(nodes.errorString()));
-    link->setNodeInformation(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
+    hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("127.0.0.2")));
     link->bInput = true;
     link->bScan = true;
     QElapsedTimer timer;
@@ -490,8 +502,8 @@ void TestDiscovery::pushToOutputNodes()
         QSKIP("needs a private network namespace");
     FakeNodeSet nodes;
     QVERIFY2(nodes.start(0, 2, 5), qPrintable(nodes.errorString()));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O1"), QStringLiteral("127.0.0.5")));
-    link->setNodeInformation(answer(QStringLiteral("output"), QStringLiteral("O2"), QStringLiteral("127.0.0.6")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O1"), QStringLiteral("127.0.0.5")));
+    hear(answer(QStringLiteral("output"), QStringLiteral("O2"), QStringLiteral("127.0.0.6")));
     link->bInput = false;
     link->isOutputConfigurationButClicked = true;
     link->isInputConfigurationButClicked = true;

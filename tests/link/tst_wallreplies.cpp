@@ -52,6 +52,13 @@ void TestWallReplies::initTestCase()
     camera.mainStream = QStringLiteral("rtsp://10.0.0.9/0");
     camera.subStream = QStringLiteral("rtsp://10.0.0.9/1");
     registry->setInputCardConf(camera);
+    // Typed with leading zeros: the layouts name it plainly, the decoders echo that.
+    SUB_CARD_CONF zeros = camera;
+    zeros.nIndexCard = 102;
+    zeros.node_ip = QStringLiteral("10.0.0.010");
+    zeros.mainStream = QStringLiteral("rtsp://10.0.0.010/0");
+    zeros.subStream = QStringLiteral("rtsp://10.0.0.010/1");
+    registry->setInputCardConf(zeros);
 }
 
 void TestWallReplies::init()
@@ -123,6 +130,9 @@ void TestWallReplies::streamKind_data()
     QTest::newRow("main URL") << "rtsp://10.0.0.9/0" << 101 << true;
     QTest::newRow("sub URL") << "rtsp://10.0.0.9/1" << 101 << false;
     QTest::newRow("other URL") << "rtsp://10.0.0.9/7" << 101 << true;
+    QTest::newRow("sub URL echoed plainly") << "rtsp://10.0.0.10/1" << 102 << false;
+    QTest::newRow("main URL echoed plainly") << "rtsp://10.0.0.10/0" << 102 << true;
+    QTest::newRow("sub URL as typed") << "rtsp://10.0.0.010/1" << 102 << false;
     QTest::newRow("unknown source, udp") << "udp://224.168.9.9:31065" << -1 << true;
 }
 
@@ -207,7 +217,8 @@ void TestWallReplies::windowReportHandler()
     peers->log.clear();
     link->refreshWindowTimer.stop();
     link->dispatch(QStringLiteral("{GetWindows;600001;}"));
-    QCOMPARE(peers->log.count(QStringLiteral("wall.insertWindow")), 0);
+    QCOMPARE(peers->log.named(QStringLiteral("wall.replaceReportedWindows")).value(0).args,
+             (QVariantList{3, QStringLiteral("192.168.1.50"), 0}));
     QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 3000);
 }
 

@@ -181,10 +181,15 @@ public:
     QMap<int, SENCE_CONF> planScenes;
     QMap<int, bool> polling;
 
-    void insertWindow(int group, const WINDOW_CONF &window) override
+    // Every reported window, in report order; keptLimit caps what a call keeps.
+    int keptLimit = kWallWindowPoolSize;
+    int replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &reported) override
     {
-        windows.append({group, window});
-        m_log->add(QStringLiteral("wall.insertWindow"), {group});
+        const int kept = qMin(keptLimit, reported.size());
+        for (int i = 0; i < kept; ++i)
+            windows.append({group, reported.at(i)});
+        m_log->add(QStringLiteral("wall.replaceReportedWindows"), {group, decoder, reported.size()});
+        return kept;
     }
     void openWindows2() override { m_log->add(QStringLiteral("wall.openWindows2")); }
     void clearWindow() override { m_log->add(QStringLiteral("wall.clearWindow")); }

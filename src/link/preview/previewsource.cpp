@@ -1,5 +1,7 @@
 #include "previewsource.h"
 
+#include "ipv4address.h"
+
 #include <QUrl>
 
 extern "C" {
@@ -8,12 +10,13 @@ extern "C" {
 
 QString previewStreamUrl(const PreviewCardSource &card)
 {
+    // The player's resolver would read a leading zero in the host as octal.
     if (!card.subStream.isEmpty())
-        return card.subStream;
+        return Ipv4Address::canonicalUrl(card.subStream);
     if (!card.mainStream.isEmpty())
-        return card.mainStream;
+        return Ipv4Address::canonicalUrl(card.mainStream);
     if (!card.node_ip.isEmpty())
-        return QStringLiteral("rtsp://%1/2").arg(card.node_ip);
+        return QStringLiteral("rtsp://%1/2").arg(Ipv4Address::canonical(card.node_ip));
     return QString();
 }
 

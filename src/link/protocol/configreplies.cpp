@@ -1,16 +1,10 @@
 #include "configreplies.h"
 
 #include "ipv4address.h"
-
-#include <QCoreApplication>
+#include "protocolconstants.h"
+#include "valuetables.h"
 
 namespace {
-
-// Display texts are looked up under the link's translation context.
-QString tu(const char *source)
-{
-    return QCoreApplication::translate("UdpCommunication", source);
-}
 
 // The first key line that holds key, if any.
 bool hasKey(const NodeIniReply &reply, const QString &key)
@@ -36,34 +30,6 @@ int portValue(const QString &text)
     return ok && port >= 0 && port <= 65535 ? port : 0;
 }
 
-// "0" -> 禁用, "1" -> 启用, others as received.
-QString useRule(const QString &v)
-{
-    if (v == QLatin1String("0"))
-        return tu(QT_TRANSLATE_NOOP("UdpCommunication", "禁用"));
-    if (v == QLatin1String("1"))
-        return tu(QT_TRANSLATE_NOOP("UdpCommunication", "启用"));
-    return v;
-}
-
-// "0" -> 关闭, "1" -> 开启, others as received.
-QString openRule(const QString &v)
-{
-    if (v == QLatin1String("0"))
-        return tu(QT_TRANSLATE_NOOP("UdpCommunication", "关闭"));
-    if (v == QLatin1String("1"))
-        return tu(QT_TRANSLATE_NOOP("UdpCommunication", "开启"));
-    return v;
-}
-
-// "0" -> 禁用, anything else (a missing key too) -> 启用.
-QString enabledUnlessZero(const QString &v)
-{
-    if (v == QLatin1String("0"))
-        return tu(QT_TRANSLATE_NOOP("UdpCommunication", "禁用"));
-    return tu(QT_TRANSLATE_NOOP("UdpCommunication", "启用"));
-}
-
 // width, "x" when the width key has a line, height.
 QString resolution(const NodeIniReply &reply, const char *widthKey, const char *heightKey)
 {
@@ -73,48 +39,12 @@ QString resolution(const NodeIniReply &reply, const char *widthKey, const char *
     return text + val(reply, heightKey);
 }
 
-QString codecRule(const QString &v)
-{
-    if (v == QLatin1String("96"))
-        return QStringLiteral("H.264");
-    if (v == QLatin1String("265"))
-        return QStringLiteral("H.265");
-    return QString();
-}
-
-QString mainQualityRule(const QString &v)
-{
-    if (v == QLatin1String("20000"))
-        return QStringLiteral("极高");
-    if (v == QLatin1String("15000"))
-        return QStringLiteral("高");
-    if (v == QLatin1String("10000"))
-        return QStringLiteral("中");
-    if (v == QLatin1String("4000"))
-        return QStringLiteral("低");
-    return QString();
-}
-
-QString sub0QualityRule(const QString &v)
-{
-    if (v == QLatin1String("10000"))
-        return QStringLiteral("高");
-    if (v == QLatin1String("4000"))
-        return QStringLiteral("低");
-    return QString();
-}
-
-QString sub1QualityRule(const QString &v)
-{
-    return v == QLatin1String("1000") ? QStringLiteral("低") : QString();
-}
-
 } // namespace
 
 ConfigReplies::NetReply ConfigReplies::parseNet(const QString &text)
 {
     NetReply net;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[net]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kNetTag));
     if (!reply.isValid())
         return net;
     net.valid = true;
@@ -145,7 +75,7 @@ ConfigReplies::NetReply ConfigReplies::parseNet(const QString &text)
 ConfigReplies::SysMsgReply ConfigReplies::parseSysMsg(const QString &text)
 {
     SysMsgReply msg;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[sys_msg]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSysMsgTag));
     if (!reply.isValid())
         return msg;
     msg.valid = true;
@@ -157,7 +87,7 @@ ConfigReplies::SysMsgReply ConfigReplies::parseSysMsg(const QString &text)
 ConfigReplies::VencReply ConfigReplies::parseVenc(const QString &text)
 {
     VencReply venc;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[venc]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kVencTag));
     if (!reply.isValid())
         return venc;
     venc.valid = true;
@@ -184,55 +114,50 @@ ConfigReplies::VencReply ConfigReplies::parseVenc(const QString &text)
         format += QLatin1Char('P');
     m.inputFormat = format;
 
-    const QString edid = val(reply, "kEdid");
-    m.edid = edid == QLatin1String("0")   ? QStringLiteral("1080p")
-             : edid == QLatin1String("1") ? QStringLiteral("4k")
-             : edid == QLatin1String("2") ? QStringLiteral("自定义")
-                                          : QString();
-    const QString scan = val(reply, "kChn0_VI_Module");
-    m.scanType = scan == QLatin1String("0") ? QStringLiteral("P") : scan == QLatin1String("1") ? QStringLiteral("I") : QString();
+    m.edid = ValueTables::kEdid.text(val(reply, "kEdid"));
+    m.scanType = ValueTables::kScanType.text(val(reply, "kChn0_VI_Module"));
     m.inputModel = val(reply, "kViInputModel");
 
     m.mainResolution = resolution(reply, "kChn0_M_VENC_W", "kChn0_M_VENC_H");
     m.mainSameAsInput = val(reply, "kChn0_M_VENC_SAME_INPUT");
-    m.mainCodec = codecRule(val(reply, "kChn0_M_VENC_Type"));
+    m.mainCodec = ValueTables::kCodec.text(val(reply, "kChn0_M_VENC_Type"));
     m.mainFrameRate = val(reply, "kChn0_M_DstFrmRate");
-    m.mainQuality = mainQualityRule(val(reply, "kChn0_M_BitRate"));
+    m.mainQuality = ValueTables::kMainQuality.text(val(reply, "kChn0_M_BitRate"));
 
     m.sub0Resolution = resolution(reply, "kChn0_S0_VENC_W", "kChn0_S0_VENC_H");
     m.sub0SameAsInput = val(reply, "kChn0_S0_VENC_SAME_INPUT");
-    m.sub0Codec = codecRule(val(reply, "kChn0_S0_VENC_Type"));
+    m.sub0Codec = ValueTables::kCodec.text(val(reply, "kChn0_S0_VENC_Type"));
     m.sub0FrameRate = val(reply, "kChn0_S0_DstFrmRate");
-    m.sub0Quality = sub0QualityRule(val(reply, "kChn0_S0_BitRate"));
+    m.sub0Quality = ValueTables::kSub0Quality.text(val(reply, "kChn0_S0_BitRate"));
 
     m.sub1Resolution = resolution(reply, "kChn0_S1_VENC_W", "kChn0_S1_VENC_H");
     m.sub1SameAsInput = val(reply, "kChn0_S1_VENC_SAME_INPUT");
-    m.sub1Codec = codecRule(val(reply, "kChn0_S1_VENC_Type"));
+    m.sub1Codec = ValueTables::kCodec.text(val(reply, "kChn0_S1_VENC_Type"));
     m.sub1FrameRate = val(reply, "kChn0_S1_DstFrmRate");
-    m.sub1Quality = sub1QualityRule(val(reply, "kChn0_S1_BitRate"));
+    m.sub1Quality = ValueTables::kSub1Quality.text(val(reply, "kChn0_S1_BitRate"));
 
     m.audioInputMode = val(reply, "kChn0_AiDev");
     m.audioLoopOutMode = val(reply, "kChn0_Ao_OutModel");
 
     NODE_PARAM_CONF &p = venc.param;
-    p.osdEnable = useRule(val(reply, "kChn0_Osd_Enable"));
+    p.osdEnable = ValueTables::kUse.text(val(reply, "kChn0_Osd_Enable"));
     p.osdName = val(reply, "kChn0_Osd_Name");
     p.osdSize = val(reply, "kChn0_Osd_Size");
     p.osdColor = val(reply, "kChn0_Osd_Color");
     p.osdX = val(reply, "kChn0_Osd_X");
     p.osdY = val(reply, "kChn0_Osd_Y");
-    p.syncEnable = useRule(val(reply, "kViSyncEnable"));
+    p.syncEnable = ValueTables::kUse.text(val(reply, "kViSyncEnable"));
     p.syncMasterIp = val(reply, "kViSyncMasterIp");
     p.syncTime = val(reply, "kViSyncTime");
     p.syncIpMap = val(reply, "kViSyncIpMap");
-    p.cropEnable = useRule(val(reply, "kChn0_VI_Crop_Enable"));
+    p.cropEnable = ValueTables::kUse.text(val(reply, "kChn0_VI_Crop_Enable"));
     p.cropX = val(reply, "kChn0_VI_X");
     p.cropY = val(reply, "kChn0_VI_Y");
     p.cropWidth = val(reply, "kChn0_VI_Width");
     p.cropHeight = val(reply, "kChn0_VI_Height");
     p.mcastLevel = val(reply, "kMcastLevel");
     p.encoderTtl = val(reply, "kSysTTL");
-    p.encoderFixMac = useRule(val(reply, "kSysFixMac"));
+    p.encoderFixMac = ValueTables::kUse.text(val(reply, "kSysFixMac"));
     return venc;
 }
 
@@ -269,7 +194,7 @@ ConfigReplies::PlanCheck ConfigReplies::checkStreamPlan(const VencStreams &repor
 ConfigReplies::SoftwareReply ConfigReplies::parseSoftware(const QString &text)
 {
     SoftwareReply sw;
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[software]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSoftwareTag));
     if (!reply.isValid())
         return sw;
     sw.valid = true;
@@ -283,32 +208,23 @@ ConfigReplies::SoftwareReply ConfigReplies::parseSoftware(const QString &text)
     m.decodeChannels = val(reply, "kVdecChnMax");
     m.outputResolution = val(reply, "kVoIntfSync");
     m.outputInterface = val(reply, "kVoOutputModel");
-    const QString force = val(reply, "kForceOutput");
-    m.forceOutput = force == QLatin1String("0")   ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "否"))
-                    : force == QLatin1String("1") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "是"))
-                                                  : force;
+    m.forceOutput = ValueTables::kYesNo.text(val(reply, "kForceOutput"));
     m.colourSpace = val(reply, "kOutColorSpace");
-    m.kvmOsd = openRule(val(reply, "kEnKvmOSD"));
-    const QString tick = val(reply, "kTickModule");
-    m.tickModule = tick == QLatin1String("master")  ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "主"))
-                   : tick == QLatin1String("slave") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "从"))
-                                                    : tick;
-    m.tickAuto = openRule(val(reply, "kTickAuto"));
+    m.kvmOsd = ValueTables::kOpen.text(val(reply, "kEnKvmOSD"));
+    m.tickModule = ValueTables::kTickModule.text(val(reply, "kTickModule"));
+    m.tickAuto = ValueTables::kOpen.text(val(reply, "kTickAuto"));
 
     NODE_PARAM_CONF &p = sw.param;
     p.tickModule = m.tickModule;
     p.tickAuto = m.tickAuto;
     p.ctrlProtocol = val(reply, "kMCtrlProtocol");
     p.syncCompensation = val(reply, "kSysSyncCompensation");
-    p.decoderFixMac = useRule(val(reply, "kSysFixMac"));
-    p.igmpReply = openRule(val(reply, "kIgmpReply"));
+    p.decoderFixMac = ValueTables::kUse.text(val(reply, "kSysFixMac"));
+    p.igmpReply = ValueTables::kOpen.text(val(reply, "kIgmpReply"));
     p.igmpSendInterval = val(reply, "kIgmpSendInterval");
     p.decoderTtl = val(reply, "kSysTTL");
     p.osdDebug = val(reply, "kOsdDebug");
-    const QString baseMap = val(reply, "kBaseMapModel");
-    p.baseMapMode = baseMap == QLatin1String("pure")      ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "纯色"))
-                    : baseMap == QLatin1String("picture") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "图片"))
-                                                          : baseMap;
+    p.baseMapMode = ValueTables::kBaseMapMode.text(val(reply, "kBaseMapModel"));
     p.backgroundColour = val(reply, "kBackgroundColour");
     p.picturePath = val(reply, "kPicturePath");
     p.pictureX = val(reply, "kPictureSize_x");
@@ -328,14 +244,11 @@ ConfigReplies::SoftwareReply ConfigReplies::parseSoftware(const QString &text)
 
 bool ConfigReplies::parseSerial(const QString &text, NODE_PARAM_CONF *param)
 {
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[serial]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kSerialTag));
     if (!reply.isValid())
         return false;
     NODE_PARAM_CONF p;
-    const QString enable = val(reply, "per_enable");
-    p.kvmEnable = enable == QLatin1String("0")   ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "不启用"))
-                  : enable == QLatin1String("1") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "启用"))
-                                                 : enable;
+    p.kvmEnable = ValueTables::kKvmEnable.text(val(reply, "per_enable"));
     p.kvmChipModel = val(reply, "chip_model");
     if (param)
         *param = p;
@@ -344,30 +257,18 @@ bool ConfigReplies::parseSerial(const QString &text, NODE_PARAM_CONF *param)
 
 bool ConfigReplies::parseOled(const QString &text, NODE_PARAM_CONF *param)
 {
-    const NodeIniReply reply = NodeIniReply::section(text, QStringLiteral("[oled]"));
+    const NodeIniReply reply = NodeIniReply::section(text, QLatin1String(Protocol::kOledTag));
     if (!reply.isValid())
         return false;
     NODE_PARAM_CONF p;
-    const QString kind = val(reply, "OLed_a_kind_start");
-    static const char *const kinds[] = {"大液晶", "小液晶", nullptr, "0.96双色7pin", "0.96双色4pin", "1.29单色4pin",
-                                        "1.29单色7pin"};
-    bool isDigit = kind.size() == 1 && kind.at(0) >= QLatin1Char('0') && kind.at(0) <= QLatin1Char('6');
-    if (!isDigit)
-        p.lcdKind = kind;
-    else if (kind == QLatin1String("2"))
-        p.lcdKind = tu(QT_TRANSLATE_NOOP("UdpCommunication", "关闭"));
-    else
-        p.lcdKind = QString::fromUtf8(kinds[kind.at(0).unicode() - '0']);
-    p.lcdSmallStart = openRule(val(reply, "OLed_a_small_n_start"));
+    p.lcdKind = ValueTables::kLcdKind.text(val(reply, "OLed_a_kind_start"));
+    p.lcdSmallStart = ValueTables::kOpen.text(val(reply, "OLed_a_small_n_start"));
     p.lcdSmallBuf = val(reply, "OLed_a_small_n_buf");
-    p.lcdCpu = openRule(val(reply, "OLed_a_cpu"));
-    p.lcdVideoInput = openRule(val(reply, "OLed_a_vi"));
-    p.lcdNet = openRule(val(reply, "OLed_a_net"));
+    p.lcdCpu = ValueTables::kOpen.text(val(reply, "OLed_a_cpu"));
+    p.lcdVideoInput = ValueTables::kOpen.text(val(reply, "OLed_a_vi"));
+    p.lcdNet = ValueTables::kOpen.text(val(reply, "OLed_a_net"));
     p.lcdSleepTime = val(reply, "OLed_a_sleep_tim");
-    const QString led = val(reply, "OLed_a_led_start");
-    p.lcdLed = led == QLatin1String("0")   ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "关"))
-               : led == QLatin1String("1") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "开"))
-                                           : led;
+    p.lcdLed = ValueTables::kLed.text(val(reply, "OLed_a_led_start"));
     if (param)
         *param = p;
     return true;
@@ -377,18 +278,15 @@ NODE_PARAM_CONF ConfigReplies::parsePeripheral(const QString &text)
 {
     const NodeIniReply reply = NodeIniReply::untagged(text);
     NODE_PARAM_CONF p;
-    p.rs232Enable = enabledUnlessZero(val(reply, "ken232"));
+    p.rs232Enable = ValueTables::kEnabledUnlessZero.text(val(reply, "ken232"));
     // Read values replace the defaults even when the key is missing.
-    p.rs232Baud = val(reply, "k232uartspeed");
+    p.rs232Baud = val(reply, Protocol::kPeripheralKey);
     p.rs232DataBits = val(reply, "k232nbit");
     p.rs232StopBits = val(reply, "k232nstop");
     p.rs232Parity = val(reply, "k232event");
-    const QString io = val(reply, "kSet0IO");
-    p.ioMode = io == QLatin1String("0")   ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "关闭"))
-               : io == QLatin1String("1") ? tu(QT_TRANSLATE_NOOP("UdpCommunication", "接收"))
-                                          : tu(QT_TRANSLATE_NOOP("UdpCommunication", "发送"));
-    p.irReceive = enabledUnlessZero(val(reply, "kenIRRecv"));
-    p.irSend = enabledUnlessZero(val(reply, "kenIRSend"));
+    p.ioMode = ValueTables::kIoMode.text(val(reply, "kSet0IO"));
+    p.irReceive = ValueTables::kEnabledUnlessZero.text(val(reply, "kenIRRecv"));
+    p.irSend = ValueTables::kEnabledUnlessZero.text(val(reply, "kenIRSend"));
     return p;
 }
 

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "protocolconstants.h"
+
 namespace EncoderCommands {
 
-constexpr quint16 kPort = 12345;
+constexpr quint16 kPort = Protocol::kEncoderConfigPort;
 
 // Puts one stream of an encoder ("main", "sub0" or "sub1") on a multicast group and
 // port: {"Function":"setMulticast",...,"mcast_ip":"<group>","mcast_port":<port>,"name":"<stream>"}.

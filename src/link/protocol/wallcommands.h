@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "protocolconstants.h"
+
 // Texts of the wall commands the decoders understand: "{" name, each field after a
 // ";", "}", one command per datagram to port 41234. The protocol has no escaping, so
 // every text field goes through freeText(): a ";", ",", "{" or "}" typed by the
@@ -12,8 +14,8 @@
 // can no longer split a field or end the command. Numbers are written in decimal.
 namespace WallCommands {
 
-constexpr quint16 kPort = 41234;
-inline QString wallGroup() { return QStringLiteral("224.168.1.1"); }
+using Protocol::wallGroup;
+constexpr quint16 kPort = Protocol::kWallPort;
 
 // ";" "," "{" "}" -> "；" "，" "｛" "｝"; everything else unchanged.
 QString freeText(const QString &text);

@@ -1,5 +1,7 @@
 #include "wallreplies.h"
 
+#include "ipv4address.h"
+
 #include <QStringList>
 
 namespace {
@@ -56,9 +58,11 @@ bool WallReplies::isMainStream(const QString &stream, const SUB_CARD_CONF &sourc
             main = false;
         return main;
     }
-    if (stream == source.mainStream)
+    // The URLs went out with their hosts written plainly (Ipv4Address::canonicalUrl).
+    const QString plain = Ipv4Address::canonicalUrl(stream);
+    if (stream == source.mainStream || plain == Ipv4Address::canonicalUrl(source.mainStream))
         main = true;
-    if (stream == source.subStream)
+    if (stream == source.subStream || plain == Ipv4Address::canonicalUrl(source.subStream))
         main = false;
     return main;
 }

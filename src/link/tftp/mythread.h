@@ -8,11 +8,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "protocol/protocolconstants.h"
+
 class QUdpSocket;
 class TftpPortRouter;
 
-#define TFTP_LOCAL_PORT 6666
-#define TFTP_SERVER_PORT 69
+#define TFTP_LOCAL_PORT (Protocol::kTftpLocalPort)
+#define TFTP_SERVER_PORT (Protocol::kTftpServerPort)
 #define TFTP_BLOCK_SIZE 1428
 
 // A TFTP client (RFC 1350; writes ask for the block size of RFC 2348) that moves

@@ -1,0 +1,8 @@
+#include "consolereset.h"
+
+#include "homepagewidget.h"
+
+void resetConsoleSingletons()
+{
+    HomePageWidget::resetInstance();
+}

@@ -1,0 +1,8 @@
+#include "kitreset.h"
+
+#include "cusermanage.h"
+
+void resetKitSingletons()
+{
+    CUserManage::resetInstance();
+}

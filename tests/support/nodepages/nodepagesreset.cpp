@@ -1,0 +1,10 @@
+#include "nodepagesreset.h"
+
+#include "inputconfigurationwidget.h"
+#include "outputconfigurationwidget.h"
+
+void resetNodePagesSingletons()
+{
+    InputConfigurationWidget::resetInstance();
+    OutputConfigurationWidget::resetInstance();
+}

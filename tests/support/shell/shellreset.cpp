@@ -1,0 +1,8 @@
+#include "shellreset.h"
+
+#include "mcentermainwindow.h"
+
+void resetShellSingletons()
+{
+    MCenterMainWindow::resetInstance();
+}

@@ -1,0 +1,10 @@
+#include "wallreset.h"
+
+#include "mscreengroupmanage.h"
+#include "msencemanage.h"
+
+void resetWallSingletons()
+{
+    MSenceManage::resetInstance();
+    MScreenGroupManage::resetInstance();
+}

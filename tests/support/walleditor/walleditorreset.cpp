@@ -1,0 +1,8 @@
+#include "walleditorreset.h"
+
+#include "screengroupmanagementwidget.h"
+
+void resetWallEditorSingletons()
+{
+    ScreenGroupManagementWidget::resetInstance();
+}

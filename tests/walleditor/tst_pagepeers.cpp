@@ -1,0 +1,135 @@
+// The wall editor reaches the home page and the node pages only through the page
+// peers they register: group names go to the home page's output-group buttons, and
+// the save-all writes both node tables. The send of the re-programming is checked
+// through the link's send trace, without nodes.
+#include "pagepeers.h"
+#include "screengroupmanagementwidget.h"
+#include "sendrecorder.h"
+#include "walleditorreset.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+struct FakeHomePage : HomePagePeer
+{
+    QList<QStringList> renames;
+    void renameOutputGroup(const QString &oldText, const QString &newText) override
+    {
+        renames.append({oldText, newText});
+    }
+};
+
+struct FakeNodePage : NodePagePeer
+{
+    int writes = 0;
+    void writeNodeTable() override { ++writes; }
+};
+} // namespace
+
+class TestPagePeers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void groupNamesReachTheHomePage();
+    void saveAllWritesBothNodeTables();
+    void withdrawnPeersAreNotCalled();
+    void reprogrammingSendsThroughTheTrace();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_before;
+};
+
+void TestPagePeers::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_before = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QDir().mkpath("config");
+}
+
+void TestPagePeers::cleanupTestCase()
+{
+    resetWallEditorSingletons();
+    QDir::setCurrent(m_before);
+}
+
+void TestPagePeers::groupNamesReachTheHomePage()
+{
+    FakeHomePage home;
+    PagePeers::setHomePage(&home);
+    {
+        QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+        s.beginWriteArray("Order");
+        for (int i = 0; i < 2; ++i) {
+            s.setArrayIndex(i);
+            s.setValue("groupIndex", i + 1);
+        }
+        s.endArray();
+        for (int i = 1; i <= 2; ++i) {
+            s.beginGroup(QString("OutputGroup%1").arg(i));
+            s.setValue("Name", i == 2 ? QStringLiteral("大厅组") : QStringLiteral("输出分组1"));
+            s.setValue("Index", i);
+            s.endGroup();
+        }
+    }
+    ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
+    PagePeers::remove(&home);
+    QVERIFY(home.renames.contains(QStringList{QStringLiteral("输出分组2"), QStringLiteral("大厅组")}));
+    QVERIFY(home.renames.contains(QStringList{QStringLiteral("输出分组1"), QStringLiteral("输出分组1")}));
+}
+
+void TestPagePeers::saveAllWritesBothNodeTables()
+{
+    FakeNodePage input;
+    FakeNodePage output;
+    PagePeers::setInputNodePage(&input);
+    PagePeers::setOutputNodePage(&output);
+    ScreenGroupManagementWidget::getInstance()->saveAllConfig();
+    PagePeers::remove(&input);
+    PagePeers::remove(&output);
+    QCOMPARE(input.writes, 1);
+    QCOMPARE(output.writes, 1);
+}
+
+void TestPagePeers::withdrawnPeersAreNotCalled()
+{
+    FakeHomePage home;
+    FakeNodePage input;
+    PagePeers::setHomePage(&home);
+    PagePeers::setInputNodePage(&input);
+    PagePeers::remove(&home);
+    PagePeers::remove(&input);
+    QVERIFY(!PagePeers::homePage());
+    QVERIFY(!PagePeers::inputNodePage());
+    ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
+    ScreenGroupManagementWidget::getInstance()->saveAllConfig();
+    QVERIFY(home.renames.isEmpty());
+    QCOMPARE(input.writes, 0);
+}
+
+// The wall geometry of an import goes to each bound decoder's port 41234; the link is
+// not bound here, so only the trace sees it.
+void TestPagePeers::reprogrammingSendsThroughTheTrace()
+{
+    {
+        QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+        s.beginWriteArray("OutputGroup1");
+        s.setArrayIndex(0);
+        s.setValue("NodeConfig", "1;1;Hall;1;2;1920;1080;600001;10.1.0.3#0#0#1920#1080,10.1.0.4#1920#0#1920#1080");
+        s.endArray();
+    }
+    SendRecorder sent;
+    ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(true);
+    QCOMPARE(sent.texts(QStringLiteral("10.1.0.4"), 41234),
+             (QStringList{"{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}));
+    QCOMPARE(sent.records.size(), 4);
+}
+
+QTEST_MAIN(TestPagePeers)
+#include "tst_pagepeers.moc"
