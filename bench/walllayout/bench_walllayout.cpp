@@ -154,6 +154,11 @@ void buildModel()
             card.subStream = QString::fromLatin1(kStreamUrl);
             registry->inputCardNumbers.append(card.nIndexCard);
         }
+        if (i == kWindows - 1) {
+            // An input whose RTSP port refuses connections.
+            card.subStream = QStringLiteral("rtsp://127.0.0.5/2");
+            registry->inputCardNumbers.append(card.nIndexCard);
+        }
         registry->inputCardMap.insert(card.nIndexCard, card);
     }
 }
@@ -647,5 +652,34 @@ int main(int argc, char **argv)
     std::printf("%-30s %9.3f ms median %7.3f ms p95  (%s)\n", "  baseline: plain view", bareDrag.median(),
                 bareDrag.p95(), "bare rectangle items, the same moves");
     server.stop();
+
+    // ---- one window on an input whose port refuses connections ----
+    Stat refused, noWindow;
+    for (int round = 0; round < 2; ++round) {
+        CWindowWidget *w = view.getFreeWindow();
+        WINDOW_CONF rec = w->getWindowConf();
+        rec.nIndexCard = kWindows;
+        rec.nX = 0;
+        rec.nY = 0;
+        rec.nWidth = kW;
+        rec.nHeight = kH;
+        w->setWindowConf(rec, true);
+        view.showWindow(w, false);
+        spin(1500);
+        double c = processCpu();
+        QElapsedTimer t;
+        t.start();
+        spin(seconds * 1000);
+        refused.add((processCpu() - c) / (t.elapsed() / 1000.0));
+        view.clearWindow();
+        spin(500);
+        c = processCpu();
+        t.restart();
+        spin(seconds * 1000);
+        noWindow.add((processCpu() - c) / (t.elapsed() / 1000.0));
+    }
+    std::printf("%-30s %9.4f cores  (player retrying about once a second)\n", "1 window, port refused",
+                refused.median());
+    std::printf("%-30s %9.4f cores\n", "  baseline: no window open", noWindow.median());
     return 0;
 }
