@@ -332,9 +332,19 @@ int main(int argc, char **argv)
         // Ours and the baselines interleaved: two runs each, the second of each kept.
         Result ours, hidden, bare, bareRgb;
         for (int round = 0; round < 2; ++round) {
+            // A fresh server for every run: its shared pipeline stopped serving after
+            // many players had come and gone (seen with GStreamer 1.22 here).
+            auto fresh = [&] {
+                server.stop();
+                return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
+            };
+            fresh();
             ours = runOurs(n, seconds, true);
+            fresh();
             bareRgb = runBare(n, seconds, true);
+            fresh();
             hidden = runOurs(n, seconds, false);
+            fresh();
             bare = runBare(n, seconds, false);
         }
         std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d   (player alone, tiles not shown)\n", n, "ours-h",
