@@ -9,6 +9,16 @@ BUILD=${BUILD_DIR:-build}
 WORK=${VELKORA_WORKDIR:-$ROOT/run}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELKORA_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
-bash scripts/prepare-workdir.sh "$BUILD" "$WORK"
+# On first use the installer prints the administrator's account and password. Kept
+# in memory only and shown last, after the build's output: the client's own messages
+# would scroll it off the terminal within seconds.
+FIRST_RUN=$(bash scripts/prepare-workdir.sh "$BUILD" "$WORK")
+if [ -n "$FIRST_RUN" ]; then
+  printf '\n%s\n\n' "$FIRST_RUN"
+  if [ -t 0 ]; then
+    read -r -p "Press Enter to start the client. " _ || true
+  fi
+  unset FIRST_RUN
+fi
 cd "$WORK"
 exec "$ROOT/$BUILD/src/shell/Velkora"

@@ -10,6 +10,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -46,17 +47,28 @@ qint64 readId(const QJsonValue &v)
     return v.isDouble() ? toInt64(v) : 0;
 }
 
-qint32 readGroup(const QJsonValue &v)
+// The group of an account. A missing "Group" is group 0; a "Group" that is not
+// a JSON integer ("3" as text, 2.5, null) gives false: such an account is left out
+// rather than read as 0, the administrators.
+bool readGroup(const QJsonValue &v, qint32 *group)
 {
+    if (v.isUndefined()) {
+        *group = 0;
+        return true;
+    }
     if (!v.isDouble())
-        return 0;
-    // Saturated, so that a number too large never lands in group 0, the administrators.
+        return false;
     const double d = v.toDouble();
+    if (d != std::floor(d))
+        return false;
+    // Saturated, so that a number too large never lands in group 0, the administrators.
     if (d >= 2147483647.0)
-        return INT32_MAX;
-    if (d <= -2147483648.0)
-        return INT32_MIN;
-    return qint32(d);
+        *group = INT32_MAX;
+    else if (d <= -2147483648.0)
+        *group = INT32_MIN;
+    else
+        *group = qint32(d);
+    return true;
 }
 
 } // namespace
@@ -118,7 +130,11 @@ QMap<qint64, User_Info> CUserManage::parseUserList(const QByteArray &content)
         const QJsonObject o = element.toObject();
         User_Info user;
         user.nUserId = readId(o.value(QStringLiteral("Id")));
-        user.nGroup = readGroup(o.value(QStringLiteral("Group")));
+        if (!readGroup(o.value(QStringLiteral("Group")), &user.nGroup)) {
+            qWarning() << "CUserManage::parseUserList---account" << user.nUserId
+                       << "left out: its \"Group\" is not an integer";
+            continue;
+        }
         const QString name = o.value(QStringLiteral("UserName")).toString();
         const QString password = o.value(QStringLiteral("PassWord")).toString();
         // A cut name or password would be another account: leave it out instead.

@@ -46,8 +46,8 @@ public:
     // The accounts of an account file's content, by id; a later account
     // replaces an earlier one with the same id. Content that does not parse
     // gives no accounts. An account whose name or password does not fit its
-    // field is left out; a description that does not fit is cut at a
-    // character boundary.
+    // field, or whose "Group" is there but not an integer, is left out; a
+    // description that does not fit is cut at a character boundary.
     static QMap<qint64, User_Info> parseUserList(const QByteArray &content);
     static QString configFilePath();
 

@@ -1,5 +1,7 @@
 #include "fhelper.h"
 
+#include "settingssave.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -375,11 +377,11 @@ QString FHelper::readLanguageSetting()
     return settings->value(QStringLiteral("Language"), QStringLiteral("zh_CN")).toString();
 }
 
-void FHelper::writeLanguageSetting(const QString &language)
+bool FHelper::writeLanguageSetting(const QString &language)
 {
     QScopedPointer<QSettings> settings(openLanguageSettings());
     settings->setValue(QStringLiteral("Language"), language);
-    settings->sync();
+    return SettingsSave::finish(*settings, "FHelper::writeLanguageSetting");
 }
 
 void FHelper::LanguageSwitch()

@@ -84,7 +84,7 @@ public:
     // The stored language choice ("zh_CN" by default, or "en_US") in the user's native
     // settings of organisation "Velkora"; shared by LanguageSwitch and the set-up dialog.
     static QString readLanguageSetting();
-    static void writeLanguageSetting(const QString &language);
+    static bool writeLanguageSetting(const QString &language); // true when stored
     // Sets the process-wide codec for local 8-bit text; an unknown name changes nothing.
     static void SetCodecForLocale(const char *codecName);
     // IPv4 addresses of the interfaces that are up, running, broadcast and multicast

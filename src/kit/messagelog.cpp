@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <cstdio>
 
 namespace STMsgLogger {
 
@@ -87,7 +88,6 @@ void st_logger::setLogLevel(int level)
 {
     if (level < 0 || level > 3)
         return;
-    QMutexLocker lock(&m_mutex);
     m_level = level;
 }
 
@@ -101,8 +101,37 @@ void st_logger::setMaxFileSize(int nSize)
 
 int st_logger::logLevel() const
 {
-    QMutexLocker lock(&m_mutex);
     return m_level;
+}
+
+bool st_logger::accepts(QtMsgType type) const
+{
+    return passes(m_level, type);
+}
+
+bool st_logger::dayLimitReached() const
+{
+    // Without the mutex: the handler asks this also for messages raised inside writeLog.
+    return m_dayFull && m_clock.load()() < m_nextDayMs;
+}
+
+qint64 st_logger::dayLimit() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dayLimit;
+}
+
+void st_logger::setClock(Clock clock)
+{
+    m_clock = clock ? clock : &QDateTime::currentMSecsSinceEpoch;
+}
+
+void st_logger::setDayLimit(qint64 bytes)
+{
+    if (bytes < 1)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_dayLimit = bytes;
 }
 
 int st_logger::maxFileSize() const
@@ -131,7 +160,7 @@ bool st_logger::openLogFile()
 
 bool st_logger::openLogFileLocked()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.load()());
     const QString root = m_root.isEmpty() ? QCoreApplication::applicationDirPath() : m_root;
     const QString folder = root + QStringLiteral("/Log/") + now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/');
     QDir().mkpath(folder);
@@ -143,6 +172,14 @@ bool st_logger::openLogFileLocked()
         m_file->close();
         m_file.reset();
     }
+
+    // The day's budget counts what earlier runs of the day left in the folder.
+    m_dayBytes = 0;
+    const QFileInfoList existing = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : existing)
+        m_dayBytes += info.size();
+    m_nextDayMs = QDateTime(now.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    m_dayFull = false;
 
     // The first file of a second gets the plain name; a later one in the same
     // second gets "_2", "_3", ... so that no written log is ever truncated.
@@ -163,11 +200,42 @@ bool st_logger::openLogFileLocked()
     return false;
 }
 
+QByteArray st_logger::timeStampLocked(qint64 nowMs)
+{
+    // Local time through QDateTime asks the C library for the time zone, and that
+    // reads the zone file's status from disk on every call: more than half of what
+    // a line cost. Offsets change only at whole minutes, so one look-up a minute does.
+    if (nowMs >= m_offsetValidUntilMs) {
+        m_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(nowMs).offsetFromUtc()) * 1000;
+        m_offsetValidUntilMs = (nowMs / 60000 + 1) * 60000;
+    }
+    const qint64 local = nowMs + m_offsetMs;
+    qint64 days = local / 86400000;
+    qint64 msOfDay = local % 86400000;
+    if (msOfDay < 0) {
+        msOfDay += 86400000;
+        --days;
+    }
+    const QDate date = QDate::fromJulianDay(days + 2440588); // 1970-01-01
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
+                                date.day(), int(msOfDay / 3600000), int(msOfDay / 60000 % 60),
+                                int(msOfDay / 1000 % 60), int(msOfDay % 1000));
+    return QByteArray(text, qBound(0, n, int(sizeof text) - 1));
+}
+
 void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     Q_UNUSED(context);
     QMutexLocker lock(&m_mutex);
     if (!passes(m_level, type))
+        return;
+    const qint64 nowMs = m_clock.load()();
+    const bool fatal = type == QtFatalMsg;
+    // A new day brings a new budget, in a file of its own folder.
+    if (m_file && m_dayFull && nowMs >= m_nextDayMs)
+        m_openAllowed = openLogFileLocked();
+    if (m_dayFull && !fatal)
         return;
     if (!m_file) {
         // Before the application object exists its folder is unknown: drop the
@@ -179,11 +247,30 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
         if (!m_file)
             return;
     }
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-            + QLatin1Char('\t') + typeLabel(type) + QLatin1Char('\t') + text + QLatin1Char('\n');
-    m_file->write(line.toUtf8());
+    const QByteArray stamp = timeStampLocked(nowMs);
+    const QByteArray body = text.toUtf8();
+    QByteArray line;
+    line.reserve(stamp.size() + body.size() + 12);
+    line.append(stamp).append('\t').append(typeLabel(type).toLatin1()).append('\t').append(body).append('\n');
+    if (!fatal && m_dayBytes + line.size() > m_dayLimit) {
+        // The open file may belong to a day that is over: the line starts today's file.
+        if (nowMs >= m_nextDayMs) {
+            m_openAllowed = openLogFileLocked();
+            if (!m_file)
+                return;
+        }
+        if (m_dayBytes + line.size() > m_dayLimit) {
+            // The one line that says why the day's log ends here.
+            m_dayFull = true;
+            line = stamp + '\t' + typeLabel(QtWarningMsg).toLatin1() + '\t'
+                    + QByteArray("The log folder of this day has reached its limit of ") + QByteArray::number(m_dayLimit)
+                    + " bytes: further lines of the day are dropped.\n";
+        }
+    }
+    m_file->write(line);
     m_file->flush();
-    if (m_file->pos() >= m_maxFileSize)
+    m_dayBytes += line.size();
+    if (!m_dayFull && m_file->pos() >= m_maxFileSize)
         m_openAllowed = openLogFileLocked();
 }
 
@@ -208,11 +295,20 @@ QString formatMessage(QtMsgType type, const QMessageLogContext &context, const Q
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
+    QtMessageHandler previous = g_previous.load();
+    if (g_loggerGone) {
+        if (previous)
+            previous(type, context, formatMessage(type, context, msg));
+        return;
+    }
+    // What the level filters out costs nothing further and reaches no output.
+    if (!logger().accepts(type))
+        return;
     FHelper::SetCodecForLocale("utf-8");
     const QString text = formatMessage(type, context, msg);
-    if (QtMessageHandler previous = g_previous.load())
+    if (previous && (type == QtFatalMsg || !logger().dayLimitReached()))
         previous(type, context, text);
-    if (t_insideLogger || g_loggerGone)
+    if (t_insideLogger)
         return;
     t_insideLogger = true;
     logger().writeLog(type, context, text);

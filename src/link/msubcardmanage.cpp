@@ -1,6 +1,7 @@
 #include "msubcardmanage.h"
 #include "preview/msubcardmanageprivate.h"
 
+#include "settingssave.h"
 #include "fhelper.h"
 #include "ipv4address.h"
 #include "streamplan.h"
@@ -36,9 +37,10 @@ QString settingsText(const QVariant &value)
     return value.toString();
 }
 
-void writeMapArray(const QString &array, const QString &key, const QMap<QString, int> &map)
+bool writeMapArray(const QString &array, const QString &key, const QMap<QString, int> &map, const char *who)
 {
     QDir().mkpath(QFileInfo(MSubCardManage::configFilePath()).absolutePath());
+    SettingsSave::keepDamagedCopy(MSubCardManage::configFilePath());
     QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
     settings.remove(array);
     settings.beginWriteArray(array, map.size());
@@ -48,7 +50,7 @@ void writeMapArray(const QString &array, const QString &key, const QMap<QString,
         settings.setValue(key, QStringLiteral("%1,%2").arg(it.key(), QString::number(it.value())));
     }
     settings.endArray();
-    settings.sync();
+    return SettingsSave::finish(settings, who);
 }
 
 QStringList readArray(const QString &array, const QString &key)
@@ -302,14 +304,16 @@ void MSubCardManage::updateVideoStreamCards()
         inputCardNumbers.append(query.value(6).toInt());
 }
 
-void MSubCardManage::saveInputSourceMap()
+bool MSubCardManage::saveInputSourceMap()
 {
-    writeMapArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"), inputSourceMap);
+    return writeMapArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"), inputSourceMap,
+                         "MSubCardManage::saveInputSourceMap");
 }
 
-void MSubCardManage::saveOutIpMapId()
+bool MSubCardManage::saveOutIpMapId()
 {
-    writeMapArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"), outIpMapId);
+    return writeMapArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"), outIpMapId,
+                         "MSubCardManage::saveOutIpMapId");
 }
 
 bool MSubCardManage::parseMapEntry(const QString &entry, QString *key, int *number)

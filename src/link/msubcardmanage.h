@@ -53,8 +53,9 @@ public:
     // "VideoStream" table of the application's database.
     void updateVideoStreamCards();
 
-    void saveInputSourceMap();
-    void saveOutIpMapId();
+    // True when the file was written.
+    bool saveInputSourceMap();
+    bool saveOutIpMapId();
     // Readers of the saved arrays for the home page's configuration reader: they fill
     // the numbering, the address map and the hidden output uuids. readInputSourceMap
     // returns the largest number read (0 when none).

@@ -1,5 +1,6 @@
 #include "udpcommunication.h"
 
+#include "datagramlog.h"
 #include "fhelper.h"
 #include "ipv4address.h"
 #include "linkpeers.h"
@@ -96,19 +97,29 @@ void UdpCommunication::udpBind(QString ip)
 {
     socket->abort();
     socket->close();
+    m_bindState = BindFailed;
+    m_bindError.clear();
 
     quint32 address = 0;
     if (!Ipv4Address::parse(ip, &address)) {
-        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(QStringLiteral("invalid address ") + ip);
+        m_bindError = QStringLiteral("invalid address ") + ip;
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
+    // Asked before this link takes the port: afterwards its own socket would answer.
+    const bool held = isPortHeld(address, kPort);
     // A socket bound to a unicast address hears no multicast on Linux: bind the port on
     // every IPv4 address (never dual-stack Any, which would report senders as
     // "::ffff:a.b.c.d") and tie the groups and outgoing multicast to the chosen interface.
     if (!socket->bind(QHostAddress::AnyIPv4, kPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
-        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(socket->errorString());
+        m_bindError = socket->errorString();
+        qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
+    m_bindState = held ? PortShared : Bound;
+    if (held)
+        qWarning() << "UdpCommunication::udpBind---another program already holds port" << kPort << "on" << ip
+                   << "; replies to this address may reach it instead";
     localIp = ip;
     qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(kPort));
 
@@ -137,6 +148,18 @@ void UdpCommunication::udpBind(QString ip)
              << "interface:" << iface.name();
 }
 
+bool UdpCommunication::isPortHeld(quint32 address, quint16 port)
+{
+    // Without the shared-address option a bind fails on a port that any socket holds
+    // on this address or on every address, shared or not.
+    QUdpSocket probe;
+    if (probe.bind(QHostAddress(address), port, QUdpSocket::DontShareAddress)) {
+        probe.close();
+        return false;
+    }
+    return probe.error() == QAbstractSocket::AddressInUseError;
+}
+
 bool UdpCommunication::send(const QString ip, const unsigned short port, const QString &text)
 {
     bActivity = true;
@@ -155,20 +178,20 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 
     // Unbound, Qt would bind a random port by itself and send from there.
     if (!isBound()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("not bound"));
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("not bound"));
         return false;
     }
     quint32 target = 0;
     if (!Ipv4Address::parse(ip, &target)) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, QStringLiteral("invalid address ") + ip);
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("invalid address ") + ip);
         return false;
     }
     const qint64 written = socket->writeDatagram(datagram, QHostAddress(target), port);
     if (written != datagram.size()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(text, socket->errorString());
+        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), socket->errorString());
         return false;
     }
-    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(text) << "发送者IP: " << localIp
+    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(DatagramLog::cut(datagram)) << "发送者IP: " << localIp
              << "发送者端口: " << kPort << "目标ip: " << ip << "目标端口: " << port;
     return true;
 }
@@ -201,7 +224,7 @@ void UdpCommunication::receivedUdpData()
         const QString text = QString::fromUtf8(bytes);
         if (!text.isEmpty())
             bReplyReceived = true;
-        qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << text;
+        qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
         dispatch(text);
     }
     if (outer)
@@ -305,14 +328,14 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     // The address becomes the target of later commands and preview URLs.
     if (!Ipv4Address::isNodeAddress(info.node_ip)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
                    << "from" << senderAddress.toString();
         return;
     }
     // A node answers from its own address: an answer naming another address is
     // someone else's word for a node and would take numbers and rows for good.
     if (!NodeDiscovery::isFromOwnAddress(info, senderAddress)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << info.node_ip
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
                    << "from" << senderAddress.toString();
         return;
     }
@@ -325,7 +348,7 @@ void UdpCommunication::setNodeInformation(QString text)
             n = nextInputNumber();
             if (n == -1) {
                 qWarning() << "UdpCommunication::setNodeInformation---no input number left below 100 for"
-                           << info.uuid << info.node_ip;
+                           << DatagramLog::cut(info.uuid) << info.node_ip;
                 return;
             }
         }

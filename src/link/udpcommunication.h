@@ -36,6 +36,18 @@ public:
     bool waitForReply();
     bool isBound() const;
 
+    // How the last udpBind went, for the login to tell the operator: the link could
+    // not be bound (BindFailed, with the socket's error text), or it is bound while
+    // another socket already held port 41234 on the chosen address or on every
+    // address (PortShared): unicast replies to that address may then reach the
+    // other socket instead of this one.
+    enum BindState { NotBound, Bound, PortShared, BindFailed };
+    BindState bindState() const { return m_bindState; }
+    QString bindError() const { return m_bindError; }
+    // Whether a socket already holds port on the IPv4 address (host order) or on
+    // every address. Only a plain bind attempt can tell; it is released at once.
+    static bool isPortHeld(quint32 address, quint16 port);
+
     // Handles the text of one received datagram: every reply handler whose marker the
     // text contains, in the fixed order, then the discovery and acknowledgement handlers.
     void dispatch(const QString &text);
@@ -152,6 +164,8 @@ private:
     bool m_pushing = false;
     bool m_receiving = false;
     DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
+    BindState m_bindState = NotBound;
+    QString m_bindError;
 };
 
 #endif // UDPCOMMUNICATION_H

@@ -5,6 +5,7 @@
 
 #include "udpcommunication.h"
 
+#include "datagramlog.h"
 #include "decoderrelease.h"
 #include "fhelper.h"
 #include "ipv4address.h"
@@ -35,11 +36,11 @@ void UdpCommunication::getOpenWindows(QString text)
 {
     const QString sender = senderAddress.toString();
     qDebug() << "UdpCommunication::getOpenWindows---" << "返回节点IP: " << sender << "返回节点端口: " << senderPort
-             << "收到开窗数据 = " << text;
+             << "收到开窗数据 = " << DatagramLog::cut(text);
     const WallReplies::WindowReport report = WallReplies::parseWindowReport(text);
     if (!report.valid)
         return;
-    qDebug() << "UdpCommunication::getOpenWindows---" << "uuid = " << report.wallIdText;
+    qDebug() << "UdpCommunication::getOpenWindows---" << "uuid = " << DatagramLog::cut(report.wallIdText);
 
     // The windows land in the group the home page shows when the report arrives. A
     // report that comes in late, after the operator switched groups, therefore fills
@@ -47,6 +48,8 @@ void UdpCommunication::getOpenWindows(QString text)
     LinkConsolePeer *console = LinkPeers::console();
     const int group = console ? console->currentGroupIndex() : 1;
     MSubCardManage *registry = MSubCardManage::getInstance();
+    if (report.entries.size() > DatagramLog::kLoggedEntries)
+        qDebug() << "UdpCommunication::getOpenWindows---" << DatagramLog::entriesNotLogged(report.entries.size());
     // More windows than the view can show are never drawn: they are not even read.
     QList<WINDOW_CONF> windows;
     for (const WallReplies::WindowReportEntry &entry : report.entries) {
@@ -57,8 +60,10 @@ void UdpCommunication::getOpenWindows(QString text)
                                        ? registry->calculateMulticastData(source.node_ip)
                                        : SUB_CARD_CONF();
         windows << WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
-        qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = " << entry.sourceIp
-                 << entry.stream << entry.x << entry.y << entry.width << entry.height;
+        if (windows.size() <= DatagramLog::kLoggedEntries)
+            qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = "
+                     << DatagramLog::cut(entry.sourceIp) << DatagramLog::cut(entry.stream) << entry.x << entry.y
+                     << entry.width << entry.height;
     }
     // The report takes the place of what this decoder reported before, so repeats
     // and floods cannot pile up in the wall model.
@@ -85,7 +90,7 @@ void UdpCommunication::setCurrentRoundScene(QString text)
     const int n = report.sceneId;
     const int group = console->currentGroupIndex();
     const int sceneGroup = wall->getSceneGroup(n);
-    qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << report.wallIdText << "id = " << n;
+    qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << DatagramLog::cut(report.wallIdText) << "id = " << n;
     qDebug() << "UdpCommunication::setCurrentRoundScene---curGroupIndex = " << group
              << "curSceneGroupIndex = " << sceneGroup;
     if (sceneGroup == 0 || sceneGroup != group)
@@ -121,7 +126,10 @@ void UdpCommunication::setSceneData(QString text)
     if (!console || !LinkPeers::wall())
         return;
     const int group = console->currentGroupIndex();
-    qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << text;
+    qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << DatagramLog::cut(text);
+    if (scenes.size() > DatagramLog::kLoggedEntries)
+        qDebug() << "UdpCommunication::setSceneData---" << DatagramLog::entriesNotLogged(scenes.size());
+    int logged = 0;
     for (const WallReplies::SceneName &scene : scenes) {
         LinkWallPeer *wall = LinkPeers::wall();
         if (!wall)
@@ -131,8 +139,10 @@ void UdpCommunication::setSceneData(QString text)
         record.id = scene.id;
         record.strName = scene.name;
         record.nIndexScreenGroup = group;
-        qDebug() << "UdpCommunication::setSceneData---" << "场景id = " << scene.id << "场景名称: " << scene.name
-                 << "场景所在分组: " << sceneGroup << "当前分组: " << group << "是否勾选: " << record.CheckStatus;
+        if (logged++ < DatagramLog::kLoggedEntries)
+            qDebug() << "UdpCommunication::setSceneData---" << "场景id = " << scene.id << "场景名称: "
+                     << DatagramLog::cut(scene.name) << "场景所在分组: " << sceneGroup << "当前分组: " << group
+                     << "是否勾选: " << record.CheckStatus;
         if (sceneGroup != 0 && sceneGroup != group)
             continue;
         wall->setPlanScene(group, record);
@@ -169,10 +179,10 @@ void UdpCommunication::setVideoInformation(QString text)
     const QString sender = senderAddress.toString();
     const bool queried = isQueriedSender();
     const ConfigReplies::VencStreams &r = venc.streams;
-    qDebug() << "UdpCommunication::setVideoInformation---" << "主码流组播IP" << r.mainIp << "主码流组播端口"
-             << r.mainPort << "次码流1组播IP" << r.sub0Ip << "次码流1组播端口" << r.sub0Port << "次码流2组播IP"
-             << r.sub1Ip << "次码流2组播端口" << r.sub1Port << "抓图流组播IP" << r.snapIp << "抓图流组播端口"
-             << r.snapPort;
+    qDebug() << "UdpCommunication::setVideoInformation---" << "主码流组播IP" << DatagramLog::cut(r.mainIp)
+             << "主码流组播端口" << r.mainPort << "次码流1组播IP" << DatagramLog::cut(r.sub0Ip) << "次码流1组播端口"
+             << r.sub0Port << "次码流2组播IP" << DatagramLog::cut(r.sub1Ip) << "次码流2组播端口" << r.sub1Port
+             << "抓图流组播IP" << DatagramLog::cut(r.snapIp) << "抓图流组播端口" << r.snapPort;
 
     MSubCardManage *registry = MSubCardManage::getInstance();
     SUB_CARD_CONF card = registry->getInputCardConfByIp(sender);
@@ -273,7 +283,7 @@ void UdpCommunication::setMediaInformation(QString text)
             this);
     }
     if (m_decoderRelease->start(sender))
-        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << scode.wallId;
+        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << DatagramLog::cut(scode.wallId);
 }
 
 // "[sys_msg]": system message (location) of a node.

@@ -1,5 +1,7 @@
 #include "inputoutputsettingswidget.h"
 
+#include "settingssave.h"
+
 #include <QVariant>
 #include <QDebug>
 #include <QHeaderView>
@@ -60,10 +62,13 @@ bool InputOutputSettingsWidget::appendNodeRow(const QStringList &texts, int grou
     return true;
 }
 
-void InputOutputSettingsWidget::writeTableConfig(const QString &arrayName)
+bool InputOutputSettingsWidget::writeTableConfig(const QString &arrayName)
 {
+    SettingsSave::keepDamagedCopy(QString::fromLatin1(kConfigFile));
     QSettings settings(kConfigFile, QSettings::IniFormat);
     const int rows = m_pNodeTable->rowCount();
+    // No stale rows may outlive a rewrite.
+    settings.remove(arrayName);
     settings.beginWriteArray(arrayName, rows);
     const int cells = m_pNodeTable->columnCount() - 1;
     for (int r = 0; r < rows; ++r) {
@@ -79,6 +84,7 @@ void InputOutputSettingsWidget::writeTableConfig(const QString &arrayName)
         settings.setValue("RowData", text);
     }
     settings.endArray();
+    return SettingsSave::finish(settings, "InputOutputSettingsWidget::writeTableConfig");
 }
 
 void InputOutputSettingsWidget::readInputConfig()

@@ -21,8 +21,9 @@ public:
     // Appends a node row: seven cell texts, the group and uuid kept on column 0.
     // Refused unless there are exactly seven texts.
     bool appendNodeRow(const QStringList &texts, int group, const QString &uuid);
-    // Rewrites the array arrayName ("InputTable" or "OutputTable") from the rows.
-    void writeTableConfig(const QString &arrayName);
+    // Rewrites the array arrayName ("InputTable" or "OutputTable") from the rows;
+    // true when the file was written.
+    bool writeTableConfig(const QString &arrayName);
     void readInputConfig();
     void readOutputConfig();
 

@@ -262,7 +262,10 @@ void ClientSetupDialog::exportArchive()
 
 void ClientSetupDialog::chooseLanguage(const QString &language)
 {
-    FHelper::writeLanguageSetting(language);
+    if (!FHelper::writeLanguageSetting(language)) {
+        FHelper::HintMessage(this, tr("语言切换失败!"), 1);
+        return;
+    }
     FHelper::HintMessage(this, tr("语言切换成功，重启软件生效!"), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "fmessagedialog.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "mcentermainwindow.h"
@@ -8,6 +9,7 @@
 #include "msubcardmanage.h"
 #include "outputconfigurationwidget.h"
 #include "screengroupmanagementwidget.h"
+#include "settingssave.h"
 #include "titlebar.h"
 #include "topsetwidget.h"
 #include "waiting_interface.h"
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMenuBar>
 #include <QParallelAnimationGroup>
 #include <QPointer>
@@ -131,14 +134,31 @@ void MainWindow::closeSoftware()
     m_bClosing = true;
     qDebug() << "MainWindow::closeSoftware---saving the configuration";
 
-    MSubCardManage::getInstance()->saveOutIpMapId();
-    MSenceManage::getInstance()->savePreviewSceneConfig();
-    MSubCardManage::getInstance()->saveInputSourceMap();
+    SettingsSave::clearFailures();
+    bool saved = MSubCardManage::getInstance()->saveOutIpMapId();
+    saved = MSenceManage::getInstance()->savePreviewSceneConfig() && saved;
+    saved = MSubCardManage::getInstance()->saveInputSourceMap() && saved;
     MScreenGroupManage::getInstance()->closeDatabase();
-    ScreenGroupManagementWidget::getInstance()->saveOutputGroupConfig();
-    MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    InputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("InputTable");
-    OutputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("OutputTable");
+    saved = ScreenGroupManagementWidget::getInstance()->saveOutputGroupConfig().isEmpty() && saved;
+    saved = MScreenGroupManage::getInstance()->saveScreenModeConfig() && saved;
+    saved = InputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("InputTable") && saved;
+    saved = OutputConfigurationWidget::getInstance()->settingsWidget()->writeTableConfig("OutputTable") && saved;
+
+    if (!saved) {
+        // The program is about to end: this is the operator's last chance to learn
+        // that this session's changes to these files are lost.
+        QStringList names;
+        for (const QString &file : SettingsSave::failures())
+            names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
+        const QString text = tr("以下配置文件未能保存，本次的修改已丢失：\n%1").arg(names.join(QLatin1Char('\n')));
+        qWarning() << "MainWindow::closeSoftware---" << text;
+        // Sized to show every name; on the heap and guarded like any box with a nested loop.
+        QPointer<FMessageDialog> box = new FMessageDialog(this);
+        box->m_size = QSize(460, 150 + 22 * names.size());
+        box->setMessage(FMessageDialog::Error, QCoreApplication::translate("FHelper", "错误"), text);
+        box->exec();
+        delete box.data();
+    }
 
     closeAnimation();
 }

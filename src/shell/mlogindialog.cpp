@@ -4,6 +4,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "passwordcipher.h"
+#include "settingssave.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -21,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -102,6 +104,14 @@ void MLoginDialog::initUi()
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]+$")), m_passwordEdit));
+    // The style sheet's text colour would be the hints' too: keep them dimmer than
+    // what the operator types (set after the sheet has polished the edits).
+    for (QLineEdit *edit : {m_accountEdit, m_passwordEdit}) {
+        edit->ensurePolished();
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(0x8F, 0xA3, 0xBF));
+        edit->setPalette(palette);
+    }
 
     m_okButton = new QPushButton(tr("确定"), m_centerWidget);
     m_okButton->setMinimumWidth(80);
@@ -197,15 +207,14 @@ void MLoginDialog::loadLoginConfig()
 void MLoginDialog::saveLoginConfig()
 {
     const User_Info user = CUserManage::getInstance()->getUserById(currentUserId);
+    SettingsSave::keepDamagedCopy(configFilePath());
     QSettings settings(configFilePath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Login"));
     settings.setValue(QStringLiteral("type"), user.nUserId);
     settings.setValue(QStringLiteral("LocaleIP"), m_ipComboBox->currentText());
     settings.setValue(QStringLiteral("RemeberPassword"), m_rememberCheckBox->isChecked());
     settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MLoginDialog::saveLoginConfig---cannot write" << configFilePath();
+    SettingsSave::finish(settings, "MLoginDialog::saveLoginConfig");
 }
 
 void MLoginDialog::LoginOkBut_clicked()
@@ -228,11 +237,17 @@ void MLoginDialog::LoginOkBut_clicked()
     // Without the installation's key no stored password can match; refuse rather
     // than compare against a cipher made with an empty key.
     const QString key = AccountKey::read();
-    QString enciphered;
     if (key.isEmpty()) {
+        password.fill(QLatin1Char(' '));
         qWarning() << "MLoginDialog::LoginOkBut_clicked---the account key is missing or unreadable:"
                    << AccountKey::filePath();
-    } else {
+        m_passwordEdit->setFocus();
+        // Not a wrong password: no password can be checked on this installation.
+        FHelper::HintMessage(this, tr("本机账号密钥缺失，无法登录！"), 1);
+        return;
+    }
+    QString enciphered;
+    {
         PasswordCipher cipher;
         cipher.reset();
         enciphered = cipher.encrypt(password, key);
@@ -253,11 +268,37 @@ void MLoginDialog::LoginOkBut_clicked()
     const QString localIp = m_ipComboBox->currentText();
     FHelper::inputIpComboBoxCurText = localIp;
     FHelper::outputIpComboBoxCurText = localIp;
-    UdpCommunication::getInstance()->udpBind(localIp);
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->udpBind(localIp);
+    m_linkNotice = linkNoticeText(localIp, link->bindState());
     saveLoginConfig();
     qDebug() << "MLoginDialog::LoginOkBut_clicked---logged in:" << account << "id" << currentUserId
              << "local address" << localIp;
     accept();
+}
+
+QString MLoginDialog::linkNoticeText(const QString &localIp, int bindState)
+{
+    switch (bindState) {
+    case UdpCommunication::BindFailed:
+        if (localIp.isEmpty())
+            return tr("没有可用的本机IP地址，无法与设备通信！");
+        return tr("本机地址 %1 绑定UDP端口 %2 失败，无法与设备通信！").arg(localIp).arg(UdpCommunication::kPort);
+    case UdpCommunication::PortShared:
+        return tr("本机地址 %1 的UDP端口 %2 已被其他程序占用，设备的回复可能发给它！")
+            .arg(localIp)
+            .arg(UdpCommunication::kPort);
+    default:
+        return QString();
+    }
+}
+
+void MLoginDialog::showLinkNotice(QWidget *window, int delayMs) const
+{
+    if (m_linkNotice.isEmpty() || !window)
+        return;
+    const QString text = m_linkNotice;
+    QTimer::singleShot(delayMs, window, [window, text] { FHelper::HintMessage(window, text, 1); });
 }
 
 void MLoginDialog::LoginCancelBut_clicked()

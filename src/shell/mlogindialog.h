@@ -37,6 +37,15 @@ public:
     void loadLoginConfig();
     void saveLoginConfig();
 
+    // What the operator is told after a login whose link could not be bound, or is
+    // bound while another program holds its port on the chosen address; empty when
+    // the link stands alone.
+    QString linkNotice() const { return m_linkNotice; }
+    static QString linkNoticeText(const QString &localIp, int bindState);
+    // Shows that notice (red) over window after delayMs; nothing when there is none.
+    // The login itself is too narrow for it and is gone once accepted.
+    void showLinkNotice(QWidget *window, int delayMs) const;
+
     // Fade-in (top-most while it runs) and fold-and-fade close.
     void showAnimation();
     void closeAnimation();
@@ -69,6 +78,7 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_closing = false;
+    QString m_linkNotice;
 };
 
 #endif // MLOGINDIALOG_H

@@ -5,14 +5,20 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -22,6 +28,36 @@ constexpr int kHeaderSize = 4;
 // A client that neither completes its message nor leaves is dropped after this.
 constexpr int kClientIdleMs = 5000;
 const char kDoneProperty[] = "velkoraMessageDone";
+
+// The program file a process runs, as the kernel names it; empty when unknown.
+QString programOf(qint64 pid)
+{
+    QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // A program file replaced while it runs (an update) is still the same program.
+    const QString deleted = QStringLiteral(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return target;
+}
+
+// Whether a lock naming pid on host may belong to a running instance of this
+// program. Unknown answers count as live: a live instance is never locked out.
+bool namesLiveInstance(qint64 pid, const QString &host)
+{
+    // The lock lives in a per-user folder of this machine: another host's name
+    // in it is a left-over, not an instance.
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    if (pid <= 0 || pid > 0x7fffffff)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QString theirs = programOf(pid);
+    const QString ours = programOf(QCoreApplication::applicationPid());
+    if (theirs.isEmpty() || ours.isEmpty())
+        return true;
+    return theirs == ours;
+}
 
 } // namespace
 
@@ -63,6 +99,8 @@ void SingleInstance::start(const QString &folder, const QString &key)
     // process is gone counts as stale.
     m_lock->setStaleLockTime(0);
     m_primary = m_lock->tryLock(0);
+    if (!m_primary && takeOverDeadLock(base + QStringLiteral(".lock")))
+        m_primary = m_lock->tryLock(0);
     if (!m_primary) {
         if (m_lock->error() != QLockFile::LockFailedError)
             qWarning() << "SingleInstance::start---cannot use the lock file" << base + QStringLiteral(".lock")
@@ -77,6 +115,46 @@ void SingleInstance::start(const QString &folder, const QString &key)
     if (!m_server->listen(m_serverPath))
         qWarning() << "SingleInstance::start---cannot listen on" << m_serverPath << m_server->errorString();
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+}
+
+bool SingleInstance::takeOverDeadLock(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        // An empty folder in the lock's place holds nothing: make room for the lock.
+        if (QDir().rmdir(path)) {
+            qWarning() << "SingleInstance::start---removed an empty folder in place of the lock" << path;
+            return true;
+        }
+        return false;
+    }
+    if (m_lock->error() != QLockFile::LockFailedError)
+        return false;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    // An empty or unreadable lock names nobody.
+    if (m_lock->getLockInfo(&pid, &host, &program) && namesLiveInstance(pid, host))
+        return false;
+    qWarning() << "SingleInstance::start---the lock names no running instance, taking it over:" << path
+               << "pid" << pid << "host" << host << "program" << program;
+    // Refused while a live process still holds the lock file open and locked.
+    return m_lock->removeStaleLockFile();
+}
+
+SingleInstance::Outcome SingleInstance::claim(const QString &message, int timeoutMs)
+{
+    if (m_primary)
+        return Outcome::Run;
+    if (sendMessage(message, timeoutMs))
+        return Outcome::HandedOver;
+    qWarning() << "SingleInstance::claim---another instance holds the lock but does not answer";
+    return Outcome::Refused;
+}
+
+QString SingleInstance::refusedText()
+{
+    return tr("另一个实例正在运行但没有应答，本次启动退出。");
 }
 
 bool SingleInstance::isRunning() const

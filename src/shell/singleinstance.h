@@ -15,7 +15,8 @@ class QWidget;
 // Keeps the program to one running instance per user and program file.
 //
 // Lives beside the application object (it is not one). The first instance holds
-// a lock file (a lock left by a crashed instance is taken over) and listens on a
+// a lock file (a lock that names no running instance of this program, such as
+// one left by a crashed instance or an empty or foreign file, is taken over) and listens on a
 // local socket; a later instance finds the lock taken and hands its message to
 // the running one with sendMessage(), which counts only an acknowledged message.
 // The running instance raises its activation window on every message.
@@ -31,6 +32,15 @@ public:
 
     // True when another instance holds the lock.
     bool isRunning() const;
+
+    // What a start is to do: run (this instance holds the lock), end because the
+    // running instance acknowledged message, or end because the lock could not be
+    // taken and nobody answered (running beside another instance would let both
+    // write the same settings files).
+    enum class Outcome { Run, HandedOver, Refused };
+    Outcome claim(const QString &message, int timeoutMs = 5000);
+    // The notice shown when a start is refused.
+    static QString refusedText();
 
     // Sends message to the running instance and waits up to timeoutMs for its
     // acknowledgement. False when this is the only instance, when nobody
@@ -52,6 +62,7 @@ signals:
 
 private:
     void start(const QString &folder, const QString &key);
+    bool takeOverDeadLock(const QString &path);
     void onNewConnection();
     void onClientData(QLocalSocket *socket);
 

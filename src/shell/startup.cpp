@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "logcleanup.h"
 #include "messagelog.h"
+#include "preview/previewsource.h"
 
 #include <QApplication>
 #include <QFont>
@@ -32,6 +33,6 @@ void initApplication()
     STMsgLogger::logger().setLogLevel(logSettings.nLogLevel);
     clearLogs(logSettings.nLogKeepDays);
 
-    // TO CONNECT (preview players): switch the FFmpeg log and the preview
-    // library's own log off once the preview layer offers the calls.
+    // Each failed preview retry would otherwise print the library's own messages.
+    setPreviewLibraryLogOff();
 }

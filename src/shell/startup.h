@@ -3,7 +3,8 @@
 
 // Application-wide set-up, run once by main after the single-instance test:
 // log level and handler, style sheet, font, language, name and icon, log
-// settings and the deletion of old log folders.
+// settings, the deletion of old log folders and the preview library's own log
+// switched off.
 void initApplication();
 
 #endif // STARTUP_H

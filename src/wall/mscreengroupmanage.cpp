@@ -1,5 +1,7 @@
 #include "mscreengroupmanage.h"
 
+#include "settingssave.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutex>
@@ -464,11 +466,10 @@ void MScreenGroupManage::clearPreviewList(int group)
 
 // ---- file ----
 
-void MScreenGroupManage::saveScreenModeConfig()
+bool MScreenGroupManage::saveScreenModeConfig()
 {
+    SettingsSave::keepDamagedCopy(QLatin1String(PageScreenModeConfig::FileName));
     QSettings settings(QLatin1String(PageScreenModeConfig::FileName), QSettings::IniFormat);
     PageScreenModeConfig::write(settings, groupMap);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MScreenGroupManage::saveScreenModeConfig---cannot write" << settings.fileName();
+    return SettingsSave::finish(settings, "MScreenGroupManage::saveScreenModeConfig");
 }

@@ -83,7 +83,8 @@ public:
 
     // Rewrites the arrays "ScreenMode", "SplitWindowMode" and "spliceWallConfig"
     // of config/PageScreenModeConfig.dat.
-    void saveScreenModeConfig();
+    // True when the file was written.
+    bool saveScreenModeConfig();
 
 protected:
     // The program uses getInstance; a fresh model serves tests.

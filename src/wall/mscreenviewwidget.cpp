@@ -2,6 +2,7 @@
 
 #include "cscreenwidget.h"
 #include "cwindowwidget.h"
+#include "datagramlog.h"
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "busyoverlayguard.h"
@@ -933,7 +934,7 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
     }
 
     const QString command = WallCommands::setWindows(id, entries);
-    qDebug() << "MScreenViewWidget::standardOpenWindow---" << "开窗指令: " << command << "目标ip: " << group;
+    qDebug() << "MScreenViewWidget::standardOpenWindow---" << "开窗指令: " << DatagramLog::cut(command) << "目标ip: " << group;
     ++m_nLayoutsSent;
     link->send(group, port, command);
     CWindowWidget *closing = closeOneself ? pWin : nullptr;

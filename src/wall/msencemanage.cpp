@@ -1,5 +1,7 @@
 #include "msencemanage.h"
 
+#include "settingssave.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QSettings>
@@ -277,7 +279,7 @@ void MSenceManage::stopPlanPollTimer(int group)
 {
 }
 
-void MSenceManage::savePreviewSceneConfig()
+bool MSenceManage::savePreviewSceneConfig()
 {
     QStringList values;
     for (auto it = previewSceneMap.constBegin(); it != previewSceneMap.constEnd(); ++it) {
@@ -293,13 +295,12 @@ void MSenceManage::savePreviewSceneConfig()
         }
     }
 
+    SettingsSave::keepDamagedCopy(kFileName);
     QSettings settings(kFileName, QSettings::IniFormat);
     // The file holds this one array only.
     settings.clear();
     IniArray::rewrite(settings, kArray, kKey, values);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "MSenceManage::savePreviewSceneConfig---cannot write" << settings.fileName();
+    return SettingsSave::finish(settings, "MSenceManage::savePreviewSceneConfig");
 }
 
 void MSenceManage::readPreviewSceneConfig()

@@ -69,7 +69,8 @@ public:
     void stopPlanPollTimer(int group);
 
     // config/PreviewSence_Config.dat
-    void savePreviewSceneConfig();
+    // True when the file was written.
+    bool savePreviewSceneConfig();
     void readPreviewSceneConfig();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "fhelper.h"
 #include "iniarray.h"
+#include "settingssave.h"
 #include "splitwindowmodewidget.h"
 #include "titlebar.h"
 
@@ -146,7 +147,7 @@ void SplitWindowModeDialog::load()
     preview->setLayoutMode(first->property(kModeProperty).toString());
 }
 
-void SplitWindowModeDialog::save()
+bool SplitWindowModeDialog::save()
 {
     QStringList names;
     QStringList modes;
@@ -158,10 +159,11 @@ void SplitWindowModeDialog::save()
         if (!mode.isEmpty())
             modes << mode;
     }
+    SettingsSave::keepDamagedCopy(kConfigFile);
     QSettings settings(kConfigFile, QSettings::IniFormat);
     IniArray::rewrite(settings, kNameArray, kNameKey, names);
     IniArray::rewrite(settings, kModeArray, kModeKey, modes);
-    settings.sync();
+    return SettingsSave::finish(settings, "SplitWindowModeDialog::save");
 }
 
 QPushButton *SplitWindowModeDialog::checkedLayoutButton() const
@@ -220,7 +222,10 @@ void SplitWindowModeDialog::onPushButtonclicked()
         else
             showNotice(tr("名称超出显示长度!"), 1);
     } else if (index == SaveBut) {
-        save();
+        if (!save()) {
+            showNotice(tr("保存配置失败!"), 1);
+            return;
+        }
         qDebug() << "SplitWindowModeDialog::onPushButtonclicked()---保存配置成功!";
         if (s_peer)
             s_peer->refreshLayoutNames();

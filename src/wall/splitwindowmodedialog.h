@@ -55,7 +55,7 @@ protected:
 
 private:
     void load();
-    void save();
+    bool save(); // true when the file was written
     void onLayoutButtonClicked(QPushButton *button);
     QPushButton *checkedLayoutButton() const;
 };

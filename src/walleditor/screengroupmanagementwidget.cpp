@@ -6,6 +6,7 @@
 #include "msubcardmanage.h"
 #include "pagepeers.h"
 #include "protocol/wallcommands.h"
+#include "settingssave.h"
 #include "udpcommunication.h"
 
 #include <QVariant>
@@ -228,11 +229,15 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
     m_pTree->expandAll();
 }
 
-void ScreenGroupManagementWidget::saveOutputGroupConfig()
+QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
 {
+    QStringList failed;
     // Only a complete tree is written, so a damaged read never shrinks the file.
     if (m_pTree->topLevelItemCount() == kGroupCount) {
+        SettingsSave::keepDamagedCopy(QString::fromLatin1(kLayoutFile));
         QSettings settings(kLayoutFile, QSettings::IniFormat);
+        // No stale entries may outlive a rewrite.
+        settings.remove("Order");
         settings.beginWriteArray("Order", kGroupCount);
         for (int i = 0; i < kGroupCount; ++i) {
             settings.setArrayIndex(i);
@@ -242,6 +247,7 @@ void ScreenGroupManagementWidget::saveOutputGroupConfig()
         for (int i = 0; i < kGroupCount; ++i) {
             const QTreeWidgetItem *group = m_pTree->topLevelItem(i);
             const QString key = QString("OutputGroup%1").arg(group->data(0, kIndexRole).toInt());
+            settings.remove(key);
             settings.beginGroup(key);
             settings.setValue("Name", group->text(0));
             settings.setValue("Index", group->data(0, kIndexRole).toInt());
@@ -259,10 +265,14 @@ void ScreenGroupManagementWidget::saveOutputGroupConfig()
             }
             settings.endArray();
         }
+        if (!SettingsSave::finish(settings, "ScreenGroupManagementWidget::saveOutputGroupConfig"))
+            failed << settings.fileName();
     }
 
+    SettingsSave::keepDamagedCopy(QString::fromLatin1(kListFile));
     QSettings list(kListFile, QSettings::IniFormat);
     const int rows = m_pOutputList->rowCount();
+    list.remove("OutputGroupList");
     list.beginWriteArray("OutputGroupList", rows);
     for (int r = 0; r < rows; ++r) {
         QString text;
@@ -276,6 +286,9 @@ void ScreenGroupManagementWidget::saveOutputGroupConfig()
         list.setValue("RowData", text);
     }
     list.endArray();
+    if (!SettingsSave::finish(list, "ScreenGroupManagementWidget::saveOutputGroupConfig"))
+        failed << list.fileName();
+    return failed;
 }
 
 void ScreenGroupManagementWidget::saveAllConfig()

@@ -30,7 +30,8 @@ public:
     // Rebuilds the group tree from the file; with send every bound output node of
     // every wall is given its wall geometry again.
     void refreshTreeListRight(bool send);
-    void saveOutputGroupConfig();
+    // Writes the wall tree and the output list; gives the files that could not be written.
+    QStringList saveOutputGroupConfig();
     // Output groups, registry maps, scene previews, screen modes, then the node
     // tables of the two node pages (their page peers).
     void saveAllConfig();

@@ -33,6 +33,9 @@ QStringList logFiles(const QString &root)
 }
 
 // Captures what messageHandler passes on to the handler it replaced.
+qint64 g_fakeNow = 0;
+qint64 fakeClock() { return g_fakeNow; }
+
 QStringList g_chained;
 void captureHandler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
@@ -150,6 +153,38 @@ private slots:
         QCOMPARE(lines.at(1).mid(24), QStringLiteral("Warning :\tsecond"));
         const QDateTime written = QDateTime::fromString(lines.at(0).left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         QVERIFY(qAbs(written.secsTo(QDateTime::currentDateTime())) < 120);
+    }
+
+    void timeStampInLocalTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("east of UTC") << QByteArray("Asia/Shanghai");
+        QTest::newRow("half-hour offset, west") << QByteArray("America/St_Johns");
+    }
+    void timeStampInLocalTime()
+    {
+        QFETCH(QByteArray, zone);
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(zone)))
+            QSKIP("time zone data missing");
+        const QByteArray saved = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        st_logger log;
+        log.setLogRoot(newRoot());
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("x"));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray line = readAll(log.currentPath());
+        if (hadTz)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        QVERIFY2(LinePattern.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+        const QDateTime written = QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        QVERIFY(written.isValid());
+        // Compared as wall-clock readings of the same zone.
+        QVERIFY2(qAbs(written.msecsTo(QDateTime(now.date(), now.time()))) < 5000,
+                 qPrintable(written.toString(Qt::ISODateWithMs) + " vs " + now.toString(Qt::ISODateWithMs)));
     }
 
     void fileName()
@@ -355,6 +390,133 @@ private slots:
             QVERIFY2(whole.match(QString::fromUtf8(lines.at(i))).hasMatch(), lines.at(i).constData());
     }
 
+    void dayLimit_data()
+    {
+        QTest::addColumn<qint64>("earlierRuns"); // bytes left in today's folder by earlier runs
+        QTest::newRow("fresh day") << qint64(0);
+        QTest::newRow("earlier runs used most of it") << qint64(3000);
+        QTest::newRow("earlier runs used all of it") << qint64(5000);
+    }
+    void dayLimit()
+    {
+        QFETCH(qint64, earlierRuns);
+        const qint64 limit = 4096;
+        const QString root = newRoot();
+        const QString day = root + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (earlierRuns > 0) {
+            QVERIFY(QDir().mkpath(day));
+            QFile old(day + QStringLiteral("/earlier.log"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(int(earlierRuns), 'e'));
+        }
+        st_logger log;
+        log.setLogRoot(root);
+        log.setDayLimit(limit);
+        log.setMaxFileSize(1048576);
+        QCOMPARE(log.dayLimit(), limit);
+        QVERIFY(!log.dayLimitReached());
+        for (int i = 0; i < 200; ++i)
+            log.writeLog(QtWarningMsg, context(), QStringLiteral("line %1 ").arg(i) + QString(60, QLatin1Char('w')));
+        QVERIFY(log.dayLimitReached());
+        log.writeLog(QtCriticalMsg, context(), QStringLiteral("after the limit"));
+        const QByteArray written = readAll(log.currentPath());
+        // One line says so, the last one; the folder holds at most the limit and that line.
+        QCOMPARE(written.count("reached its limit of 4096 bytes"), 1);
+        const QList<QByteArray> lines = written.split('\n');
+        QVERIFY2(lines.at(lines.size() - 2).contains("Warning :\tThe log folder of this day has reached its limit"),
+                 lines.at(lines.size() - 2).constData());
+        QVERIFY(!written.contains("after the limit"));
+        qint64 total = 0;
+        for (const QFileInfo &f : QDir(day).entryInfoList(QDir::Files))
+            total += f.size();
+        const qint64 noticeLine = lines.at(lines.size() - 2).size() + 1;
+        if (earlierRuns < limit) {
+            QVERIFY2(total - noticeLine <= limit, qPrintable(QString::number(total)));
+            QVERIFY(total - noticeLine > limit - 200); // the day's budget is used, not thrown away
+        } else {
+            QCOMPARE(lines.size(), 2); // only the notice
+        }
+        // A fatal message still gets written: it is the one that explains the end.
+        log.writeLog(QtFatalMsg, context(), QStringLiteral("fatal after the limit"));
+        QVERIFY(readAll(log.currentPath()).endsWith("\tfatal after the limit\n"));
+        // Values below one byte are ignored.
+        log.setDayLimit(0);
+        QCOMPARE(log.dayLimit(), limit);
+    }
+
+    void dayLimitEndsAtMidnight_data()
+    {
+        QTest::addColumn<bool>("fullBeforeMidnight");
+        QTest::newRow("full before midnight") << true;
+        QTest::newRow("the line after midnight would go past it") << false;
+    }
+    void dayLimitEndsAtMidnight()
+    {
+        // The limit holds for one day: the next day's lines go to a file of their own
+        // folder, with the whole budget again.
+        QFETCH(bool, fullBeforeMidnight);
+        const QDate day(2030, 3, 9);
+        g_fakeNow = QDateTime(day, QTime(23, 58)).toMSecsSinceEpoch();
+        const QString root = newRoot();
+        st_logger log;
+        log.setClock(&fakeClock);
+        log.setLogRoot(root);
+        log.setDayLimit(4096);
+        const QString line = QString(60, QLatin1Char('m'));
+        int written = 0;
+        while (!log.dayLimitReached() && written < 1000) {
+            if (!fullBeforeMidnight && written == 40) // 40 lines of 95 bytes: short of the limit
+                break;
+            log.writeLog(QtWarningMsg, context(), line);
+            ++written;
+        }
+        QCOMPARE(log.dayLimitReached(), fullBeforeMidnight);
+        const QString firstFile = log.currentPath();
+        QVERIFY(firstFile.contains(QStringLiteral("/Log/2030-03-09/")));
+        const QByteArray before = readAll(firstFile);
+
+        g_fakeNow = QDateTime(day.addDays(1), QTime(0, 0, 30)).toMSecsSinceEpoch();
+        QVERIFY(!log.dayLimitReached());
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("next day ") + line);
+        if (!fullBeforeMidnight) {
+            // A line that fits still goes on in the open file (rotation, not the clock,
+            // changes files) ...
+            QCOMPARE(log.currentPath(), firstFile);
+            for (int i = 0; i < 10 && log.currentPath() == firstFile; ++i)
+                log.writeLog(QtWarningMsg, context(), QStringLiteral("late %1 ").arg(i) + line);
+            // ... and the one that would go past the old day's limit starts the new day's file.
+            QVERIFY(!readAll(firstFile).contains("reached its limit"));
+        }
+        QVERIFY2(log.currentPath().contains(QStringLiteral("/Log/2030-03-10/2030_03_10_00_00_30_")),
+                 qPrintable(log.currentPath()));
+        QVERIFY(!log.dayLimitReached());
+        QVERIFY(readAll(firstFile).startsWith(before));
+        QVERIFY(QFileInfo(firstFile).size() <= 4096 + 200);
+        log.writeLog(QtWarningMsg, context(), QStringLiteral("still written"));
+        QVERIFY(readAll(log.currentPath()).endsWith("\tstill written\n"));
+        QVERIFY(readAll(log.currentPath()).startsWith("2030-03-10 00:00:30.000\t"));
+    }
+
+    void dayLimitSpansRotatedFiles()
+    {
+        // Rotation does not restart the day's budget.
+        const QString root = newRoot();
+        st_logger log;
+        log.setLogRoot(root);
+        log.setMaxFileSize(1048576);
+        log.setDayLimit(3 * 1048576);
+        const QString big(600 * 1024, QLatin1Char('r'));
+        for (int i = 0; i < 8; ++i)
+            log.writeLog(QtWarningMsg, context(), big);
+        const QStringList files = logFiles(root);
+        QCOMPARE(files.size(), 3);
+        qint64 total = 0;
+        for (const QString &f : files)
+            total += QFileInfo(f).size();
+        QVERIFY(total <= 3 * 1048576 + 200);
+        QVERIFY(readAll(files.last()).contains("reached its limit"));
+    }
+
     void handlerChainsAndLogs()
     {
         const QString root = newRoot();
@@ -378,6 +540,34 @@ private slots:
         QVERIFY(lines.at(1).mid(24).startsWith(QStringLiteral("Unknown :\t[tst_messagelog.cpp]")));
         // The handler leaves the locale codec at UTF-8.
         QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    }
+
+    void levelFiltersBeforeThePreviousHandler_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("chained"); // of debug, info, warning, critical
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("2") << 2 << 2;
+        QTest::newRow("3") << 3 << 4;
+    }
+    void levelFiltersBeforeThePreviousHandler()
+    {
+        QFETCH(int, level);
+        QFETCH(int, chained);
+        STMsgLogger::logger().setLogRoot(newRoot());
+        STMsgLogger::logger().openLogFile();
+        STMsgLogger::logger().setLogLevel(level);
+        const QtMessageHandler original = qInstallMessageHandler(captureHandler);
+        STMsgLogger::installMessageHandler();
+        g_chained.clear();
+        qDebug() << "d";
+        qInfo() << "i";
+        qWarning() << "w";
+        qCritical() << "c";
+        qInstallMessageHandler(original);
+        QCOMPARE(g_chained.size(), chained);
+        g_chained.clear();
     }
 };
 

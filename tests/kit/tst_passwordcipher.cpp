@@ -183,6 +183,58 @@ private slots:
         QCOMPARE(AccountKey::read(path), key);
     }
 
+    // A key others may read or write is still used, with a warning in the log.
+    void accountKeyPermissions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("owner only") << 0600 << false;
+        QTest::newRow("owner read only") << 0400 << false;
+        QTest::newRow("group may read") << 0640 << true;
+        QTest::newRow("group may write") << 0620 << true;
+        QTest::newRow("others may read") << 0604 << true;
+        QTest::newRow("others may write") << 0602 << true;
+    }
+    void accountKeyPermissions()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("account.key"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Ab3$x!q9Z@m#p2&k7*\n");
+        f.close();
+        QFileDevice::Permissions p;
+        const QFileDevice::Permission bits[] = {QFileDevice::ReadOwner, QFileDevice::WriteOwner,
+                                                QFileDevice::ReadGroup, QFileDevice::WriteGroup,
+                                                QFileDevice::ReadOther, QFileDevice::WriteOther};
+        const int modes[] = {0400, 0200, 040, 020, 04, 02};
+        for (int i = 0; i < 6; ++i) {
+            if (mode & modes[i])
+                p |= bits[i];
+        }
+        if (mode & 0400)
+            p |= QFileDevice::ReadUser;
+        if (mode & 0200)
+            p |= QFileDevice::WriteUser;
+        QVERIFY(f.setPermissions(p));
+
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg)
+                    warnings << text;
+            });
+        const QString key = AccountKey::read(path);
+        qInstallMessageHandler(previous);
+        QCOMPARE(key, QStringLiteral("Ab3$x!q9Z@m#p2&k7*"));
+        QCOMPARE(warnings.filter(QStringLiteral("other users")).size(), warned ? 1 : 0);
+        for (const QString &w : qAsConst(warnings))
+            QVERIFY(!w.contains(key)); // the key itself never goes to the log
+    }
+
     void accountKeyMissing()
     {
         QTemporaryDir dir;

@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("group beyond 32 bits is no administrator") << QByteArray("1") << QByteArray("4294967296") << qint64(1) << INT32_MAX;
         QTest::newRow("group far beyond") << QByteArray("1") << QByteArray("1e300") << qint64(1) << INT32_MAX;
         QTest::newRow("group below 32 bits") << QByteArray("1") << QByteArray("-4294967296") << qint64(1) << INT32_MIN;
-        QTest::newRow("group as text") << QByteArray("1") << QByteArray("\"2\"") << qint64(1) << 0;
+        QTest::newRow("integral double") << QByteArray("1") << QByteArray("3.0") << qint64(1) << 3;
         QTest::newRow("id null") << QByteArray("null") << QByteArray("1") << qint64(0) << 1;
     }
     void parseNumbers()
@@ -175,6 +175,31 @@ private slots:
         QCOMPARE(users.firstKey(), id);
         QCOMPARE(users.first().nUserId, id);
         QCOMPARE(users.first().nGroup, group);
+    }
+
+    // A "Group" that is not a JSON integer never reads as 0, the administrators:
+    // the account cannot be used at all; its neighbours stay.
+    void groupNotAnIntegerLeavesAccountOut_data()
+    {
+        QTest::addColumn<QByteArray>("groupJson");
+        QTest::newRow("numeric text") << QByteArray("\"3\"");
+        QTest::newRow("zero as text") << QByteArray("\"0\"");
+        QTest::newRow("empty text") << QByteArray("\"\"");
+        QTest::newRow("fraction") << QByteArray("2.5");
+        QTest::newRow("small fraction") << QByteArray("0.1");
+        QTest::newRow("bool") << QByteArray("true");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("array") << QByteArray("[3]");
+        QTest::newRow("object") << QByteArray("{\"n\":3}");
+    }
+    void groupNotAnIntegerLeavesAccountOut()
+    {
+        QFETCH(QByteArray, groupJson);
+        const auto users = CUserManage::parseUserList(
+            "{\"user-list\":[{\"Id\":1,\"Group\":" + groupJson + ",\"UserName\":\"bad\"},"
+            "{\"Id\":2,\"Group\":3,\"UserName\":\"good\"}]}");
+        QCOMPARE(users.keys(), QList<qint64>{2});
+        QCOMPARE(users.value(2).nGroup, 3);
     }
 
     void parseFieldLimits_data()

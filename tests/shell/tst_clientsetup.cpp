@@ -154,6 +154,54 @@ private slots:
         QCOMPARE(dialog.size(), QSize(950, 620));
     }
 
+    // Under the application's style sheet the sizes the dialog fixes still hold, and
+    // the chosen language's button stands out from the other one.
+    void styledSizesAndCheckedLook_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Chinese") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void styledSizesAndCheckedLook()
+    {
+        QFETCH(int, language);
+        const QString before = qApp->styleSheet();
+        FHelper::SetSkin(QStringLiteral(VELKORA_SOURCE_DIR "/style/qss/Velkora.qss"));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        FHelper::nLanguage = language;
+        ScriptedSetup dialog;
+        FHelper::nLanguage = 0;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        const QList<QSize> sizes = language ? QList<QSize>{{85, 35}, {85, 35}, {180, 35}, {160, 35}, {85, 35}}
+                                            : QList<QSize>{{85, 35}, {85, 35}, {85, 35}, {85, 35}, {85, 35}};
+        for (int i = 0; i < sizes.size(); ++i)
+            QCOMPARE(dialog.buttons().at(i)->size(), sizes.at(i));
+        QCOMPARE(dialog.pathEdit()->size(), QSize(550, 35));
+        for (QLabel *label : dialog.labels())
+            QCOMPARE(label->height(), 35);
+        QCOMPARE(dialog.size(), QSize(950, 620));
+
+        // The face just inside the border, where no text is drawn.
+        auto face = [](QPushButton *button) { return button->grab().toImage().pixelColor(3, 3); };
+        QPushButton *chosen = dialog.buttons().at(language ? English : Chinese);
+        QPushButton *other = dialog.buttons().at(language ? Chinese : English);
+        QVERIFY(chosen->isChecked());
+        const QColor checkedFace = face(chosen);
+        const QColor plainFace = face(other);
+        QVERIFY2(qAbs(checkedFace.lightness() - plainFace.lightness()) > 60,
+                 qPrintable(checkedFace.name() + QStringLiteral(" vs ") + plainFace.name()));
+        QCOMPARE(face(dialog.buttons().at(Browse)), plainFace);
+        // The look follows the choice.
+        press(dialog, language ? Chinese : English);
+        QVERIFY(other->isChecked());
+        QCOMPARE(face(other), checkedFace);
+        QCOMPARE(face(chosen), plainFace);
+
+        qApp->setStyleSheet(before);
+    }
+
     // Export, change the folder, import: the archive's files come back, files it
     // does not hold stay, and the pages reload once.
     void exportThenImportRestores()

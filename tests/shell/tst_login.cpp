@@ -203,17 +203,32 @@ private slots:
         QCOMPARE(link->socket->localPort(), UdpCommunication::kPort);
     }
 
-    // Without the installation's key no password can be checked: nobody is admitted.
+    // Without the installation's key no password can be checked: nobody is
+    // admitted, and the notice says the key is missing, not that the password is wrong.
+    void missingKeyAdmitsNobody_data()
+    {
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("missing") << false;
+        QTest::newRow("unreadable (a folder)") << true;
+    }
     void missingKeyAdmitsNobody()
     {
+        QFETCH(bool, asFolder);
         QVERIFY(QFile::rename(AccountKey::filePath(), QStringLiteral("key.away")));
+        if (asFolder)
+            QVERIFY(QDir().mkdir(AccountKey::filePath()));
         MLoginDialog dialog;
+        dialog.show();
         dialog.accountEdit()->setText(QStringLiteral("admin"));
         dialog.passwordEdit()->setText(QStringLiteral("secret1"));
         dialog.okButton()->click();
+        if (asFolder)
+            QVERIFY(QDir().rmdir(AccountKey::filePath()));
         QVERIFY(QFile::rename(QStringLiteral("key.away"), AccountKey::filePath()));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(MLoginDialog::currentUserId, qint64(-1));
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), QStringLiteral("本机账号密钥缺失，无法登录！"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 5000);
     }
 
     // The [Login] group after a login; the other groups of the file stay.

@@ -2,16 +2,20 @@
 // first show, the close sequence on every close path (files written once), sleep
 // and resume, and the resize bands of the frameless window.
 #include "cusermanage.h"
+#include "fmessagedialog.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
+#include "outputconfigurationwidget.h"
+#include "terminationsignals.h"
 #include "titlebar.h"
 #include "topsetwidget.h"
 #include "variablesizemainwindow.h"
 #include "waiting_interface.h"
 
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +24,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 User_Info administrator()
@@ -37,6 +43,35 @@ void removeSavedFiles()
 {
     for (const QString &f : kSavedFiles)
         QFile::remove(f);
+}
+
+// Records and closes every message box that comes up while it lives.
+struct MessageBoxWatch
+{
+    QStringList texts;
+    QTimer timer;
+    MessageBoxWatch()
+    {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<FMessageDialog *>(QApplication::activeModalWidget());
+            if (box && !box->property("seen").toBool()) {
+                box->setProperty("seen", true);
+                texts << box->messageLabel()->text();
+                box->okButton()->click();
+            }
+        });
+        timer.start();
+    }
+};
+
+// An earlier close sequence ended with QCoreApplication::exit(), which makes every
+// later nested event loop (a message box's) return at once until the application's
+// own loop has run; in the program nothing runs after it. Run that loop once.
+void allowNestedLoops()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 QList<Waiting_Interface *> overlays(QWidget *w)
@@ -60,6 +95,10 @@ private slots:
     void busyOverlayOnFirstShow();
     void closeSequence_data();
     void closeSequence();
+    void damagedFileIsKeptAtClose();
+    void unsavedFilesAreNamedOnce();
+    void terminationSignalClosesOnce_data();
+    void terminationSignalClosesOnce();
     void sleepAndResume();
     void edgeResize_data();
     void edgeResize();
@@ -211,6 +250,126 @@ void TestMainWindow::closeSequence()
     QCOMPARE(finished.count(), 1);
     for (const QString &f : kSavedFiles)
         QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+}
+
+// A settings file that could not be read is kept as "<name>.damaged" before the
+// close rewrites it; the rewrite itself succeeds, so nothing is reported.
+void TestMainWindow::damagedFileIsKeptAtClose()
+{
+    removeSavedFiles();
+    const QString file = QStringLiteral("config/PreviewSence_Config.dat");
+    QRandomGenerator gen(28);
+    QByteArray bytes(2048, '\0');
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QFile::remove(file + QStringLiteral(".damaged"));
+
+    allowNestedLoops();
+    MessageBoxWatch boxes;
+    MainWindow w;
+    w.show();
+    QSignalSpy finished(&w, &MainWindow::closeFinished);
+    w.closeSoftware();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+    QFile copy(file + QStringLiteral(".damaged"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+    QSettings rewritten(file, QSettings::IniFormat);
+    QCOMPARE(rewritten.status(), QSettings::NoError);
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".damaged"));
+}
+
+// Saves that fail at close are named in one error box, each file once, before
+// the program ends.
+void TestMainWindow::unsavedFilesAreNamedOnce()
+{
+    removeSavedFiles();
+    // Folders where the files should be: no save can write them, not even as root.
+    QVERIFY(QDir().mkpath(QStringLiteral("config/inputOutput_Config.dat")));
+    QVERIFY(QDir().mkpath(QStringLiteral("config/PageScreenModeConfig.dat")));
+
+    allowNestedLoops();
+    MessageBoxWatch boxes;
+    MainWindow w;
+    w.show();
+    QSignalSpy finished(&w, &MainWindow::closeFinished);
+    w.closeSoftware();
+    // The box came up and was answered before the fade-out began.
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(finished.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QCOMPARE(boxes.texts.size(), 1);
+    const QString text = boxes.texts.first();
+    QCOMPARE(text.count(QStringLiteral("config/inputOutput_Config.dat")), 1);
+    QCOMPARE(text.count(QStringLiteral("config/PageScreenModeConfig.dat")), 1);
+    QVERIFY(!text.contains(QStringLiteral("ScreenGroupManagement_Config.dat")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("config/ScreenGroupManagement_Config.dat")));
+
+    QVERIFY(QDir(QStringLiteral("config/inputOutput_Config.dat")).removeRecursively());
+    QVERIFY(QDir(QStringLiteral("config/PageScreenModeConfig.dat")).removeRecursively());
+    removeSavedFiles();
+}
+
+// Log-out, shutdown and Ctrl+C run the close sequence once: a newly found
+// output's row is saved.
+void TestMainWindow::terminationSignalClosesOnce_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestMainWindow::terminationSignalClosesOnce()
+{
+    QFETCH(int, signalNumber);
+    removeSavedFiles();
+    {
+        // Rows of an earlier run: the rewrite leaves none of them behind.
+        QSettings old("config/inputOutput_Config.dat", QSettings::IniFormat);
+        old.beginWriteArray("OutputTable", 3);
+        for (int i = 0; i < 3; ++i) {
+            old.setArrayIndex(i);
+            old.setValue("RowData", QStringLiteral("old;;10.0.0.%1;;;;;uuid-old-%1;0").arg(i));
+        }
+        old.endArray();
+    }
+    MainWindow w;
+    w.show();
+    QSignalSpy finished(&w, &MainWindow::closeFinished);
+    TerminationSignals termination;
+    QVERIFY(termination.isInstalled());
+    QSignalSpy requested(&termination, &TerminationSignals::terminationRequested);
+    connect(&termination, &TerminationSignals::terminationRequested, &w, &MainWindow::closeSoftware);
+
+    QTableWidget *outputs = OutputConfigurationWidget::getInstance()->settingsWidget()->nodeTable();
+    outputs->setRowCount(0);
+    OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(
+        {"dec-9", "10.0.0.9", "true", "slave", "uuid-9", "v2.0"});
+    QCOMPARE(outputs->rowCount(), 1);
+
+    QCOMPARE(::raise(signalNumber), 0);
+    QCOMPARE(::raise(signalNumber), 0); // a second one while closing changes nothing
+    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 2, 3000);
+    QCOMPARE(requested.at(0).at(0).toInt(), signalNumber);
+    QVERIFY(w.isClosing());
+    QSettings tables("config/inputOutput_Config.dat", QSettings::IniFormat);
+    QCOMPARE(tables.value("OutputTable/size").toInt(), 1);
+    QVERIFY(tables.value("OutputTable/1/RowData").toString().contains(QStringLiteral("uuid-9")));
+    QVERIFY(!tables.contains("OutputTable/2/RowData"));
+    QVERIFY(!tables.contains("OutputTable/3/RowData"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 1);
+    outputs->setRowCount(0);
+    removeSavedFiles();
 }
 
 void TestMainWindow::sleepAndResume()

@@ -2,6 +2,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QWidget>
 #include <QtEndian>
 
@@ -161,6 +163,123 @@ private slots:
         QVERIFY(sendFromThread(dir.path(), QStringLiteral("Wake up!"), 5000).acknowledged);
         QTRY_COMPARE(received.count(), 2);
         QCOMPARE(received.at(1).at(0).toString(), QStringLiteral("Wake up!"));
+    }
+
+    // A lock that names no running instance of this program is taken over at
+    // once: the start runs, holding a lock that now names this process.
+    void deadLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("another host") << "host";
+        QTest::newRow("process gone") << "gone";
+        QTest::newRow("pid of another program") << "other";
+        QTest::newRow("empty folder") << "folder";
+    }
+    void deadLockIsTakenOver()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(kKey + QStringLiteral(".lock"));
+        const QByteArray self = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QProcess other;
+        QByteArray content;
+        if (kind == QLatin1String("random")) {
+            content = QByteArray("\x9f\x00\xfe\x12garbage\n\x01", 13);
+        } else if (kind == QLatin1String("host")) {
+            content = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + self + "\nsome-other-host\n";
+        } else if (kind == QLatin1String("gone")) {
+            other.start(QStringLiteral("true"), QStringList());
+            QVERIFY(other.waitForStarted(5000));
+            const qint64 pid = other.processId();
+            QVERIFY(other.waitForFinished(5000));
+            content = QByteArray::number(pid) + '\n' + self + '\n' + host + '\n';
+        } else if (kind == QLatin1String("other")) {
+            other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+            QVERIFY(other.waitForStarted(5000));
+            // Named like this program, as a reused pid would be.
+            content = QByteArray::number(other.processId()) + '\n' + self + '\n' + host + '\n';
+        }
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lockPath));
+        } else {
+            QFile f(lockPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+
+        QElapsedTimer t;
+        t.start();
+        SingleInstance first(dir.path(), kKey);
+        QVERIFY(!first.isRunning());
+        QCOMPARE(first.claim(QStringLiteral("Wake up!"), 5000), SingleInstance::Outcome::Run);
+        QVERIFY2(t.elapsed() < 2000, "no waiting for an answer");
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(5000);
+        }
+
+        // And it serves the next start like any running instance.
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        QVERIFY(sendFromThread(dir.path(), QStringLiteral("Wake up!"), 5000).acknowledged);
+    }
+
+    // A start that finds the lock held by a live instance hands its message over;
+    // one that can take no lock and gets no answer is refused, never run beside.
+    void startWithoutLockIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("live holder, silent") << "silent";
+        QTest::newRow("folder with content") << "folder";
+    }
+    void startWithoutLockIsRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(kKey + QStringLiteral(".lock"));
+        QLockFile holder(lockPath);
+        if (kind == QLatin1String("silent")) {
+            QVERIFY(holder.tryLock(0));
+        } else {
+            QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+        }
+        SingleInstance second(dir.path(), kKey);
+        QVERIFY(second.isRunning());
+        QCOMPARE(second.claim(QStringLiteral("Wake up!"), 300), SingleInstance::Outcome::Refused);
+        QVERIFY(!SingleInstance::refusedText().isEmpty());
+        if (kind == QLatin1String("silent")) {
+            QVERIFY(holder.isLocked()); // not taken from a live holder
+            QVERIFY(QFileInfo(lockPath).isFile());
+        } else {
+            QVERIFY(QFileInfo(lockPath + QStringLiteral("/inside")).isDir());
+        }
+    }
+
+    void claimHandsOverToTheRunningInstance()
+    {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path(), kKey);
+        QCOMPARE(first.claim(QStringLiteral("Wake up!"), 5000), SingleInstance::Outcome::Run);
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        std::atomic<bool> done{false};
+        SingleInstance::Outcome outcome = SingleInstance::Outcome::Run;
+        std::thread client([&] {
+            SingleInstance second(dir.path(), kKey);
+            outcome = second.claim(QStringLiteral("Wake up!"), 5000);
+            done = true;
+        });
+        QElapsedTimer guard;
+        guard.start();
+        while (!done && guard.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        client.join();
+        QCOMPARE(outcome, SingleInstance::Outcome::HandedOver);
+        QTRY_COMPARE(received.count(), 1);
     }
 
     void lockIsReleasedWithTheInstance()

@@ -31,8 +31,9 @@ class TestStartup : public QObject
         return p;
     }
 
-    // The client writes a line when its login dialog comes up.
-    static bool waitUntilOpen(QProcess *p)
+    // The client writes a line when its login dialog comes up (a debug line; below
+    // level 3 the offscreen platform's warning about the dialog's fade-in).
+    static bool waitUntilOpen(QProcess *p, const QByteArray &marker = "MLoginDialog::showAnimation")
     {
         QElapsedTimer t;
         t.start();
@@ -40,7 +41,7 @@ class TestStartup : public QObject
         while (t.elapsed() < 30000 && p->state() == QProcess::Running) {
             p->waitForReadyRead(100);
             err += p->readAllStandardError();
-            if (err.contains("MLoginDialog::showAnimation"))
+            if (err.contains(marker))
                 return true;
         }
         qWarning().noquote() << "client did not open; state" << p->state() << "exit" << p->exitCode()
@@ -200,7 +201,7 @@ private slots:
         oldLog.close();
 
         QProcess *p = start();
-        QVERIFY(waitUntilOpen(p));
+        QVERIFY(waitUntilOpen(p, "setting window opacity"));
         QVERIFY(!QFileInfo::exists(old));
 
         const QString today = m_dir.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));

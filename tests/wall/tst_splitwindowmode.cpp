@@ -259,6 +259,17 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("Other/key")).toString(), QStringLiteral("kept"));
     }
 
+    // A save that cannot write the file says so instead of "saved".
+    void failedSaveIsNoSuccess()
+    {
+        Dialog d;
+        QVERIFY(QDir().mkpath(kFile)); // a folder where the file should be
+        d.buttons.at(SplitWindowModeDialog::SaveBut)->click();
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(d.notices, QStringList{QStringLiteral("1:保存配置失败!")});
+        QVERIFY(QDir().rmdir(kFile));
+    }
+
     void rowsColumnsOfLayoutText_data()
     {
         QTest::addColumn<QString>("mode");

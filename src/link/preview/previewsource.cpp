@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <cstdarg>
+
 extern "C" {
 #include <libavutil/log.h>
 }
@@ -39,7 +41,18 @@ QString previewLoggableUrl(const QString &url)
     return url.left(colon + 1) + QStringLiteral("***") + url.mid(at);
 }
 
+namespace {
+
+void dropLibraryMessage(void *, int, const char *, va_list)
+{
+}
+
+} // namespace
+
 void setPreviewLibraryLogOff()
 {
     av_log_set_level(AV_LOG_QUIET);
+    // The default callback prints to stderr; a message logged below the level check
+    // (or by a caller that raises the level again) must not get there either.
+    av_log_set_callback(dropLibraryMessage);
 }

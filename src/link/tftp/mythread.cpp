@@ -1,4 +1,5 @@
 #include "mythread.h"
+#include "datagramlog.h"
 
 #include "tftppacket.h"
 #include "tftpportrouter.h"
@@ -290,7 +291,7 @@ void MyThread::handleDatagram(const Incoming &in)
         retryTimer.stop();
         errorCode = p.number;
         m_state = Idle;
-        qWarning() << "MyThread::ReciveData()---error" << p.number << p.message;
+        qWarning() << "MyThread::ReciveData()---error" << p.number << DatagramLog::cut(p.message);
         appendMsg(kReceived + TftpPacket::errorText(p.number));
         break;
     default:

@@ -1,0 +1,289 @@
+// What a new operator sees first, drawn with the application's style sheet in both
+// languages: the login, the main window behind it and the client set-up dialog.
+// Every text must stand out from what is drawn behind it, no gap between the main
+// window's panels may stay in the toolkit's light grey, and the sizes the code
+// fixes must survive the style sheet.
+#include "clientsetupdialog.h"
+#include "cusermanage.h"
+#include "fhelper.h"
+#include "mainwindow.h"
+#include "mcentermainwindow.h"
+#include "mlogindialog.h"
+#include "resources.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Contrast ratio of two colours (1 to 21); 4.5 is the usual floor for small text.
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString textOf(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    return QString();
+}
+
+// Texts of labels, check boxes and radio buttons under top whose colour is too close
+// to the pixel drawn at a corner of theirs where no text lies (their background).
+QStringList faintTexts(QWidget *top)
+{
+    const QImage shot = top->grab().toImage();
+    QStringList faint;
+    const QList<QWidget *> widgets = top->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!qobject_cast<QLabel *>(w) && !qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w))
+            continue;
+        if (!w->isVisibleTo(top) || textOf(w).isEmpty())
+            continue;
+        // A check box's indicator sits at its left: read its background at the right.
+        const bool indicator = qobject_cast<QAbstractButton *>(w) != nullptr;
+        const QPoint corner = w->mapTo(top, indicator ? QPoint(w->width() - 2, 1) : QPoint(1, 1));
+        if (!shot.rect().contains(corner))
+            continue;
+        const QColor behind = shot.pixelColor(corner);
+        const QColor text = w->palette().color(w->foregroundRole());
+        const double ratio = contrast(text, behind);
+        if (ratio < 4.5)
+            faint << QStringLiteral("\"%1\" %2 on %3 (%4:1)")
+                         .arg(textOf(w), text.name(), behind.name())
+                         .arg(ratio, 0, 'f', 1);
+    }
+    return faint;
+}
+
+// Strongest contrast between a button's face (the colour just inside its border)
+// and any pixel of its inside: the text's ink.
+double inkContrast(QWidget *button)
+{
+    const QImage face = button->grab().toImage();
+    const QColor background = face.pixelColor(3, 3);
+    double best = 1.0;
+    for (int y = 3; y < face.height() - 3; ++y)
+        for (int x = 3; x < face.width() - 3; ++x)
+            best = std::max(best, contrast(face.pixelColor(x, y), background));
+    return best;
+}
+
+bool isContainer(QWidget *w, QWidget *window)
+{
+    // Widgets that draw nothing themselves: what shows through them is the window's own
+    // background.
+    if (w && w->parentWidget()) {
+        // A scroll area's viewport draws the area's content (the wall canvas).
+        auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+        if (area && area->viewport() == w)
+            return false;
+    }
+    return w == nullptr || w == window || w->metaObject() == &QWidget::staticMetaObject
+        || qobject_cast<QStackedWidget *>(w) || w == MCenterMainWindow::getInstance();
+}
+
+// Points of the window where only containers lie, whose pixel is light.
+int lightGaps(MainWindow &window, QPoint *first)
+{
+    const QImage shot = window.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            QWidget *w = window.childAt(x, y);
+            if (!isContainer(w, &window))
+                continue;
+            if (shot.pixelColor(x, y).lightness() > 128) {
+                if (count++ == 0)
+                    *first = QPoint(x, y);
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestLoginLook : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QTranslator m_english;
+
+    void setLanguage(int language)
+    {
+        QCoreApplication::removeTranslator(&m_english);
+        FHelper::nLanguage = language;
+        if (language == 1)
+            QCoreApplication::installTranslator(&m_english);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QDir().mkpath(QStringLiteral("config"));
+        // The sheet names its pictures relative to the working folder, as at a real start.
+        QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), QStringLiteral("style")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+        initKitResources();
+        QVERIFY(m_english.load(QStringLiteral(":/Language/en_CN.qm")));
+        FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        QFont font(QStringLiteral("思源黑体 Arial"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        User_Info admin;
+        admin.nUserId = 1;
+        admin.nGroup = 0;
+        CUserManage::getInstance()->setLoggedInUser(admin);
+    }
+
+    void cleanup() { setLanguage(0); }
+
+    void language_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Chinese") << 0;
+        QTest::newRow("English") << 1;
+    }
+
+    void login_data() { language_data(); }
+    void login()
+    {
+        QFETCH(int, language);
+        setLanguage(language);
+        MLoginDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faint = faintTexts(&dialog);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        // The hints of the empty edits read as hints: legible, yet not like typed text.
+        for (QLineEdit *edit : {dialog.accountEdit(), dialog.passwordEdit()}) {
+            const QColor behind = edit->grab().toImage().pixelColor(5, 5);
+            const QColor hint = edit->palette().color(QPalette::PlaceholderText);
+            const QColor typed = edit->palette().color(QPalette::Text);
+            QVERIFY2(contrast(hint, behind) >= 4.5, qPrintable(hint.name() + " on " + behind.name()));
+            QVERIFY2(contrast(typed, behind) >= 4.5, qPrintable(typed.name() + " on " + behind.name()));
+            QVERIFY2(contrast(hint, typed) >= 1.8, qPrintable(hint.name() + " vs " + typed.name()));
+        }
+        // The sizes the form fixes, against the sheet's own paddings.
+        QCOMPARE(dialog.ipComboBox()->height(), 32);
+        QCOMPARE(dialog.ipComboBox()->width(), 300);
+        QCOMPARE(dialog.accountEdit()->height(), 32);
+        QCOMPARE(dialog.passwordEdit()->height(), 32);
+        QCOMPARE(dialog.okButton()->height(), 30);
+        QVERIFY(dialog.okButton()->width() >= 80);
+        QCOMPARE(dialog.rememberCheckBox()->height(), 20);
+    }
+
+    void mainWindow_data() { language_data(); }
+    void mainWindow()
+    {
+        QFETCH(int, language);
+        setLanguage(language);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int page = 0; page < 4; ++page) {
+            MCenterMainWindow::getInstance()->getChangeIndex(page);
+            QCoreApplication::processEvents();
+            const QStringList faint = faintTexts(&window);
+            QVERIFY2(faint.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + faint.join("; ")));
+            QPoint first;
+            const int gaps = lightGaps(window, &first);
+            QVERIFY2(gaps == 0, qPrintable(QStringLiteral("page %1: %2 light points between panels, first at %3,%4")
+                                                .arg(page)
+                                                .arg(gaps)
+                                                .arg(first.x())
+                                                .arg(first.y())));
+        }
+        MCenterMainWindow::getInstance()->getChangeIndex(0);
+        window.hide();
+    }
+
+    // The toolkit's own choosers, opened from the program's dialogs or windows.
+    void standardDialogs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inProgramDialog");
+        for (const char *kind : {"file", "colour", "font"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 from a dialog").arg(kind))) << QString::fromLatin1(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 on its own").arg(kind))) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void standardDialogs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inProgramDialog);
+        ClientSetupDialog owner;
+        QWidget *parent = inProgramDialog ? &owner : nullptr;
+        QScopedPointer<QDialog> chooser;
+        if (kind == QLatin1String("file")) {
+            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), m_dir.path(), QStringLiteral("文件(*.zip)"));
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            chooser.reset(files);
+        } else if (kind == QLatin1String("colour")) {
+            auto *colours = new QColorDialog(parent);
+            colours->setOption(QColorDialog::DontUseNativeDialog);
+            chooser.reset(colours);
+        } else {
+            auto *fonts = new QFontDialog(parent);
+            fonts->setOption(QFontDialog::DontUseNativeDialog);
+            chooser.reset(fonts);
+        }
+        chooser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.data()));
+        const QStringList faint = faintTexts(chooser.data());
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        chooser->hide();
+    }
+
+    void clientSetup_data() { language_data(); }
+    void clientSetup()
+    {
+        QFETCH(int, language);
+        setLanguage(language);
+        ClientSetupDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList faint = faintTexts(&dialog);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        // Button texts against their own faces, checked or not: a checked face takes
+        // its text colour only when drawn, so the ink is read from the picture.
+        for (QPushButton *button : dialog.buttons()) {
+            const double ratio = inkContrast(button);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\"%2: %3:1")
+                                                 .arg(button->text(), button->isChecked() ? " (checked)" : "")
+                                                 .arg(ratio, 0, 'f', 1)));
+        }
+    }
+};
+
+QTEST_MAIN(TestLoginLook)
+#include "tst_login_look.moc"
