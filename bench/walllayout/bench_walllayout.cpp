@@ -547,7 +547,13 @@ int main(int argc, char **argv)
 
     // ---- live previews and drag ----
     RtspServerProcess server;
-    if (!server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")})) {
+    // A fresh server for each part: its shared pipeline stopped serving after many
+    // players had come and gone (seen with GStreamer 1.22 here).
+    auto freshServer = [&] {
+        server.stop();
+        return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
+    };
+    if (!freshServer()) {
         std::printf("live: no RTSP server on port 554 (%s); live and drag figures skipped\n",
                     qPrintable(server.errorText()));
         return 0;
@@ -576,6 +582,8 @@ int main(int argc, char **argv)
     std::vector<QSize> sizes(kLive);
     std::vector<QPoint> places(kLive);
     for (int round = 0; round < 2; ++round) {
+        if (round)
+            freshServer();
         openAll(&view, liveCard);
         spin(3000); // connect, first pictures, sizes learnt
         for (int i = 0; i < kLive; ++i) {
@@ -615,6 +623,7 @@ int main(int argc, char **argv)
         spin(500);
 
         // Baseline: bare loops of the same work.
+        freshServer();
         std::vector<std::unique_ptr<BareLoop>> loops;
         for (int i = 0; i < kLive; ++i) {
             loops.emplace_back(new BareLoop);
