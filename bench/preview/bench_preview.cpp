@@ -1,7 +1,10 @@
-// Benchmark of the preview players against GStreamer's RTSP server on loopback.
-// For N = 1, 4, 16 previews at 480x270 it measures, for our players (decode thread,
-// QImage conversion, mailbox, widget renderer painting) and for a bare FFmpeg loop
-// (open, read, decode, same open options) on the same streams in the same run:
+// Benchmark of the preview players against GStreamer's RTSP server on loopback (one
+// shared pipeline per mount, so first-frame figures measure the client). For N = 1,
+// 4, 16 previews of a 480x270 stream shown in 320x180 tiles it measures, for our
+// players (decode thread, conversion to the tile's size, mailbox, widget renderer
+// painting) and for bare FFmpeg loops on the same streams in the same run (the same
+// open options; "bare" decodes only, "bare+c" also converts each picture to the tile's
+// size and paints it into a raster surface of the window's size, as the tile does):
 //   time to first frame (play() to the first picture painted / decoded),
 //   frame latency (last packet of a picture off the network to painted / decoded),
 //   CPU time of this process per second of wall time.
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,6 +41,8 @@ extern "C" {
 namespace {
 
 const char *kUrl = "rtsp://127.0.0.1/2";
+constexpr int kTileW = 320;
+constexpr int kTileH = 180;
 
 qint64 nowNs()
 {
@@ -80,7 +86,7 @@ Result runOurs(int n, int seconds, bool display)
 {
     // All tiles in one window, as on the home page.
     QWidget window;
-    window.resize(4 * 480, 4 * 270);
+    window.resize(4 * kTileW, 4 * kTileH);
     if (display)
         window.show();
     std::vector<std::unique_ptr<FfmpegPreviewPlayer>> players;
@@ -93,7 +99,7 @@ Result runOurs(int n, int seconds, bool display)
         players.emplace_back(new FfmpegPreviewPlayer);
         auto *tile = new PreviewWidgetRenderer(&window);
         tiles.push_back(tile);
-        tile->setGeometry((i % 4) * 480, (i / 4) * 270, 480, 270);
+        tile->setGeometry((i % 4) * kTileW, (i / 4) * kTileH, kTileW, kTileH);
         tile->show();
         players.back()->addOutput(tile);
         QObject::connect(players.back().get(), &FfmpegPreviewPlayer::frameDelivered, [&, i](qint64 recv) {
@@ -147,7 +153,10 @@ Result runOurs(int n, int seconds, bool display)
 // The bare loop: the same open options, read, decode; nothing else.
 struct BareLoop
 {
-    bool convert = false; // also convert each picture to RGB32, as a display needs
+    bool convert = false; // also convert each picture to the tile's size and paint it
+    QImage *surface = nullptr;
+    std::mutex *surfaceMutex = nullptr;
+    QPoint at;
     std::thread thread;
     std::atomic<bool> stop{false};
     std::atomic<bool> measuring{false};
@@ -161,9 +170,12 @@ struct BareLoop
         startNs = nowNs();
         AVFormatContext *fmt = nullptr;
         AVDictionary *opts = nullptr;
+        av_dict_set(&opts, "avioflags", "direct", 0);
         av_dict_set(&opts, "rtsp_transport", "udp", 0);
         av_dict_set(&opts, "probesize", "4096", 0);
         av_dict_set(&opts, "analyzeduration", "40000", 0);
+        av_dict_set(&opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
+        av_dict_set_int(&opts, "timeout", qint64(FfmpegPreviewPlayer::kTimeoutMs) * 1000, 0);
         if (avformat_open_input(&fmt, kUrl, nullptr, &opts) < 0) {
             av_dict_free(&opts);
             return;
@@ -180,19 +192,21 @@ struct BareLoop
         AVPacket *pkt = av_packet_alloc();
         AVFrame *frame = av_frame_alloc();
         SwsContext *sws = nullptr;
-        std::vector<uint8_t> rgb;
+        QImage picture(kTileW, kTileH, QImage::Format_RGB32);
         while (!stop.load() && av_read_frame(fmt, pkt) >= 0) {
             const qint64 recv = nowNs();
             if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
                 while (avcodec_receive_frame(dec, frame) == 0) {
                     if (convert) {
                         sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format),
-                                                   frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_POINT,
-                                                   nullptr, nullptr, nullptr);
-                        rgb.resize(size_t(frame->width) * frame->height * 4);
-                        uint8_t *dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
-                        int stride[4] = {frame->width * 4, 0, 0, 0};
+                                                   kTileW, kTileH, AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr,
+                                                   nullptr, nullptr);
+                        uint8_t *dst[4] = {picture.bits(), nullptr, nullptr, nullptr};
+                        int stride[4] = {int(picture.bytesPerLine()), 0, 0, 0};
                         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+                        std::lock_guard<std::mutex> lock(*surfaceMutex);
+                        QPainter p(surface);
+                        p.drawImage(at, picture);
                     }
                     const qint64 done = nowNs();
                     if (!firstNs)
@@ -216,11 +230,16 @@ struct BareLoop
 
 Result runBare(int n, int seconds, bool convert)
 {
+    QImage surface(4 * kTileW, 4 * kTileH, QImage::Format_RGB32);
+    std::mutex surfaceMutex;
     std::vector<std::unique_ptr<BareLoop>> loops;
     for (int i = 0; i < n; ++i) {
         loops.emplace_back(new BareLoop);
         BareLoop *l = loops.back().get();
         l->convert = convert;
+        l->surface = &surface;
+        l->surfaceMutex = &surfaceMutex;
+        l->at = QPoint((i % 4) * kTileW, (i / 4) * kTileH);
         l->thread = std::thread([l] { l->run(); });
     }
     spin(2000);
@@ -310,10 +329,24 @@ int main(int argc, char **argv)
     }
     std::printf("%-4s %-6s %10s %12s %10s %8s\n", "N", "loop", "ttff ms", "latency ms", "cpu/s", "frames");
     for (int n : {1, 4, 16}) {
-        const Result ours = runOurs(n, seconds, true);
-        const Result hidden = runOurs(n, seconds, false);
-        const Result bare = runBare(n, seconds, false);
-        const Result bareRgb = runBare(n, seconds, true);
+        // Ours and the baselines interleaved: two runs each, the second of each kept.
+        Result ours, hidden, bare, bareRgb;
+        for (int round = 0; round < 2; ++round) {
+            // A fresh server for every run: its shared pipeline stopped serving after
+            // many players had come and gone (seen with GStreamer 1.22 here).
+            auto fresh = [&] {
+                server.stop();
+                return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
+            };
+            fresh();
+            ours = runOurs(n, seconds, true);
+            fresh();
+            bareRgb = runBare(n, seconds, true);
+            fresh();
+            hidden = runOurs(n, seconds, false);
+            fresh();
+            bare = runBare(n, seconds, false);
+        }
         std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d   (player alone, tiles not shown)\n", n, "ours-h",
                     hidden.ttffMs, hidden.deliveredMs, hidden.cpuPerSec, hidden.frames);
         std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d   (to renderer, before painting: %.2f ms)\n", n, "ours",

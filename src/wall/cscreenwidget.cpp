@@ -123,9 +123,12 @@ void CScreenWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     const QRectF inner = full.adjusted(b, b, -b, -b);
 
     painter->save();
+    // Whole-pixel fill, as the window items: the canvas repaints parts of itself.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(216, 216, 216));
     painter->drawRect(inner);
+    painter->setRenderHint(QPainter::Antialiasing, true);
 
     int rows = 1;
     int cols = 1;

@@ -15,8 +15,10 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneResizeEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTreeWidget>
@@ -39,7 +41,6 @@ const char kCloseIcon[] = "style/icons/close.png";
 
 constexpr int kButtonSide = 25;
 constexpr int kDoubleClickGuardMs = 200;
-constexpr int kFrameIntervalMs = 40;
 
 bool validWindowIndex(int n)
 {
@@ -160,6 +161,10 @@ CWindowWidget::CWindowWidget(QGraphicsWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint);
     setFlag(QGraphicsItem::ItemIsMovable, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    // Long titles and texts of narrow windows end at the window's edge: a repaint of
+    // the canvas around the window (a drag, a new picture) can then never leave parts
+    // of them behind.
+    setFlag(QGraphicsItem::ItemClipsToShape, true);
     setAcceptDrops(true);
     setAcceptTouchEvents(true);
     setAcceptHoverEvents(true);
@@ -194,8 +199,6 @@ CWindowWidget::CWindowWidget(QGraphicsWidget *parent)
     connect(m_pCloseButton, &GraphicsButtonItemImg::clicked, this, &CWindowWidget::actionClose);
     connect(m_pMaxButton, &GraphicsButtonItemImg::clicked, this, &CWindowWidget::actionSwithMaxNormal);
 
-    m_frameTimer.setInterval(kFrameIntervalMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &CWindowWidget::onFrameTick);
 }
 
 CWindowWidget::~CWindowWidget() = default;
@@ -217,10 +220,15 @@ QRectF CWindowWidget::wallRect() const
 
 void CWindowWidget::setWindowConf(const WINDOW_CONF &conf, bool apply)
 {
+    const WINDOW_CONF before = winConf;
     if (validWindowIndex(conf.nIndexWindow))
         winConf = conf;
     applyGeometry(apply);
-    update();
+    // Records change often without anything painted changing (a layout stamps every
+    // window with its wall): repainting 300 windows for that would stall the canvas.
+    if (winConf.nIndexCard != before.nIndexCard || winConf.bValid != before.bValid || winConf.nX != before.nX
+        || winConf.nY != before.nY || winConf.nWidth != before.nWidth || winConf.nHeight != before.nHeight)
+        refresh();
 }
 
 void CWindowWidget::setMaxButtonPicture()
@@ -266,7 +274,7 @@ void CWindowWidget::setColors(QColor normal, QColor hover)
 {
     m_colorNormal = normal;
     m_colorHover = hover;
-    update();
+    refresh();
 }
 
 void CWindowWidget::maximizeToScreen()
@@ -419,7 +427,7 @@ void CWindowWidget::setfScaleValueMin(double value)
     m_fTitleBand = 25.0 / value;
     m_fBorderBand = 10.0 / value;
     placeButtons(false);
-    update();
+    refresh();
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -433,7 +441,7 @@ void CWindowWidget::resizeEvent(QGraphicsSceneResizeEvent *event)
     placeButtons(true);
     if (!winConf.bFullScreen)
         bZoomIn = false;
-    update();
+    refresh();
     applyGeometry(false);
 }
 
@@ -446,13 +454,11 @@ void CWindowWidget::showEvent(QShowEvent *event)
     bZoomIn = false;
     previousConf = WINDOW_CONF();
     m_pMaxButton->setImage(QLatin1String(kNormalIcon), QSize(kButtonSide, kButtonSide));
-    m_frameTimer.start();
     QGraphicsWidget::showEvent(event);
 }
 
 void CWindowWidget::hideEvent(QHideEvent *event)
 {
-    m_frameTimer.stop();
     resetFlags(winConf);
     winConf.nIndexCard = -1;
     winConf.nCardType = 0;
@@ -463,8 +469,9 @@ void CWindowWidget::hideEvent(QHideEvent *event)
     previousConf = WINDOW_CONF();
     pScreenWidget = nullptr;
     if (pRenderer) {
-        WallHost::instance()->stopVideoRenderer(pRenderer);
-        pRenderer = nullptr;
+        PreviewVideoRenderer *renderer = pRenderer;
+        setRenderer(nullptr);
+        WallHost::instance()->stopVideoRenderer(renderer);
     }
     if (m_pView && m_bPressed)
         m_pView->setWindowDragging(false);
@@ -472,10 +479,52 @@ void CWindowWidget::hideEvent(QHideEvent *event)
     QGraphicsWidget::hideEvent(event);
 }
 
-void CWindowWidget::onFrameTick()
+void CWindowWidget::setRenderer(PreviewVideoRenderer *renderer)
 {
-    if (pRenderer)
-        update();
+    disconnect(m_frameWatch);
+    m_frameWatch = QMetaObject::Connection();
+    pRenderer = renderer;
+    m_wantedPictureSize = QSize();
+    if (renderer) {
+        if (QObject *notifier = WallHost::instance()->frameNotifier(renderer))
+            m_frameWatch = connect(notifier, SIGNAL(frameChanged()), this, SLOT(onNewFrame()));
+    }
+    refresh();
+}
+
+void CWindowWidget::onNewFrame()
+{
+    if (!isVisible())
+        return;
+    // The canvas copies the new picture where the last one went; anything else
+    // (first picture, new size, picture gone) repaints the window.
+    if (m_pView && m_pView->pictureChanged(this))
+        return;
+    refresh();
+}
+
+void CWindowWidget::refresh()
+{
+    m_shownPicture = QRect();
+    update();
+}
+
+QVariant CWindowWidget::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+    case ItemSceneHasChanged:
+    case ItemParentHasChanged:
+        // The picture's place on the canvas is no longer known.
+        m_shownPicture = QRect();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsWidget::itemChange(change, value);
 }
 
 void CWindowWidget::setCursorShape(const QPointF &pos)
@@ -495,7 +544,7 @@ void CWindowWidget::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     }
     if (pScreenWidget)
         setToolTip(pScreenWidget->strIpText);
-    update();
+    refresh();
 }
 
 void CWindowWidget::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
@@ -508,7 +557,7 @@ void CWindowWidget::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
 {
     unsetCursor();
     setToolTip(QString());
-    update();
+    refresh();
 }
 
 void CWindowWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -665,7 +714,7 @@ void CWindowWidget::dropEvent(QGraphicsSceneDragDropEvent *event)
 
 void CWindowWidget::changeSource(int nIndexCard, int nCardType)
 {
-    update();
+    refresh();
     if (pRenderer)
         WallHost::instance()->play(pRenderer, nIndexCard);
     previousConf = winConf;
@@ -715,13 +764,136 @@ void CWindowWidget::previewRects(const QImage &frame, bool hovered, QRectF *targ
         *source = s;
 }
 
-void CWindowWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+namespace {
+
+// The pixels lying wholly inside r (device coordinates): a picture copied there
+// never touches a pixel the window shares with what lies around it.
+QRect innerPixels(const QRectF &r)
 {
+    constexpr double eps = 1e-6;
+    const int left = qCeil(r.left() - eps);
+    const int top = qCeil(r.top() - eps);
+    const int right = qFloor(r.right() + eps);
+    const int bottom = qFloor(r.bottom() + eps);
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+QImage CWindowWidget::currentPicture() const
+{
+    WallHost *host = WallHost::instance();
+    if (!pRenderer || !winConf.bValid || !host->itemPlayerIsPlaying(pRenderer)
+        || !host->isItemShowCard(winConf.nIndexCard))
+        return QImage();
+    return host->latestFrame(pRenderer);
+}
+
+bool CWindowWidget::newPictureFits() const
+{
+    if (m_shownPicture.isEmpty())
+        return false;
+    const QImage picture = currentPicture();
+    return !picture.isNull() && !picture.hasAlphaChannel() && picture.size() == m_shownPictureSize;
+}
+
+bool CWindowWidget::drawNewPicture(QPainter *painter, const QTransform &viewportTransform) const
+{
+    if (m_shownPicture.isEmpty())
+        return false;
+    const QImage picture = currentPicture();
+    if (picture.isNull() || picture.hasAlphaChannel() || picture.size() != m_shownPictureSize)
+        return false;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(m_shownPicture.topLeft(), picture, QRect(m_shownSource, m_shownPicture.size()));
+    painter->restore();
+    // The title buttons lie above the picture.
+    const QList<QGraphicsItem *> children = childItems();
+    for (QGraphicsItem *child : children) {
+        if (!child->isVisible())
+            continue;
+        const QTransform t = child->deviceTransform(viewportTransform);
+        if (!t.mapRect(child->boundingRect()).intersects(QRectF(m_shownPicture)))
+            continue;
+        QStyleOptionGraphicsItem option;
+        option.state = QStyle::State_None;
+        if (child->isEnabled())
+            option.state |= QStyle::State_Enabled;
+        if (child->isUnderMouse())
+            option.state |= QStyle::State_MouseOver;
+        option.rect = child->boundingRect().toRect();
+        option.exposedRect = child->boundingRect();
+        painter->save();
+        painter->setWorldTransform(t);
+        child->paint(painter, &option, nullptr);
+        painter->restore();
+    }
+    return true;
+}
+
+void CWindowWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    ++m_paintCount;
     const double scale = m_fScale > 0 ? m_fScale : 1.0;
     const bool hovered = option->state & QStyle::State_MouseOver;
     const QRectF bounds = boundingRect();
+    const bool onCanvas = m_pView && widget && widget == m_pView->graphicsView()->viewport();
+
+    // What this paint can change on the device: a canvas repaint of a region that
+    // misses the window needs nothing from it (no text laid out in vain).
+    const QPaintEngine *engine = painter->paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    const QTransform device = painter->deviceTransform();
+    const QRect deviceBounds = device.mapRect(bounds).toAlignedRect();
+    if (!exposed.isEmpty() && !exposed.intersects(deviceBounds))
+        return;
+
+    // The preview: copied pixel for pixel into the pixels wholly inside the window
+    // when the picture has their size (the player converts to the size asked here),
+    // else scaled.
+    const QImage frame = currentPicture();
+    const QTransform world = painter->worldTransform();
+    const bool upright = world.type() <= QTransform::TxScale;
+    const QRect full = upright ? innerPixels(world.mapRect(bounds)) : QRect();
+    if (onCanvas && pRenderer && !full.isEmpty() && full.size() != m_wantedPictureSize) {
+        m_wantedPictureSize = full.size();
+        WallHost::instance()->setPictureSize(pRenderer, full.size());
+    }
+    QRect dest;
+    QPoint sourceAt;
+    QRectF target;
+    QRectF source;
+    if (!frame.isNull()) {
+        previewRects(frame, hovered, &target, &source);
+        if (!full.isEmpty() && frame.size() == full.size() && !frame.hasAlphaChannel()) {
+            dest = innerPixels(world.mapRect(target)) & full;
+            sourceAt = dest.topLeft() - full.topLeft();
+        }
+    }
+    if (onCanvas) {
+        m_shownPicture = dest;
+        m_shownSource = sourceAt;
+        m_shownPictureSize = full.size();
+    }
+    if (!dest.isEmpty() && !exposed.isEmpty()) {
+        // Only picture pixels are repainted: the opaque picture covers all the rest.
+        const QPoint redirect = (device.map(QPointF(0, 0)) - world.map(QPointF(0, 0))).toPoint();
+        if ((exposed & deviceBounds).subtracted(QRegion(dest.translated(redirect))).isEmpty()) {
+            painter->save();
+            painter->setWorldTransform(QTransform());
+            painter->drawImage(dest.topLeft(), frame, QRect(sourceAt, dest.size()));
+            painter->restore();
+            return;
+        }
+    }
 
     painter->save();
+    // Whole-pixel fills: an antialiased fill comes out a shade different where a
+    // partial repaint of the canvas cuts through it, and the canvas repaints parts.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     QFont font = this->font();
     font.setPointSizeF(qMax(1.0, nBaseFontSize / scale));
@@ -755,19 +927,12 @@ void CWindowWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
     painter->drawText(body, Qt::AlignLeft | Qt::AlignTop, info);
 
     // Preview: the newest picture of the attached renderer, over the window.
-    WallHost *host = WallHost::instance();
-    if (pRenderer && host->itemPlayerIsPlaying(pRenderer) && winConf.bValid
-        && host->isItemShowCard(winConf.nIndexCard)) {
-        const QImage frame = host->latestFrame(pRenderer);
-        if (!frame.isNull()) {
-            QRectF target;
-            QRectF source;
-            previewRects(frame, hovered, &target, &source);
-            if (!target.isEmpty() && !source.isEmpty()) {
-                painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter->drawImage(target, frame, source);
-            }
-        }
+    if (!dest.isEmpty()) {
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(dest.topLeft(), frame, QRect(sourceAt, dest.size()));
+    } else if (!frame.isNull() && !target.isEmpty() && !source.isEmpty()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawImage(target, frame, source);
     }
     painter->restore();
 }

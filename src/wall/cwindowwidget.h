@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 
 class CScreenWidget;
 class MScreenViewWidget;
@@ -110,6 +109,20 @@ public:
     // Where the preview picture goes and which part of it, in item coordinates and
     // picture pixels; an empty target when nothing is drawn.
     void previewRects(const QImage &frame, bool hovered, QRectF *target, QRectF *source) const;
+    // Attaches the preview renderer (null detaches): the window repaints its picture
+    // whenever the renderer has a new one, and only then.
+    void setRenderer(PreviewVideoRenderer *renderer);
+    // Where the last paint on the canvas copied the preview picture, in viewport
+    // pixels; empty when it drew none, scaled it, or the window changed since.
+    QRect shownPictureRect() const { return m_shownPicture; }
+    // Copies the renderer's newest picture to shownPictureRect() as the last paint did,
+    // then the title buttons over it; false (nothing drawn) when the newest picture
+    // cannot be drawn that way.
+    bool drawNewPicture(QPainter *painter, const QTransform &viewportTransform) const;
+    // Whether the renderer's newest picture can be drawn by drawNewPicture.
+    bool newPictureFits() const;
+    // Paints of this item so far (tests check that nothing repaints without cause).
+    quint64 paintCount() const { return m_paintCount; }
 
     bool bZoomIn = false;
     // Point size of the texts at scale 1; the view sets it after a zoom.
@@ -155,6 +168,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QGraphicsSceneResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private slots:
+    void onNewFrame();
 
 private:
     void setCursorShape(const QPointF &pos);
@@ -162,7 +179,10 @@ private:
     void placeButtons(bool closeAtLeast300);
     void setMaxButtonPicture();
     QRectF wallRect() const;
-    void onFrameTick();
+    // Repaints the whole item; the picture's place is learnt again by that paint.
+    void refresh();
+    // The picture the paint shows, or a null image.
+    QImage currentPicture() const;
 
     QColor m_colorNormal;
     QColor m_colorHover;
@@ -185,8 +205,15 @@ private:
     GraphicsButtonItemImg *m_pCloseButton = nullptr;
     GraphicsButtonItemImg *m_pMaxButton = nullptr;
     MScreenViewWidget *m_pView = nullptr;
-    // Repaints the preview while a renderer is attached.
-    QTimer m_frameTimer;
+    QMetaObject::Connection m_frameWatch;
+    // The last paint on the canvas: where the picture went (viewport pixels), which
+    // part of the picture, and the picture size that fits.
+    QRect m_shownPicture;
+    QPoint m_shownSource;
+    QSize m_shownPictureSize;
+    // The picture size asked of the renderer.
+    QSize m_wantedPictureSize;
+    quint64 m_paintCount = 0;
 };
 
 #endif // CWINDOWWIDGET_H

@@ -26,7 +26,9 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -40,11 +42,105 @@ Widget::Widget(QGraphicsItem *parent)
 void Widget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(21, 60, 116));
     painter->drawRect(rect());
     painter->restore();
 }
+
+// ---- WallCanvas ---------------------------------------------------------------------------
+
+// The canvas of the wall view. A window whose renderer has a new picture asks for a
+// repaint of the picture's pixels only; when a repaint holds nothing else there, the
+// new pictures are copied straight to the canvas (with the window's title buttons
+// over them) instead of drawing every item under and over them again. Whatever else
+// needs repainting goes through the graphics view as usual.
+class WallCanvas : public QGraphicsView
+{
+public:
+    explicit WallCanvas(QWidget *parent)
+        : QGraphicsView(parent)
+    {
+    }
+
+    bool queuePicture(CWindowWidget *w)
+    {
+        if (!w->newPictureFits())
+            return false;
+        const QRect r = w->shownPictureRect();
+        if (!m_pending.contains(w))
+            m_pending.append(w);
+        viewport()->update(r);
+        return true;
+    }
+
+    quint64 picturesCopied = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_pending.isEmpty()) {
+            QGraphicsView::paintEvent(event);
+            return;
+        }
+        const QList<QPointer<CWindowWidget>> pending = m_pending;
+        m_pending.clear();
+        const QTransform vt = viewportTransform();
+        QRegion rest = event->region();
+        QList<QPair<CWindowWidget *, QRegion>> copies;
+        for (const QPointer<CWindowWidget> &p : pending) {
+            CWindowWidget *w = p.data();
+            if (!w || !w->isVisible() || !w->newPictureFits())
+                continue;
+            QRegion area = QRegion(w->shownPictureRect()) & rest;
+            if (area.isEmpty())
+                continue;
+            // Anything above the window but its own title buttons is drawn over the
+            // picture by the graphics view.
+            const QRectF sceneArea = mapToScene(w->shownPictureRect()).boundingRect();
+            const QList<QGraphicsItem *> over = scene()->items(sceneArea, Qt::IntersectsItemBoundingRect,
+                                                               Qt::DescendingOrder, vt);
+            for (QGraphicsItem *item : over) {
+                if (item == w)
+                    break;
+                if (!item->isVisible() || item->parentItem() == w || item->boundingRect().isEmpty())
+                    continue;
+                area -= item->deviceTransform(vt).mapRect(item->boundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
+            if (area.isEmpty())
+                continue;
+            copies.append(qMakePair(w, area));
+            rest -= area;
+        }
+        // The rest first: the graphics view draws whole items (not just the rest of
+        // them), and the copies then go over whatever it drew in their places.
+        if (!rest.isEmpty()) {
+            QPaintEvent restEvent(rest);
+            QGraphicsView::paintEvent(&restEvent);
+        }
+        if (copies.isEmpty())
+            return;
+        QRegion missed;
+        {
+            QPainter painter(viewport());
+            for (const auto &c : qAsConst(copies)) {
+                painter.setClipRegion(c.second);
+                if (c.first->drawNewPicture(&painter, vt))
+                    ++picturesCopied;
+                else
+                    missed += c.second;
+            }
+        }
+        if (!missed.isEmpty()) {
+            QPaintEvent missedEvent(missed);
+            QGraphicsView::paintEvent(&missedEvent);
+        }
+    }
+
+private:
+    QList<QPointer<CWindowWidget>> m_pending;
+};
 
 // ---- MScreenViewWidget ----------------------------------------------------------------------
 
@@ -90,7 +186,7 @@ void MScreenViewWidget::initView()
     setMinimumHeight(300);
     setStyleSheet(QStringLiteral("QWidget{border:none;}"));
 
-    m_pView = new QGraphicsView(this);
+    m_pView = new WallCanvas(this);
     m_pView->setObjectName(QStringLiteral("ScreenCon"));
     m_pView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,8 +196,13 @@ void MScreenViewWidget::initView()
     // The OpenGL viewport only where a real display has working OpenGL; the raster
     // viewport draws the same picture everywhere else (offscreen, remote sessions).
     m_bOpenGL = openGLViewportAvailable();
-    if (m_bOpenGL)
-        m_pView->setViewport(new QOpenGLWidget());
+    if (m_bOpenGL) {
+        auto *gl = new QOpenGLWidget();
+        // The canvas repaints parts of itself (new preview pictures, a dragged
+        // window): the rest of the picture must stay in the frame buffer.
+        gl->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+        m_pView->setViewport(gl);
+    }
 
     m_pScene = new QGraphicsScene(m_pView);
     m_pScene->installEventFilter(this);
@@ -289,6 +390,21 @@ void MScreenViewWidget::setWindowDragging(bool dragging)
     // Whatever changed elsewhere without a repaint of its own during the drag shows now.
     if (!dragging)
         m_pView->viewport()->update();
+}
+
+QGraphicsView *MScreenViewWidget::graphicsView() const
+{
+    return m_pView;
+}
+
+bool MScreenViewWidget::pictureChanged(CWindowWidget *pWin)
+{
+    return pWin && m_pView->queuePicture(pWin);
+}
+
+quint64 MScreenViewWidget::picturesCopied() const
+{
+    return m_pView->picturesCopied;
 }
 
 int MScreenViewWidget::getWindowInVaild1(CWindowWidget *pWin)
@@ -920,7 +1036,7 @@ void MScreenViewWidget::attachPreview(CWindowWidget *pWin, int nIndexCard)
         if (item->scene() != m_pScene)
             m_pScene->addItem(item);
     }
-    pWin->pRenderer = renderer;
+    pWin->setRenderer(renderer);
     WallHost::instance()->play(renderer, nIndexCard);
 }
 

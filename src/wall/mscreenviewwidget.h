@@ -15,6 +15,7 @@ class QGraphicsScene;
 class QGraphicsSceneMouseEvent;
 class WallViewLinkPeer;
 class QGraphicsView;
+class WallCanvas;
 
 // The wall background of the live wall view: a solid rectangle, parent of the
 // screen items.
@@ -49,7 +50,7 @@ public:
     void clearWindow1(int groupIndex);
 
     // The canvas ("ScreenCon"), the scene and the wall background item.
-    QGraphicsView *graphicsView() const { return m_pView; }
+    QGraphicsView *graphicsView() const;
     QGraphicsScene *graphicsScene() const { return m_pScene; }
     Widget *backgroundItem() const { return m_pBackground; }
     // The wall rectangle in scene coordinates (the background item's geometry).
@@ -78,6 +79,12 @@ public:
     bool windowDragging() const { return m_bDragging; }
     // false: drag steps repaint the whole canvas too (the benchmark's baseline).
     bool bPartialDragRepaint = true;
+    // A window's renderer has a new picture: the canvas copies it over the last one
+    // in the next paint, without drawing anything else. false when the picture cannot
+    // be shown that way (the window must repaint itself).
+    bool pictureChanged(CWindowWidget *pWin);
+    // New pictures copied to the canvas alone (diagnostics, tests, benchmarks).
+    quint64 picturesCopied() const;
     // Asks the decoders of the current group for their windows.
     void getWindows();
     // Draws the windows the decoders reported for the current group.
@@ -162,7 +169,7 @@ private:
     int m_nLayoutsSent = 0;
     WallViewLinkPeer *m_pLinkPeer = nullptr;
 
-    QGraphicsView *m_pView = nullptr;
+    WallCanvas *m_pView = nullptr;
     QGraphicsScene *m_pScene = nullptr;
     Widget *m_pBackground = nullptr;
     bool m_bOpenGL = false;

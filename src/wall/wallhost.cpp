@@ -55,3 +55,14 @@ QGraphicsItem *WallHost::rendererItem(PreviewVideoRenderer *renderer) const
 {
     return renderer ? renderer->graphicsItem() : nullptr;
 }
+
+QObject *WallHost::frameNotifier(PreviewVideoRenderer *renderer) const
+{
+    return renderer ? qobject_cast<PreviewGraphicsItemRenderer *>(renderer->rendererObject()) : nullptr;
+}
+
+void WallHost::setPictureSize(PreviewVideoRenderer *renderer, const QSize &size)
+{
+    if (renderer)
+        renderer->setWantedSize(size);
+}

@@ -2,9 +2,11 @@
 #define WALLHOST_H
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class QGraphicsItem;
+class QObject;
 class QWidget;
 class PreviewVideoRenderer;
 
@@ -59,6 +61,11 @@ public:
     virtual QImage latestFrame(PreviewVideoRenderer *renderer) const;
     // The renderer's graphics item (stacked just above its window), or null.
     virtual QGraphicsItem *rendererItem(PreviewVideoRenderer *renderer) const;
+    // An object whose frameChanged() signal says the renderer has a new picture (or
+    // none any more), or null.
+    virtual QObject *frameNotifier(PreviewVideoRenderer *renderer) const;
+    // The picture size in device pixels the window paints the renderer's pictures at.
+    virtual void setPictureSize(PreviewVideoRenderer *renderer, const QSize &size);
 };
 
 #endif // WALLHOST_H

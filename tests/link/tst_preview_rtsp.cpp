@@ -141,6 +141,27 @@ private slots:
         QVERIFY(!d->widgetPlayer(7)->restartPending());
     }
 
+    // A window preview of an input whose port refuses connections: the player retries
+    // after its pause, and the window's renderer never announces a picture, so the
+    // window is never repainted for it (the wall view repaints only on a new picture).
+    void refusedPortAnnouncesNoPicture()
+    {
+        auto *d = makeRegistry();
+        QVERIFY(d->initPlayer());
+        d->refreshItemShowList({7});
+        auto *item = static_cast<PreviewGraphicsItemRenderer *>(d->getVideoRenderer(false));
+        std::unique_ptr<PreviewGraphicsItemRenderer> owner(item);
+        QSignalSpy pictures(item, &PreviewGraphicsItemRenderer::frameChanged);
+        QSignalSpy errors(d->itemPlayer(0), &PreviewPlayer::error);
+        d->play(item, 7);
+        QCOMPARE(d->itemPlayer(0)->source(), QStringLiteral("rtsp://127.0.0.2/2"));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 3, 15000);
+        QVERIFY(d->itemPlayer(0)->restartPending() || d->itemPlayer(0)->isActive());
+        QCOMPARE(pictures.count(), 0);
+        QVERIFY(!item->hasFrame());
+        d->stopVideoRenderer(item);
+    }
+
     // A server that accepts and then says nothing: the 5000 ms time-out ends the wait.
     void silentServerTimesOut()
     {

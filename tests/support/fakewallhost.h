@@ -28,6 +28,8 @@ public:
     void stopVideoRenderer(PreviewVideoRenderer *renderer) override { stops << renderer; }
     QImage latestFrame(PreviewVideoRenderer *renderer) const override { return frames.value(renderer); }
     QGraphicsItem *rendererItem(PreviewVideoRenderer *renderer) const override { return items.value(renderer); }
+    QObject *frameNotifier(PreviewVideoRenderer *renderer) const override { return notifiers.value(renderer); }
+    void setPictureSize(PreviewVideoRenderer *renderer, const QSize &size) override { pictureSizes.insert(renderer, size); }
 
     int group = 1;
     int selectedInput = -1;
@@ -36,6 +38,9 @@ public:
     QList<int> shownCards;
     QHash<PreviewVideoRenderer *, QImage> frames;
     QHash<PreviewVideoRenderer *, QGraphicsItem *> items;
+    // Objects with a frameChanged() signal standing for the renderers' new pictures.
+    QHash<PreviewVideoRenderer *, QObject *> notifiers;
+    QHash<PreviewVideoRenderer *, QSize> pictureSizes;
     QList<QPair<PreviewVideoRenderer *, int>> plays;
     QList<PreviewVideoRenderer *> stops;
 };

@@ -10,8 +10,12 @@ RtspServerProcess::~RtspServerProcess()
 
 QString RtspServerProcess::scriptPath()
 {
-    // Beside this file (the support library is built without the tests' source-dir define).
+#ifdef VELKORA_SOURCE_DIR
+    return QStringLiteral(VELKORA_SOURCE_DIR "/tests/support/rtspserver.py");
+#else
+    // Beside this file (a relative __FILE__ resolves from the working folder).
     return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/rtspserver.py");
+#endif
 }
 
 bool RtspServerProcess::start(quint16 port, const QStringList &streams, const QStringList &extraArgs,

@@ -4,6 +4,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "preview/previewrenderer.h"
 #include "wallviewfixture.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QWindow>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -46,6 +49,7 @@ private slots:
     void dropFromInputTree();
     void showKeepsStreamHideResets();
     void previewPaintedFromLatestFrame();
+    void repaintOnlyForNewPictures();
     void previewCropWhileHovered();
     void stackingMovesRenderer();
     void titleAndTooltip();
@@ -611,7 +615,9 @@ void TestCWindowWidget::previewPaintedFromLatestFrame()
     rec.nIndexCard = 5;
     w->setWindowConf(rec, true);
     PreviewVideoRenderer *renderer = FakeWallHost::handle(1);
-    w->pRenderer = renderer;
+    PreviewGraphicsItemRenderer notifier;
+    m_host->notifiers.insert(renderer, &notifier);
+    w->setRenderer(renderer);
     QImage frame(64, 36, QImage::Format_RGB32);
     frame.fill(QColor(255, 0, 0));
     m_host->frames.insert(renderer, frame);
@@ -626,12 +632,77 @@ void TestCWindowWidget::previewPaintedFromLatestFrame()
     QVERIFY(pixel() != QColor(255, 0, 0));
     m_host->shownCards << 5;
     QCOMPARE(pixel(), QColor(255, 0, 0));
+    // The canvas asks for pictures of the size it paints them: 300 x 200 less the
+    // pixels the window shares with its surroundings.
+    QTRY_VERIFY(m_host->pictureSizes.contains(renderer));
+    QCOMPARE(m_host->pictureSizes.value(renderer), QSize(299, 200));
+}
 
-    // A new picture shows without anyone asking the window to repaint.
-    frame.fill(QColor(0, 0, 255));
+// A window repaints only when its renderer has a new picture: no picture, no paint
+// (an input whose stream never comes must leave the client idle). A new picture of
+// the size the window asked for is copied to the canvas without repainting the
+// window or anything else.
+void TestCWindowWidget::repaintOnlyForNewPictures()
+{
+    CWindowWidget *w = openWindow(QRect(200, 100, 600, 400));
+    WINDOW_CONF rec = w->getWindowConf();
+    rec.nIndexCard = 5;
+    w->setWindowConf(rec, true);
+    PreviewVideoRenderer *renderer = FakeWallHost::handle(1);
+    PreviewGraphicsItemRenderer notifier;
+    m_host->notifiers.insert(renderer, &notifier);
+    m_host->playing << renderer;
+    m_host->shownCards << 5;
+    w->setRenderer(renderer);
+    QTRY_VERIFY(m_host->pictureSizes.contains(renderer));
+    QTest::qWait(50);
+
+    // Attached and playing, but no picture comes: nothing is painted.
+    const quint64 idle = w->paintCount();
+    QTest::qWait(300);
+    QCOMPARE(w->paintCount(), idle);
+
+    // The first picture repaints the window, which learns where the pictures go.
+    QImage frame(m_host->pictureSizes.value(renderer), QImage::Format_RGB32);
+    frame.fill(QColor(255, 0, 0));
     m_host->frames.insert(renderer, frame);
-    QTest::qWait(120);
-    QCOMPARE(pixel(), QColor(0, 0, 255));
+    emit notifier.frameChanged();
+    QTRY_VERIFY(w->paintCount() > idle);
+    QVERIFY(!w->shownPictureRect().isEmpty());
+    QTest::qWait(50);
+
+    // Later pictures are copied alone: the window is not painted again.
+    const quint64 painted = w->paintCount();
+    quint64 copies = m_view->picturesCopied();
+    const QPoint inside = toViewport(m_view, QPointF(500, 400));
+    QWidget *top = m_view->window();
+    for (const QColor &c : {QColor(0, 0, 255), QColor(0, 255, 0)}) {
+        frame = QImage(frame.size(), QImage::Format_RGB32);
+        frame.fill(c);
+        m_host->frames.insert(renderer, frame);
+        emit notifier.frameChanged();
+        QTRY_VERIFY(m_view->picturesCopied() > copies);
+        copies = m_view->picturesCopied();
+        const QPoint at = m_view->graphicsView()->viewport()->mapTo(top, inside);
+        const QImage shown = top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage();
+        QCOMPARE(shown.pixelColor(0, 0), c);
+    }
+    QCOMPARE(w->paintCount(), painted);
+
+    // A picture of another size (the window was resized meanwhile) repaints the window.
+    frame = QImage(32, 18, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    m_host->frames.insert(renderer, frame);
+    emit notifier.frameChanged();
+    QTRY_VERIFY(w->paintCount() > painted);
+
+    // Detached: new pictures no longer reach the window.
+    w->setRenderer(nullptr);
+    QTest::qWait(50);
+    const quint64 detached = w->paintCount();
+    emit notifier.frameChanged();
+    QTest::qWait(100);
+    QCOMPARE(w->paintCount(), detached);
 }
 
 void TestCWindowWidget::previewCropWhileHovered()

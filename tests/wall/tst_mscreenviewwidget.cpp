@@ -32,6 +32,8 @@ public:
     void stopVideoRenderer(PreviewVideoRenderer *r) override { d->stopVideoRenderer(r); }
     QImage latestFrame(PreviewVideoRenderer *r) const override { return WallHost::latestFrame(r); }
     QGraphicsItem *rendererItem(PreviewVideoRenderer *r) const override { return WallHost::rendererItem(r); }
+    QObject *frameNotifier(PreviewVideoRenderer *r) const override { return WallHost::frameNotifier(r); }
+    void setPictureSize(PreviewVideoRenderer *r, const QSize &size) override { WallHost::setPictureSize(r, size); }
 
 private:
     MSubCardManagePrivate *d;
@@ -423,7 +425,7 @@ void TestMScreenViewWidget::screenshot()
         w->setfScaleValueMin(view.fScaleValueMin);
         w->pScreenWidget = view.getScreenList().at(i);
         if (i == 0)
-            w->pRenderer = renderer;
+            w->setRenderer(renderer);
         view.listOpenWindowWidget << w;
     }
     if (live)

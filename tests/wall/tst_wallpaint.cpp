@@ -3,6 +3,7 @@
 #include "fakewallhost.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "preview/previewrenderer.h"
 #include "wallviewfixture.h"
 
 #include <QGraphicsView>
@@ -24,6 +25,8 @@ private slots:
 
     void dragPictureMatchesFreshDrawing_data();
     void dragPictureMatchesFreshDrawing();
+    void newPicturesMatchFreshDrawing_data();
+    void newPicturesMatchFreshDrawing();
 
 private:
     // The view's canvas drawn anew as a whole.
@@ -192,6 +195,88 @@ void TestWallPaint::dragPictureMatchesFreshDrawing()
     release(&view, at);
     QVERIFY(!view.windowDragging());
     QCOMPARE(view.graphicsView()->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+}
+
+void TestWallPaint::newPicturesMatchFreshDrawing_data()
+{
+    dragPictureMatchesFreshDrawing_data();
+}
+
+namespace {
+// A picture whose every pixel differs from its neighbours: a shifted or scaled copy shows.
+QImage pattern(const QSize &size, int round)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 7 + round * 40) % 256, (y * 5 + round) % 256, (x + y + round * 13) % 256));
+    return img;
+}
+} // namespace
+
+// New preview pictures are copied to the canvas without repainting the windows; what
+// shows must be exactly what a fresh view draws with the same pictures, also where
+// another window lies over a picture and where the hovered window's title band
+// crops it.
+void TestWallPaint::newPicturesMatchFreshDrawing()
+{
+    QFETCH(QSize, viewSize);
+    QFETCH(QString, splitMode);
+    setUpWall(splitMode);
+
+    QList<PreviewGraphicsItemRenderer *> notifiers;
+    for (int i = 0; i < 4; ++i) {
+        notifiers << new PreviewGraphicsItemRenderer();
+        m_host->notifiers.insert(FakeWallHost::handle(i), notifiers.last());
+        m_host->playing << FakeWallHost::handle(i);
+    }
+    m_host->shownCards << 1 << 2;
+
+    MScreenViewWidget view;
+    showView(&view, viewSize);
+    view.screenLayout();
+    const QList<CWindowWidget *> windows = openWindows(&view);
+    QCOMPARE(windows.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        windows.at(i)->setRenderer(FakeWallHost::handle(i));
+    QTRY_COMPARE(m_host->pictureSizes.size(), 4);
+
+    auto newPictures = [&](int round) {
+        for (int i = 0; i < 4; ++i) {
+            PreviewVideoRenderer *r = FakeWallHost::handle(i);
+            m_host->frames.insert(r, pattern(m_host->pictureSizes.value(r), round + i));
+            emit notifiers.at(i)->frameChanged();
+        }
+        onScreen(&view);
+    };
+    newPictures(0);
+    const quint64 copies = view.picturesCopied();
+    newPictures(1);
+    newPictures(2);
+    QVERIFY(view.picturesCopied() > copies);
+    // The window under the pointer shows its title band over the cropped picture.
+    const QPointF at = windows.at(3)->geometry().center();
+    hover(&view, at);
+    onScreen(&view);
+    newPictures(3);
+    const QImage shown = onScreen(&view);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(firstDifference(shown, canvas(&view)), QString());
+
+    MScreenViewWidget fresh;
+    showView(&fresh, viewSize);
+    fresh.screenLayout();
+    const QList<CWindowWidget *> again = openWindows(&fresh);
+    QCOMPARE(again.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        again.at(i)->setRenderer(FakeWallHost::handle(i));
+    hover(&fresh, at);
+    QCoreApplication::processEvents();
+    QCOMPARE(firstDifference(shown, canvas(&fresh)), QString());
+
+    view.clearWindow();
+    fresh.clearWindow();
+    qDeleteAll(notifiers);
 }
 
 QTEST_MAIN(TestWallPaint)

@@ -35,6 +35,52 @@ QString avErrorText(int code)
     return QString::fromUtf8(buf);
 }
 
+// Converts decoded pictures to RGB32 at one size, into a small ring of pictures
+// that are reused once the GUI thread has let go of them.
+struct Converter
+{
+    SwsContext *sws = nullptr;
+    QImage ring[3];
+    int next = 0;
+
+    ~Converter() { sws_freeContext(sws); }
+
+    QImage convert(const AVFrame *frame, const QSize &size)
+    {
+        const int w = size.width();
+        const int h = size.height();
+        if (w <= 0 || h <= 0)
+            return QImage();
+        // Same size: a plain format conversion; otherwise the cheapest filtered scaling.
+        const int flags = (w == frame->width && h == frame->height) ? SWS_POINT : SWS_FAST_BILINEAR;
+        sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), w, h,
+                                   AV_PIX_FMT_RGB32, flags, nullptr, nullptr, nullptr);
+        if (!sws)
+            return QImage();
+        QImage *img = nullptr;
+        for (int k = 0; k < 3 && !img; ++k) {
+            QImage &cand = ring[(next + k) % 3];
+            if (cand.isNull() || (cand.isDetached() && cand.width() == w && cand.height() == h))
+                img = &cand;
+        }
+        // The GUI thread's last read of a picture it let go of happens before our write.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (!img) {
+            ring[next] = QImage(); // still shown: leave it to the GUI
+            img = &ring[next];
+        }
+        if (img->isNull() || img->width() != w || img->height() != h)
+            *img = QImage(w, h, QImage::Format_RGB32);
+        next = (next + 1) % 3;
+        if (img->isNull())
+            return QImage();
+        uint8_t *dst[4] = {img->bits(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {int(img->bytesPerLine()), 0, 0, 0};
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        return *img;
+    }
+};
+
 } // namespace
 
 struct FfmpegPreviewPlayer::Session
@@ -112,7 +158,13 @@ void FfmpegPreviewPlayer::retireCurrent()
     m_current->abort.store(true);
     m_retired.push_back(std::move(m_current));
     QMutexLocker lock(&m_mailboxMutex);
-    m_mailboxImage = QImage();
+    m_mailboxPictures.clear();
+}
+
+QVector<QSize> FfmpegPreviewPlayer::targetSizes()
+{
+    QMutexLocker lock(&m_mailboxMutex);
+    return m_targetSizes;
 }
 
 void FfmpegPreviewPlayer::runSession(Session *s)
@@ -132,13 +184,11 @@ void FfmpegPreviewPlayer::runSession(Session *s)
 
     AVFormatContext *fmt = avformat_alloc_context();
     AVCodecContext *dec = nullptr;
-    SwsContext *sws = nullptr;
     AVPacket *pkt = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     AVDictionary *opts = nullptr;
-    // Pictures are reused once the GUI thread has let go of them.
-    QImage ring[3];
-    int ringNext = 0;
+    // One converter per picture size the renderers paint.
+    Converter converters[kMaxPictureSizes];
 
     if (!fmt || !pkt || !frame) {
         fail(AVERROR(ENOMEM), QStringLiteral("out of memory"));
@@ -222,34 +272,19 @@ void FfmpegPreviewPlayer::runSession(Session *s)
             if (ret < 0 && ret != AVERROR(EAGAIN))
                 continue; // a damaged packet (lost datagrams): wait for the next one
             while (avcodec_receive_frame(dec, frame) == 0) {
-                const int w = frame->width;
-                const int h = frame->height;
-                if (w > 0 && h > 0) {
-                    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h,
-                                               AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
-                }
-                if (sws) {
-                    QImage *img = nullptr;
-                    for (int k = 0; k < 3 && !img; ++k) {
-                        QImage &cand = ring[(ringNext + k) % 3];
-                        if (cand.isNull() || (cand.isDetached() && cand.width() == w && cand.height() == h))
-                            img = &cand;
+                if (frame->width > 0 && frame->height > 0) {
+                    QVector<QSize> sizes = targetSizes();
+                    if (sizes.isEmpty())
+                        sizes.append(QSize(frame->width, frame->height));
+                    QVector<QImage> pictures;
+                    pictures.reserve(sizes.size());
+                    for (int k = 0; k < sizes.size() && k < kMaxPictureSizes; ++k) {
+                        const QImage picture = converters[k].convert(frame, sizes.at(k));
+                        if (!picture.isNull())
+                            pictures.append(picture);
                     }
-                    // The GUI thread's last read of a picture it let go of happens before our write.
-                    std::atomic_thread_fence(std::memory_order_acquire);
-                    if (!img) {
-                        ring[ringNext] = QImage(); // still shown: leave it to the GUI
-                        img = &ring[ringNext];
-                    }
-                    if (img->isNull() || img->width() != w || img->height() != h)
-                        *img = QImage(w, h, QImage::Format_RGB32);
-                    ringNext = (ringNext + 1) % 3;
-                    if (!img->isNull()) {
-                        uint8_t *dst[4] = {img->bits(), nullptr, nullptr, nullptr};
-                        int dstStride[4] = {int(img->bytesPerLine()), 0, 0, 0};
-                        sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
-                        postFrame(s, *img, receivedNs);
-                    }
+                    if (!pictures.isEmpty())
+                        postFrame(s, pictures, receivedNs);
                 }
                 av_frame_unref(frame);
             }
@@ -258,7 +293,6 @@ void FfmpegPreviewPlayer::runSession(Session *s)
 
 done:
     av_dict_free(&opts);
-    sws_freeContext(sws);
     avcodec_free_context(&dec);
     av_frame_free(&frame);
     av_packet_free(&pkt);
@@ -267,36 +301,42 @@ done:
     post([this, id] { onSessionFinished(id); });
 }
 
-void FfmpegPreviewPlayer::postFrame(Session *s, const QImage &image, qint64 receivedNs)
+void FfmpegPreviewPlayer::postFrame(Session *s, const QVector<QImage> &pictures, qint64 receivedNs)
 {
     QMutexLocker lock(&m_mailboxMutex);
     if (s->abort.load())
         return;
-    m_mailboxImage = image;
+    m_mailboxPictures = pictures;
     m_mailboxSession = s->id;
     m_mailboxReceivedNs = receivedNs;
     if (m_notifyQueued)
-        return; // the pending notification will pick up this newer picture
+        return; // the pending notification will pick up these newer pictures
     m_notifyQueued = true;
     QMetaObject::invokeMethod(this, [this] { deliverFrame(); }, Qt::QueuedConnection);
 }
 
 void FfmpegPreviewPlayer::deliverFrame()
 {
-    QImage image;
+    QVector<QImage> pictures;
     quint64 session;
     qint64 receivedNs;
     {
         QMutexLocker lock(&m_mailboxMutex);
         m_notifyQueued = false;
-        image = m_mailboxImage;
-        m_mailboxImage = QImage();
+        pictures.swap(m_mailboxPictures);
         session = m_mailboxSession;
         receivedNs = m_mailboxReceivedNs;
     }
-    if (image.isNull() || !m_current || session != m_current->id || !isPlaying())
+    if (pictures.isEmpty() || !m_current || session != m_current->id || !isPlaying())
         return;
-    presentFrame(image);
+    presentFrames(pictures);
+    pictures.clear();
+    // Renderers learn their size while painting: the next pictures follow it.
+    const QVector<QSize> sizes = wantedSizes();
+    {
+        QMutexLocker lock(&m_mailboxMutex);
+        m_targetSizes = sizes;
+    }
     emit frameDelivered(receivedNs);
 }
 

@@ -13,8 +13,9 @@
 
 // Preview player on FFmpeg. Each playing player has one decode thread, made when it
 // starts playing: it opens the RTSP stream, decodes video in software (audio is
-// discarded), converts each picture once to a QImage and leaves it in the player's
-// "latest frame" mailbox. The GUI thread gets at most one queued notification at a
+// discarded), converts each picture straight to a QImage of every size its renderers
+// paint (so that painting is a plain copy; the stream's own size while none has
+// said) and leaves them in the player's "latest frame" mailbox. The GUI thread gets at most one queued notification at a
 // time and then takes whatever picture is newest, so a slow GUI drops pictures
 // instead of falling behind.
 class FfmpegPreviewPlayer : public PreviewPlayer
@@ -45,7 +46,8 @@ private:
     friend struct Session;
 
     void runSession(Session *s);
-    void postFrame(Session *s, const QImage &image, qint64 receivedNs);
+    void postFrame(Session *s, const QVector<QImage> &pictures, qint64 receivedNs);
+    QVector<QSize> targetSizes();
     void deliverFrame();
     void onSessionStarted(quint64 id);
     void onSessionError(quint64 id, int code, const QString &text);
@@ -59,7 +61,9 @@ private:
 
     // The mailbox: newest picture of the current session, one pending notification.
     QMutex m_mailboxMutex;
-    QImage m_mailboxImage;
+    QVector<QImage> m_mailboxPictures;
+    // Sizes the renderers paint, read by the decode thread before each conversion.
+    QVector<QSize> m_targetSizes;
     quint64 m_mailboxSession = 0;
     qint64 m_mailboxReceivedNs = 0;
     bool m_notifyQueued = false;

@@ -2,6 +2,8 @@
 
 #include "previewrenderer.h"
 
+#include <algorithm>
+
 PreviewPlayer::PreviewPlayer(QObject *parent)
     : QObject(parent)
 {
@@ -107,6 +109,45 @@ void PreviewPlayer::presentFrame(const QImage &image)
 {
     for (PreviewVideoRenderer *r : qAsConst(m_outputs))
         r->presentFrame(image);
+}
+
+void PreviewPlayer::presentFrames(const QVector<QImage> &pictures)
+{
+    if (pictures.isEmpty())
+        return;
+    // Iterate over a copy: a renderer's repaint may detach outputs.
+    const QList<PreviewVideoRenderer *> outputs = m_outputs;
+    for (PreviewVideoRenderer *r : outputs) {
+        if (!m_outputs.contains(r))
+            continue;
+        const QSize want = r->wantedSize();
+        const QImage *picked = &pictures.first();
+        for (const QImage &p : pictures) {
+            if (p.size() == want) {
+                picked = &p;
+                break;
+            }
+        }
+        r->presentFrame(*picked);
+    }
+}
+
+QVector<QSize> PreviewPlayer::wantedSizes() const
+{
+    QVector<QSize> sizes;
+    for (PreviewVideoRenderer *r : m_outputs) {
+        const QSize s = r->wantedSize();
+        if (s.isEmpty() || sizes.contains(s))
+            continue;
+        sizes.append(s);
+    }
+    // Too many different sizes: the largest ones are converted, the others scaled
+    // while painting.
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize &a, const QSize &b) { return qint64(a.width()) * a.height() > qint64(b.width()) * b.height(); });
+    if (sizes.size() > kMaxPictureSizes)
+        sizes.resize(kMaxPictureSizes);
+    return sizes;
 }
 
 void PreviewPlayer::setState(State state)

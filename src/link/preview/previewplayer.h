@@ -5,7 +5,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QSize>
 #include <QString>
+#include <QVector>
 #include <QTimer>
 
 class PreviewVideoRenderer;
@@ -57,6 +59,10 @@ public:
     void dropDestroyedOutput(PreviewVideoRenderer *renderer) { forgetOutput(renderer); }
     QList<PreviewVideoRenderer *> outputs() const { return m_outputs; }
     bool hasOutputs() const { return !m_outputs.isEmpty(); }
+    // The distinct picture sizes the attached renderers paint (at most
+    // kMaxPictureSizes, the largest first); empty when none asks for one.
+    static constexpr int kMaxPictureSizes = 4;
+    QVector<QSize> wantedSizes() const;
 
 signals:
     void started();
@@ -76,6 +82,8 @@ protected:
     void reportEnded();
     // Hands a picture to every attached renderer.
     void presentFrame(const QImage &image);
+    // Hands each renderer the picture of the size it paints, else the first one.
+    void presentFrames(const QVector<QImage> &pictures);
 
 private:
     void setState(State state);

@@ -26,6 +26,8 @@ PreviewWidgetRenderer::PreviewWidgetRenderer(QWidget *parent)
 
 void PreviewWidgetRenderer::paintEvent(QPaintEvent *)
 {
+    // The next pictures come at the tile's size: painting them is a plain copy.
+    setWantedSize(size() * devicePixelRatioF());
     QPainter painter(this);
     if (m_image.isNull()) {
         painter.fillRect(rect(), Qt::black);
@@ -88,5 +90,8 @@ void PreviewGraphicsItemRenderer::paint(QPainter *painter, const QStyleOptionGra
 
 void PreviewGraphicsItemRenderer::scheduleRepaint()
 {
-    update();
+    // An empty rectangle draws nothing: the window showing the picture repaints it.
+    if (!m_rect.isEmpty())
+        update();
+    emit frameChanged();
 }

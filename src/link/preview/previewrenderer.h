@@ -4,11 +4,13 @@
 #include <QGraphicsObject>
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QWidget>
 
 // A surface a preview player draws its latest picture on. The player hands each
-// decoded picture (converted once to a QImage) to every renderer attached to it;
-// the renderer keeps only the newest one and repaints. Renderers live on the GUI
+// decoded picture (converted to a QImage of the size the renderer paints, see
+// wantedSize) to every renderer attached to it; the renderer keeps only the newest
+// one and repaints. Renderers live on the GUI
 // thread and are owned by the widget or graphics item that shows them.
 class PreviewVideoRenderer
 {
@@ -31,6 +33,10 @@ public:
     bool hasFrame() const { return !m_image.isNull(); }
     // Pictures received since the renderer was made (diagnostics and tests).
     quint64 framesPresented() const { return m_framesPresented; }
+    // The picture size in device pixels the renderer paints; the player converts to
+    // it so that painting is a plain copy. Empty: the stream's own size.
+    void setWantedSize(const QSize &size) { m_wantedSize = size; }
+    QSize wantedSize() const { return m_wantedSize; }
 
 protected:
     virtual void scheduleRepaint() = 0;
@@ -38,6 +44,7 @@ protected:
 
 private:
     quint64 m_framesPresented = 0;
+    QSize m_wantedSize;
 };
 
 // Widget renderer: draws the latest picture stretched over the whole widget (the
@@ -84,6 +91,10 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+signals:
+    // A new picture arrived or the picture was cleared: whoever shows it repaints.
+    void frameChanged();
 
 protected:
     void scheduleRepaint() override;
