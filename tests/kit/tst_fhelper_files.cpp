@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -199,14 +200,24 @@ private slots:
                 auto *dialog = qobject_cast<QFileDialog *>(w);
                 if (!dialog || !dialog->isVisible())
                     continue;
-                seen = true;
-                poll.stop();
-                title = dialog->windowTitle();
-                proposed = dialog->selectedFiles().value(0);
+                if (!seen) {
+                    seen = true;
+                    title = dialog->windowTitle();
+                    proposed = dialog->selectedFiles().value(0);
+                }
                 if (accept) {
-                    dialog->selectFile(path);
+                    // Type the whole path, as an operator may: selectFile() changes folder
+                    // through the dialog's file model, which may not have caught up yet.
+                    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        edit->setText(path);
+                    else
+                        dialog->selectFile(path);
+                    if (dialog->selectedFiles().value(0) != path)
+                        return;
+                    poll.stop();
                     QMetaObject::invokeMethod(dialog, "accept");
                 } else {
+                    poll.stop();
                     dialog->reject();
                 }
                 return;
