@@ -97,8 +97,15 @@ void CWindowMapWidget::refreshLabel()
     // Measured when the text, the size or the scale changes, not at every paint:
     // a drag repaints many windows per step.
     const QString label = m_record.nBindIp;
-    const double width = QFontMetricsF(labelFont()).horizontalAdvance(label);
-    const MapGeometry::Label shown = MapGeometry::windowLabel(label, width, size().width());
+    const double fontSize = m_nLabelSize / m_fScale;
+    const double itemWidth = size().width();
+    if (label == m_labelFor && fontSize == m_labelFontSizeFor && itemWidth == m_labelWidthFor)
+        return;
+    m_labelFor = label;
+    m_labelFontSizeFor = fontSize;
+    m_labelWidthFor = itemWidth;
+    const double width = label.isEmpty() ? 0.0 : QFontMetricsF(labelFont()).horizontalAdvance(label);
+    const MapGeometry::Label shown = MapGeometry::windowLabel(label, width, itemWidth);
     m_shownLabel = shown.text;
     if (toolTip() != shown.toolTip)
         setToolTip(shown.toolTip);

@@ -84,6 +84,10 @@ private:
     WINDOW_CONF m_record;
     WINDOW_CONF m_savedRecord;
     QString m_shownLabel;
+    // What the shown label was last worked out for.
+    QString m_labelFor;
+    double m_labelFontSizeFor = -1;
+    double m_labelWidthFor = -1;
     int m_nLabelSize = 10;
     bool m_bHighlighted = false;
     bool m_bPressed = false;
