@@ -155,8 +155,57 @@ Stat loopDrag(MScreenMapViewWidget *view, const QPointF &a, const QPointF &b, in
 
 } // namespace
 
+// "--shot FILE": a 2 x 2 wall with a few windows on the display, saved as a picture
+// to look at (run under a display, e.g. Xvfb).
+int shot(const QString &path)
+{
+    BenchHost host;
+    MapViewHost::setHost(&host);
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    model->getSpliceWallConf(1);
+    for (int i = 0; i < 4; ++i) {
+        SCREEN_CONF s;
+        s.nIndexScreen = i;
+        s.nX = (i % 2) * kW;
+        s.nY = (i / 2) * kH;
+        s.nWidth = kW;
+        s.nHeight = kH;
+        model->setScreenPageConf(1, 1, i, s);
+    }
+    MScreenMapViewWidget view;
+    view.resize(960, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    view.screenLayout(1, 1, false, 0);
+    const QList<QPair<QRect, QString>> windows{
+        {QRect(0, 0, 1920, 1080), QStringLiteral("192.168.1.101")},
+        {QRect(2100, 200, 1500, 700), QStringLiteral("192.168.1.102")},
+        {QRect(300, 1300, 260, 500), QStringLiteral("192.168.100.200")},
+        {QRect(1200, 1500, 1400, 500), QString()}};
+    for (const auto &w : windows) {
+        WINDOW_CONF c;
+        c.nX = w.first.x();
+        c.nY = w.first.y();
+        c.nWidth = w.first.width();
+        c.nHeight = w.first.height();
+        c.nBindIp = w.second;
+        view.openWindow(c);
+    }
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = view.grab().save(path);
+    std::printf("%s %s (scale %.4f)\n", ok ? "saved" : "could not save", qPrintable(path), view.scaleValue());
+    MapViewHost::remove(&host);
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && QByteArray(argv[1]) == "--shot") {
+        QApplication app(argc, argv);
+        return shot(QString::fromLocal8Bit(argv[2]));
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
     QApplication app(argc, argv);
