@@ -1,6 +1,7 @@
 #include "toptoolbarwidget.h"
 
 #include "fhelper.h"
+#include "iniarray.h"
 
 #include <QVariant>
 #include <QDebug>
@@ -48,14 +49,7 @@ void TopToolbarWidget::refreshLayoutNames()
 {
     QSettings settings("config/PageScreenModeConfig.dat", QSettings::IniFormat);
 
-    QStringList names;
-    const int nameCount = settings.beginReadArray("SplitWindowModeLayoutName");
-    for (int i = 0; i < nameCount; ++i) {
-        settings.setArrayIndex(i);
-        if (!settings.childKeys().isEmpty())
-            names.append(settings.value("LayoutName", "").toString());
-    }
-    settings.endArray();
+    const QStringList names = IniArray::read(settings, "SplitWindowModeLayoutName", "LayoutName");
     if (names.size() > 4) {
         qDebug() << "TopToolbarWidget::refreshLayoutNames---too many layout names:" << names.size();
         return;
@@ -63,14 +57,7 @@ void TopToolbarWidget::refreshLayoutNames()
     for (int i = 0; i < names.size(); ++i)
         butList.at(Layout1 + i)->setText(names.at(i));
 
-    QStringList modes;
-    const int modeCount = settings.beginReadArray("SplitWindowModeLayout");
-    for (int i = 0; i < modeCount; ++i) {
-        settings.setArrayIndex(i);
-        if (!settings.childKeys().isEmpty())
-            modes.append(settings.value("LayoutMode", "").toString());
-    }
-    settings.endArray();
+    const QStringList modes = IniArray::read(settings, "SplitWindowModeLayout", "LayoutMode");
     if (modes.size() > 4) {
         qDebug() << "TopToolbarWidget::refreshLayoutNames---too many layouts:" << modes.size();
         return;

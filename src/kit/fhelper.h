@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class QTableView;
 class QZipWriter;
@@ -101,16 +103,24 @@ public:
     static QList<QStringList> ReadFromCSV(const QString &path);
 
     // ---- Archives of a folder tree ---------------------------------------------------------
-    // Writes a zip of dirPath (entries relative to it) to zipPath. Returns false, and
-    // leaves any earlier zipPath as it was, when a file cannot be read or the archive
-    // cannot be written.
-    static bool ZipDirectory(const QString &dirPath, const QString &zipPath);
+    // Leaves a file out of an archive when true; called with the file's absolute path.
+    using ZipFilter = std::function<bool(const QString &absolutePath)>;
+    // Writes a zip of dirPath (entries relative to it) to zipPath, readable and writable
+    // by its owner only (a backup of the settings holds the accounts' cipher texts).
+    // Files for which leaveOut is true are not stored. Returns false, and leaves any
+    // earlier zipPath as it was, when a file cannot be read or the archive cannot be written.
+    static bool ZipDirectory(const QString &dirPath, const QString &zipPath, const ZipFilter &leaveOut = {});
     // Adds the files under dirPath, recursively, named relative to rootPath. A file that
     // cannot be read is left out and makes the result false.
-    static bool addDirectoryToZip(QZipWriter &writer, const QString &dirPath, const QString &rootPath);
-    // Extracts every entry under destDir, creating folders as needed; files already there
-    // and not in the archive stay. Entries that would land outside destDir are skipped.
+    static bool addDirectoryToZip(QZipWriter &writer, const QString &dirPath, const QString &rootPath,
+                                  const ZipFilter &leaveOut = {});
+    // Extracts every file entry under destDir, creating folders as needed; files already
+    // there and not in the archive stay. Entries that would land outside destDir, links and
+    // entries whose data does not match what the archive declares are skipped; an archive
+    // over ZipArchiveReader's limits extracts nothing.
     static void UnZipFile(const QString &zipPath, const QString &destDir);
+    // Whether a file name is that of a lock file (QSettings guards a file with "<file>.lock").
+    static bool IsLockFileName(const QString &fileName);
 };
 
 #endif // FHELPER_H

@@ -1,5 +1,6 @@
 // Table files (CSV) and zip archives of a folder tree.
 #include "fhelper.h"
+#include "ziparchivereader.h"
 
 #include <QAbstractItemModel>
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QTextCodec>
 #include <QTextStream>
 
-#include <QtGui/private/qzipreader_p.h>
 #include <QtGui/private/qzipwriter_p.h>
 
 namespace {
@@ -128,7 +128,7 @@ QList<QStringList> FHelper::ReadFromCSV(const QString &path)
     return rows;
 }
 
-bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath)
+bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath, const ZipFilter &leaveOut)
 {
     // The zip writer closes its device, which QSaveFile forbids: build the archive in
     // memory, then write it through a temporary file so a failed backup never replaces
@@ -138,7 +138,7 @@ bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath)
     bool ok;
     {
         QZipWriter writer(&buffer);
-        ok = addDirectoryToZip(writer, dirPath, dirPath);
+        ok = addDirectoryToZip(writer, dirPath, dirPath, leaveOut);
         writer.close();
         ok = ok && writer.status() == QZipWriter::NoError;
     }
@@ -147,14 +147,19 @@ bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath)
         return false;
     }
     QSaveFile file(zipPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
+    // Owner-only before any byte is written; the temporary file would otherwise take
+    // the permissions of an earlier archive at that path.
+    const bool opened = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
         qWarning() << "FHelper::ZipDirectory---cannot write" << zipPath << file.errorString();
         return false;
     }
     return true;
 }
 
-bool FHelper::addDirectoryToZip(QZipWriter &writer, const QString &dirPath, const QString &rootPath)
+bool FHelper::addDirectoryToZip(QZipWriter &writer, const QString &dirPath, const QString &rootPath,
+                                const ZipFilter &leaveOut)
 {
     QDir dir(dirPath);
     if (!dir.exists()) {
@@ -173,10 +178,12 @@ bool FHelper::addDirectoryToZip(QZipWriter &writer, const QString &dirPath, cons
             continue;
         }
         if (info.isDir()) {
-            if (!addDirectoryToZip(writer, fullPath, rootPath))
+            if (!addDirectoryToZip(writer, fullPath, rootPath, leaveOut))
                 ok = false;
             continue;
         }
+        if (leaveOut && leaveOut(fullPath))
+            continue;
         const QString entryName = fullPath.mid(root.size() + 1);
         QFile file(fullPath);
         QByteArray data;
@@ -200,33 +207,45 @@ void FHelper::UnZipFile(const QString &zipPath, const QString &destDir)
         qWarning() << "FHelper::UnZipFile---cannot create" << destDir;
         return;
     }
-    QZipReader reader(zipPath);
-    if (!reader.isReadable()) {
-        qWarning() << "FHelper::UnZipFile---cannot read" << zipPath;
+    ZipArchiveReader reader;
+    if (!reader.open(zipPath)) {
+        qWarning() << "FHelper::UnZipFile---cannot read" << zipPath << reader.errorString();
         return;
     }
     // Entry by entry: the archive need not hold entries for its folders.
-    const QVector<QZipReader::FileInfo> entries = reader.fileInfoList();
-    for (const QZipReader::FileInfo &entry : entries) {
-        const QString target = safeEntryTarget(dest, entry.filePath);
+    const QVector<ZipArchiveReader::Entry> &entries = reader.entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const ZipArchiveReader::Entry &entry = entries.at(i);
+        const QString target = safeEntryTarget(dest, entry.name);
         if (target.isEmpty()) {
-            qWarning() << "FHelper::UnZipFile---entry outside the destination skipped:" << entry.filePath;
+            qWarning() << "FHelper::UnZipFile---entry outside the destination skipped:" << entry.name;
             continue;
         }
         if (entry.isDir) {
             QDir().mkpath(target);
             continue;
         }
-        if (!entry.isFile)
+        if (entry.isSymLink)
             continue; // links are not restored
+        QByteArray data;
+        QString error;
+        if (!reader.readEntry(i, &data, &error)) {
+            qWarning() << "FHelper::UnZipFile---entry skipped:" << error;
+            continue;
+        }
         const QString folder = QFileInfo(target).absolutePath();
         if (!QDir().mkpath(folder))
             continue;
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly))
             continue;
-        out.write(reader.fileData(entry.filePath));
+        out.write(data);
         if (!out.commit())
             qWarning() << "FHelper::UnZipFile---cannot write" << target << out.errorString();
     }
+}
+
+bool FHelper::IsLockFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".lock"));
 }

@@ -3,6 +3,7 @@
 
 #include "settingssave.h"
 #include "fhelper.h"
+#include "iniarray.h"
 #include "ipv4address.h"
 #include "streamplan.h"
 
@@ -56,16 +57,10 @@ bool writeMapArray(const QString &array, const QString &key, const QMap<QString,
 QStringList readArray(const QString &array, const QString &key)
 {
     QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
-    // A damaged "size" must not run for ever: stop at the highest stored entry.
-    int highest = 0;
-    settings.beginGroup(array);
-    const QStringList entries = settings.childGroups();
-    settings.endGroup();
-    for (const QString &entry : entries)
-        highest = qMax(highest, entry.toInt());
-    const int size = qMin(settings.beginReadArray(array), highest);
+    const QList<int> indexes = IniArray::entryIndexes(settings, array);
+    settings.beginReadArray(array);
     QStringList values;
-    for (int i = 0; i < size; ++i) {
+    for (int i : indexes) {
         settings.setArrayIndex(i);
         if (!settings.contains(key))
             continue;

@@ -1,5 +1,6 @@
 #include "inputoutputsettingswidget.h"
 
+#include "iniarray.h"
 #include "settingssave.h"
 
 #include <QVariant>
@@ -102,17 +103,12 @@ void InputOutputSettingsWidget::readTableConfig(const QString &arrayName)
     m_pNodeTable->clearContents();
     m_pNodeTable->setRowCount(0);
     QSettings settings(kConfigFile, QSettings::IniFormat);
-    const int size = settings.beginReadArray(arrayName);
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        if (settings.childKeys().isEmpty())
-            continue;
-        QStringList parts = settings.value("RowData").toString().split(';');
+    for (const QString &row : IniArray::read(settings, arrayName, "RowData")) {
+        QStringList parts = row.split(';');
         if (parts.size() < 2)
             continue;
         const int group = parts.takeLast().toInt();
         const QString uuid = parts.takeLast();
         appendNodeRow(parts, group, uuid);
     }
-    settings.endArray();
 }

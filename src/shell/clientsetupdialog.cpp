@@ -10,8 +10,8 @@
 #include "screengroupmanagementwidget.h"
 #include "titlebar.h"
 #include "toptoolbarwidget.h"
+#include "ziparchivereader.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -23,10 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <QtGui/private/qzipreader_p.h>
-#include <QtGui/private/qzipwriter_p.h>
 
 namespace {
 
@@ -36,47 +36,53 @@ const char HintStyle[] = "QLabel{font-size:14px; qproperty-alignment:'AlignLeft 
 
 enum ButtonIndex { Browse = 0, Import = 1, Export = 2, Chinese = 3, English = 4 };
 
-// Name of an archive entry as a path inside the destination, or empty when it
-// would leave it.
-QString entryInside(const QString &entryName)
+// The path an archive entry restores to, relative to the settings folder, or
+// empty for a name our export never writes and that could land elsewhere:
+// absolute and drive paths, "\\", ":" and "." or ".." or empty parts. Folder
+// entries keep their trailing "/".
+QString settingsEntryPath(const QString &name)
 {
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(entryName));
-    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String("..")
-        || clean.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(clean))
+    QString path = name;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char(':'))
+        || path.contains(QChar(0)))
         return QString();
-    return clean;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return QString();
+    }
+    return path;
 }
 
-// Like FHelper::addDirectoryToZip, leaving out the file at skipPath.
-bool addTreeExcept(QZipWriter &writer, const QString &dirPath, const QString &root, const QString &skipPath)
+// Writes data to path whole (through a temporary file renamed over it); false when
+// it is not all there.
+bool writeWhole(const QString &path, const QByteArray &data)
 {
-    bool ok = true;
-    const QFileInfoList entries = QDir(dirPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot,
-                                                              QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &info : entries) {
-        const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir()) {
-            if (info.isSymLink())
-                continue; // may point back up the tree
-            ok = addTreeExcept(writer, fullPath, root, skipPath) && ok;
-            continue;
-        }
-        if (fullPath == skipPath)
-            continue;
-        QFile file(fullPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning() << "ClientSetupDialog::exportConfig---cannot read" << fullPath << file.errorString();
-            ok = false;
-            continue;
-        }
-        const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            ok = false;
-            continue;
-        }
-        writer.addFile(fullPath.mid(root.size() + 1), data);
-    }
-    return ok;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// Scratch copies in the staging folder need no atomic replacement.
+bool writeScratch(const QString &path, const QByteArray &data)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+}
+
+QByteArray readWhole(const QString &path, bool *ok)
+{
+    QFile file(path);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    *ok = file.isOpen() && file.error() == QFileDevice::NoError;
+    return data;
 }
 
 } // namespace
@@ -307,65 +313,120 @@ QString ClientSetupDialog::proposedExportName(const QDateTime &time)
 
 bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &configDir)
 {
-    QZipReader reader(zipPath);
-    if (!reader.isReadable() || reader.status() != QZipReader::NoError) {
-        qWarning() << "ClientSetupDialog::importConfig---cannot read" << zipPath;
+    // All or nothing: every entry is checked and staged in a temporary folder
+    // before the first file of the settings folder changes.
+    ZipArchiveReader reader;
+    if (!reader.open(zipPath)) {
+        qWarning() << "ClientSetupDialog::importConfig---archive refused:" << zipPath << reader.errorString();
         return false;
     }
-    QVector<QZipReader::FileInfo> files;
-    const QVector<QZipReader::FileInfo> entries = reader.fileInfoList();
-    for (const QZipReader::FileInfo &entry : entries) {
-        if (entry.isFile && !entryInside(entry.filePath).isEmpty())
-            files << entry;
+    const QVector<ZipArchiveReader::Entry> &entries = reader.entries();
+    QVector<int> files;
+    QSet<QString> seen;
+    for (int i = 0; i < entries.size(); ++i) {
+        const ZipArchiveReader::Entry &entry = entries.at(i);
+        const QString path = settingsEntryPath(entry.name);
+        if (path.isEmpty()) {
+            qWarning() << "ClientSetupDialog::importConfig---archive refused, entry name" << entry.name;
+            return false;
+        }
+        if (entry.isDir)
+            continue;
+        if (entry.isSymLink || FHelper::IsLockFileName(path)) {
+            qDebug() << "ClientSetupDialog::importConfig---entry skipped:" << entry.name;
+            continue;
+        }
+        // Windows file names ignore case: two entries for one file make the result depend on order.
+        const QString key = path.toLower();
+        if (seen.contains(key)) {
+            qWarning() << "ClientSetupDialog::importConfig---archive refused, entry twice:" << entry.name;
+            return false;
+        }
+        seen.insert(key);
+        files << i;
     }
     if (files.isEmpty()) {
         qWarning() << "ClientSetupDialog::importConfig---no file to restore in" << zipPath;
         return false;
     }
 
-    FHelper::UnZipFile(zipPath, configDir);
-
-    const QDir dest(configDir);
-    int restored = 0;
-    for (const QZipReader::FileInfo &entry : qAsConst(files)) {
-        QFile file(dest.filePath(entryInside(entry.filePath)));
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == reader.fileData(entry.filePath))
-            ++restored;
-        else
-            qWarning() << "ClientSetupDialog::importConfig---not restored:" << entry.filePath;
+    const QString root = QDir::cleanPath(QFileInfo(configDir).absoluteFilePath());
+    QTemporaryDir staging(QFileInfo(root).absolutePath() + QStringLiteral("/.config-import-XXXXXX"));
+    if (!staging.isValid()) {
+        qWarning() << "ClientSetupDialog::importConfig---no temporary folder:" << staging.errorString();
+        return false;
     }
-    qDebug() << "ClientSetupDialog::importConfig---restored" << restored << "of" << files.size() << "files";
-    return restored > 0;
+    QStringList restore; // relative paths staged to replace their namesakes
+    for (int i : qAsConst(files)) {
+        const ZipArchiveReader::Entry &entry = entries.at(i);
+        const QString path = settingsEntryPath(entry.name);
+        QByteArray data;
+        QString error;
+        if (!reader.readEntry(i, &data, &error)) {
+            qWarning() << "ClientSetupDialog::importConfig---archive refused:" << error;
+            return false;
+        }
+        const QFileInfo target(root + QLatin1Char('/') + path);
+        if (target.exists() && !target.isFile()) {
+            qWarning() << "ClientSetupDialog::importConfig---archive refused, not a file:" << target.filePath();
+            return false;
+        }
+        if (data.isEmpty() && target.exists() && target.size() > 0) {
+            // An empty file never replaces one with content.
+            qWarning() << "ClientSetupDialog::importConfig---empty entry leaves the file as it is:" << path;
+            continue;
+        }
+        if (!writeScratch(staging.filePath(QStringLiteral("new/") + path), data)) {
+            qWarning() << "ClientSetupDialog::importConfig---cannot stage" << path;
+            return false;
+        }
+        restore << path;
+    }
+    if (restore.isEmpty()) {
+        qWarning() << "ClientSetupDialog::importConfig---nothing to restore in" << zipPath;
+        return false;
+    }
+
+    // Keep what is replaced, so a failure half way puts the folder back as it was.
+    for (const QString &path : qAsConst(restore)) {
+        const QString target = root + QLatin1Char('/') + path;
+        if (!QFileInfo::exists(target))
+            continue;
+        bool ok = false;
+        const QByteArray old = readWhole(target, &ok);
+        if (!ok || !writeScratch(staging.filePath(QStringLiteral("old/") + path), old)) {
+            qWarning() << "ClientSetupDialog::importConfig---cannot keep a copy of" << target;
+            return false;
+        }
+    }
+    for (int n = 0; n < restore.size(); ++n) {
+        const QString &path = restore.at(n);
+        bool ok = false;
+        const QByteArray data = readWhole(staging.filePath(QStringLiteral("new/") + path), &ok);
+        if (ok && writeWhole(root + QLatin1Char('/') + path, data))
+            continue;
+        qWarning() << "ClientSetupDialog::importConfig---cannot write" << path << ", import undone";
+        for (int back = 0; back < n; ++back) {
+            const QString &done = restore.at(back);
+            const QString target = root + QLatin1Char('/') + done;
+            const QString old = staging.filePath(QStringLiteral("old/") + done);
+            if (QFileInfo::exists(old))
+                writeWhole(target, readWhole(old, &ok));
+            else
+                QFile::remove(target);
+        }
+        return false;
+    }
+    qDebug() << "ClientSetupDialog::importConfig---restored" << restore.size() << "files of" << zipPath;
+    return true;
 }
 
 bool ClientSetupDialog::exportConfig(const QString &configDir, const QString &zipPath)
 {
-    const QString root = QDir::cleanPath(QFileInfo(configDir).absoluteFilePath());
+    // An archive saved inside the folder it backs up must not hold an older file at
+    // its own path; lock files are no settings.
     const QString target = QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath());
-    if (!target.startsWith(root + QLatin1Char('/')))
-        return FHelper::ZipDirectory(configDir, zipPath);
-
-    // The archive goes into the folder it backs up: an older file at that path
-    // must not end up inside the new one.
-    if (!QFileInfo(root).isDir()) {
-        qWarning() << "ClientSetupDialog::exportConfig---no folder" << configDir;
-        return false;
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool ok;
-    {
-        QZipWriter writer(&buffer);
-        ok = addTreeExcept(writer, root, root, target);
-        writer.close();
-        ok = ok && writer.status() == QZipWriter::NoError;
-    }
-    if (!ok)
-        return false;
-    QSaveFile file(zipPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
-        qWarning() << "ClientSetupDialog::exportConfig---cannot write" << zipPath << file.errorString();
-        return false;
-    }
-    return true;
+    return FHelper::ZipDirectory(configDir, zipPath, [&target](const QString &path) {
+        return path == target || FHelper::IsLockFileName(path);
+    });
 }

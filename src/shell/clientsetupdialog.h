@@ -26,12 +26,16 @@ public:
     // The settings folder, relative to the working folder.
     static QString configFolder();
 
-    // Extracts the archive into configDir (files of the archive replace their
-    // namesakes, others stay). True only when the archive was readable and at
-    // least one of its files now stands in configDir with the archive's content.
+    // Restores the archive into configDir, all or nothing: files of the archive
+    // replace their namesakes, others stay. An archive over the reader's limits,
+    // with a name that could land outside configDir, an entry twice or an entry
+    // whose data does not match what it declares changes nothing and gives false;
+    // so does one holding nothing to restore. Folders, links and lock files in it
+    // are skipped; an empty entry never replaces a file that has content.
     static bool importConfig(const QString &zipPath, const QString &configDir);
-    // Archives configDir into zipPath. An archive placed inside configDir is left
-    // out of itself. False when nothing usable was written.
+    // Archives configDir into zipPath, readable by its owner only. Lock files, and
+    // an archive placed inside configDir, are left out. False when nothing usable
+    // was written.
     static bool exportConfig(const QString &configDir, const QString &zipPath);
     // "./<yyyy-MM-dd hh-mm-ss>_备份文件" in the current language.
     static QString proposedExportName(const QDateTime &time);

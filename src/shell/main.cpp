@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     });
 
     initApplication();
+    if (!instance.isRunning())
+        removeStaleSettingsLocks(QStringLiteral("config"));
     // Texts of the crash notice in the language just loaded.
     ApplicationCrashHandler::install();
 

@@ -7,6 +7,9 @@
 #include "preview/previewsource.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 
@@ -35,4 +38,21 @@ void initApplication()
 
     // Each failed preview retry would otherwise print the library's own messages.
     setPreviewLibraryLogOff();
+}
+
+int removeStaleSettingsLocks(const QString &configDir)
+{
+    int removed = 0;
+    const QFileInfoList files = QDir(configDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        if (!FHelper::IsLockFileName(info.fileName()))
+            continue;
+        if (QFile::remove(info.filePath())) {
+            ++removed;
+            qDebug() << "removeStaleSettingsLocks---removed" << info.filePath();
+        } else {
+            qWarning() << "removeStaleSettingsLocks---cannot remove" << info.filePath();
+        }
+    }
+    return removed;
 }

@@ -6,6 +6,7 @@
 #include "tftp/mythread.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
+#include "walllayout.h"
 #include "waiting_interface.h"
 
 #include <QBuffer>
@@ -202,6 +203,8 @@ void BaseMapSetUp::layoutRowsColumns(const QString &layout, int *rows, int *cols
     const int x = layout.indexOf(QLatin1Char('x'));
     *rows = (x < 0 ? layout : layout.left(x)).toInt();
     *cols = x < 0 ? 0 : layout.mid(x + 1, 5).toInt();
+    // One tile per screen of the wall.
+    WallLayout::capRowsColumns(rows, cols, WallLayout::kMaxWallScreens);
 }
 
 bool BaseMapSetUp::isTileAddress(const QString &ip)

@@ -62,7 +62,7 @@ public:
     // The command that makes a node show its "bk.jpg".
     static QString setBaseMapCommand();
     // Rows: the number before the first "x"; columns: the number in the up to five
-    // characters after it.
+    // characters after it; at most WallLayout::kMaxWallScreens tiles.
     static void layoutRowsColumns(const QString &layout, int *rows, int *cols);
     // Whether a tile's address can be read from and written to: a dotted IPv4 node
     // address ("-1" marks a screen without decoder).

@@ -4,6 +4,7 @@
 #include "mscreengroupmanage.h"
 #include "msubtitledialog.h"
 #include "wallhost.h"
+#include "walllayout.h"
 
 #include <QDebug>
 #include <QGraphicsSceneContextMenuEvent>
@@ -45,8 +46,9 @@ bool CScreenWidget::sortByIndex(CScreenWidget *a, CScreenWidget *b)
 void CScreenWidget::splitModeRowsColumns(const QString &mode, int *rows, int *cols)
 {
     const int x = mode.indexOf(QLatin1Char('x'));
-    const int r = (x < 0 ? mode : mode.left(x)).toInt();
-    const int c = x < 0 ? 0 : mode.mid(x + 1, 3).toInt();
+    int r = (x < 0 ? mode : mode.left(x)).toInt();
+    int c = x < 0 ? 0 : mode.mid(x + 1, 3).toInt();
+    WallLayout::capRowsColumns(&r, &c, WallLayout::kMaxWallWindows);
     if (rows)
         *rows = r > 0 ? r : 1;
     if (cols)
@@ -58,6 +60,7 @@ QVector<QLineF> CScreenWidget::gridLines(const QSizeF &size, double b, int rows,
     QVector<QLineF> lines;
     rows = rows > 0 ? rows : 1;
     cols = cols > 0 ? cols : 1;
+    WallLayout::capRowsColumns(&rows, &cols, WallLayout::kMaxWallWindows);
     const QRectF inner = QRectF(QPointF(0, 0), size).adjusted(b, b, -b, -b);
     const double cellHeight = size.height() / rows;
     const double cellWidth = size.width() / cols;

@@ -33,9 +33,10 @@ public:
     // Rows and columns of a split-window text such as "2x3": the number before the
     // first "x" and the number in the up to three characters after it. A value that
     // is missing, 0 or negative counts as 1, so sizes can always be divided by them.
+    // At most WallLayout::kMaxWallWindows cells.
     static void splitModeRowsColumns(const QString &mode, int *rows, int *cols);
     // Dashed grid lines of a rows x cols layout in a tile of the given size whose
-    // light area is inset by b on every side.
+    // light area is inset by b on every side; rows and columns capped as above.
     static QVector<QLineF> gridLines(const QSizeF &size, double b, int rows, int cols);
     // Screen number as drawn: the last four characters of "000" + (index + 1).
     static QString screenNumberText(int nIndexScreen);

@@ -1,5 +1,7 @@
 #include "splitwindowmodewidget.h"
 
+#include "walllayout.h"
+
 #include <QPainter>
 
 SplitWindowModeWidget::SplitWindowModeWidget(QWidget *parent)
@@ -18,6 +20,7 @@ void SplitWindowModeWidget::rowsColumns(const QString &mode, int *rows, int *col
     const int x = mode.indexOf(QLatin1Char('x'));
     *rows = (x < 0 ? mode : mode.left(x)).toInt();
     *cols = x < 0 ? 0 : mode.mid(x + 1, 3).toInt();
+    WallLayout::capRowsColumns(rows, cols, WallLayout::kMaxWallWindows);
 }
 
 void SplitWindowModeWidget::paintEvent(QPaintEvent *)

@@ -16,7 +16,8 @@ public:
     QString layoutMode() const { return m_layoutMode; }
 
     // Rows: the number before the first "x"; columns: the number in the up to
-    // three characters after it. Missing or unreadable parts give 0.
+    // three characters after it. Missing or unreadable parts give 0; at most
+    // WallLayout::kMaxWallWindows cells.
     static void rowsColumns(const QString &mode, int *rows, int *cols);
 
 protected:

@@ -9,11 +9,22 @@
 
 namespace WallLayout {
 
+void capRowsColumns(int *rows, int *cols, int maxCells)
+{
+    maxCells = qMax(1, maxCells);
+    if (*rows > maxCells)
+        *rows = maxCells;
+    const int colsMax = maxCells / qMax(1, *rows);
+    if (*cols > colsMax)
+        *cols = colsMax;
+}
+
 void splitMode(const QString &mode, int *rows, int *cols)
 {
     const int x = mode.indexOf(QLatin1Char('x'));
     int r = x < 0 ? 1 : mode.left(x).toInt();
     int c = x < 0 ? 1 : mode.mid(x + 1, 3).toInt();
+    capRowsColumns(&r, &c, kMaxWallWindows);
     if (rows)
         *rows = r > 0 ? r : 1;
     if (cols)

@@ -14,7 +14,18 @@
 // window in a layout command. The view glues them to its items.
 namespace WallLayout {
 
-// Rows and columns of a split-window text such as "2x3" (values below 1 count as 1).
+// A wall holds at most 5184 screens (numbers 0..5183) and 300 windows (0..299).
+// Layout texts come from files an import can replace: a text asking for more is
+// read as the most the wall can hold, so no reader builds or draws without end.
+constexpr int kMaxWallScreens = 5184;
+constexpr int kMaxWallWindows = 300;
+
+// Caps rows, then columns, so that rows x columns is at most maxCells. Values
+// below 1 stay as they are (each caller has its own rule for them).
+void capRowsColumns(int *rows, int *cols, int maxCells);
+
+// Rows and columns of a split-window text such as "2x3" (values below 1 count as 1;
+// at most kMaxWallWindows cells, one window each).
 void splitMode(const QString &mode, int *rows, int *cols);
 
 // The cell of a rows x cols split of screen (integer cell sizes, the origin at the

@@ -1,6 +1,7 @@
 #include "screengroupmanagementwidget.h"
 
 #include "fhelper.h"
+#include "iniarray.h"
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
@@ -136,19 +137,14 @@ void ScreenGroupManagementWidget::readOutputGroupList()
     m_pOutputList->clearContents();
     m_pOutputList->setRowCount(0);
     QSettings settings(kListFile, QSettings::IniFormat);
-    const int size = settings.beginReadArray("OutputGroupList");
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        if (settings.childKeys().isEmpty())
-            continue;
-        const QStringList cells = settings.value("RowData").toString().split(';');
+    for (const QString &row : IniArray::read(settings, "OutputGroupList", "RowData")) {
+        const QStringList cells = row.split(';');
         const int r = m_pOutputList->rowCount();
         m_pOutputList->insertRow(r);
         for (int c = 0; c < m_pOutputList->columnCount(); ++c)
             m_pOutputList->setItem(r, c, new QTableWidgetItem(cells.value(c)));
         m_pOutputList->item(r, 0)->setData(kUuidRole, cells.value(m_pOutputList->columnCount()));
     }
-    settings.endArray();
 }
 
 void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
@@ -157,13 +153,8 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
     MScreenGroupManage::getInstance()->clearIpList();
     QSettings settings(kLayoutFile, QSettings::IniFormat);
     QStringList keys;
-    const int size = settings.beginReadArray("Order");
-    for (int i = 0; i < size; ++i) {
-        settings.setArrayIndex(i);
-        if (!settings.childKeys().isEmpty())
-            keys.append(QString("OutputGroup%1").arg(settings.value("groupIndex").toInt()));
-    }
-    settings.endArray();
+    for (const QString &index : IniArray::read(settings, "Order", "groupIndex"))
+        keys.append(QString("OutputGroup%1").arg(index.toInt()));
     // A file without groups gives the eight default ones.
     if (keys.isEmpty()) {
         for (int i = 1; i <= kGroupCount; ++i) {
@@ -189,12 +180,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
         auto *group = new QTreeWidgetItem(m_pTree, QStringList(name));
         group->setData(0, kIndexRole, index);
 
-        const int walls = settings.beginReadArray(key);
-        for (int w = 0; w < walls; ++w) {
-            settings.setArrayIndex(w);
-            if (settings.childKeys().isEmpty())
-                continue;
-            const QString value = settings.value("NodeConfig").toString();
+        for (const QString &value : IniArray::read(settings, key, "NodeConfig")) {
             const QStringList fields = value.split(';');
             auto *wall = new QTreeWidgetItem(group);
             if (fields.size() <= 8)
@@ -224,7 +210,6 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool send)
                 link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
             }
         }
-        settings.endArray();
     }
     m_pTree->expandAll();
 }

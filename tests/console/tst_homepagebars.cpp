@@ -10,6 +10,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void previewPages_data();
     void previewPages();
     void sceneList();
+    void layoutNamesReadStoredEntriesOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -37,6 +39,23 @@ void TestHomePageBars::initTestCase()
     QVERIFY(QDir::setCurrent(m_dir.path()));
     home = HomePageWidget::getInstance();
     QCOMPARE(HomePageWidget::getInstance(), home);
+}
+
+// A huge "size" in the split-window layout arrays is no reason to walk to it.
+void TestHomePageBars::layoutNamesReadStoredEntriesOnly()
+{
+    {
+        QSettings s("config/PageScreenModeConfig.dat", QSettings::IniFormat);
+        s.setValue("SplitWindowModeLayoutName/2000000000/LayoutName", QStringLiteral("远"));
+        s.setValue("SplitWindowModeLayoutName/size", 2000000000);
+        s.setValue("SplitWindowModeLayout/2000000000/LayoutMode", QStringLiteral("2x3"));
+        s.setValue("SplitWindowModeLayout/size", 2000000000);
+    }
+    TopToolbarWidget *bar = home->topToolbarWidget();
+    bar->refreshLayoutNames();
+    QCOMPARE(bar->butList.at(TopToolbarWidget::Layout1)->text(), QStringLiteral("远"));
+    QCOMPARE(bar->butList.at(TopToolbarWidget::Layout1)->property("LayoutMode").toString(), QStringLiteral("2x3"));
+    QFile::remove("config/PageScreenModeConfig.dat");
 }
 
 void TestHomePageBars::cleanupTestCase()

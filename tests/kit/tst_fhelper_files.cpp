@@ -13,6 +13,7 @@
 #include <QtGui/private/qzipwriter_p.h>
 
 #include "fhelper.h"
+#include "ziptestdata.h"
 
 namespace {
 
@@ -386,6 +387,52 @@ private slots:
         QVERIFY(QFile::link(base + "/src", base + "/src/loop"));
         QVERIFY(FHelper::ZipDirectory(base + "/src", base + "/z.zip"));
         QCOMPARE(entryNames(base + "/z.zip"), QStringList{"a.dat"});
+    }
+
+    // Names are taken as stored: "./X.dat" restores its own data (Qt's reader gave an
+    // empty file), "/Y.dat" and climbs are skipped, and an archive declaring more than
+    // the reader's limits extracts nothing.
+    void unzipByStoredNames()
+    {
+        const QString base = fresh();
+        QByteArray zip = ZipTestData::zipOf({{"__X.dat", "x data"}, {"_Y.dat", "y data"}, {"sub/__/__/Z.dat", "z"}});
+        ZipTestData::renameEntry(&zip, "__X.dat", "./X.dat");
+        ZipTestData::renameEntry(&zip, "_Y.dat", "/Y.dat");
+        ZipTestData::renameEntry(&zip, "sub/__/__/Z.dat", "sub/../../Z.dat");
+        QVERIFY(writeFile(base + "/names.zip", zip));
+        FHelper::UnZipFile(base + "/names.zip", base + "/dest");
+        QCOMPARE(QDir(base + "/dest").entryList(QDir::Files), QStringList{"X.dat"});
+        QCOMPARE(readFile(base + "/dest/X.dat"), QByteArray("x data"));
+        QVERIFY(!QFileInfo::exists(base + "/Z.dat"));
+
+        QByteArray bomb = ZipTestData::zipOf({{"a.dat", "a"}, {"bomb.dat", QByteArray(4096, '\0')}});
+        ZipTestData::setDeclaredSize(&bomb, "bomb.dat", 3500u * 1024 * 1024);
+        QVERIFY(writeFile(base + "/bomb.zip", bomb));
+        FHelper::UnZipFile(base + "/bomb.zip", base + "/bombed");
+        QVERIFY(QDir(base + "/bombed").isEmpty());
+    }
+
+    // Owner-only, even over an earlier archive that others could read; leaveOut decides
+    // per file.
+    void zipOwnerOnlyWithFilter()
+    {
+        const QString base = fresh();
+        QVERIFY(writeFile(base + "/src/a.dat", "a"));
+        QVERIFY(writeFile(base + "/src/a.dat.lock", "123\n"));
+        QVERIFY(writeFile(base + "/src/sub/b.dat", "b"));
+        const QString zip = base + "/z.zip";
+        QVERIFY(writeFile(zip, "old"));
+        QVERIFY(QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
+                                               | QFile::WriteOther));
+        QVERIFY(FHelper::ZipDirectory(base + "/src", zip,
+                                      [](const QString &path) { return FHelper::IsLockFileName(path); }));
+        QCOMPARE(entryNames(zip), (QStringList{"a.dat", "sub/b.dat"}));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(zip).permissions() & others, QFile::Permissions());
+        QVERIFY(QFileInfo(zip).permissions() & QFile::ReadOwner);
+        QVERIFY(FHelper::IsLockFileName("inputOutput_Config.dat.lock"));
+        QVERIFY(!FHelper::IsLockFileName("lock.dat"));
     }
 
     // ---- file helpers ------------------------------------------------------------------

@@ -37,6 +37,7 @@ private slots:
     void parseMapEntry_data();
     void parseMapEntry();
     void handEditedEntryWithComma();
+    void hugeEntryNumberReadsStoredEntriesOnly();
     void videoStreamCards();
 
 private:
@@ -294,6 +295,27 @@ void TestSubCardManage::handEditedEntryWithComma()
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("abc")), 6);
     QCOMPARE(reg->getInputSourceIndex(QStringLiteral("d")), 8);
     QCOMPARE(reg->inputSourceMap.size(), 2);
+}
+
+// One entry numbered a hundred million beside a size of a hundred million once
+// walked every number below it at start.
+void TestSubCardManage::hugeEntryNumberReadsStoredEntriesOnly()
+{
+    {
+        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("InputSourceMap/100000000/InputSourceMapData"), QStringLiteral("zz,5"));
+        s.setValue(QStringLiteral("InputSourceMap/size"), 100000000);
+        s.setValue(QStringLiteral("OutIpMapId/2000000000/OutIpMapIdData"), QStringLiteral("10.0.0.9,4"));
+        s.setValue(QStringLiteral("OutIpMapId/size"), 2000000000);
+        s.setValue(QStringLiteral("HideOutputNode/1999999999/outputNodeUuid"), QStringLiteral("far"));
+        s.setValue(QStringLiteral("HideOutputNode/size"), 2000000000);
+    }
+    QCOMPARE(reg->readInputSourceMap(), 5);
+    QCOMPARE(reg->getInputSourceIndex(QStringLiteral("zz")), 5);
+    reg->readOutIpMapId();
+    QCOMPARE(reg->getOutIpMapId(QStringLiteral("10.0.0.9")), 4);
+    reg->readHiddenOutputUuids();
+    QCOMPARE(reg->hiddenOutputUuids, QStringList{QStringLiteral("far")});
 }
 
 void TestSubCardManage::videoStreamCards()

@@ -35,6 +35,7 @@ private slots:
     void savedTables_data();
     void savedTables();
     void emptyTableKeepsOtherArrays();
+    void hugeSizeReadsStoredRowsOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +175,24 @@ void TestNodePageTables::emptyTableKeepsOtherArrays()
     QCOMPARE(settings.value("OutputGroupList/1/RowData").toString(), QStringLiteral("1;d;10.0.1.1;;o1"));
     in->settingsWidget()->readInputConfig();
     QCOMPARE(inTable->rowCount(), 0);
+    out->settingsWidget()->readOutputConfig();
+    QCOMPARE(column(outTable, 2), QStringList{"10.0.1.1"});
+}
+
+// "size=100000000" once froze the page for half a minute after login: the tables
+// read the rows that are stored, not every number up to the size.
+void TestNodePageTables::hugeSizeReadsStoredRowsOnly()
+{
+    QFile::remove("config/inputOutput_Config.dat");
+    {
+        QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
+        settings.setValue("InputTable/1/RowData", "enc;;10.0.0.1;在线;;v;m;u1;0");
+        settings.setValue("InputTable/size", 100000000);
+        settings.setValue("OutputTable/2000000000/RowData", "dec;-1;10.0.1.1;在线;;v;m;o1;0");
+        settings.setValue("OutputTable/size", 2000000000);
+    }
+    in->settingsWidget()->readInputConfig();
+    QCOMPARE(column(inTable, 2), QStringList{"10.0.0.1"});
     out->settingsWidget()->readOutputConfig();
     QCOMPARE(column(outTable, 2), QStringList{"10.0.1.1"});
 }

@@ -12,6 +12,7 @@
 #include "fhelper.h"
 #include "my_warning.h"
 #include "resources.h"
+#include "ziptestdata.h"
 
 namespace {
 
@@ -71,18 +72,7 @@ QStringList entriesOf(const QString &zipPath)
     return names;
 }
 
-QByteArray zipOf(const QList<QPair<QString, QByteArray>> &files, const QStringList &folders = {})
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QZipWriter writer(&buffer);
-    for (const QString &folder : folders)
-        writer.addDirectory(folder);
-    for (const auto &f : files)
-        writer.addFile(f.first, f.second);
-    writer.close();
-    return buffer.data();
-}
+using ZipTestData::zipOf;
 
 } // namespace
 
@@ -264,20 +254,114 @@ private slots:
         QCOMPARE(QDir(QStringLiteral("config")).entryList(QDir::Files).size(), 3);
     }
 
-    // A partial archive is a success: its files replace their namesakes, while an
-    // entry that would leave the folder is skipped.
-    void importOfPartialArchive()
+    // Crafted archives: refused as a whole before anything in the folder changes.
+    // Each row is an attack that once crashed the client, blanked a file or was
+    // reported as a success.
+    void importRefusesHostileArchive_data()
+    {
+        using namespace ZipTestData;
+        QTest::addColumn<QByteArray>("archive");
+        const QByteArray good = "[Login]\ntype=9\n";
+
+        QByteArray bomb = zipOf({{"bomb.dat", QByteArray(4096, '\0')}});
+        setDeclaredSize(&bomb, "bomb.dat", 3500u * 1024 * 1024);
+        QTest::newRow("3.5 GB entry") << bomb;
+        QByteArray gig = zipOf({{"App_Config.dat", good}, {"big.dat", QByteArray(4096, '\0')}});
+        setDeclaredSize(&gig, "big.dat", 1024u * 1024 * 1024);
+        QTest::newRow("1 GB entry") << gig;
+        Files many;
+        for (int i = 0; i < 20000; ++i)
+            many << qMakePair(QStringLiteral("f%1.dat").arg(i), QByteArray("x"));
+        QTest::newRow("20000 entries") << zipOf(many);
+
+        // Qt's reader lists these without their "./" or "/", then reads nothing for them.
+        QByteArray dot = zipOf({{"__User_Config.dat", "{\"user-list\":[]}"}});
+        renameEntry(&dot, "__User_Config.dat", "./User_Config.dat");
+        QTest::newRow("./User_Config.dat") << dot;
+        QByteArray slash = zipOf({{"_User_Config.dat", "{\"user-list\":[]}"}});
+        renameEntry(&slash, "_User_Config.dat", "/User_Config.dat");
+        QTest::newRow("/User_Config.dat") << slash;
+        const QList<QPair<QByteArray, QByteArray>> climbs{{"__/climb.dat", "../climb.dat"},
+                                                          {"sub/__/__/x.dat", "sub/../../x.dat"},
+                                                          {"ok/__/in.dat", "ok/../in.dat"},
+                                                          {"C_/drive.dat", "C:/drive.dat"},
+                                                          {"sub_x.dat", "sub\\x.dat"}};
+        for (const auto &c : climbs) {
+            QByteArray zip = zipOf({{"App_Config.dat", good}, {QString::fromLatin1(c.first), "bad"}});
+            renameEntry(&zip, c.first, c.second);
+            QTest::newRow(c.second.constData()) << zip;
+        }
+
+        QByteArray shorter = zipOf({{"App_Config.dat", good}});
+        setDeclaredSize(&shorter, "App_Config.dat", quint32(good.size() - 1));
+        QTest::newRow("declared size smaller than the data") << shorter;
+        QByteArray longer = zipOf({{"App_Config.dat", good}});
+        setDeclaredSize(&longer, "App_Config.dat", quint32(good.size() + 100));
+        QTest::newRow("declared size larger than the data") << longer;
+        QByteArray damaged = zipOf({{"App_Config.dat", good}, {"Local_Config.dat", QByteArray(300, 'L')}});
+        const int crcAt = damaged.lastIndexOf(QByteArray("PK\x01\x02", 4)) + 16; // checksum of the second
+        damaged[crcAt] = char(damaged.at(crcAt) ^ 1);
+        QTest::newRow("second entry damaged") << damaged;
+
+        QTest::newRow("only lock files") << zipOf({{"inputOutput_Config.dat.lock", "1234\nVelkora\nhost\n"}});
+        QTest::newRow("entry twice") << zipOf({{"App_Config.dat", good}, {"app_config.dat", "other"}});
+        QTest::newRow("entry where a folder is") << zipOf({{"App_Config.dat", good}, {"sub", "not a folder"}});
+    }
+    void importRefusesHostileArchive()
+    {
+        QFETCH(QByteArray, archive);
+        writeFile(QStringLiteral("config/User_Config.dat"), "accounts");
+        const QString path = m_dir.filePath(QStringLiteral("hostile.zip"));
+        writeFile(path, archive);
+        // (False is what makes the dialog show "导入配置文件失败!" and reload nothing.)
+        QVERIFY(!ClientSetupDialog::importConfig(path, QStringLiteral("config")));
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+        QCOMPARE(readFile(QStringLiteral("config/User_Config.dat")), QByteArray("accounts"));
+        QCOMPARE(readFile(QStringLiteral("config/sub/deep.dat")), QByteArray("deep"));
+        QStringList left = QDir(QStringLiteral("config")).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, QStringList({QStringLiteral("App_Config.dat"), QStringLiteral("RS232表格.csv"),
+                                    QStringLiteral("User_Config.dat"), QStringLiteral("inputOutput_Config.dat")}));
+        // Nothing landed beside the folder, and no staging folder is left.
+        const QStringList beside = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &name : beside)
+            QVERIFY2(!name.startsWith(QLatin1String(".config-import")) && !name.endsWith(QLatin1String(".dat")),
+                     qPrintable(name));
+    }
+
+    // Lock files and folders in an archive are skipped, and an empty entry never
+    // blanks a file that has content; the rest is restored.
+    void importSkipsLocksAndEmptyOverContent()
     {
         ScriptedSetup dialog;
-        const QString path = m_dir.filePath(QStringLiteral("part.zip"));
-        writeFile(path, zipOf({{QStringLiteral("../escaped.dat"), "no"}, {QStringLiteral("App_Config.dat"), "new"}}));
+        const QString path = m_dir.filePath(QStringLiteral("mixed.zip"));
+        writeFile(path, ZipTestData::zipOf({{QStringLiteral("App_Config.dat"), "new"},
+                                            {QStringLiteral("inputOutput_Config.dat.lock"), "999999\nVelkora\n\n"},
+                                            {QStringLiteral("RS232表格.csv"), QByteArray()},
+                                            {QStringLiteral("fresh/empty.dat"), QByteArray()}},
+                                           {QStringLiteral("fresh/")}));
         dialog.importAnswers = QStringList({path});
         press(dialog, Browse);
         QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
         QCOMPARE(dialog.reloads, 1);
         QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("new"));
-        QCOMPARE(readFile(QStringLiteral("config/sub/deep.dat")), QByteArray("deep"));
-        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escaped.dat"))));
+        QCOMPARE(readFile(QStringLiteral("config/RS232表格.csv")), QByteArray("名称,\n"));
+        QCOMPARE(readFile(QStringLiteral("config/fresh/empty.dat")), QByteArray());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("config/inputOutput_Config.dat.lock")));
+    }
+
+    // A file that cannot be written half way puts back the files already replaced.
+    void importUndoneWhenAWriteFails()
+    {
+        writeFile(QStringLiteral("config/blocker"), "a file where the archive wants a folder");
+        const QString path = m_dir.filePath(QStringLiteral("blocked.zip"));
+        writeFile(path, ZipTestData::zipOf({{QStringLiteral("App_Config.dat"), "new"},
+                                            {QStringLiteral("Local_Config.dat"), "created"},
+                                            {QStringLiteral("blocker/x.dat"), "x"}}));
+        QVERIFY(!ClientSetupDialog::importConfig(path, QStringLiteral("config")));
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("config/Local_Config.dat")));
+        QCOMPARE(readFile(QStringLiteral("config/blocker")), QByteArray("a file where the archive wants a folder"));
     }
 
     // Only the path chosen with Browse counts: a cancelled Browse keeps it, typed text
@@ -296,6 +380,30 @@ private slots:
         dialog.pathEdit()->setText(m_dir.filePath(QStringLiteral("typed.zip")));
         QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
         QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("from first"));
+    }
+
+    // The backup holds the accounts' cipher texts: only its owner may read it, also
+    // when it replaces an archive others could read. Lock files stay out of it.
+    void exportIsOwnerOnlyWithoutLocks()
+    {
+        writeFile(QStringLiteral("config/inputOutput_Config.dat.lock"), "4242\nVelkora\nhost\n");
+        const QString archive = m_dir.filePath(QStringLiteral("private.zip"));
+        writeFile(archive, "an older, world-readable backup");
+        QVERIFY(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        ScriptedSetup dialog;
+        dialog.exportAnswer = archive;
+        QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(archive).permissions() & others, QFile::Permissions());
+        QVERIFY(QFileInfo(archive).permissions() & QFile::ReadOwner);
+        QVERIFY(!entriesOf(archive).contains(QStringLiteral("inputOutput_Config.dat.lock")));
+        QVERIFY(entriesOf(archive).contains(QStringLiteral("inputOutput_Config.dat")));
+
+        const QString fresh = m_dir.filePath(QStringLiteral("fresh.zip"));
+        QFile::remove(fresh);
+        QVERIFY(ClientSetupDialog::exportConfig(QStringLiteral("config"), fresh));
+        QCOMPARE(QFileInfo(fresh).permissions() & others, QFile::Permissions());
     }
 
     // An archive saved inside the folder it backs up never holds itself, nor its

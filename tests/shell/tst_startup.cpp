@@ -137,6 +137,39 @@ private slots:
         QCOMPARE(next->state(), QProcess::Running);
     }
 
+    // A save killed mid-write leaves "<file>.lock"; the next save would wait for it.
+    // The instance holding the single-instance lock removes such locks at start;
+    // a second start that only wakes the first touches nothing.
+    void staleSettingsLocksRemovedAtStart()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(config));
+        auto writeLock = [&](const QString &name) {
+            QFile f(config + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("999999\nVelkora\nsomehost\n");
+        };
+        writeLock(QStringLiteral("inputOutput_Config.dat.lock"));
+        writeLock(QStringLiteral("PageScreenModeConfig.dat.lock"));
+        {
+            QSettings kept(config + QStringLiteral("/Local_Config.dat"), QSettings::IniFormat);
+            kept.setValue(QStringLiteral("k"), 1);
+        }
+
+        QProcess *first = start();
+        QVERIFY(waitUntilOpen(first));
+        QCOMPARE(QDir(config).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
+        QVERIFY(QFileInfo::exists(config + QStringLiteral("/Local_Config.dat")));
+
+        writeLock(QStringLiteral("inputOutput_Config.dat.lock"));
+        QProcess *second = start();
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(QFileInfo::exists(config + QStringLiteral("/inputOutput_Config.dat.lock")));
+        QFile::remove(config + QStringLiteral("/inputOutput_Config.dat.lock"));
+        QFile::remove(config + QStringLiteral("/Local_Config.dat"));
+    }
+
     void crashLeavesDumpAndStartsNotice_data()
     {
         QTest::addColumn<QString>("language");

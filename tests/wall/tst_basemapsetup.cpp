@@ -174,6 +174,31 @@ private slots:
         QCOMPARE(BaseMapSetUp::isTileAddress(ip), usable);
     }
 
+    // One tile per screen: a wall layout text asking for more screens than a wall
+    // holds (5184) gives no more tiles than that.
+    void layoutTextCapped_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::newRow("2x3") << "2x3" << 2 << 3;
+        QTest::newRow("72x72") << "72x72" << 72 << 72;
+        QTest::newRow("2000000000 rows") << "2000000000x99999" << 5184 << 1;
+        QTest::newRow("100x100") << "100x100" << 100 << 51;
+        QTest::newRow("1x99999") << "1x99999" << 1 << 5184;
+    }
+    void layoutTextCapped()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        int r = -1;
+        int c = -1;
+        BaseMapSetUp::layoutRowsColumns(layout, &r, &c);
+        QCOMPARE(r, rows);
+        QCOMPARE(c, cols);
+    }
+
     // Pieces of W / columns by H / rows; the remainder pixels are left out.
     void cutSizes_data()
     {

@@ -2,12 +2,15 @@
 #include "fakewallhost.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "pagescreenmodeconfig.h"
 #include "wallviewfixture.h"
 
 #include <QAction>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace WallViewFixture;
@@ -35,6 +38,7 @@ private slots:
     void drops();
     void pressAndDoubleClick();
     void paintsWithZeroRowsAndColumns();
+    void hugeLayoutFromFileIsCapped();
 
 private:
     FakeWallHost *m_host = nullptr;
@@ -111,6 +115,10 @@ void TestCScreenWidget::splitModeRowsColumns_data()
     QTest::newRow("no x") << "4" << 4 << 1;
     QTest::newRow("empty") << "" << 1 << 1;
     QTest::newRow("garbage") << "axb" << 1 << 1;
+    // More cells than a wall has windows: read as the most it can hold.
+    QTest::newRow("2000000000 rows") << "2000000000x2" << 300 << 1;
+    QTest::newRow("rows first, then columns") << "7x999" << 7 << 42;
+    QTest::newRow("300 cells exactly") << "3x100" << 3 << 100;
 }
 
 void TestCScreenWidget::splitModeRowsColumns()
@@ -323,6 +331,38 @@ void TestCScreenWidget::paintsWithZeroRowsAndColumns()
     p.end();
     QCOMPARE(img.pixelColor(100, 50), QColor(216, 216, 216));
     QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
+}
+
+// A split-window text from "config/PageScreenModeConfig.dat" (an import can bring
+// any) asking for two thousand million rows once pinned the GUI thread in
+// gridLines on every start: it is drawn with at most a wall's 300 cells.
+void TestCScreenWidget::hugeLayoutFromFileIsCapped()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("PageScreenModeConfig.dat"));
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.beginWriteArray(QStringLiteral("SplitWindowMode"), 1);
+        s.setArrayIndex(0);
+        s.setValue(QStringLiteral("splitWindowModeData"), QStringLiteral("1,1,2000000000x2;"));
+        s.endArray();
+    }
+    QSettings s(file, QSettings::IniFormat);
+    PageScreenModeConfig::apply(s, *MScreenGroupManage::getInstance());
+    CScreenWidget item;
+    item.resize(200, 100);
+    item.setScreenConf(screen(0, 0, 0, 200, 100));
+    QCOMPARE(item.currentSplitMode(), QStringLiteral("2000000000x2"));
+    int rows = 0;
+    int cols = 0;
+    CScreenWidget::splitModeRowsColumns(item.currentSplitMode(), &rows, &cols);
+    QCOMPARE(rows * cols, 300);
+    QCOMPARE(CScreenWidget::gridLines(QSizeF(200, 100), 2, 2000000000, 2).size(), 299);
+    QCOMPARE(CScreenWidget::gridLines(QSizeF(200, 100), 2, 2, 2000000000).size(), 1 + 149);
+    QImage img(200, 100, QImage::Format_ARGB32);
+    QPainter p(&img);
+    item.setfScaleValueMin(1.0);
+    item.paint(&p, nullptr, nullptr);
 }
 
 QTEST_MAIN(TestCScreenWidget)

@@ -280,6 +280,9 @@ private slots:
         QTest::newRow("no x") << "4" << 4 << 0;
         QTest::newRow("empty") << "" << 0 << 0;
         QTest::newRow("columns cut at three characters") << "1x12345" << 1 << 123;
+        // A layout text from the file drawn in the preview: at most a wall's 300 windows.
+        QTest::newRow("2000000000 rows") << "2000000000x2" << 300 << 1;
+        QTest::newRow("rows first, then columns") << "9x999" << 9 << 33;
     }
     void rowsColumnsOfLayoutText()
     {

@@ -29,6 +29,9 @@ void TestWallLayout::splitMode_data()
     QTest::newRow("no x") << "garbage" << 1 << 1;
     QTest::newRow("zero rows") << "0x4" << 1 << 4;
     QTest::newRow("empty") << "" << 1 << 1;
+    // At most the 300 windows a wall holds; rows first.
+    QTest::newRow("2000000000 rows") << "2000000000x2" << 300 << 1;
+    QTest::newRow("columns cut to fit") << "7x999" << 7 << 42;
 }
 
 void TestWallLayout::splitMode()

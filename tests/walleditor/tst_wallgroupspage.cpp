@@ -61,6 +61,7 @@ private slots:
     void outputRows();
     void outputListSearch();
     void reprogramAfterImport();
+    void hugeSizesReadStoredEntriesOnly();
 
 private:
     ScreenGroupManagementWidget *page = nullptr;
@@ -190,6 +191,29 @@ void TestWallGroupsPage::reprogramAfterImport()
     QVERIFY(b.waitForDatagrams(2, 3000, 41234));
     QCOMPARE(sentTexts(a), (QStringList{"{SetVideoWall;600001;3840,1080;0,0,1920,1080}", "{SetWindows;600001;}"}));
     QCOMPARE(sentTexts(b), (QStringList{"{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}));
+}
+
+// Sizes of a hundred million (the output list, the group order, a group's walls)
+// once froze the page; only the stored entries are read.
+void TestWallGroupsPage::hugeSizesReadStoredEntriesOnly()
+{
+    writeGroups(8);
+    {
+        QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
+        s.setValue("Order/size", 100000000);
+        s.setValue("OutputGroup1/size", 2000000000);
+        QSettings list("config/inputOutput_Config.dat", QSettings::IniFormat);
+        list.remove("OutputGroupList");
+        list.setValue("OutputGroupList/1/RowData", "1;dec-1;127.0.0.3;Hall;o-1");
+        list.setValue("OutputGroupList/size", 100000000);
+    }
+    page->refreshTreeListRight(false);
+    QCOMPARE(page->treeWidget()->topLevelItemCount(), 8);
+    QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 1);
+    page->readOutputGroupList();
+    QCOMPARE(page->outputListTable()->rowCount(), 1);
+    writeGroups(8);
+    page->refreshTreeListRight(false);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestWallGroupsPage)

@@ -1,6 +1,7 @@
 #ifndef INIARRAY_H
 #define INIARRAY_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +10,14 @@ class QSettings;
 // Numbered arrays of the INI settings files ("<array>/<n>/<key>" plus "size").
 namespace IniArray {
 
-// The values of key in every entry 1..size that holds at least one key, in order;
-// an entry without keys is skipped, an entry lacking only this key gives "".
+// Positions (for QSettings::setArrayIndex, so entry n gives n - 1) of the entries
+// the array really holds: entries numbered 1..size that carry at least one key,
+// in ascending order. Only stored entries are visited, so a damaged or hostile
+// "size" (or one entry with a huge number) costs nothing.
+QList<int> entryIndexes(QSettings &settings, const QString &array);
+
+// The values of key in every stored entry, in order; an entry lacking only this
+// key gives "". A hand-edited value with an unquoted "," comes back as one text.
 QStringList read(QSettings &settings, const QString &array, const QString &key);
 
 // Removes the whole array and writes values as entries 1..n with size n.
