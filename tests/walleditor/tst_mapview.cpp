@@ -15,6 +15,8 @@
 #include <QGraphicsView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -115,6 +117,8 @@ private slots:
     void closeWindowNotOpen();
     void screenTileDrops_data();
     void screenTileDrops();
+    void dragLeavesNoTrails_data();
+    void dragLeavesNoTrails();
 
 private:
     void show(const QSize &size);
@@ -568,17 +572,18 @@ void TestMapView::leavingTheWallClosesAtRelease()
     QVERIFY(w && other);
     QCOMPARE(stored().size(), 2);
     // Beyond the wall during the drag is allowed; the release closes it.
+    // 3 px past the wall's right edge: within the snap distance of the screen's edge.
     press(QPointF(750, 450));
-    moveTo(QPointF(900, 450));
+    moveTo(QPointF(853, 450));
     QVERIFY(w->isVisible());
-    QCOMPARE(w->geometry().right(), 1050.0);
-    release(QPointF(900, 450));
+    QCOMPARE(w->geometry().right(), 1003.0);
+    release(QPointF(853, 450));
     QVERIFY(!w->isVisible());
     QVERIFY(!view->getOpenWindowList().contains(w));
     QCOMPARE(stored().size(), 1);
     QCOMPARE(stored().first().nIndexWindow, other->getWindowConf().nIndexWindow);
     // The closed window was not snapped back to the screen's edge.
-    QCOMPARE(rectOf(w->getWindowConf()), QRect(750, 300, 300, 300));
+    QCOMPARE(rectOf(w->getWindowConf()), QRect(703, 300, 300, 300));
 }
 
 void TestMapView::clickWithoutMoving()
@@ -793,6 +798,88 @@ void TestMapView::screenTileDrops()
         QCOMPARE(spy.first().first().toInt(), dropped);
         QCOMPARE(spy.first().at(1).toPointF(), QPointF(10, 20));
     }
+}
+
+// ---- Partial repaint while dragging ---------------------------------------------------------
+
+namespace {
+
+// The canvas as the event loop last painted it (partial repaints included).
+QImage onScreen(QWidget *vp)
+{
+    QCoreApplication::processEvents();
+    QWidget *top = vp->window();
+    QScreen *screen = top->windowHandle() ? top->windowHandle()->screen() : nullptr;
+    if (!screen)
+        return QImage();
+    const QPoint at = vp->mapTo(top, QPoint(0, 0));
+    const QImage image = screen->grabWindow(top->winId(), at.x(), at.y(), vp->width(), vp->height()).toImage();
+    return image.size() == vp->size() ? image.convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+// The first pixel whose colour differs by more than tolerance in a channel. The
+// raster engine blends antialiased fills at the edge of a partial repaint's clip one
+// step differently; a trail differs by far more.
+QString firstDifference(const QImage &a, const QImage &b, int tolerance)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("size %1x%2 vs %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                return QStringLiteral("pixel (%1, %2): %3 vs %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p, 8, 16, QLatin1Char('0'))
+                    .arg(q, 8, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestMapView::dragLeavesNoTrails_data()
+{
+    QTest::addColumn<QSize>("viewSize");
+    QTest::newRow("aligned") << QSize(960, 540);
+    // A scale and centring that put every edge between pixels.
+    QTest::newRow("fractional") << QSize(1001, 613);
+}
+
+void TestMapView::dragLeavesNoTrails()
+{
+    QFETCH(QSize, viewSize);
+    setGrid(2, 2, 1920, 1080);
+    show(viewSize);
+    view->screenLayout(1, 1, false, 0);
+    openAt(QRect(0, 0, 1920, 1080), QStringLiteral("192.168.1.21"));
+    CWindowMapWidget *moving = openAt(QRect(333, 217, 501, 377), QStringLiteral("192.168.100.200"));
+    openAt(QRect(1700, 900, 1111, 555), QStringLiteral("192.168.1.23"));
+    QVERIFY(moving);
+    QWidget *port = view->graphicsView()->viewport();
+    QCoreApplication::processEvents();
+    const QImage idle = onScreen(port);
+
+    QPointF at = moving->geometry().center();
+    press(at);
+    QCOMPARE(view->graphicsView()->viewportUpdateMode(), QGraphicsView::BoundingRectViewportUpdate);
+    for (int k = 0; k < 5; ++k) {
+        at += QPointF(137.3, 61.7);
+        moveTo(at);
+        onScreen(port);
+    }
+    const QImage shown = onScreen(port);
+    QVERIFY(!shown.isNull());
+    const QImage whole = port->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(firstDifference(shown, whole, 2), QString());
+    // The window really moved on screen: the drag left a different picture.
+    QCOMPARE(firstDifference(shown, idle, 2).isEmpty(), false);
+    release(at);
+    QCOMPARE(view->graphicsView()->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
 }
 
 QTEST_MAIN(TestMapView)
