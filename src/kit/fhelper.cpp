@@ -24,6 +24,8 @@ bool FHelper::bFullScreenMode = false;
 int FHelper::nLanguage = 0;
 QString FHelper::inputIpComboBoxCurText;
 QString FHelper::outputIpComboBoxCurText;
+int FHelper::inputScanMode = 1;
+int FHelper::outputScanMode = 1;
 
 namespace {
 

@@ -31,6 +31,10 @@ public:
     // Local IPv4 address last chosen for talking to input nodes / output nodes.
     static QString inputIpComboBoxCurText;
     static QString outputIpComboBoxCurText;
+    // Discovery mode of the input side / output side: 1 normal scan, 2 cross-network scan.
+    // Written only by the scan settings dialog.
+    static int inputScanMode;
+    static int outputScanMode;
 
     // ---- Messages (run a nested event loop or animate over parent) ------------------
     // Modal error box titled "错误" with only the OK button.

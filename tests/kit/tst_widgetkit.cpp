@@ -159,8 +159,9 @@ private slots:
         QTest::newRow("numeric, not text order") << "10.0.0.2" << "10.0.0.10" << true << false;
         QTest::newRow("first part decides") << "9.255.255.255" << "10.0.0.0" << true << false;
         QTest::newRow("equal") << "192.168.1.9" << "192.168.1.9" << false << false;
-        QTest::newRow("not an address") << "abc" << "1.2.3.4" << false << false;
-        QTest::newRow("three parts") << "1.2.3" << "1.2.3.4" << false << false;
+        QTest::newRow("not an address sorts after an address") << "abc" << "1.2.3.4" << false << true;
+        QTest::newRow("three parts sort after four") << "1.2.3" << "1.2.3.4" << false << true;
+        QTest::newRow("two unreadable texts tie") << "abc" << "" << false << false;
         QTest::newRow("non-numeric part counts 0") << "1.x.3.4" << "1.1.3.4" << true << false;
     }
     void ipItemOrder()
@@ -176,8 +177,9 @@ private slots:
 
     void ipItemSortsAColumn()
     {
-        QTableWidget table(4, 1);
-        const QStringList ips = {"192.168.1.10", "192.168.1.9", "10.0.0.10", "10.0.0.2"};
+        // Empty and unreadable cells among addresses: they gather at the end.
+        QTableWidget table(7, 1);
+        const QStringList ips = {"192.168.1.10", "", "192.168.1.9", "10.0.0.10", "x", "10.0.0.2", "1.2.3"};
         for (int i = 0; i < ips.size(); ++i)
             table.setItem(i, 0, new CTableWidgetIPItem(ips.at(i)));
         table.sortItems(0, Qt::AscendingOrder);
@@ -185,6 +187,11 @@ private slots:
         for (int i = 0; i < 4; ++i)
             sorted << table.item(i, 0)->text();
         QCOMPARE(sorted, QStringList({"10.0.0.2", "10.0.0.10", "192.168.1.9", "192.168.1.10"}));
+        QStringList rest;
+        for (int i = 4; i < 7; ++i)
+            rest << table.item(i, 0)->text();
+        std::sort(rest.begin(), rest.end());
+        QCOMPARE(rest, QStringList({"", "1.2.3", "x"}));
     }
 
     void headerColumnSignals_data()

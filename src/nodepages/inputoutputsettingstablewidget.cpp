@@ -1,0 +1,235 @@
+#include "inputoutputsettingstablewidget.h"
+
+#include "atablewidgetitem.h"
+#include "ctablewidgetipitem.h"
+#include "nodetexts.h"
+#include "tablerowtick.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+
+namespace {
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kMasterBlue(0, 154, 244);
+const QColor kSyncedGreen(51, 183, 139);
+
+const char kUsbIcon[] = "style/image/icon/usb.png";
+const char kUsbOfflineIcon[] = "style/image/icon/usb_offline.png";
+const char kMouseIcon[] = "style/image/icon/mouse.png";
+const char kMouseOfflineIcon[] = "style/image/icon/mouse_offline.png";
+
+QFont itemFont()
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(13);
+    return f;
+}
+
+QList<QPushButton *> iconButtons(QTableWidget *table, int row)
+{
+    QWidget *cell = table->cellWidget(row, 7);
+    return cell ? cell->findChildren<QPushButton *>() : QList<QPushButton *>();
+}
+
+void setForeground(QTableWidget *table, int row, int column, const QColor &colour)
+{
+    if (QTableWidgetItem *item = table->item(row, column))
+        item->setForeground(colour);
+}
+} // namespace
+
+InputOutputSettingsTableWidget::InputOutputSettingsTableWidget(QWidget *parent)
+    : QTableWidget(parent)
+{
+    connect(this, &QTableWidget::cellClicked, this, &InputOutputSettingsTableWidget::setWidgetCellClickedData);
+}
+
+InputOutputSettingsTableWidget::~InputOutputSettingsTableWidget() = default;
+
+void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, const QStringList &labels,
+                                                     int layoutMode)
+{
+    if (columns == 0 || labels.isEmpty() || columns != labels.size() || rows < 0)
+        return;
+    m_nRows = rows;
+    m_nColumns = columns;
+    setRowCount(rows);
+    setColumnCount(columns);
+
+    verticalHeader()->setVisible(false);
+    // Rows are sorted only when a page asks for it.
+    setSortingEnabled(false);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    if (layoutMode == 1 && columns == 8) {
+        for (int c : {0, 1, 2, 3, 4, 6})
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(5, QHeaderView::ResizeToContents);
+        horizontalHeader()->setSectionResizeMode(7, QHeaderView::Fixed);
+    }
+
+    verticalHeader()->setDefaultSectionSize(40);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setFont(QApplication::font());
+
+    if (columns > 1)
+        hideColumn(1);
+    if (columns > 7)
+        hideColumn(7);
+
+    setHorizontalHeaderLabels(labels);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            addTableItem(r, c, QString(), 0, QString());
+}
+
+void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QString &text, int group,
+                                                  const QString &uuid)
+{
+    if (column < 0 || column > m_nColumns - 1 || row < 0 || row >= rowCount())
+        return;
+
+    QTableWidgetItem *item = nullptr;
+    if (column == 1)
+        item = new ATableWidgetItem;
+    else if (column == 2)
+        item = new CTableWidgetIPItem(QString());
+    else
+        item = new QTableWidgetItem;
+
+    if (column == 0) {
+        item->setData(Qt::UserRole, group);
+        item->setData(Qt::UserRole + 1, uuid);
+        item->setToolTip(QStringLiteral("uuid: %1 group: %2").arg(uuid, QString::number(group)));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setCellWidget(row, 0, TableRowTick::createCell());
+    } else {
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    item->setText(text);
+    item->setFont(itemFont());
+    setItem(row, column, item);
+}
+
+void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int kind)
+{
+    if (column < 0 || column > m_nColumns - 1 || row < 0 || row >= rowCount())
+        return;
+    if (kind != 1 && kind != 2)
+        return;
+
+    auto makeButton = [](const char *icon) {
+        auto *b = new QPushButton;
+        b->setFlat(true);
+        b->setFixedSize(20, 20);
+        b->setIconSize(QSize(20, 20));
+        b->setIcon(QIcon(QString::fromLatin1(icon)));
+        b->setStyleSheet(QStringLiteral("QPushButton{background-color: transparent;border:none;}"));
+        return b;
+    };
+
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    if (kind == 1) {
+        layout->addWidget(makeButton(kUsbIcon));
+    } else {
+        layout->addWidget(makeButton(kUsbIcon));
+        layout->addSpacing(20);
+        layout->addWidget(makeButton(kMouseIcon));
+    }
+    layout->addStretch();
+    setCellWidget(row, column, cell);
+}
+
+void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int usbKind, int group,
+                                                   const QString &uuid)
+{
+    if (m_nColumns != 8 || columnCount() != 8 || texts.size() != 7)
+        return;
+    const int row = rowCount();
+    insertRow(row);
+    for (int i = 0; i < 7; ++i)
+        addTableItem(row, i, texts.at(i), group, uuid);
+    addUsbCellWidget(row, 7, usbKind);
+    scrollToTop();
+}
+
+void InputOutputSettingsTableWidget::refreshInputNodeStatus()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        QTableWidgetItem *status = item(r, 3);
+        if (!status)
+            continue;
+        const bool offline = NodeTexts::isOffline(status->text());
+        status->setForeground(offline ? kRed : kWhite);
+        if (columnCount() != 8)
+            continue;
+        const QList<QPushButton *> buttons = iconButtons(this, r);
+        if (buttons.size() == 1)
+            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(offline ? kUsbOfflineIcon : kUsbIcon)));
+    }
+}
+
+void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        QTableWidgetItem *status = item(r, 3);
+        if (!status)
+            continue;
+        const QList<QPushButton *> buttons = iconButtons(this, r);
+        if (NodeTexts::isOffline(status->text())) {
+            status->setForeground(kRed);
+            setForeground(this, r, 6, kWhite);
+            if (buttons.size() == 2) {
+                buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbOfflineIcon)));
+                buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseOfflineIcon)));
+            }
+            continue;
+        }
+        status->setForeground(kWhite);
+        if (QTableWidgetItem *role = item(r, 6)) {
+            const QString text = role->text();
+            if (!NodeTexts::isSynchronized(text))
+                role->setForeground(kWhite);
+            else if (text.contains(QLatin1String("master")))
+                role->setForeground(kMasterBlue);
+            else
+                role->setForeground(kSyncedGreen);
+        }
+        if (buttons.size() == 2) {
+            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbIcon)));
+            buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseIcon)));
+        }
+    }
+}
+
+bool InputOutputSettingsTableWidget::isRowChecked(int row) const
+{
+    return TableRowTick::isChecked(this, row);
+}
+
+void InputOutputSettingsTableWidget::setRowChecked(int row, bool on)
+{
+    TableRowTick::setChecked(this, row, on);
+}
+
+void InputOutputSettingsTableWidget::setWidgetCellClickedData(int row, int cloumn)
+{
+    Q_UNUSED(cloumn)
+    for (int r = 0; r < rowCount(); ++r)
+        TableRowTick::setChecked(this, r, false);
+    TableRowTick::setChecked(this, row, true);
+}

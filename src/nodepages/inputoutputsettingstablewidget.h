@@ -1,0 +1,45 @@
+#ifndef INPUTOUTPUTSETTINGSTABLEWIDGET_H
+#define INPUTOUTPUTSETTINGSTABLEWIDGET_H
+
+#include <QStringList>
+#include <QTableWidget>
+
+// Node table of the node pages: one row per input or output node, with a tick box in
+// column 0, the node's group (Qt::UserRole) and uuid (Qt::UserRole + 1) on the
+// column-0 item, status colours and the USB icon cell in column 7.
+class InputOutputSettingsTableWidget : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit InputOutputSettingsTableWidget(QWidget *parent = nullptr);
+    ~InputOutputSettingsTableWidget() override;
+
+    // Look and header; rows x columns empty cells. Layout mode 1 is the 8-column node
+    // table. Nothing happens unless columns matches a non-empty label list.
+    void initTableWidget(int rows, int columns, const QStringList &labels, int layoutMode);
+    // One cell; column 0 also gets group, uuid and a fresh tick box.
+    void addTableItem(int row, int column, const QString &text, int group, const QString &uuid);
+    // Icon cell: kind 1 USB, kind 2 USB and mouse.
+    void addUsbCellWidget(int row, int column, int kind);
+    // Appends a row to an 8-column table from 7 texts (columns 0 to 6).
+    void appendNodeRow(const QStringList &texts, int usbKind, int group, const QString &uuid);
+
+    void refreshInputNodeStatus();
+    void refreshOutputNodeStatus();
+
+    bool isRowChecked(int row) const;
+    void setRowChecked(int row, bool on);
+
+    int storedRowCount() const { return m_nRows; }
+    int storedColumnCount() const { return m_nColumns; }
+
+public slots:
+    // Only the clicked row stays ticked.
+    void setWidgetCellClickedData(int row, int cloumn);
+
+private:
+    int m_nRows = 0;
+    int m_nColumns = 0;
+};
+
+#endif // INPUTOUTPUTSETTINGSTABLEWIDGET_H
