@@ -27,6 +27,7 @@
 // as at every start of the client with the tables it saved.
 // Runs in a private network namespace: the answers travel over the loopback only.
 
+#include "benchcommon.h"
 #include "fakenode.h"
 #include "messagelog.h"
 #include "inputconfigurationwidget.h"
@@ -70,7 +71,8 @@ namespace {
 
 QElapsedTimer g_clock;
 qint64 now() { return g_clock.nsecsElapsed(); }
-double ms(qint64 ns) { return ns / 1e6; }
+using bench::median;
+using bench::ms;
 
 quint32 nodeAddress(int i, int answers)
 {
@@ -355,14 +357,6 @@ struct Result
     double paintMs = -1;   // ours: first paint of the table after that
 };
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -566,11 +560,9 @@ int main(int argc, char **argv)
     // Quiet afterwards: the GUI thread must sleep, not poll the socket it no longer reads.
     probe.stop();
     runUntil([] { return false; }, 100);
-    timespec before{}, after{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    const double before = bench::threadCpu();
     runUntil([] { return false; }, 2000, 500);
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    const double cpu = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    const double cpu = (bench::threadCpu() - before) * 1e3;
     std::printf("GUI thread CPU while quiet: %.1f ms in 2000 ms (the link's 3 s watchdog timer included)\n", cpu);
     link->setDispatchTrace(nullptr);
     return 0;

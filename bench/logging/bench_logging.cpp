@@ -12,6 +12,8 @@
 // Ours and the baseline alternate round by round.
 // Runs in a private network namespace: everything goes to the loopback only.
 
+#include "benchcommon.h"
+#include "benchwall.h"
 #include "cwindowwidget.h"
 #include "fakenode.h"
 #include "fakewallhost.h"
@@ -46,25 +48,9 @@
 
 namespace {
 
-constexpr int kRows = 8;
-constexpr int kCols = 8;
-constexpr int kW = 1920;
-constexpr int kH = 1080;
-constexpr int kWindows = 300;
+using namespace bench;
+
 constexpr int kInputs = 30;
-
-double ms(qint64 ns) { return ns / 1e6; }
-
-struct Stat
-{
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double median()
-    {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-};
 
 // Logging as shipped, or nothing written anywhere.
 void setLogging(bool on)
@@ -91,18 +77,8 @@ void buildModel()
 {
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     model->clearGroupScreens(1);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            SCREEN_CONF s;
-            s.nIndexScreen = r * kCols + c;
-            s.nIndexScreenGroup = 1;
-            s.nX = c * kW;
-            s.nY = r * kH;
-            s.nWidth = kW;
-            s.nHeight = kH;
-            model->setScreenConf(1, s.nIndexScreen, s);
-        }
-    }
+    for (int i = 0; i < kRows * kCols; ++i)
+        model->setScreenConf(1, i, wallScreen(i));
     SCREEN_MAP_CONF wall;
     wall.nSpliceUuid = 600001;
     model->setSpliceWallConf(1, wall);
@@ -118,15 +94,6 @@ void buildModel()
         card.online = true;
         registry->inputCardMap.insert(card.nIndexCard, card);
     }
-}
-
-QRect windowRect(int i)
-{
-    const int screen = i % (kRows * kCols);
-    const int quarter = (i / (kRows * kCols)) % 4;
-    const int x = (screen % kCols) * kW + (quarter % 2) * (kW / 2);
-    const int y = (screen / kCols) * kH + (quarter / 2) * (kH / 2);
-    return QRect(x, y, kW / 2, kH / 2);
 }
 
 void openAll(MScreenViewWidget *view)

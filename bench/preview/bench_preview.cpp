@@ -11,6 +11,7 @@
 // Run inside scripts/netns.sh as root (the server listens on port 554):
 //   scripts/netns.sh build-bench/bench/preview/bench_preview [seconds]
 //   scripts/netns.sh build-bench/bench/preview/bench_preview --memory 600   (resident size over 10 minutes)
+#include "benchcommon.h"
 #include "preview/ffmpegpreviewplayer.h"
 #include "preview/previewrenderer.h"
 #include "preview/previewsource.h"
@@ -44,34 +45,12 @@ const char *kUrl = "rtsp://127.0.0.1/2";
 constexpr int kTileW = 320;
 constexpr int kTileH = 180;
 
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::cpuSeconds;
+using bench::nowNs;
+using bench::spin;
 
-double cpuSeconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Runs the event loop (sleeping while idle) for ms milliseconds.
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+// -1 when there is no sample.
+double median(const std::vector<double> &v) { return bench::median(v, -1); }
 
 struct Result
 {

@@ -22,6 +22,8 @@
 // On a display (an OpenGL canvas): VELKORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0
 // 1920x1080x24" scripts/netns.sh build-rel/bench/walllayout/bench_walllayout
 
+#include "benchcommon.h"
+#include "benchwall.h"
 #include "cwindowwidget.h"
 #include "fakenode.h"
 #include "fakewallhost.h"
@@ -67,55 +69,11 @@ extern "C" {
 
 namespace {
 
-constexpr int kRows = 8;
-constexpr int kCols = 8;
-constexpr int kW = 1920;
-constexpr int kH = 1080;
-constexpr int kWindows = 300;
+using namespace bench;
+
 constexpr int kInputs = 30;
 constexpr int kLive = 30;
 const char kStreamUrl[] = "rtsp://127.0.0.1/2";
-
-double ms(qint64 ns) { return ns / 1e6; }
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec ts;
-    clock_gettime(clock, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-double processCpu() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-double threadCpu() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
-
-struct Stat
-{
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double pct(double p)
-    {
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, size_t(p * v.size()))];
-    }
-    double median() { return pct(0.5); }
-    double p95() { return pct(0.95); }
-    double max() { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
-
-// Runs the event loop (sleeping while idle, timers live) for ms milliseconds.
-void spin(int msecs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(msecs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QString inputIp(int i) { return QStringLiteral("192.168.%1.%2").arg(1 + i / 200).arg(10 + i % 200); }
 
@@ -124,18 +82,8 @@ void buildModel()
 {
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     model->clearGroupScreens(1);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            SCREEN_CONF s;
-            s.nIndexScreen = r * kCols + c;
-            s.nIndexScreenGroup = 1;
-            s.nX = c * kW;
-            s.nY = r * kH;
-            s.nWidth = kW;
-            s.nHeight = kH;
-            model->setScreenConf(1, s.nIndexScreen, s);
-        }
-    }
+    for (int i = 0; i < kRows * kCols; ++i)
+        model->setScreenConf(1, i, wallScreen(i));
     SCREEN_MAP_CONF wall;
     wall.nSpliceUuid = 600001;
     model->setSpliceWallConf(1, wall);
@@ -161,16 +109,6 @@ void buildModel()
         }
         registry->inputCardMap.insert(card.nIndexCard, card);
     }
-}
-
-// Window i: a quarter screen, spread over the wall.
-QRect windowRect(int i)
-{
-    const int screen = i % (kRows * kCols);
-    const int quarter = (i / (kRows * kCols)) % 4;
-    const int x = (screen % kCols) * kW + (quarter % 2) * (kW / 2);
-    const int y = (screen / kCols) * kH + (quarter / 2) * (kH / 2);
-    return QRect(x, y, kW / 2, kH / 2);
 }
 
 // cardOf(i): the input window i shows.

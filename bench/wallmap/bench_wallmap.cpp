@@ -6,6 +6,8 @@
 //              windows opened), beside 300 plain items placed the same way,
 //   repaint  - the whole canvas repainted, beside a plain view of the same rectangles.
 
+#include "benchcommon.h"
+#include "benchwall.h"
 #include "cwindowmapwidget.h"
 #include "mapviewhost.h"
 #include "mscreengroupmanage.h"
@@ -26,25 +28,7 @@
 
 namespace {
 
-constexpr int kRows = 8;
-constexpr int kCols = 8;
-constexpr int kW = 1920;
-constexpr int kH = 1080;
-constexpr int kWindows = 300;
-
-double ms(qint64 ns) { return ns / 1e6; }
-
-struct Stat
-{
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double median()
-    {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-    double max() { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
+using namespace bench;
 
 struct BenchHost : MapViewHost
 {
@@ -59,28 +43,8 @@ void buildModel()
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     model->getSpliceWallConf(1);
     model->clearGroupScreenPage(1, 1);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            SCREEN_CONF s;
-            s.nIndexScreen = r * kCols + c;
-            s.nIndexScreenGroup = 1;
-            s.nX = c * kW;
-            s.nY = r * kH;
-            s.nWidth = kW;
-            s.nHeight = kH;
-            model->setScreenPageConf(1, 1, s.nIndexScreen, s);
-        }
-    }
-}
-
-// Window i: a quarter screen, spread over the wall.
-QRect windowRect(int i)
-{
-    const int screen = i % (kRows * kCols);
-    const int quarter = (i / (kRows * kCols)) % 4;
-    const int x = (screen % kCols) * kW + (quarter % 2) * (kW / 2);
-    const int y = (screen / kCols) * kH + (quarter / 2) * (kH / 2);
-    return QRect(x, y, kW / 2, kH / 2);
+    for (int i = 0; i < kRows * kCols; ++i)
+        model->setScreenPageConf(1, 1, i, wallScreen(i));
 }
 
 WINDOW_CONF record(int i)

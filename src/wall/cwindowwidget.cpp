@@ -5,6 +5,7 @@
 #include "fhelper.h"
 #include "mscreenviewwidget.h"
 #include "msubcardmanage.h"
+#include "sceneviewsupport.h"
 #include "wallhost.h"
 
 #include <QAction>
@@ -241,11 +242,7 @@ void CWindowWidget::applyGeometry(bool apply)
 {
     setMaxButtonPicture();
     if (!apply) {
-        const QRect r = mapRectToScene(rect()).toRect();
-        winConf.nX = r.x();
-        winConf.nY = r.y();
-        winConf.nWidth = r.width();
-        winConf.nHeight = r.height();
+        SceneViewSupport::takeSceneGeometry(this, &winConf);
         return;
     }
 

@@ -9,6 +9,7 @@
 #include "waiting_interface.h"
 #include "msubcardmanage.h"
 #include "protocol/wallcommands.h"
+#include "sceneviewsupport.h"
 #include "udpcommunication.h"
 #include "wallhost.h"
 #include "walllayout.h"
@@ -385,11 +386,7 @@ void MScreenViewWidget::setWindowDragging(bool dragging)
     if (dragging == m_bDragging)
         return;
     m_bDragging = dragging;
-    m_pView->setViewportUpdateMode(dragging ? QGraphicsView::BoundingRectViewportUpdate
-                                            : QGraphicsView::FullViewportUpdate);
-    // Whatever changed elsewhere without a repaint of its own during the drag shows now.
-    if (!dragging)
-        m_pView->viewport()->update();
+    SceneViewSupport::setDragViewportUpdate(m_pView, dragging);
 }
 
 QGraphicsView *MScreenViewWidget::graphicsView() const
@@ -416,21 +413,9 @@ bool MScreenViewWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The swipe that opens a window watches the scene's mouse events here; the
     // filter never consumes an event.
-    if (watched == m_pScene) {
-        switch (event->type()) {
-        case QEvent::GraphicsSceneMousePress:
-            swipePress(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        case QEvent::GraphicsSceneMouseMove:
-            swipeMove(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        case QEvent::GraphicsSceneMouseRelease:
-            swipeRelease(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched == m_pScene)
+        SceneViewSupport::routeSwipe(event, this, &MScreenViewWidget::swipePress, &MScreenViewWidget::swipeMove,
+                                     &MScreenViewWidget::swipeRelease);
     return false;
 }
 
@@ -542,20 +527,9 @@ void MScreenViewWidget::swipeRelease(QGraphicsSceneMouseEvent *event)
 
 QList<CScreenWidget *> MScreenViewWidget::screensUnder(CWindowWidget *pWin) const
 {
-    // Screens and windows are rectangles: their shapes intersect when their scene
-    // rectangles do (a shared edge is no overlap). Asking the scene for each window's
-    // collisions costs a whole layout of 300 windows tens of milliseconds.
-    QList<CScreenWidget *> screens;
     if (!pWin || !pWin->isVisible())
-        return screens;
-    const QRectF w = pWin->mapRectToScene(pWin->boundingRect());
-    // Topmost first, as the scene reports collisions: the later screen lies above.
-    for (int i = listScreenWidget.size() - 1; i >= 0; --i) {
-        CScreenWidget *s = listScreenWidget.at(i);
-        if (s->isVisible() && w.intersects(s->mapRectToScene(s->boundingRect())))
-            screens << s;
-    }
-    return screens;
+        return {};
+    return SceneViewSupport::visibleUnder(pWin, listScreenWidget);
 }
 
 QList<CWindowWidget *> MScreenViewWidget::windowsOver(CScreenWidget *screen) const

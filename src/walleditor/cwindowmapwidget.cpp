@@ -3,6 +3,7 @@
 #include "edgehittest.h"
 #include "mapgeometry.h"
 #include "mscreenmapviewwidget.h"
+#include "sceneviewsupport.h"
 
 #include <QDebug>
 #include <QFontMetricsF>
@@ -58,11 +59,7 @@ void CWindowMapWidget::setWindowConf(WINDOW_CONF record, bool apply)
 void CWindowMapWidget::applyGeometry(bool apply)
 {
     if (!apply) {
-        const QRect r = mapRectToScene(rect()).toRect();
-        m_record.nX = r.x();
-        m_record.nY = r.y();
-        m_record.nWidth = r.width();
-        m_record.nHeight = r.height();
+        SceneViewSupport::takeSceneGeometry(this, &m_record);
         return;
     }
     const QRectF target(m_record.nX, m_record.nY, m_record.nWidth, m_record.nHeight);

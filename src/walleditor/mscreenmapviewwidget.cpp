@@ -6,6 +6,7 @@
 #include "mapgeometry.h"
 #include "mapviewhost.h"
 #include "mscreengroupmanage.h"
+#include "sceneviewsupport.h"
 #include "waiting_interface.h"
 
 #include <QDebug>
@@ -351,17 +352,7 @@ void MScreenMapViewWidget::windowWidgetGeometryChange(CWindowMapWidget *pWin, bo
 
 QList<CScreenMapWidget *> MScreenMapViewWidget::screensUnder(CWindowMapWidget *window) const
 {
-    // Tiles and windows are rectangles: their shapes meet when their scene
-    // rectangles overlap (a shared edge is no overlap). Topmost first, as the scene
-    // reports collisions.
-    QList<CScreenMapWidget *> screens;
-    const QRectF w = window->mapRectToScene(window->boundingRect());
-    for (int i = m_shownScreens.size() - 1; i >= 0; --i) {
-        CScreenMapWidget *s = m_shownScreens.at(i);
-        if (s->isVisible() && w.intersects(s->mapRectToScene(s->boundingRect())))
-            screens.append(s);
-    }
-    return screens;
+    return SceneViewSupport::visibleUnder(window, m_shownScreens);
 }
 
 void MScreenMapViewWidget::alignWindowToScreen(CWindowMapWidget *window)
@@ -418,30 +409,15 @@ void MScreenMapViewWidget::setWindowDragging(bool dragging)
     if (dragging == m_bDragging)
         return;
     m_bDragging = dragging;
-    m_pView->setViewportUpdateMode(dragging ? QGraphicsView::BoundingRectViewportUpdate
-                                            : QGraphicsView::FullViewportUpdate);
-    if (!dragging)
-        m_pView->viewport()->update();
+    SceneViewSupport::setDragViewportUpdate(m_pView, dragging);
 }
 
 bool MScreenMapViewWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The swipe watches the scene's mouse events; none is consumed.
-    if (watched == m_pScene) {
-        switch (event->type()) {
-        case QEvent::GraphicsSceneMousePress:
-            swipePress(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        case QEvent::GraphicsSceneMouseMove:
-            swipeMove(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        case QEvent::GraphicsSceneMouseRelease:
-            swipeRelease(static_cast<QGraphicsSceneMouseEvent *>(event));
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched == m_pScene)
+        SceneViewSupport::routeSwipe(event, this, &MScreenMapViewWidget::swipePress, &MScreenMapViewWidget::swipeMove,
+                                     &MScreenMapViewWidget::swipeRelease);
     return QWidget::eventFilter(watched, event);
 }
 
