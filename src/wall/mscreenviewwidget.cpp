@@ -368,16 +368,7 @@ void MScreenViewWidget::clearWindow1(int groupIndex)
 
 CWindowWidget *MScreenViewWidget::getFreeWindow()
 {
-    for (int i = 0; i < listWindowWidget.size() && i < WindowPoolSize; ++i) {
-        CWindowWidget *w = listWindowWidget.at(i);
-        if (listOpenWindowWidget.contains(w))
-            continue;
-        if (w->scene() != m_pScene)
-            m_pScene->addItem(w);
-        w->setZValue(i);
-        return w;
-    }
-    return nullptr;
+    return SceneViewSupport::freeWindow(listWindowWidget, listOpenWindowWidget, WindowPoolSize, m_pScene);
 }
 
 void MScreenViewWidget::setWindowDragging(bool dragging)

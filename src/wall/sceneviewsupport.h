@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QList>
 
@@ -11,10 +12,10 @@ class QGraphicsWidget;
 struct WINDOW_CONF;
 
 // Pieces shared by the live wall view and the wall editor's map: both open a
-// window by a swipe over the scene, find the screens under a window, keep a
-// window's record in step with its item and repaint only what a dragged window
-// touches while the drag lasts. The rules of each (what a swipe opens, how a
-// window snaps) stay with each view.
+// window by a swipe over the scene, take windows from a fixed pool, find the
+// screens under a window, keep a window's record in step with its item and
+// repaint only what a dragged window touches while the drag lasts. The rules of
+// each (what a swipe opens, how a window snaps) stay with each view.
 namespace SceneViewSupport {
 
 // Hands a scene mouse press, move or release on to the swipe's three steps; any
@@ -54,6 +55,23 @@ QList<Item *> visibleUnder(const QGraphicsItem *item, const QList<Item *> &below
             found.append(b);
     }
     return found;
+}
+
+// The first of the first `limit` windows of `pool` that is not `open`, put on
+// `scene` and stacked by its place in the pool; null when all are in use.
+template <typename Window>
+Window *freeWindow(const QList<Window *> &pool, const QList<Window *> &open, int limit, QGraphicsScene *scene)
+{
+    for (int i = 0; i < pool.size() && i < limit; ++i) {
+        Window *w = pool.at(i);
+        if (open.contains(w))
+            continue;
+        if (w->scene() != scene)
+            scene->addItem(w);
+        w->setZValue(i);
+        return w;
+    }
+    return nullptr;
 }
 
 // Stores where `item` stands on the scene, rounded to whole wall pixels, as the

@@ -211,16 +211,7 @@ void MScreenMapViewWidget::screenLayout(int group, int screenNumber, bool openWi
 
 CWindowMapWidget *MScreenMapViewWidget::getFreeWindow()
 {
-    for (int i = 0; i < m_pool.size() && i < WindowPoolSize; ++i) {
-        CWindowMapWidget *w = m_pool.at(i);
-        if (m_openWindows.contains(w))
-            continue;
-        if (w->scene() != m_pScene)
-            m_pScene->addItem(w);
-        w->setZValue(i);
-        return w;
-    }
-    return nullptr;
+    return SceneViewSupport::freeWindow(m_pool, m_openWindows, WindowPoolSize, m_pScene);
 }
 
 void MScreenMapViewWidget::openWindow(WINDOW_CONF record)
