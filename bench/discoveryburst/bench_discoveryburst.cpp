@@ -457,7 +457,7 @@ int main(int argc, char **argv)
     });
 
     auto runBurst = [&](int round, quint16 port) {
-        const bool ours = port == UdpCommunication::kPort;
+        const bool ours = port == Protocol::kLinkPort;
         std::vector<QByteArray> datagrams;
         for (int i = 0; i < answers; ++i)
             datagrams.push_back(answer(i, answers, round, padTo));
@@ -529,7 +529,7 @@ int main(int argc, char **argv)
         // Interleaved, baseline first: both see the machine in the same state.
         bares.push_back(runBurst(round, 41300));
         line(round + 1, "bare", bares.back());
-        ours.push_back(runBurst(round, UdpCommunication::kPort));
+        ours.push_back(runBurst(round, Protocol::kLinkPort));
         line(round + 1, "link", ours.back());
     }
     std::printf("node table rows: %d\n", table->rowCount());

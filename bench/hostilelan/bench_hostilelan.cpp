@@ -80,7 +80,7 @@ void runReports(UdpCommunication *link, int reports)
     std::printf("reports: %d of %d bytes (%d entries each) from 127.0.0.5\n", reports, int(probe.size()),
                 int(probe.count(';')) - 1);
     // Warm up the allocator with one report, then measure.
-    sender.writeDatagram(probe, QHostAddress::LocalHost, UdpCommunication::kPort);
+    sender.writeDatagram(probe, QHostAddress::LocalHost, Protocol::kLinkPort);
     QElapsedTimer guard;
     guard.start();
     while (handled < 1 && guard.elapsed() < 5000)
@@ -89,7 +89,7 @@ void runReports(UdpCommunication *link, int reports)
     QElapsedTimer t;
     t.start();
     for (int i = 1; i <= reports; ++i) {
-        sender.writeDatagram(bigReport(i), QHostAddress::LocalHost, UdpCommunication::kPort);
+        sender.writeDatagram(bigReport(i), QHostAddress::LocalHost, Protocol::kLinkPort);
         guard.restart();
         while (handled < i + 1 && guard.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -150,7 +150,7 @@ void runScode(UdpCommunication *link, const char *label, const QByteArray &paylo
         ::bind(probeSocket, reinterpret_cast<sockaddr *>(&probeFrom), sizeof probeFrom);
         sockaddr_in to{};
         to.sin_family = AF_INET;
-        to.sin_port = htons(UdpCommunication::kPort);
+        to.sin_port = htons(Protocol::kLinkPort);
         inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
         auto sendProbe = [&](int n) {
             const QByteArray json = "{\"node_model\":\"input\",\"node_ip\":\"127.0.0.7\",\"node_name\":\"probe\","

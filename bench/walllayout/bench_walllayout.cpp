@@ -406,9 +406,9 @@ int main(int argc, char **argv)
                                                QRect(rec.nX, rec.nY, rec.nWidth, rec.nHeight));
             audio = WallCommands::setAudios(600001, found->second.node_mMcastIp, found->second.node_mMcastPort);
         }
-        link->send(WallCommands::wallGroup(), WallCommands::kPort, WallCommands::setWindows(600001, entries));
+        link->send(Protocol::wallGroup(), Protocol::kWallPort, WallCommands::setWindows(600001, entries));
         FHelper::Sleep(10);
-        link->send(WallCommands::wallGroup(), WallCommands::kPort, audio);
+        link->send(Protocol::wallGroup(), Protocol::kWallPort, audio);
         bareLayout.add(ms(t.nsecsElapsed()));
         bareLayoutCpu.add((threadCpu() - c) * 1000);
     }

@@ -25,10 +25,10 @@ bool DecoderRelease::start(const QString &ip)
         return false;
     m_running.insert(address);
     const QString target = Ipv4Address::fromValue(address);
-    m_send(target, WallCommands::kPort, WallCommands::releaseVideoWall());
+    m_send(target, Protocol::kWallPort, WallCommands::releaseVideoWall());
     // A precise timer: a coarse one may fire up to 5 % early.
     QTimer::singleShot(kGapMs, Qt::PreciseTimer, this, [this, address, target] {
-        m_send(target, WallCommands::kPort, WallCommands::releaseWindows());
+        m_send(target, Protocol::kWallPort, WallCommands::releaseWindows());
         // The sequence ends one gap after its last command, as a paced pair would.
         QTimer::singleShot(kGapMs, Qt::PreciseTimer, this, [this, address] { m_running.remove(address); });
     });

@@ -30,16 +30,6 @@ struct NODE_INFO
 
 namespace NodeDiscovery {
 
-// Discovery requests and where they go (protocolconstants.h).
-inline QString multicastGroup() { return Protocol::discoveryGroup(); }
-using Protocol::findRequest;
-using Protocol::findRequestCrossNetwork;
-using Protocol::kInputFindPort;
-using Protocol::kInputCrossNetworkFindPort;
-using Protocol::kOutputFindPort;
-using Protocol::kEncoderConfigPort;
-using Protocol::kDecoderConfigPort;
-
 // Reads one datagram as a node description; false (and info untouched) when it is
 // not a JSON object. isPublic receives the "public" flag when given.
 bool parseNodeInfo(const QByteArray &datagram, NODE_INFO *info, bool *isPublic = nullptr);

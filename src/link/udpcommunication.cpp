@@ -23,7 +23,6 @@
 #endif
 
 namespace {
-const QString kWallGroup = Protocol::wallGroup();
 // A burst of discovery answers (1-1.4 KB each) must fit while the GUI thread is busy.
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
 
@@ -125,32 +124,32 @@ void UdpCommunication::udpBind(QString ip)
         return;
     }
     // Asked before this link takes the port: afterwards its own socket would answer.
-    const bool held = isPortHeld(address, kPort);
+    const bool held = isPortHeld(address, Protocol::kLinkPort);
     // A socket bound to a unicast address hears no multicast on Linux: bind the port on
     // every IPv4 address (never dual-stack Any, which would report senders as
     // "::ffff:a.b.c.d") and tie the groups and outgoing multicast to the chosen interface.
-    if (!socket->bind(QHostAddress::AnyIPv4, kPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    if (!socket->bind(QHostAddress::AnyIPv4, Protocol::kLinkPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         m_bindError = socket->errorString();
         qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
     m_bindState = held ? PortShared : Bound;
     if (held)
-        qWarning() << "UdpCommunication::udpBind---another program already holds port" << kPort << "on" << ip
+        qWarning() << "UdpCommunication::udpBind---another program already holds port" << Protocol::kLinkPort << "on" << ip
                    << "; replies to this address may reach it instead";
     localIp = ip;
-    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(kPort));
+    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(Protocol::kLinkPort));
 
     socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
     const QNetworkInterface iface = interfaceOwning(address);
     if (iface.isValid()) {
         socket->setMulticastInterface(iface);
-        socket->joinMulticastGroup(QHostAddress(kWallGroup), iface);
-        socket->joinMulticastGroup(QHostAddress(NodeDiscovery::multicastGroup()), iface);
+        socket->joinMulticastGroup(QHostAddress(Protocol::wallGroup()), iface);
+        socket->joinMulticastGroup(QHostAddress(Protocol::discoveryGroup()), iface);
     } else {
         qWarning() << "UdpCommunication::udpBind---no interface owns" << ip << "; joining on the default interface";
-        socket->joinMulticastGroup(QHostAddress(kWallGroup));
-        socket->joinMulticastGroup(QHostAddress(NodeDiscovery::multicastGroup()));
+        socket->joinMulticastGroup(QHostAddress(Protocol::wallGroup()));
+        socket->joinMulticastGroup(QHostAddress(Protocol::discoveryGroup()));
     }
 
     socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
@@ -231,7 +230,7 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
         return false;
     }
     qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(DatagramLog::cut(datagram)) << "发送者IP: " << localIp
-             << "发送者端口: " << kPort << "目标ip: " << ip << "目标端口: " << port;
+             << "发送者端口: " << Protocol::kLinkPort << "目标ip: " << ip << "目标端口: " << port;
     return true;
 }
 
@@ -519,13 +518,13 @@ void UdpCommunication::refreshTimerTimeout()
             if (isInputConfigurationButClicked && conf.nIndexCard < 100) {
                 bScan = true;
                 const QString ip = conf.node_ip;
-                send(ip, NodeDiscovery::kEncoderConfigPort, NodeDiscovery::getVencConfigText());
+                send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::getVencConfigText());
                 FHelper::Sleep(3);
                 const SUB_CARD_CONF plan = registry->calculateMulticastData(ip);
-                send(ip, NodeDiscovery::kEncoderConfigPort,
+                send(ip, Protocol::kEncoderConfigPort,
                      NodeDiscovery::setAuMulticastText(plan.node_mMcastIp, plan.node_mMcastPort));
                 FHelper::Sleep(3);
-                send(ip, NodeDiscovery::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
+                send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
                 qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输入配置" << ip;
             }
             QCoreApplication::processEvents();
@@ -534,7 +533,7 @@ void UdpCommunication::refreshTimerTimeout()
         const QList<SUB_CARD_CONF> outputs = registry->getOutputCardConfList();
         for (const SUB_CARD_CONF &conf : outputs) {
             if (isOutputConfigurationButClicked) {
-                send(conf.node_ip, NodeDiscovery::kDecoderConfigPort, NodeDiscovery::getSoftwareConfigText());
+                send(conf.node_ip, Protocol::kDecoderConfigPort, NodeDiscovery::getSoftwareConfigText());
                 qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输出配置" << conf.node_ip;
             }
             QCoreApplication::processEvents();

@@ -26,7 +26,6 @@ class UdpCommunication : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kPort = Protocol::kLinkPort;
     static constexpr int kReceiveSliceMs = 10;
     static UdpCommunication *getInstance();
     // Tests: deletes the instance; the next getInstance() builds a fresh one.

@@ -196,7 +196,7 @@ void UdpCommunication::setVideoInformation(QString text)
             ConfigReplies::checkStreamPlan(r, StreamMulticastPlan::forAddress(sender));
         streams = check.corrected;
         for (const ConfigReplies::StreamCorrection &c : check.corrections)
-            send(sender, EncoderCommands::kPort, EncoderCommands::setMulticast(c.stream, c.mcastIp, c.mcastPort));
+            send(sender, Protocol::kEncoderConfigPort, EncoderCommands::setMulticast(c.stream, c.mcastIp, c.mcastPort));
     } else if (!registeredEncoder) {
         qDebug() << "UdpCommunication::setVideoInformation---" << "not a known input node, plan not checked:" << sender;
     }

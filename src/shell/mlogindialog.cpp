@@ -283,11 +283,11 @@ QString MLoginDialog::linkNoticeText(const QString &localIp, int bindState)
     case UdpCommunication::BindFailed:
         if (localIp.isEmpty())
             return tr("没有可用的本机IP地址，无法与设备通信！");
-        return tr("本机地址 %1 绑定UDP端口 %2 失败，无法与设备通信！").arg(localIp).arg(UdpCommunication::kPort);
+        return tr("本机地址 %1 绑定UDP端口 %2 失败，无法与设备通信！").arg(localIp).arg(Protocol::kLinkPort);
     case UdpCommunication::PortShared:
         return tr("本机地址 %1 的UDP端口 %2 已被其他程序占用，设备的回复可能发给它！")
             .arg(localIp)
-            .arg(UdpCommunication::kPort);
+            .arg(Protocol::kLinkPort);
     default:
         return QString();
     }

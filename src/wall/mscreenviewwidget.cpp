@@ -583,7 +583,7 @@ void MScreenViewWidget::takeScreenWall(WINDOW_CONF *rec, const SCREEN_CONF &scre
     if (type != VWP::SYNTHESISMODULE && type != VWP::SPLICESCREEN)
         return;
     rec->nScreenConf = screen.nScreenConf;
-    rec->nScreenConf.nBindIp = WallCommands::wallGroup();
+    rec->nScreenConf.nBindIp = Protocol::wallGroup();
     rec->nScreenConf.nSpliceUuid = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
 }
 
@@ -825,8 +825,8 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
 {
     UdpCommunication *link = UdpCommunication::getInstance();
     MSubCardManage *registry = MSubCardManage::getInstance();
-    const QString group = WallCommands::wallGroup();
-    const quint16 port = WallCommands::kPort;
+    const QString group = Protocol::wallGroup();
+    const quint16 port = Protocol::kWallPort;
     const int id = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
 
     QList<CWindowWidget *> windows = layoutWindows();
@@ -940,7 +940,7 @@ void MScreenViewWidget::switchMatrixAudio(CWindowWidget *excluded)
         for (CWindowWidget *w : qAsConst(wins)) {
             const WINDOW_CONF rec = w->getWindowConf();
             const SUB_CARD_CONF plan = registry->calculateMulticastData(registry->getCardConf(rec.nIndexCard).node_ip);
-            link->send(ip, WallCommands::kPort,
+            link->send(ip, Protocol::kWallPort,
                        WallCommands::setAudios(rec.nScreenConf.nSpliceUuid, plan.node_mMcastIp, plan.node_mMcastPort));
         }
     }
@@ -964,10 +964,10 @@ void MScreenViewWidget::closeAllWindows(int groupIndex)
         UdpCommunication *link = UdpCommunication::getInstance();
         const int generation = ++m_nLayoutGeneration;
         ++m_nLayoutsSent;
-        link->send(wall.nBindIp, WallCommands::kPort, WallCommands::clearWindows(wall.nSpliceUuid));
+        link->send(wall.nBindIp, Protocol::kWallPort, WallCommands::clearWindows(wall.nSpliceUuid));
         FHelper::Sleep(10);
         if (generation == m_nLayoutGeneration)
-            link->send(WallCommands::wallGroup(), WallCommands::kPort, WallCommands::setAudiosNone(wall.nSpliceUuid));
+            link->send(Protocol::wallGroup(), Protocol::kWallPort, WallCommands::setAudiosNone(wall.nSpliceUuid));
     }
     listOpenWindowWidget.clear();
     model->clearWindows(groupIndex);
@@ -984,13 +984,13 @@ void MScreenViewWidget::getWindows()
         if (wall.screenGroupType == VWP::SYNTHESISMODULE || wall.screenGroupType == VWP::SPLICESCREEN) {
             // One decoder answers for a whole spliced wall.
             if (!wall.bindIpList.isEmpty() && !wall.bindIpList.first().isEmpty()) {
-                link->send(wall.bindIpList.first(), WallCommands::kPort, WallCommands::getWindows(wall.nSpliceUuid));
+                link->send(wall.bindIpList.first(), Protocol::kWallPort, WallCommands::getWindows(wall.nSpliceUuid));
                 return;
             }
             continue;
         }
         if (!s.nOutPutIp.isEmpty())
-            link->send(s.nOutPutIp, WallCommands::kPort, WallCommands::getWindows(wall.nSpliceUuid));
+            link->send(s.nOutPutIp, Protocol::kWallPort, WallCommands::getWindows(wall.nSpliceUuid));
     }
 }
 

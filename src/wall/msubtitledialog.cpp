@@ -372,7 +372,7 @@ int MSubTitleDialog::sendTo(const QStringList &addresses, const QString &text)
     int sent = 0;
     UdpCommunication *link = UdpCommunication::getInstance();
     for (const QString &ip : addresses) {
-        if (link->send(ip, WallCommands::kPort, text))
+        if (link->send(ip, Protocol::kWallPort, text))
             ++sent;
     }
     return sent;

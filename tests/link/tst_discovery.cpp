@@ -528,7 +528,7 @@ void TestDiscovery::endToEnd()
     link->bQuery = false;
     link->bScan = true;
     link->isInputConfigurationButClicked = true;
-    QVERIFY(link->send(NodeDiscovery::multicastGroup(), NodeDiscovery::kInputFindPort, NodeDiscovery::findRequest()));
+    QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kInputFindPort, Protocol::findRequest()));
     QTRY_COMPARE(reg->getInputCardConfList().size(), 3);
     for (FakeNode *node : nodes.inputs()) {
         const int n = reg->getInputSourceIndex(node->uuid());
@@ -554,7 +554,7 @@ void TestDiscovery::endToEnd()
     QTRY_COMPARE(peers->log.count(QStringLiteral("console.refreshInputTree")), 1);
 
     // The wall editor's decoder list: outputs answer on their own port.
-    QVERIFY(link->send(NodeDiscovery::multicastGroup(), NodeDiscovery::kOutputFindPort, NodeDiscovery::findRequest()));
+    QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kOutputFindPort, Protocol::findRequest()));
     QTRY_COMPARE(reg->getOutputCardConfList().size(), 2);
     QCOMPARE(peers->log.count(QStringLiteral("editor.setOutputNodeRow")), 2);
     for (FakeNode *node : nodes.outputs())
@@ -563,8 +563,8 @@ void TestDiscovery::endToEnd()
 
     // Cross-network mode: inputs answer to the discovery group on the port named.
     reg->clearInputCards();
-    QVERIFY(link->send(NodeDiscovery::multicastGroup(), NodeDiscovery::kInputCrossNetworkFindPort,
-                       NodeDiscovery::findRequestCrossNetwork()));
+    QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kInputCrossNetworkFindPort,
+                       Protocol::findRequestCrossNetwork()));
     QTRY_COMPARE(reg->getInputCardConfList().size(), 3);
     QCOMPARE(link->nInputCount, 3);
     for (FakeNode *node : nodes.inputs())

@@ -66,7 +66,7 @@ void TestLinkEntryPoints::protocolPorts()
 
     QCOMPARE(int(Protocol::configPort(NodeSide::Input)), 12345);
     QCOMPARE(int(Protocol::configPort(NodeSide::Output)), 41234);
-    QCOMPARE(int(UdpCommunication::kPort), 41234);
+    QCOMPARE(int(Protocol::kLinkPort), 41234);
     QCOMPARE(Protocol::wallGroup(), QStringLiteral("224.168.1.1"));
     QCOMPARE(Protocol::discoveryGroup(), QStringLiteral("239.255.255.250"));
     QCOMPARE(Protocol::crossNetworkReplyAddress(), QStringLiteral("224.168.1.1@41234"));

@@ -109,7 +109,7 @@ void TestStreamPlanEnforcement::cleanup()
 void TestStreamPlanEnforcement::query(FakeNode *node)
 {
     const int before = peers->log.count(QStringLiteral("input.setInputNodeState"));
-    QVERIFY(link->send(node->ip(), NodeDiscovery::kEncoderConfigPort, NodeDiscovery::getVencConfigText()));
+    QVERIFY(link->send(node->ip(), Protocol::kEncoderConfigPort, NodeDiscovery::getVencConfigText()));
     QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("input.setInputNodeState")), before + 1, 5000);
     QTest::qWait(200);
 }

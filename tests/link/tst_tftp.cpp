@@ -340,10 +340,10 @@ private slots:
         QVERIFY(client->SendWriteReq(data));
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
 
-        QCOMPARE(client->localPort(), quint16(TFTP_LOCAL_PORT));
+        QCOMPARE(client->localPort(), quint16(Protocol::kTftpLocalPort));
         QCOMPARE(fake->requests.size(), 1);
         QCOMPARE(fake->requests.first(), QByteArray("\x00\x02" "bk.jpg\0octet\0blksize\0" "1428\0", 28));
-        QCOMPARE(fake->received.first().fromPort, quint16(TFTP_LOCAL_PORT));
+        QCOMPARE(fake->received.first().fromPort, quint16(Protocol::kTftpLocalPort));
         QCOMPARE(fake->written, data);
         QVERIFY(fake->writeComplete);
         QCOMPARE(dataPayloadSizes(*fake), payloads);
@@ -624,9 +624,9 @@ private slots:
         QUdpSocket otherNode, otherPort;
         QVERIFY(otherNode.bind(QHostAddress("127.0.0.4"), 0));
         QVERIFY(otherPort.bind(QHostAddress("127.0.0.3"), 0));
-        otherNode.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
-        otherPort.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
-        otherPort.writeDatagram(TftpPacket::error(1, "x"), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        otherNode.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
+        otherPort.writeDatagram(TftpPacket::ack(1), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
+        otherPort.writeDatagram(TftpPacket::error(1, "x"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         QTest::qWait(300);
         QCOMPARE(fake->dataCount(2), 0);
         QCOMPARE(client->errorCode, quint16(0));
@@ -647,8 +647,8 @@ private slots:
         QVERIFY(client->SendWriteReq(data));
         QUdpSocket oldTransfer;
         QVERIFY(oldTransfer.bind(QHostAddress("127.0.0.3"), 0));
-        oldTransfer.writeDatagram(TftpPacket::ack(5), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
-        oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, TFTP_LOCAL_PORT);
+        oldTransfer.writeDatagram(TftpPacket::ack(5), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
+        oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
         QCOMPARE(fake->written, data);
         QVERIFY(!oldTransfer.hasPendingDatagrams());
@@ -680,7 +680,7 @@ private slots:
         for (int i = 0; i < n; ++i) {
             QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 20000);
             QCOMPARE(servers[size_t(i)]->written, randomBytes(5000 + i, quint32(i)));
-            QCOMPARE(clients[size_t(i)]->localPort(), quint16(TFTP_LOCAL_PORT));
+            QCOMPARE(clients[size_t(i)]->localPort(), quint16(Protocol::kTftpLocalPort));
         }
         // Read everything back at once.
         for (int i = 0; i < n; ++i) {

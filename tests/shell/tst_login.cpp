@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(FHelper::outputIpComboBoxCurText, QString::fromLatin1(ClientIp));
         UdpCommunication *link = UdpCommunication::getInstance();
         QVERIFY(link->isBound());
-        QCOMPARE(link->socket->localPort(), UdpCommunication::kPort);
+        QCOMPARE(link->socket->localPort(), Protocol::kLinkPort);
     }
 
     // Without the installation's key no password can be checked: nobody is

@@ -46,7 +46,7 @@ QUdpSocket *holdPort(Holder holder, const QString &address, QObject *parent)
     else if (holder == SharedOnOtherAddress)
         at = QHostAddress(QStringLiteral("127.0.0.3"));
     const bool shared = holder == SharedOnAddress || holder == SharedOnAny || holder == SharedOnOtherAddress;
-    const bool bound = socket->bind(at, UdpCommunication::kPort,
+    const bool bound = socket->bind(at, Protocol::kLinkPort,
                                     shared ? QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint
                                            : QUdpSocket::DontShareAddress);
     if (!bound) {
@@ -128,7 +128,7 @@ private slots:
 
         QScopedPointer<QUdpSocket> other(holdPort(holder, ip, nullptr));
         QCOMPARE(other.isNull(), holder == NoHolder);
-        QCOMPARE(UdpCommunication::isPortHeld(QHostAddress(ip).toIPv4Address(), UdpCommunication::kPort),
+        QCOMPARE(UdpCommunication::isPortHeld(QHostAddress(ip).toIPv4Address(), Protocol::kLinkPort),
                  holder != NoHolder && holder != SharedOnOtherAddress);
 
         link->udpBind(ip);
@@ -144,7 +144,7 @@ private slots:
             });
             QUdpSocket node;
             QVERIFY(node.bind(QHostAddress(QStringLiteral("127.0.0.4")), 0));
-            QCOMPARE(node.writeDatagram("reply", QHostAddress(ip), UdpCommunication::kPort), qint64(5));
+            QCOMPARE(node.writeDatagram("reply", QHostAddress(ip), Protocol::kLinkPort), qint64(5));
             QTRY_COMPARE_WITH_TIMEOUT(heard + (other->hasPendingDatagrams() ? 1 : 0), 1, 1000);
             QTest::qWait(100);
             QCOMPARE(heard + (other->hasPendingDatagrams() ? 1 : 0), 1);

@@ -8,8 +8,6 @@
 
 namespace EncoderCommands {
 
-constexpr quint16 kPort = Protocol::kEncoderConfigPort;
-
 // Puts one stream of an encoder ("main", "sub0" or "sub1") on a multicast group and
 // port: {"Function":"setMulticast",...,"mcast_ip":"<group>","mcast_port":<port>,"name":"<stream>"}.
 QString setMulticast(const QString &stream, const QString &mcastIp, quint16 mcastPort);

@@ -14,9 +14,6 @@
 // can no longer split a field or end the command. Numbers are written in decimal.
 namespace WallCommands {
 
-using Protocol::wallGroup;
-constexpr quint16 kPort = Protocol::kWallPort;
-
 // ";" "," "{" "}" -> "；" "，" "｛" "｝"; everything else unchanged.
 QString freeText(const QString &text);
 

@@ -13,8 +13,6 @@
 class QUdpSocket;
 class TftpPortRouter;
 
-#define TFTP_LOCAL_PORT (Protocol::kTftpLocalPort)
-#define TFTP_SERVER_PORT (Protocol::kTftpServerPort)
 #define TFTP_BLOCK_SIZE 1428
 
 // A TFTP client (RFC 1350; writes ask for the block size of RFC 2348) that moves
@@ -73,7 +71,7 @@ public:
     QHostAddress serverIp;
     QString filePath;
     QString fileName;
-    quint16 serverPort = TFTP_SERVER_PORT;
+    quint16 serverPort = Protocol::kTftpServerPort;
     quint8 maxRetry = 10;
 
     // Read by callers and tests.

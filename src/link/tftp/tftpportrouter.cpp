@@ -58,8 +58,8 @@ void TftpPortRouter::open()
 {
     m_socket = new QUdpSocket(this);
     // Not shared: a second socket on this port would silently take every reply.
-    if (!m_socket->bind(QHostAddress::AnyIPv4, TFTP_LOCAL_PORT, QAbstractSocket::DontShareAddress)) {
-        qWarning() << "TftpPortRouter::open()---port" << TFTP_LOCAL_PORT << "unavailable:"
+    if (!m_socket->bind(QHostAddress::AnyIPv4, Protocol::kTftpLocalPort, QAbstractSocket::DontShareAddress)) {
+        qWarning() << "TftpPortRouter::open()---port" << Protocol::kTftpLocalPort << "unavailable:"
                    << m_socket->errorString() << "- using a free port";
         if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
             qWarning() << "TftpPortRouter::open()---no local port:" << m_socket->errorString();
