@@ -23,7 +23,12 @@ private slots:
     void handlerDoesNotPause();
 
 private:
+    // Milliseconds between the link's first two sends to the decoder: taken from the
+    // send trace, since the fake node reads both late when the test thread is busy.
+    qint64 releaseGap() const;
+
     UdpCommunication *link = nullptr;
+    QList<UdpCommunication::SendRecord> sends;
     FakeLinkPeers *peers = nullptr;
     FakeNode *decoder = nullptr;
     FakeNode *stranger = nullptr;
@@ -51,14 +56,27 @@ void TestDecoderRelease::initTestCase()
 void TestDecoderRelease::init()
 {
     peers = new FakeLinkPeers;
+    sends.clear();
+    link->setSendTrace([this](const UdpCommunication::SendRecord &record) { sends << record; });
     decoder->clearReceived();
     stranger->clearReceived();
 }
 
 void TestDecoderRelease::cleanup()
 {
+    link->setSendTrace(nullptr);
     delete peers;
     peers = nullptr;
+}
+
+qint64 TestDecoderRelease::releaseGap() const
+{
+    QList<qint64> times;
+    for (const UdpCommunication::SendRecord &record : sends) {
+        if (record.address == decoder->ip() && record.port == 41234)
+            times << record.msecs;
+    }
+    return times.size() >= 2 ? times.at(1) - times.at(0) : -1;
 }
 
 void TestDecoderRelease::release_data()
@@ -101,14 +119,11 @@ void TestDecoderRelease::release()
         QTest::qWait(300);
     }
     QList<QByteArray> got;
-    QList<qint64> times;
-    for (const FakeDatagram &d : decoder->receivedOnPort(41234)) {
+    for (const FakeDatagram &d : decoder->receivedOnPort(41234))
         got << d.bytes;
-        times << d.msecsSinceEpoch;
-    }
     if (released) {
         QCOMPARE(got, (QList<QByteArray>{"{SetVideoWall;-1;1920,1080;0,0,1920,1080}", "{SetWindows;-1;}"}));
-        QVERIFY(times.at(1) - times.at(0) >= 5);
+        QVERIFY2(releaseGap() >= 5, qPrintable(QString::number(releaseGap())));
     } else {
         QCOMPARE(got, QList<QByteArray>());
     }
@@ -154,7 +169,7 @@ void TestDecoderRelease::floodGetsOneSequenceAtATime()
     QCOMPARE(got.size(), 2);
     QCOMPARE(got.at(0).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
     QCOMPARE(got.at(1).bytes, QByteArray("{SetWindows;-1;}"));
-    QVERIFY(got.at(1).msecsSinceEpoch - got.at(0).msecsSinceEpoch >= 5);
+    QVERIFY2(releaseGap() >= 5, qPrintable(QString::number(releaseGap())));
 
     // The sequence is over: the next report is answered again.
     QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
