@@ -4,6 +4,7 @@
 // The wall the wall benchmarks measure: 8 x 8 full-HD screens with 300 windows of a
 // quarter screen each.
 
+#include "mscreengroupmanage.h"
 #include "wallrecords.h"
 
 #include <QRect>
@@ -27,6 +28,20 @@ inline SCREEN_CONF wallScreen(int index)
     s.nWidth = kW;
     s.nHeight = kH;
     return s;
+}
+
+// Group 1 of the wall model becomes that wall: its screens, wall id 600001 and the
+// 2x2 split-window layout.
+inline void installWall()
+{
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    model->clearGroupScreens(1);
+    for (int i = 0; i < kRows * kCols; ++i)
+        model->setScreenConf(1, i, wallScreen(i));
+    SCREEN_MAP_CONF wall;
+    wall.nSpliceUuid = 600001;
+    model->setSpliceWallConf(1, wall);
+    model->setSplitWindowMode(1, 1, QStringLiteral("2x2"));
 }
 
 // Window i: a quarter screen, spread over the wall.

@@ -75,14 +75,7 @@ QString inputIp(int i) { return QStringLiteral("192.168.1.%1").arg(10 + i); }
 
 void buildModel()
 {
-    MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    model->clearGroupScreens(1);
-    for (int i = 0; i < kRows * kCols; ++i)
-        model->setScreenConf(1, i, wallScreen(i));
-    SCREEN_MAP_CONF wall;
-    wall.nSpliceUuid = 600001;
-    model->setSpliceWallConf(1, wall);
-    model->setSplitWindowMode(1, 1, QStringLiteral("2x2"));
+    installWall();
     MSubCardManage *registry = MSubCardManage::getInstance();
     registry->inputCardMap.clear();
     for (int i = 0; i < kInputs; ++i) {

@@ -149,12 +149,7 @@ struct BareLoop
         startNs = nowNs();
         AVFormatContext *fmt = nullptr;
         AVDictionary *opts = nullptr;
-        av_dict_set(&opts, "avioflags", "direct", 0);
-        av_dict_set(&opts, "rtsp_transport", "udp", 0);
-        av_dict_set(&opts, "probesize", "4096", 0);
-        av_dict_set(&opts, "analyzeduration", "40000", 0);
-        av_dict_set(&opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
-        av_dict_set_int(&opts, "timeout", qint64(FfmpegPreviewPlayer::kTimeoutMs) * 1000, 0);
+        FfmpegPreviewPlayer::addOpenOptions(&opts);
         if (avformat_open_input(&fmt, kUrl, nullptr, &opts) < 0) {
             av_dict_free(&opts);
             return;

@@ -80,14 +80,7 @@ QString inputIp(int i) { return QStringLiteral("192.168.%1.%2").arg(1 + i / 200)
 // Input i+1 of the registry; the first kLive play the local test stream.
 void buildModel()
 {
-    MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    model->clearGroupScreens(1);
-    for (int i = 0; i < kRows * kCols; ++i)
-        model->setScreenConf(1, i, wallScreen(i));
-    SCREEN_MAP_CONF wall;
-    wall.nSpliceUuid = 600001;
-    model->setSpliceWallConf(1, wall);
-    model->setSplitWindowMode(1, 1, QStringLiteral("2x2"));
+    installWall();
     MSubCardManage *registry = MSubCardManage::getInstance();
     registry->inputCardMap.clear();
     registry->inputCardNumbers.clear();
@@ -288,12 +281,7 @@ struct BareLoop
     {
         AVFormatContext *fmt = nullptr;
         AVDictionary *opts = nullptr;
-        av_dict_set(&opts, "avioflags", "direct", 0);
-        av_dict_set(&opts, "rtsp_transport", "udp", 0);
-        av_dict_set(&opts, "probesize", "4096", 0);
-        av_dict_set(&opts, "analyzeduration", "40000", 0);
-        av_dict_set(&opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
-        av_dict_set_int(&opts, "timeout", qint64(FfmpegPreviewPlayer::kTimeoutMs) * 1000, 0);
+        FfmpegPreviewPlayer::addOpenOptions(&opts);
         const int opened = avformat_open_input(&fmt, kStreamUrl, nullptr, &opts);
         av_dict_free(&opts);
         if (opened < 0)

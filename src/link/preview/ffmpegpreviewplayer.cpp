@@ -132,6 +132,24 @@ bool FfmpegPreviewPlayer::isSupported()
         && sws_isSupportedOutput(AV_PIX_FMT_RGB32);
 }
 
+void FfmpegPreviewPlayer::addOpenOptions(AVDictionary **opts)
+{
+    // Open options of the preview players that FFmpeg has. Not available here:
+    // "packetsize" (a muxer option in FFmpeg) and "profile" (an encoder option);
+    // the player settings frame rate 30, the "null" audio back end, the three-packet
+    // buffer, repeat, the decoder priority list and the video master clock have no
+    // FFmpeg counterpart: pictures are shown as they are decoded, audio is dropped,
+    // decoding is software only and an ended stream is started again.
+    av_dict_set(opts, "avioflags", "direct", 0);
+    av_dict_set(opts, "rtsp_transport", "udp", 0);
+    av_dict_set(opts, "probesize", "4096", 0);
+    av_dict_set(opts, "analyzeduration", "40000", 0);
+    // Stream addresses come from the network and the database: RTSP and what it
+    // runs on, nothing else (no file:, http:, concat: ...).
+    av_dict_set(opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
+    av_dict_set_int(opts, "timeout", qint64(kTimeoutMs) * 1000, 0);
+}
+
 void FfmpegPreviewPlayer::startStream(const QString &url)
 {
     retireCurrent();
@@ -197,20 +215,7 @@ void FfmpegPreviewPlayer::runSession(Session *s)
     fmt->interrupt_callback.callback = &Session::interrupt;
     fmt->interrupt_callback.opaque = s;
 
-    // Open options of the preview players that FFmpeg has. Not available here:
-    // "packetsize" (a muxer option in FFmpeg) and "profile" (an encoder option);
-    // the player settings frame rate 30, the "null" audio back end, the three-packet
-    // buffer, repeat, the decoder priority list and the video master clock have no
-    // FFmpeg counterpart: pictures are shown as they are decoded, audio is dropped,
-    // decoding is software only and an ended stream is started again.
-    av_dict_set(&opts, "avioflags", "direct", 0);
-    av_dict_set(&opts, "rtsp_transport", "udp", 0);
-    av_dict_set(&opts, "probesize", "4096", 0);
-    av_dict_set(&opts, "analyzeduration", "40000", 0);
-    // Stream addresses come from the network and the database: RTSP and what it
-    // runs on, nothing else (no file:, http:, concat: ...).
-    av_dict_set(&opts, "protocol_whitelist", kPreviewProtocolWhitelist, 0);
-    av_dict_set_int(&opts, "timeout", qint64(kTimeoutMs) * 1000, 0);
+    addOpenOptions(&opts);
 
     {
         int ret = avformat_open_input(&fmt, s->url.constData(), nullptr, &opts);

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+struct AVDictionary;
+
 // Preview player on FFmpeg. Each playing player has one decode thread, made when it
 // starts playing: it opens the RTSP stream, decodes video in software (audio is
 // discarded), converts each picture straight to a QImage of every size its renderers
@@ -31,6 +33,10 @@ public:
     // Whether this FFmpeg build can play previews at all (RTSP demuxer, H.264
     // decoder, swscale).
     static bool isSupported();
+
+    // Adds the options every preview stream is opened with to *opts (the benchmarks'
+    // bare decode loops open theirs the same way).
+    static void addOpenOptions(AVDictionary **opts);
 
 signals:
     // A picture reached the renderers; receivedNs is the steady-clock time at which
