@@ -181,6 +181,11 @@ void HomePageWidget::renameOutputGroup(const QString &oldText, const QString &ne
     m_pOutputGroup->renameGroupButton(oldText, newText);
 }
 
+void HomePageWidget::setGroupWallSize(int, int, int)
+{
+    // The screen grid comes with the full page.
+}
+
 bool HomePageWidget::isHomePageVisible() const
 {
     return isVisible();

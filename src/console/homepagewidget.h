@@ -34,11 +34,12 @@ public:
     // The same, with the output-group bar's button of that group checked.
     void switchOutputGroup(int group);
     // Shows the current output group once more.
-    void refreshOutputGroup();
+    void refreshOutputGroup() override;
     // Reads "config/PageScreenModeConfig.dat" into the wall model and the node registry.
     void readConfg();
     // The output-group button showing oldText shows newText.
     void renameOutputGroup(const QString &oldText, const QString &newText) override;
+    void setGroupWallSize(int group, int rows, int cols) override;
 
     MScreenViewWidget *screenViewWidget() const { return m_pScreenView; }
     TopToolbarWidget *topToolbarWidget() const { return m_pTopToolbar; }

@@ -4,8 +4,9 @@ namespace {
 struct Registered
 {
     HomePagePeer *homePage = nullptr;
-    NodePagePeer *inputNodePage = nullptr;
+    InputNodePagePeer *inputNodePage = nullptr;
     NodePagePeer *outputNodePage = nullptr;
+    InputGroupDialogPeer *inputGroupDialog = nullptr;
 };
 
 Registered &registered()
@@ -16,8 +17,9 @@ Registered &registered()
 } // namespace
 
 void PagePeers::setHomePage(HomePagePeer *peer) { registered().homePage = peer; }
-void PagePeers::setInputNodePage(NodePagePeer *peer) { registered().inputNodePage = peer; }
+void PagePeers::setInputNodePage(InputNodePagePeer *peer) { registered().inputNodePage = peer; }
 void PagePeers::setOutputNodePage(NodePagePeer *peer) { registered().outputNodePage = peer; }
+void PagePeers::setInputGroupDialog(InputGroupDialogPeer *peer) { registered().inputGroupDialog = peer; }
 
 void PagePeers::remove(HomePagePeer *peer)
 {
@@ -27,12 +29,19 @@ void PagePeers::remove(HomePagePeer *peer)
 
 void PagePeers::remove(NodePagePeer *peer)
 {
-    if (registered().inputNodePage == peer)
+    if (static_cast<NodePagePeer *>(registered().inputNodePage) == peer)
         registered().inputNodePage = nullptr;
     if (registered().outputNodePage == peer)
         registered().outputNodePage = nullptr;
 }
 
+void PagePeers::remove(InputGroupDialogPeer *peer)
+{
+    if (registered().inputGroupDialog == peer)
+        registered().inputGroupDialog = nullptr;
+}
+
 HomePagePeer *PagePeers::homePage() { return registered().homePage; }
-NodePagePeer *PagePeers::inputNodePage() { return registered().inputNodePage; }
+InputNodePagePeer *PagePeers::inputNodePage() { return registered().inputNodePage; }
 NodePagePeer *PagePeers::outputNodePage() { return registered().outputNodePage; }
+InputGroupDialogPeer *PagePeers::inputGroupDialog() { return registered().inputGroupDialog; }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct SUB_CARD_CONF;
+
 // Calls between the three page layers (operator console, wall editor, node pages),
 // which never include each other. The page called implements one of these small
 // interfaces and registers itself in its constructor (and withdraws it in its
@@ -17,6 +19,10 @@ public:
     virtual ~HomePagePeer() = default;
     // Gives the first output-group button named oldText the text newText.
     virtual void renameOutputGroup(const QString &oldText, const QString &newText) = 0;
+    // The wall editor changed the size of group's wall (rows x cols screens).
+    virtual void setGroupWallSize(int group, int rows, int cols) = 0;
+    // Shows the current output group again after the wall editor changed walls.
+    virtual void refreshOutputGroup() = 0;
 };
 
 // One node configuration page (input or output).
@@ -29,22 +35,50 @@ public:
     virtual void writeNodeTable() = 0;
 };
 
+// The input node page, as the input-group dialog reaches it: its group chooser and
+// the group of each row follow every change the dialog makes.
+class InputNodePagePeer : public NodePagePeer
+{
+public:
+    virtual void addInputGroup(const QString &name, int index) = 0;
+    virtual void delInputGroup(int index) = 0;
+    virtual void setInputHeaderViewGroupName(const QString &name, int index) = 0;
+    virtual void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &name) = 0;
+    virtual void setInputTableWidgetGroup(const SUB_CARD_CONF &card, int group) = 0;
+    // The card's row goes back to group 0.
+    virtual void delInputTableWidgetGroup(const SUB_CARD_CONF &card) = 0;
+    // Starts a discovery of input nodes, as the page's scan button does.
+    virtual void scanNodeInformation() = 0;
+};
+
+// The operator console's input-group dialog, opened from the input node page's bar.
+class InputGroupDialogPeer
+{
+public:
+    virtual ~InputGroupDialogPeer() = default;
+    // Runs the dialog modally, without parent.
+    virtual void openInputGroupDialog() = 0;
+};
+
 class PagePeers
 {
 public:
     PagePeers() = delete;
 
     static void setHomePage(HomePagePeer *peer);
-    static void setInputNodePage(NodePagePeer *peer);
+    static void setInputNodePage(InputNodePagePeer *peer);
     static void setOutputNodePage(NodePagePeer *peer);
+    static void setInputGroupDialog(InputGroupDialogPeer *peer);
 
     // Withdraw peer wherever it is registered (safe to call from any destructor).
     static void remove(HomePagePeer *peer);
     static void remove(NodePagePeer *peer);
+    static void remove(InputGroupDialogPeer *peer);
 
     static HomePagePeer *homePage();
-    static NodePagePeer *inputNodePage();
+    static InputNodePagePeer *inputNodePage();
     static NodePagePeer *outputNodePage();
+    static InputGroupDialogPeer *inputGroupDialog();
 };
 
 #endif // PAGEPEERS_H

@@ -44,7 +44,7 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
 InputConfigurationWidget::~InputConfigurationWidget()
 {
     LinkPeers::remove(static_cast<LinkInputPagePeer *>(this));
-    PagePeers::remove(static_cast<NodePagePeer *>(this));
+    PagePeers::remove(static_cast<NodePagePeer *>(static_cast<InputNodePagePeer *>(this)));
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -102,3 +102,14 @@ void InputConfigurationWidget::onComboBoxActivated(int)
     for (int r = 0; r < table->rowCount(); ++r)
         table->setRowHidden(r, false);
 }
+
+// The group chooser comes with the full page; until then the group operations
+// change nothing.
+void InputConfigurationWidget::addInputGroup(const QString &, int) {}
+void InputConfigurationWidget::delInputGroup(int) {}
+void InputConfigurationWidget::setInputHeaderViewGroupName(const QString &, int) {}
+void InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex(const QString &) {}
+void InputConfigurationWidget::setInputTableWidgetGroup(const SUB_CARD_CONF &, int) {}
+void InputConfigurationWidget::delInputTableWidgetGroup(const SUB_CARD_CONF &) {}
+
+void InputConfigurationWidget::scanNodeInformation() {}

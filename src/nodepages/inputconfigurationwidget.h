@@ -10,7 +10,7 @@ class InputOutputSettingsWidget;
 
 // The input node configuration page (page 1 of the page host); the device link's
 // input-page peer.
-class InputConfigurationWidget : public QWidget, public LinkInputPagePeer, public NodePagePeer
+class InputConfigurationWidget : public QWidget, public LinkInputPagePeer, public InputNodePagePeer
 {
     Q_OBJECT
 public:
@@ -22,6 +22,15 @@ public:
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
     // "InputTable" of "config/inputOutput_Config.dat".
     void writeNodeTable() override;
+
+    // Group operations of the input-group dialog.
+    void addInputGroup(const QString &name, int index) override;
+    void delInputGroup(int index) override;
+    void setInputHeaderViewGroupName(const QString &name, int index) override;
+    void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &name) override;
+    void setInputTableWidgetGroup(const SUB_CARD_CONF &card, int group) override;
+    void delInputTableWidgetGroup(const SUB_CARD_CONF &card) override;
+    void scanNodeInformation() override;
 
     void refreshInputNodeInfo(const QStringList &row) override;
     void checkRepeatIp() override;
