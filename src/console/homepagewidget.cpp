@@ -3,6 +3,7 @@
 #include "busyoverlayguard.h"
 #include "waiting_interface.h"
 #include "fhelper.h"
+#include "minputgroupdialog.h"
 #include "minputlistwidget.h"
 #include "mleftwidget.h"
 #include "mpreviewlistwidget.h"
@@ -124,6 +125,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
 
     LinkPeers::setConsole(this);
     PagePeers::setHomePage(this);
+    new InputGroupDialogOpener(m_pLeftWidget->inputListWidget(), this);
     PreviewListPeer::registerPeer(this);
     BusyOverlayGuard::setOverlayTarget(this);
 }
