@@ -150,7 +150,8 @@ void MInputGroupDialog::buildLayout()
     memberButtons->setContentsMargins(0, 0, 30, 0);
     memberButtons->addStretch();
     for (QPushButton *b : {m_pMoveUpBut, m_pMoveDownBut, m_pDeleteBut, m_pOkBut}) {
-        b->setFixedWidth(80);
+        // At least 80 wide; the English texts need a little more under the style sheet.
+        b->setMinimumWidth(80);
         memberButtons->addWidget(b);
     }
 
