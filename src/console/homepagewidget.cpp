@@ -119,6 +119,8 @@ HomePageWidget::HomePageWidget(QWidget *parent)
     for (QPushButton *button : qAsConst(m_pTopToolbar->butList))
         connect(button, &QPushButton::clicked, this, &HomePageWidget::onPushButtonClicked);
     connect(m_pOutputGroup, &OutputGroupWidget::signalModeChanged, this, &HomePageWidget::switchScreenGroup);
+    // After a scene call the group is shown again (its scene names are not asked for).
+    connect(m_pSenceList, &MSenceListWidget::sceneCalled, this, &HomePageWidget::switchScreenGroup);
 
     readConfg();
 
@@ -214,6 +216,11 @@ int HomePageWidget::selectSceneRow(int id)
 void HomePageWidget::setSceneControlsDisabled(bool disabled)
 {
     m_pSenceList->setSceneControlsDisabled(disabled);
+}
+
+void HomePageWidget::sceneNamesReceived(int group)
+{
+    m_pSenceList->sceneNamesReceived(group);
 }
 
 void HomePageWidget::setTopToolbarEnabled(bool enabled)
