@@ -1,6 +1,6 @@
 #include "homepagewidget.h"
 
-//TEMPSCENES #include "broadcastingwindow.h"
+#include "broadcastingwindow.h"
 #include "busyoverlayguard.h"
 #include "waiting_interface.h"
 #include "cscreenwidget.h"
@@ -212,6 +212,9 @@ void HomePageWidget::initConnect()
     connect(m_pPreviewButton, &QPushButton::clicked, this, &HomePageWidget::onPreviewButtonClicked);
     for (QPushButton *button : qAsConst(m_pTopToolbarWidget->butList))
         connect(button, &QPushButton::clicked, this, &HomePageWidget::onPushButtonClicked);
+    // After a scene call the group is shown again without asking for its scene names.
+    connect(m_pSenceListWidget, &MSenceListWidget::sceneCalled, this,
+            [this](int group) { switchScreenGroup(group, false); });
 }
 
 void HomePageWidget::switchScreenGroup(int nGroupIndex, bool refreshPlan)
@@ -233,7 +236,7 @@ void HomePageWidget::switchScreenGroup(int nGroupIndex, bool refreshPlan)
     setScreenGrid(rows, cols);
     switchSplitWindowMode();
     if (refreshPlan)
-        {} //TEMPSCENES m_pSenceListWidget->requestSceneNames(group);
+        m_pSenceListWidget->requestSceneNames(group);
 
     FHelper::Sleep(100);
     // A switch started during the pause has shown its own group already.
@@ -370,6 +373,11 @@ void HomePageWidget::setSceneControlsDisabled(bool disabled)
     m_pSenceListWidget->setSceneControlsDisabled(disabled);
 }
 
+void HomePageWidget::sceneNamesReceived(int group)
+{
+    m_pSenceListWidget->sceneNamesReceived(group);
+}
+
 void HomePageWidget::setTopToolbarEnabled(bool enabled)
 {
     m_pTopToolbarWidget->setEnabled(enabled);
@@ -481,14 +489,12 @@ void HomePageWidget::clearAllWindows()
 {
     const int group = curGroupIndex;
     QPointer<HomePageWidget> self(this);
-#if 0 //TEMPSCENES
     BroadcastingWindow box;
     box.setMode(5, tr("清屏"));
     box.setMessage(tr("确认清除当前分组所有窗口？"));
     box.exec();
     if (!self || !box.bAccepted)
         return;
-#endif
     // The question named the group shown when it was asked.
     if (group != curGroupIndex) {
         qWarning() << "HomePageWidget::clearAllWindows---group changed from" << group << "to" << curGroupIndex

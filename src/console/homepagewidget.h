@@ -72,6 +72,7 @@ public:
     int selectSceneRow(int id) override;
     void setSceneControlsDisabled(bool disabled) override;
     void setTopToolbarEnabled(bool enabled) override;
+    void sceneNamesReceived(int group) override;
 
     // PreviewListPeer
     void addPreviewWidget(QWidget *video, int index) override;

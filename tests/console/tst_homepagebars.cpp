@@ -147,14 +147,16 @@ void TestHomePageBars::sceneList()
     home->addSceneItem(4, "晚班");
     QListWidget *list = home->senceListWidget()->listWidget();
     QCOMPARE(list->count(), 2);
-    QVERIFY(list->item(0)->icon().isNull());
-    QVERIFY(!list->item(1)->icon().isNull());
+    // Without a snapshot the tile takes the stock picture (absent here), else its snapshot.
+    QVERIFY(list->item(0)->icon().pixmap(16, 9).isNull());
+    QVERIFY(!list->item(1)->icon().pixmap(16, 9).isNull());
     QCOMPARE(home->selectSceneRow(4), 1);
     QCOMPARE(home->selectSceneRow(9), -1);
     home->setSceneControlsDisabled(true);
-    QVERIFY(!home->senceListWidget()->isEnabled());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(home->senceListWidget()->roundButton()->isEnabled());
     home->setSceneControlsDisabled(false);
-    QVERIFY(home->senceListWidget()->isEnabled());
+    QVERIFY(list->isEnabled());
 }
 
 QTEST_MAIN(TestHomePageBars)
