@@ -151,6 +151,8 @@ void HomePageWidget::initUi()
     m_pMiddleWidget->setMinimumWidth(1030);
 
     m_pPreviewListWidget = new MPreviewListWidget(this);
+    // The preview button under the wall names the strip already.
+    m_pPreviewListWidget->previewLabel()->hide();
     m_pLeftWidget = new MLeftWidget(this);
     m_pScreenViewWidget = new MScreenViewWidget(m_pMiddleWidget);
     m_pSenceListWidget = new MSenceListWidget(m_pMiddleWidget);
@@ -383,9 +385,10 @@ void HomePageWidget::setTopToolbarEnabled(bool enabled)
     m_pTopToolbarWidget->setEnabled(enabled);
 }
 
-void HomePageWidget::addPreviewWidget(QWidget *video, int index)
+void HomePageWidget::addPreviewWidget(QWidget *video, int)
 {
-    m_pPreviewListWidget->addPreviewWidget(video, index);
+    // The registry hands the renderers over in tile order.
+    m_pPreviewListWidget->addPreviewWidget(video);
 }
 
 void HomePageWidget::onPreviewButtonClicked()
