@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>

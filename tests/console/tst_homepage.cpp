@@ -1,6 +1,7 @@
 // Home page: group switching with its default screens and layout button, the
 // tool-bar actions, the wall editor's calls, and the first-show search, checked in
 // the models and in what the link sends (fake nodes for the first show).
+#include "broadcastingwindow.h"
 #include "fakenode.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
@@ -18,6 +19,8 @@
 #include "wallhost.h"
 
 #include <QGraphicsView>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +76,8 @@ private slots:
     void pollingGroupDisablesControls();
     void switchAllWithoutInput();
     void refreshAsksForWindows();
+    void clearScreenAsksFirst_data();
+    void clearScreenAsksFirst();
     void previewButtonToggles();
     void wallEditorResize();
     void firstShowSearchesAndSelectsGroupOne();
@@ -117,6 +122,13 @@ void TestHomePage::groupSwitchBuildsTheGrid()
     QCOMPARE(home->screenViewWidget()->getScreenList().size(), 6);
     QCOMPARE(home->screenViewWidget()->m_curGroupIndex, 3);
     QCOMPARE(sends.texts(QLatin1String(kDecoder), 41234).count(WallCommands::getWindows(600003)), 6);
+    QCOMPARE(sends.texts(QLatin1String(kDecoder), 41234).first(), WallCommands::getSceneNames(600003));
+
+    // After a scene call the group is shown again without asking for its names.
+    sends.clear();
+    emit home->senceListWidget()->sceneCalled(3);
+    QVERIFY(!sends.texts().contains(WallCommands::getSceneNames(600003)));
+    QCOMPARE(sends.texts().count(WallCommands::getWindows(600003)), 6);
 
     // A number outside 1..34 keeps the group and still rebuilds it.
     setModes(3, QStringLiteral("1x2"), QStringLiteral("1x1"));
@@ -222,14 +234,15 @@ void TestHomePage::pollingGroupDisablesControls()
     home->switchOutputGroup(4);
     QVERIFY(!home->topToolbarWidget()->isEnabled());
     QVERIFY(!home->screenViewWidget()->graphicsView()->isEnabled());
-    QVERIFY(!home->senceListWidget()->isEnabled());
+    QVERIFY(!home->senceListWidget()->listWidget()->isEnabled());
+    QVERIFY(!home->senceListWidget()->callButton()->isEnabled());
 
     // A click of the output-group bar re-evaluates it.
     QTest::mouseClick(home->outputGroupWidget()->butList.at(4), Qt::LeftButton);
     QCOMPARE(home->curGroupIndex, 5);
     QVERIFY(home->topToolbarWidget()->isEnabled());
     QVERIFY(home->screenViewWidget()->graphicsView()->isEnabled());
-    QVERIFY(home->senceListWidget()->isEnabled());
+    QVERIFY(home->senceListWidget()->listWidget()->isEnabled());
     MSenceManage::getInstance()->setGroupPolling(4, false);
 }
 
@@ -260,6 +273,54 @@ void TestHomePage::refreshAsksForWindows()
     QCOMPARE(sends.records.first().address, QLatin1String(kDecoder));
 }
 
+void TestHomePage::clearScreenAsksFirst_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("groupChanges");
+    QTest::newRow("confirmed") << true << false;
+    QTest::newRow("cancelled") << false << false;
+    // The question named the group shown when it was asked: another group shown by
+    // the time of the answer is not cleared.
+    QTest::newRow("confirmed after a group change") << true << true;
+}
+
+void TestHomePage::clearScreenAsksFirst()
+{
+    QFETCH(bool, confirm);
+    QFETCH(bool, groupChanges);
+    setWall(1, 600001, QLatin1String(kDecoder));
+    setWall(2, 600002, QLatin1String(kDecoder));
+    setModes(1, QStringLiteral("1x1"), QStringLiteral("1x1"));
+    home->switchScreenGroup(1);
+    SendRecorder sends;
+    QString title;
+    QString message;
+    answerNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<BroadcastingWindow *>(modal);
+        QVERIFY(box);
+        title = box->m_strTitle;
+        message = box->messageLabel()->text();
+        if (groupChanges)
+            home->switchScreenGroup(2);
+        QTest::mouseClick(confirm ? box->okButton() : box->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(home->topToolbarWidget()->butList.at(TopToolbarWidget::ClearScreen), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("清屏"));
+    QCOMPARE(message, QStringLiteral("确认清除当前分组所有窗口？"));
+    if (groupChanges) {
+        QCOMPARE(home->curGroupIndex, 2);
+        for (const QString &text : sends.texts()) {
+            QVERIFY2(!text.startsWith(QStringLiteral("{SetWindows")), qPrintable(text));
+            QVERIFY2(!text.startsWith(QStringLiteral("{SetAudios")), qPrintable(text));
+        }
+    } else if (confirm) {
+        QCOMPARE(sends.texts(QLatin1String(kDecoder), 41234), QStringList{WallCommands::clearWindows(600001)});
+        QCOMPARE(sends.texts(QStringLiteral("224.168.1.1"), 41234), QStringList{WallCommands::setAudiosNone(600001)});
+    } else {
+        QVERIFY(sends.records.isEmpty());
+    }
+}
+
 void TestHomePage::previewButtonToggles()
 {
     QPushButton *button = home->previewButton();
@@ -267,6 +328,7 @@ void TestHomePage::previewButtonToggles()
     QCOMPARE(button->text(), QStringLiteral("输入预览"));
     QCOMPARE(button->size(), QSize(100, 30));
     QVERIFY(!home->previewListWidget()->isHidden());
+    QVERIFY(home->previewListWidget()->previewLabel()->isHidden());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(home->previewListWidget()->isHidden());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -340,6 +402,8 @@ void TestHomePage::firstShowSearchesAndSelectsGroupOne()
     QTRY_VERIFY_WITH_TIMEOUT(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) >= 1, 4000);
     QTest::qWait(600);
     QVERIFY(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) <= 2);
+    const QByteArray names = WallCommands::getSceneNames(600001).toUtf8();
+    QCOMPARE(output.texts(41234, QStringLiteral("127.0.0.3")).count(names), 2);
 
     // Later shows search no more.
     home->hide();
