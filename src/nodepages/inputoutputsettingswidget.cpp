@@ -1,66 +1,48 @@
 #include "inputoutputsettingswidget.h"
 
 #include "iniarray.h"
+#include "inputoutputsetrighttablewidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "settingssave.h"
 
 #include <QVariant>
 #include <QDebug>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 const char kConfigFile[] = "config/inputOutput_Config.dat";
-constexpr int kColumns = 8;
 }
 
 InputOutputSettingsWidget::InputOutputSettingsWidget(const QString &mode, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
 {
-    const bool input = mode == "inSetting";
-    m_pNodeTable = new QTableWidget(0, kColumns, this);
-    m_pNodeTable->setHorizontalHeaderLabels({tr("输出名称"), "ID", "IP", tr("状态"),
-                                             input ? tr("输入状态") : tr("输出状态"),
-                                             tr("版本号"), tr("主从"), tr("USB接口")});
-    m_pNodeTable->horizontalHeader()->setStyleSheet(
-        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}");
-    m_pNodeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pNodeTable->verticalHeader()->hide();
-    m_pNodeTable->verticalHeader()->setDefaultSectionSize(40);
-    m_pNodeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pNodeTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pNodeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
+    m_pNodeTable = new InputOutputSettingsTableWidget(this);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pNodeTable);
-
-    if (input)
-        readInputConfig();
-    else
-        readOutputConfig();
+    for (int i = 0; i < 4; ++i) {
+        m_tables.append(new InputOutputSetRightTableWidget(this));
+        layout->addWidget(m_tables.last());
+    }
+    m_selectionButtons = {new QPushButton(tr("全选"), this), new QPushButton(tr("反选"), this)};
 }
 
-bool InputOutputSettingsWidget::appendNodeRow(const QStringList &texts, int group, const QString &uuid)
+void InputOutputSettingsWidget::clearCurrentPageValues()
 {
-    if (m_pNodeTable->columnCount() != kColumns || texts.size() != kColumns - 1)
-        return false;
-    const int row = m_pNodeTable->rowCount();
-    m_pNodeTable->insertRow(row);
-    for (int c = 0; c < texts.size(); ++c) {
-        auto *item = new QTableWidgetItem(texts.at(c));
-        item->setTextAlignment(c == 0 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignCenter));
-        if (c == 0) {
-            item->setData(Qt::UserRole, group);
-            item->setData(Qt::UserRole + 1, uuid);
-            item->setToolTip(QString("uuid: %1 group: %2").arg(uuid, QString::number(group)));
-        }
-        m_pNodeTable->setItem(row, c, item);
-    }
-    return true;
+}
+
+void InputOutputSettingsWidget::clearAllPageValues()
+{
+    for (InputOutputSetRightTableWidget *t : m_tables)
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (QTableWidgetItem *item = t->item(r, 1))
+                item->setText(QString());
 }
 
 bool InputOutputSettingsWidget::writeTableConfig(const QString &arrayName)
@@ -90,15 +72,15 @@ bool InputOutputSettingsWidget::writeTableConfig(const QString &arrayName)
 
 void InputOutputSettingsWidget::readInputConfig()
 {
-    readTableConfig("InputTable");
+    readTableConfig("InputTable", 1);
 }
 
 void InputOutputSettingsWidget::readOutputConfig()
 {
-    readTableConfig("OutputTable");
+    readTableConfig("OutputTable", 2);
 }
 
-void InputOutputSettingsWidget::readTableConfig(const QString &arrayName)
+void InputOutputSettingsWidget::readTableConfig(const QString &arrayName, int usbKind)
 {
     m_pNodeTable->clearContents();
     m_pNodeTable->setRowCount(0);
@@ -109,6 +91,6 @@ void InputOutputSettingsWidget::readTableConfig(const QString &arrayName)
             continue;
         const int group = parts.takeLast().toInt();
         const QString uuid = parts.takeLast();
-        appendNodeRow(parts, group, uuid);
+        m_pNodeTable->appendNodeRow(parts, usbKind, group, uuid);
     }
 }

@@ -1,40 +1,54 @@
 #include "nodepagebase.h"
 
+#include "customizevolumeslider.h"
+#include "inputoutputsetrighttablewidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
+#include "ipv4address.h"
 #include "repeatedaddresses.h"
+#include "udpcommunication.h"
 
 #include <QVariant>
 #include <QBrush>
 #include <QColor>
+#include <QDebug>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace NodePageTable {
 
-void refreshNodeInfo(InputOutputSettingsWidget *page, const QStringList &line, const QString &online,
-                     const QString &synced, const QString &unsynced, bool outputRow)
+QStringList discoveryRowTexts(const QStringList &line, const QString &idText, const QString &online,
+                              const QString &roleFormat, const QString &synced, const QString &unsynced)
 {
-    if (line.size() != 6)
-        return;
-    QTableWidget *table = page->nodeTable();
-    const QString role = QString("%1\n(%2)").arg(line.at(3), line.at(2) == "true" ? synced : unsynced);
-    const QStringList texts = {line.at(0), outputRow ? QStringLiteral("-1") : QString(), line.at(1),
-                               online, QString(), line.at(5), role};
+    const QString syncWord = line.value(2) == QLatin1String("true") ? synced : unsynced;
+    // One pass: a master/slave text holding "%2" must not be filled again.
+    QString role = roleFormat;
+    const int first = role.indexOf(QLatin1String("%1"));
+    const int second = role.indexOf(QLatin1String("%2"));
+    if (first >= 0 && second > first) {
+        role = role.left(first) + line.value(3) + role.mid(first + 2, second - first - 2) + syncWord
+               + role.mid(second + 2);
+    }
+    return {line.value(0), idText, line.value(1), online, QString(), line.value(5), role};
+}
+
+bool isOnline(const QString &status)
+{
+    return status == QStringLiteral("在线") || status == QLatin1String("On line");
+}
+
+int rowOfUuid(const QTableWidget *table, const QString &uuid)
+{
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *first = table->item(row, 0);
-        if (!first || first->data(Qt::UserRole + 1).toString() != line.at(4))
-            continue;
-        const int columns[] = {0, 2, 3, 5, 6};
-        bool complete = true;
-        for (int c : columns)
-            complete = complete && table->item(row, c);
-        if (!complete)
-            continue;
-        for (int c : columns)
-            table->item(row, c)->setText(texts.at(c));
-        return;
+        if (first && first->data(Qt::UserRole + 1).toString() == uuid)
+            return row;
     }
-    page->appendNodeRow(texts, 0, line.at(4));
+    return -1;
 }
 
 void checkRepeatIp(QTableWidget *table)
@@ -82,3 +96,146 @@ void setNodeState(QTableWidget *table, const QString &ip, const QString &state, 
 }
 
 } // namespace NodePageTable
+
+namespace {
+// The editor of a parameter row: the cell widget of column 2 itself, or the first
+// widget of that type inside it.
+template <typename T>
+T *editorOf(QTableWidget *table, int row)
+{
+    QWidget *cell = table ? table->cellWidget(row, 2) : nullptr;
+    if (!cell)
+        return nullptr;
+    if (T *direct = qobject_cast<T *>(cell))
+        return direct;
+    return cell->findChild<T *>();
+}
+} // namespace
+
+NodePageBase::NodePageBase(const QString &mode, QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("Type", "InputOutputConfigurationWidget");
+    m_pSettingsWidget = new InputOutputSettingsWidget(mode, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pSettingsWidget);
+
+    // A reload of the saved table removes every row the parameter tables may show.
+    QAbstractItemModel *model = nodeTable()->model();
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &NodePageBase::checkShownNode);
+    connect(model, &QAbstractItemModel::modelReset, this, &NodePageBase::checkShownNode);
+}
+
+NodePageBase::~NodePageBase()
+{
+    // The table empties its model while it is deleted, after this part is gone.
+    disconnect(nodeTable()->model(), nullptr, this, nullptr);
+}
+
+InputOutputSettingsTableWidget *NodePageBase::nodeTable() const
+{
+    return m_pSettingsWidget->nodeTable();
+}
+
+InputOutputSetRightTableWidget *NodePageBase::parameterTable(int page) const
+{
+    return m_pSettingsWidget->parameterTable(page);
+}
+
+void NodePageBase::sortTableByCol(int col)
+{
+    const bool ascending = sortUpDownMap.value(col);
+    qDebug() << metaObject()->className() << "::sortTableByCol---col =" << col << "ascending =" << ascending;
+    nodeTable()->sortItems(col, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    sortUpDownMap.insert(col, !ascending);
+    afterSort();
+}
+
+bool NodePageBase::replyForCurrentNode() const
+{
+    const UdpCommunication *link = UdpCommunication::getInstance();
+    if (!link->isQueriedSender())
+        return false;
+    const InputOutputSettingsTableWidget *table = nodeTable();
+    const int row = table->currentRow();
+    if (row < 0 || table->isRowHidden(row))
+        return false;
+    const QTableWidgetItem *address = table->item(row, 2);
+    if (!address)
+        return false;
+    const QString ip = address->text().trimmed();
+    return ip == link->queryNodeIp || Ipv4Address::same(ip, link->queryNodeIp);
+}
+
+QString NodePageBase::queriedAddress() const
+{
+    return UdpCommunication::getInstance()->queryNodeIp;
+}
+
+void NodePageBase::setCurrentValue(int page, int row, const QString &text)
+{
+    InputOutputSetRightTableWidget *table = parameterTable(page);
+    if (!table || row < 0 || row >= table->rowCount())
+        return;
+    if (QTableWidgetItem *item = table->item(row, 1))
+        item->setText(text);
+    else
+        table->setTableItem(row, 1, text, false);
+    const InputOutputSettingsTableWidget *nodes = nodeTable();
+    if (const QTableWidgetItem *first = nodes->item(nodes->currentRow(), 0))
+        m_shownUuid = first->data(Qt::UserRole + 1).toString();
+}
+
+void NodePageBase::setAddressEditor(int page, int row, const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return;
+    QWidget *cell = parameterTable(page) ? parameterTable(page)->cellWidget(row, 2) : nullptr;
+    if (!cell)
+        return;
+    const QList<QSpinBox *> boxes = cell->findChildren<QSpinBox *>();
+    for (int i = 0; i < 4 && i < boxes.size(); ++i)
+        boxes.at(i)->setValue(parts.at(i).toInt());
+}
+
+void NodePageBase::setLineEditor(int page, int row, const QString &text)
+{
+    if (QLineEdit *edit = editorOf<QLineEdit>(parameterTable(page), row))
+        edit->setText(text);
+}
+
+void NodePageBase::setSliderEditor(int page, int row, const QString &text)
+{
+    if (CustomizeVolumeSlider *slider = editorOf<CustomizeVolumeSlider>(parameterTable(page), row))
+        slider->slider()->setValue(text.trimmed().toInt());
+}
+
+void NodePageBase::setEditorEnabled(int page, int row, bool enabled)
+{
+    QTableWidget *table = parameterTable(page);
+    if (QWidget *cell = table ? table->cellWidget(row, 2) : nullptr)
+        cell->setEnabled(enabled);
+}
+
+void NodePageBase::checkShownNode()
+{
+    if (m_shownUuid.isEmpty())
+        return;
+    const InputOutputSettingsTableWidget *table = nodeTable();
+    const int row = table->currentRow();
+    const QTableWidgetItem *first = row >= 0 ? table->item(row, 0) : nullptr;
+    if (first && !table->isRowHidden(row) && first->data(Qt::UserRole + 1).toString() == m_shownUuid)
+        return;
+    qDebug() << metaObject()->className() << "::checkShownNode---node no longer shown, values cleared";
+    clearParameterPages();
+}
+
+void NodePageBase::clearParameterPages()
+{
+    m_shownUuid.clear();
+    m_pSettingsWidget->clearAllPageValues();
+}
