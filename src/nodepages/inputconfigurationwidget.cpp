@@ -7,6 +7,8 @@
 #include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "msubcardmanage.h"
+#include "parametereditors.h"
+#include "parameterrows.h"
 #include "subcardconf.h"
 
 #include <QVariant>
@@ -24,23 +26,6 @@ namespace {
 const char kGroupFile[] = "config/Local_Config.dat";
 const char kGroupPrefix[] = "InputGroup";
 
-// Rows of the network, video and audio tables.
-enum NetworkRow { NetName = 1, NetIp = 2, NetMask = 3, NetGateway = 4, NetMac = 5, NetLocation = 6 };
-enum VideoRow {
-    VideoInfo = 1,
-    VideoEdid = 2,
-    VideoMode = 3,
-    VideoFormat = 4,
-    MainResolution = 5,
-    Sub0Resolution = 9,
-    Sub1Resolution = 13,
-    RtspMain = 17,
-    RtspSub = 18,
-};
-// Offsets from a stream's resolution row.
-enum StreamOffset { StreamType = 1, StreamFrameRate = 2, StreamQuality = 3 };
-enum AudioRow { AudioInput = 1, AudioLoopOut = 2 };
-constexpr int kFontColourRow = 4;
 } // namespace
 
 InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
@@ -95,8 +80,13 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
             &InputConfigurationWidget::sortTableByCol);
     connect(m_pGroupComboBox, QOverload<int>::of(&QComboBox::activated), this,
             QOverload<int>::of(&InputConfigurationWidget::onComboBoxActivated));
-    for (QPushButton *button : settingsWidget()->selectionButtons())
-        connect(button, &QPushButton::clicked, this, &InputConfigurationWidget::onBarBtnClick);
+    for (auto which : {InputOutputSettingsWidget::SelectAllButton, InputOutputSettingsWidget::InvertSelectButton}) {
+        if (QPushButton *button = settingsWidget()->barButton(which))
+            connect(button, &QPushButton::clicked, this, &InputConfigurationWidget::onBarBtnClick);
+    }
+    // A scan marks every row offline: the default group then lists none of them.
+    connect(settingsWidget(), &InputOutputSettingsWidget::nodeRowsMarkedOffline, this,
+            QOverload<>::of(&InputConfigurationWidget::onComboBoxActivated));
 
     loadGroups();
 
@@ -181,9 +171,9 @@ void InputConfigurationWidget::afterSort()
 void InputConfigurationWidget::onBarBtnClick()
 {
     InputOutputSettingsTableWidget *table = nodeTable();
-    const QList<QPushButton *> buttons = settingsWidget()->selectionButtons();
-    const bool selectAll = !buttons.isEmpty() && sender() == buttons.value(0);
-    const bool invert = buttons.size() > 1 && sender() == buttons.value(1);
+    const QObject *button = sender();
+    const bool selectAll = button && button == settingsWidget()->barButton(InputOutputSettingsWidget::SelectAllButton);
+    const bool invert = button && button == settingsWidget()->barButton(InputOutputSettingsWidget::InvertSelectButton);
     if (!selectAll && !invert)
         return;
     qDebug() << (selectAll ? "全选" : "反选");
@@ -258,14 +248,10 @@ void InputConfigurationWidget::setInputAdvancedInfo(NODE_PARAM_CONF param, int k
     if (rows.isEmpty() || !replyForCurrentNode())
         return;
     for (const AdvancedRow &row : rows)
-        setCurrentValue(AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
     if (kind != int(InputAdvancedKind::Osd))
         return;
-    QTableWidget *table = parameterTable(AdvancedPage);
-    QWidget *cell = table ? table->cellWidget(kFontColourRow, 2) : nullptr;
-    QPushButton *button = cell ? qobject_cast<QPushButton *>(cell) : nullptr;
-    if (cell && !button)
-        button = cell->findChild<QPushButton *>();
+    QPushButton *button = ParameterEditors::button(parameterTable(ParameterRows::AdvancedPage), InputAdvancedRow::OsdFontColour);
     const QColor colour(param.osdColor);
     if (!button || !colour.isValid())
         return;
@@ -279,69 +265,72 @@ void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(AudioPage, AudioInput, media.audioInputMode);
-    setCurrentValue(AudioPage, AudioLoopOut, media.audioLoopOutMode);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.audioInputMode);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.audioLoopOutMode);
 }
 
 void InputConfigurationWidget::setInputAddressInfo(const QStringList &net)
 {
     if (!replyForCurrentNode())
         return;
-    const int rows[] = {NetName, NetIp, NetMask, NetGateway, NetMac};
+    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
     for (int i = 0; i < 5; ++i)
-        setCurrentValue(NetworkPage, rows[i], net.value(i));
+        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
     for (int i = 1; i <= 3; ++i)
-        setAddressEditor(NetworkPage, rows[i], net.value(i));
-    setLineEditor(NetworkPage, NetMac, net.value(4));
+        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
+    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
 }
 
 void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(VideoPage, VideoInfo, media.inputFormat);
-    setCurrentValue(VideoPage, VideoEdid, media.edid);
-    setCurrentValue(VideoPage, VideoMode, media.scanType);
-    setCurrentValue(VideoPage, VideoFormat, media.inputModel);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::VideoInfo, media.inputFormat);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::Edid, media.edid);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputMode, media.scanType);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputFormat, media.inputModel);
 
     struct Stream
     {
-        int row;
+        int resolutionRow, codecRow, frameRateRow, qualityRow;
         const QString &resolution, &sameAsInput, &codec, &frameRate, &quality;
     };
     const Stream streams[] = {
-        {MainResolution, media.mainResolution, media.mainSameAsInput, media.mainCodec, media.mainFrameRate,
-         media.mainQuality},
-        {Sub0Resolution, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec, media.sub0FrameRate,
-         media.sub0Quality},
-        {Sub1Resolution, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec, media.sub1FrameRate,
-         media.sub1Quality},
+        {InputVideoRow::MainResolution, InputVideoRow::MainCodec, InputVideoRow::MainFrameRate,
+         InputVideoRow::MainQuality, media.mainResolution, media.mainSameAsInput, media.mainCodec,
+         media.mainFrameRate, media.mainQuality},
+        {InputVideoRow::Sub1Resolution, InputVideoRow::Sub1Codec, InputVideoRow::Sub1FrameRate,
+         InputVideoRow::Sub1Quality, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec,
+         media.sub0FrameRate, media.sub0Quality},
+        {InputVideoRow::Sub2Resolution, InputVideoRow::Sub2Codec, InputVideoRow::Sub2FrameRate,
+         InputVideoRow::Sub2Quality, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec,
+         media.sub1FrameRate, media.sub1Quality},
     };
     for (const Stream &s : streams) {
         // A stream at the input's own size takes its frame rate from the input too.
         if (s.sameAsInput == QLatin1String("0")) {
-            setCurrentValue(VideoPage, s.row, s.resolution);
-            setEditorEnabled(VideoPage, s.row + StreamFrameRate, true);
+            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, s.resolution);
+            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, true);
         } else if (s.sameAsInput == QLatin1String("1")) {
-            setCurrentValue(VideoPage, s.row, tr("与输入分辨率一致"));
-            setEditorEnabled(VideoPage, s.row + StreamFrameRate, false);
+            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, tr("与输入分辨率一致"));
+            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, false);
         }
-        setCurrentValue(VideoPage, s.row + StreamType, s.codec);
-        setCurrentValue(VideoPage, s.row + StreamFrameRate, s.frameRate);
-        setCurrentValue(VideoPage, s.row + StreamQuality, s.quality);
+        setCurrentValue(ParameterRows::VideoPage, s.codecRow, s.codec);
+        setCurrentValue(ParameterRows::VideoPage, s.frameRateRow, s.frameRate);
+        setCurrentValue(ParameterRows::VideoPage, s.qualityRow, s.quality);
     }
 
     // The queried node's own streams: never another row's address.
     const QString ip = queriedAddress().trimmed();
-    setCurrentValue(VideoPage, RtspMain, QStringLiteral("rtsp://") + ip + QStringLiteral("/0"));
-    setCurrentValue(VideoPage, RtspSub, QStringLiteral("rtsp://") + ip + QStringLiteral("/1"));
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspMain, QStringLiteral("rtsp://") + ip + QStringLiteral("/0"));
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspSub, QStringLiteral("rtsp://") + ip + QStringLiteral("/1"));
 }
 
 void InputConfigurationWidget::setInputDeviceMsg(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(NetworkPage, NetLocation, text);
+    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
 }
 
 void InputConfigurationWidget::setInputNodeState(const QString &ip, const QString &state)

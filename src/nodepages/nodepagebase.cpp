@@ -1,5 +1,8 @@
 #include "nodepagebase.h"
 
+#include "parametereditors.h"
+#include "parameterrows.h"
+
 #include "customizevolumeslider.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
@@ -97,21 +100,6 @@ void setNodeState(QTableWidget *table, const QString &ip, const QString &state, 
 
 } // namespace NodePageTable
 
-namespace {
-// The editor of a parameter row: the cell widget of column 2 itself, or the first
-// widget of that type inside it.
-template <typename T>
-T *editorOf(QTableWidget *table, int row)
-{
-    QWidget *cell = table ? table->cellWidget(row, 2) : nullptr;
-    if (!cell)
-        return nullptr;
-    if (T *direct = qobject_cast<T *>(cell))
-        return direct;
-    return cell->findChild<T *>();
-}
-} // namespace
-
 NodePageBase::NodePageBase(const QString &mode, QWidget *parent)
     : QWidget(parent)
 {
@@ -127,6 +115,7 @@ NodePageBase::NodePageBase(const QString &mode, QWidget *parent)
     QAbstractItemModel *model = nodeTable()->model();
     connect(model, &QAbstractItemModel::rowsRemoved, this, &NodePageBase::checkShownNode);
     connect(model, &QAbstractItemModel::modelReset, this, &NodePageBase::checkShownNode);
+    connect(m_pSettingsWidget, &InputOutputSettingsWidget::nodeTableReloaded, this, &NodePageBase::checkShownNode);
 }
 
 NodePageBase::~NodePageBase()
@@ -177,16 +166,8 @@ QString NodePageBase::queriedAddress() const
 
 void NodePageBase::setCurrentValue(int page, int row, const QString &text)
 {
-    InputOutputSetRightTableWidget *table = parameterTable(page);
-    if (!table || row < 0 || row >= table->rowCount())
-        return;
-    if (QTableWidgetItem *item = table->item(row, 1))
-        item->setText(text);
-    else
-        table->setTableItem(row, 1, text, false);
-    const InputOutputSettingsTableWidget *nodes = nodeTable();
-    if (const QTableWidgetItem *first = nodes->item(nodes->currentRow(), 0))
-        m_shownUuid = first->data(Qt::UserRole + 1).toString();
+    m_pSettingsWidget->setCurrentValue(page, row, text);
+    m_shownUuid = m_pSettingsWidget->currentRowUuid();
 }
 
 void NodePageBase::setAddressEditor(int page, int row, const QString &text)
@@ -194,30 +175,27 @@ void NodePageBase::setAddressEditor(int page, int row, const QString &text)
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)
         return;
-    QWidget *cell = parameterTable(page) ? parameterTable(page)->cellWidget(row, 2) : nullptr;
-    if (!cell)
-        return;
-    const QList<QSpinBox *> boxes = cell->findChildren<QSpinBox *>();
+    const QList<QSpinBox *> boxes = ParameterEditors::spinBoxes(parameterTable(page), row);
     for (int i = 0; i < 4 && i < boxes.size(); ++i)
         boxes.at(i)->setValue(parts.at(i).toInt());
 }
 
 void NodePageBase::setLineEditor(int page, int row, const QString &text)
 {
-    if (QLineEdit *edit = editorOf<QLineEdit>(parameterTable(page), row))
+    if (QLineEdit *edit = ParameterEditors::lineEdit(parameterTable(page), row))
         edit->setText(text);
 }
 
 void NodePageBase::setSliderEditor(int page, int row, const QString &text)
 {
-    if (CustomizeVolumeSlider *slider = editorOf<CustomizeVolumeSlider>(parameterTable(page), row))
+    // Not a number: 0.
+    if (CustomizeVolumeSlider *slider = ParameterEditors::slider(parameterTable(page), row))
         slider->slider()->setValue(text.trimmed().toInt());
 }
 
 void NodePageBase::setEditorEnabled(int page, int row, bool enabled)
 {
-    QTableWidget *table = parameterTable(page);
-    if (QWidget *cell = table ? table->cellWidget(row, 2) : nullptr)
+    if (QWidget *cell = ParameterEditors::editorCell(parameterTable(page), row))
         cell->setEnabled(enabled);
 }
 
@@ -237,5 +215,6 @@ void NodePageBase::checkShownNode()
 void NodePageBase::clearParameterPages()
 {
     m_shownUuid.clear();
-    m_pSettingsWidget->clearAllPageValues();
+    for (int page = 0; page < ParameterRows::PageCount; ++page)
+        m_pSettingsWidget->clearPageValues(page);
 }

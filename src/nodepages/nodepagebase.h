@@ -45,8 +45,6 @@ class NodePageBase : public QWidget
 {
     Q_OBJECT
 public:
-    enum Page { NetworkPage = 0, VideoPage = 1, AudioPage = 2, AdvancedPage = 3 };
-
     InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
     InputOutputSettingsTableWidget *nodeTable() const;
     InputOutputSetRightTableWidget *parameterTable(int page) const;

@@ -4,31 +4,14 @@
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
+#include "parametereditors.h"
+#include "parameterrows.h"
 
 #include <QVariant>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMutex>
 #include <QMutexLocker>
-
-namespace {
-enum NetworkRow { NetName = 1, NetIp = 2, NetMask = 3, NetGateway = 4, NetMac = 5, NetLocation = 6 };
-enum VideoRow {
-    MaxDecodeResolution = 1,
-    DecodeChannels = 2,
-    OutputResolution = 3,
-    OutputInterface = 4,
-    ForceOutput = 5,
-    ColourSpace = 6,
-    KvmOsd = 7,
-    TickModule = 8,
-    TickAuto = 9,
-    WallId = 10,
-};
-enum AudioRow { AudioInput = 1, AudioOutput = 2, AudioVolume = 3 };
-constexpr int kBaseMapModeRow = 18;
-constexpr int kColourRows[] = {26, 27, 28, 29};   // brightness, contrast, hue, saturation
-} // namespace
 
 OutputConfigurationWidget *OutputConfigurationWidget::s_instance = nullptr;
 
@@ -115,41 +98,41 @@ void OutputConfigurationWidget::setOutputAddressInfo(const QStringList &net)
 {
     if (!replyForCurrentNode())
         return;
-    const int rows[] = {NetName, NetIp, NetMask, NetGateway, NetMac};
+    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
     for (int i = 0; i < 5; ++i)
-        setCurrentValue(NetworkPage, rows[i], net.value(i));
+        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
     for (int i = 1; i <= 3; ++i)
-        setAddressEditor(NetworkPage, rows[i], net.value(i));
-    setLineEditor(NetworkPage, NetMac, net.value(4));
+        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
+    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
 }
 
 void OutputConfigurationWidget::setOutputDeviceMsg(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(NetworkPage, NetLocation, text);
+    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
 }
 
 void OutputConfigurationWidget::setOutputDecodeInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(VideoPage, MaxDecodeResolution, media.maxDecodeResolution);
-    setCurrentValue(VideoPage, DecodeChannels, media.decodeChannels);
-    setCurrentValue(VideoPage, OutputResolution, media.outputResolution);
-    setCurrentValue(VideoPage, OutputInterface, media.outputInterface);
-    setCurrentValue(VideoPage, ForceOutput, media.forceOutput);
-    setCurrentValue(VideoPage, ColourSpace, media.colourSpace);
-    setCurrentValue(VideoPage, KvmOsd, media.kvmOsd);
-    setCurrentValue(VideoPage, TickModule, media.tickModule);
-    setCurrentValue(VideoPage, TickAuto, media.tickAuto);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MaxDecodeResolution, media.maxDecodeResolution);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::DecodeChannels, media.decodeChannels);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputResolution, media.outputResolution);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputFormat, media.outputInterface);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ForceOutput, media.forceOutput);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ColorSpace, media.colourSpace);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::KvmEnable, media.kvmOsd);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MasterSlave, media.tickModule);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::AutoElection, media.tickAuto);
 }
 
 void OutputConfigurationWidget::setOutputScodeInfo(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(VideoPage, WallId, text);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::WallUuid, text);
 }
 
 void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF media)
@@ -157,9 +140,9 @@ void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF media)
     if (!replyForCurrentNode())
         return;
     // The volume slider stays where the operator left it.
-    setCurrentValue(AudioPage, AudioInput, media.decoderAudioInput);
-    setCurrentValue(AudioPage, AudioOutput, media.decoderAudioOutput);
-    setCurrentValue(AudioPage, AudioVolume, media.decoderVolume);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.decoderAudioInput);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.decoderAudioOutput);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::Volume, media.decoderVolume);
 }
 
 void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF param, int kind)
@@ -168,19 +151,16 @@ void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF param, int
     if (rows.isEmpty() || !replyForCurrentNode())
         return;
     for (const AdvancedRow &row : rows)
-        setCurrentValue(AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
     if (kind == int(OutputAdvancedKind::BaseMap)) {
         // Its index change shows the rows of the chosen mode.
-        QTableWidget *table = parameterTable(AdvancedPage);
-        QWidget *cell = table ? table->cellWidget(kBaseMapModeRow, 2) : nullptr;
-        QComboBox *mode = cell ? qobject_cast<QComboBox *>(cell) : nullptr;
-        if (cell && !mode)
-            mode = cell->findChild<QComboBox *>();
-        if (mode)
+        if (QComboBox *mode = ParameterEditors::comboBox(parameterTable(ParameterRows::AdvancedPage),
+                                                         OutputAdvancedRow::BaseMapMode))
             mode->setCurrentText(param.baseMapMode);
     } else if (kind == int(OutputAdvancedKind::Colour)) {
-        const QString values[] = {param.luma, param.contrast, param.hue, param.saturation};
-        for (int i = 0; i < 4; ++i)
-            setSliderEditor(AdvancedPage, kColourRows[i], values[i]);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Luma, param.luma);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Contrast, param.contrast);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Hue, param.hue);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Saturation, param.saturation);
     }
 }

@@ -198,8 +198,9 @@ void TestInputNodeGroups::filterByGroup()
 void TestInputNodeGroups::selectAllAndInvert()
 {
     addFourRows();
-    const QList<QPushButton *> buttons = page->settingsWidget()->selectionButtons();
-    QCOMPARE(buttons.size(), 2);
+    const QList<QPushButton *> buttons{page->settingsWidget()->barButton(InputOutputSettingsWidget::SelectAllButton),
+                                       page->settingsWidget()->barButton(InputOutputSettingsWidget::InvertSelectButton)};
+    QVERIFY(buttons.at(0) && buttons.at(1));
     table->setRowChecked(3, true);      // another group's tick stays as it is
     table->setRowChecked(1, true);
 
