@@ -202,6 +202,7 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 {
     bActivity = true;
     bReplyReceived = false;
+    m_awaitedReplied = false;
 
     QByteArray datagram = text.toUtf8();
     const int nul = datagram.indexOf('\0');
@@ -242,6 +243,29 @@ bool UdpCommunication::waitForReply()
             return true;
     }
     return false;
+}
+
+bool UdpCommunication::waitForReplyFrom(const QStringList &addresses)
+{
+    QList<quint32> senders;
+    for (const QString &text : addresses) {
+        quint32 address = 0;
+        if (Ipv4Address::parse(text.trimmed(), &address))
+            senders.append(address);
+    }
+    if (senders.isEmpty())
+        return false;
+    // A nested wait (a handler that reboots too) takes the senders over; the outer
+    // one gets its own back afterwards.
+    const QList<quint32> outer = m_awaitedSenders;
+    m_awaitedSenders = senders;
+    bool replied = false;
+    for (int i = 0; i < 20 && !replied; ++i) {
+        FHelper::Sleep(50);
+        replied = m_awaitedReplied;
+    }
+    m_awaitedSenders = outer;
+    return replied;
 }
 
 void UdpCommunication::receivedUdpData()
@@ -286,8 +310,13 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
     qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
              << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
     const QString text = QString::fromUtf8(bytes);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         bReplyReceived = true;
+        bool ok = false;
+        const quint32 from = sender.toIPv4Address(&ok);
+        if (ok && m_awaitedSenders.contains(from))
+            m_awaitedReplied = true;
+    }
     qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);
 }

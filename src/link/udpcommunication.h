@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -39,6 +40,9 @@ public:
     // Waits (handling events) up to 20 x 50 ms for any non-empty datagram since the
     // last send.
     bool waitForReply();
+    // The same wait, but only a non-empty datagram from one of addresses (IPv4
+    // texts) counts: an answer of another node must not pass for the target's.
+    bool waitForReplyFrom(const QStringList &addresses);
     bool isBound() const;
     // Whether datagrams wait to be handled (read by the reader thread, or still in
     // the socket while no reader runs).
@@ -161,6 +165,9 @@ public:
     // Whether the datagram being handled may fill the parameter tables: a query runs
     // and its sender is the queried node.
     bool isQueriedSender() const;
+    // Whether a scene report or scene-name reply naming wallIdText comes from the
+    // current group's wall: that wall's id, sent by one of its bound decoders.
+    bool isCurrentWallSender(const QString &wallIdText, int group) const;
 
 private:
     explicit UdpCommunication(QObject *parent = nullptr);
@@ -178,6 +185,8 @@ private:
     DispatchTrace m_dispatchTrace;
     SendTrace m_sendTrace;
     bool m_pushing = false;
+    QList<quint32> m_awaitedSenders;    // senders waitForReplyFrom counts
+    bool m_awaitedReplied = false;
     bool m_receiving = false;
     DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
     BindState m_bindState = NotBound;

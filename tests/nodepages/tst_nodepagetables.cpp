@@ -1,6 +1,7 @@
 // Node tables of the input and output pages: discovery lines, duplicate addresses,
 // node states, and the tables saved in "config/inputOutput_Config.dat".
 #include "inputconfigurationwidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "nodepagebase.h"
 #include "outputconfigurationwidget.h"
@@ -120,10 +121,10 @@ void TestNodePageTables::duplicateAddresses()
     QVERIFY(!outTable->item(2, 2));
 
     // The marking waits for the event loop: a page gone before it is not touched.
-    auto *page = new InputOutputSettingsWidget(QStringLiteral("inSetting"));
-    page->appendNodeRow({"a", "", "10.0.0.1", "", "", "", ""}, 0, "x1");
-    NodePageTable::scheduleRepeatIpCheck(page->nodeTable());
-    delete page;
+    auto *table = new QTableWidget(1, 3);
+    table->setItem(0, 2, new QTableWidgetItem("10.0.0.1"));
+    NodePageTable::scheduleRepeatIpCheck(table);
+    delete table;
     QTest::qWait(10);
 }
 
@@ -143,16 +144,18 @@ void TestNodePageTables::nodeStates()
 void TestNodePageTables::savedTables_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("survives");
-    QTest::newRow("plain") << "   编码器" << true;
-    QTest::newRow("with ;") << "a;b" << false;
-    QTest::newRow("empty") << "" << true;
+    QTest::addColumn<QString>("stored");
+    // A ";" from the network would cut the row into too many fields: it is stored
+    // as a blank, and the row comes back.
+    QTest::newRow("plain") << "   编码器" << "   编码器";
+    QTest::newRow("with ;") << "a;b" << "a b";
+    QTest::newRow("empty") << "" << "";
 }
 
 void TestNodePageTables::savedTables()
 {
     QFETCH(QString, name);
-    QFETCH(bool, survives);
+    QFETCH(QString, stored);
     in->refreshInputNodeInfo(line(name, "10.0.0.7", "uu-7"));
     inTable->item(0, 0)->setData(Qt::UserRole, 2);
     in->refreshInputNodeInfo(line("second", "10.0.0.8", "uu-8"));
@@ -161,15 +164,13 @@ void TestNodePageTables::savedTables()
     QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
     QCOMPARE(settings.value("InputTable/size").toInt(), 2);
     QCOMPARE(settings.value("InputTable/1/RowData").toString(),
-             QString("%1;;10.0.0.7;在线;;v1;master\n(已同步);uu-7;2").arg(name));
+             QString("%1;;10.0.0.7;在线;;v1;master\n(已同步);uu-7;2").arg(stored));
 
     in->settingsWidget()->readInputConfig();
-    QCOMPARE(inTable->rowCount(), survives ? 2 : 1);
-    if (survives) {
-        QCOMPARE(inTable->item(0, 0)->text(), name);
-        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 2);
-        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uu-7"));
-    }
+    QCOMPARE(inTable->rowCount(), 2);
+    QCOMPARE(inTable->item(0, 0)->text(), stored);
+    QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 2);
+    QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uu-7"));
     QCOMPARE(inTable->item(inTable->rowCount() - 1, 0)->text(), QStringLiteral("second"));
 }
 
