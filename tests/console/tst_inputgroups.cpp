@@ -202,6 +202,8 @@ private:
     // True when the input tree was rebuilt since markTree().
     void markTree();
     bool treeRebuilt() const;
+    // Cards under the input tree's top-level row text; {-2} when there is no such row.
+    QList<int> treeGroup(const QString &text) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeInputNodePage> m_page;
@@ -251,6 +253,17 @@ void TestInputGroups::markTree()
 bool TestInputGroups::treeRebuilt() const
 {
     return m_tree->treeList()->findItems(QStringLiteral("marker"), Qt::MatchExactly).isEmpty();
+}
+
+QList<int> TestInputGroups::treeGroup(const QString &text) const
+{
+    const QList<QTreeWidgetItem *> rows = m_tree->treeList()->findItems(text, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return {-2};
+    QList<int> cards;
+    for (int i = 0; i < rows.first()->childCount(); ++i)
+        cards << rows.first()->child(i)->data(0, Qt::UserRole).toInt();
+    return cards;
 }
 
 // Groups show in [Order] slot order, emptied slots skipped; the last one is shown;
@@ -336,6 +349,8 @@ void TestInputGroups::deleteLeavesSlotEmpty()
     QVERIFY(d->groupList()->currentItem());
     QCOMPARE(m_page->shownGroup(), d->groupList()->currentItem()->text());
     QCOMPARE(d->inputList()->cards(), QList<int>({2, 3, 4}));
+    QCOMPARE(treeGroup(QStringLiteral("B")), QList<int>({-2}));
+    QCOMPARE(treeGroup(QStringLiteral("默认分组")), QList<int>({2, 3, 4}));
 
     answerName(QStringLiteral("New"));
     d->onAddGroup();
@@ -569,6 +584,8 @@ void TestInputGroups::renameSavesMembers()
     QCOMPARE(m_page->chooserNames(), QStringList({"默认分组", "Lobby"}));
     QCOMPARE(m_page->rowGroup(QStringLiteral("uuid-2")), 1);
     QVERIFY(treeRebuilt());
+    QCOMPARE(treeGroup(QStringLiteral("Lobby")), QList<int>({1, 2}));
+    QCOMPARE(treeGroup(QStringLiteral("默认分组")), QList<int>({3, 4}));
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("  保存成功!  "));
 }
 
