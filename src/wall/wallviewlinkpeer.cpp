@@ -90,3 +90,8 @@ QStringList WallViewLinkPeer::getIpList() const
 {
     return MScreenGroupManage::getInstance()->getIpList();
 }
+
+MScreenViewWidget *WallViewLinkPeer::view() const
+{
+    return m_view;
+}

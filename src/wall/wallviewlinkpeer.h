@@ -31,6 +31,10 @@ public:
     bool isGroupPolling(int group) const override;
     QStringList getIpList() const override;
 
+    // The live wall view this peer belongs to (null once it is gone); the wall editor
+    // hands a changed wall to it.
+    MScreenViewWidget *view() const;
+
 private:
     // The view may go away during a nested event loop of the link.
     QPointer<MScreenViewWidget> m_view;
