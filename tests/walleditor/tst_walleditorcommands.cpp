@@ -1,11 +1,13 @@
 // Wall editor commands: "确定" programs the bound decoders in order with its pauses,
 // releases what was unbound and hands the wall to the wall model and the home page;
 // deleting a wall releases its decoders; refused input sends nothing.
+#include "cscreenwidget.h"
 #include "cwindowmapwidget.h"
 #include "fakenode.h"
 #include "messagehooks.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
+#include "mscreenviewwidget.h"
 #include "pagepeers.h"
 #include "scansetup.h"
 #include "screengroupmanagementwidget.h"
@@ -109,6 +111,9 @@ private slots:
     void boundOutputIsNotBoundTwice();
     void unbindTakesOnlyThisWallsOutputs();
     void renameActsOnTheGroup();
+    void liveWallViewFollowsTheWall();
+    void sortingKeepsRowsFoundByUuid();
+    void clicksDuringApplyAreIgnored();
 
 private:
     ScreenGroupManagementWidget *page = nullptr;
@@ -540,6 +545,84 @@ void TestWallEditorCommands::renameActsOnTheGroup()
     QSettings s(kLayout, QSettings::IniFormat);
     QCOMPARE(s.value("OutputGroup2/Name").toString(), QStringLiteral("大厅"));
     QCOMPARE(page->groupComboBox()->itemText(1), QStringLiteral("大厅"));
+}
+
+// The home page's live view: an unbound wall frees the screen (its old node shows
+// no windows), a bound one gives the screen the wall and the wall group address.
+void TestWallEditorCommands::liveWallViewFollowsTheWall()
+{
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    SCREEN_CONF old;
+    old.nIndexScreen = 0;
+    old.nIndexScreenGroup = 1;
+    old.nOutPutIp = QStringLiteral("127.0.0.9");
+    old.nScreenConf.nSpliceUuid = 600050;
+    model->setScreenConf(1, 0, old);
+    model->setSpliceWallConf(1, old.nScreenConf);
+    MScreenViewWidget live;
+    live.screenLayout();
+    QCOMPARE(live.getScreenList().size(), 1);
+
+    addOutputs();
+    newWall(1, 1);
+    SendRecorder sent;
+    button("okBut")->click();
+    QCOMPARE(sent.texts("127.0.0.9"), QStringList{"{SetWindows;600050;}"});
+    SCREEN_CONF shown = live.getScreenList().first()->getScreenConf();
+    QCOMPARE(shown.nOutPutIp, QString());
+    QCOMPARE(shown.nScreenConf.nSpliceUuid, -1);
+
+    bind("127.0.0.3", 0);
+    button("okBut")->click();
+    shown = live.getScreenList().first()->getScreenConf();
+    QCOMPARE(shown.nOutPutIp, QStringLiteral("224.168.1.1"));
+    QCOMPARE(shown.nScreenConf.nSpliceUuid, 600001);
+    QCOMPARE(shown.nScreenConf.bindIpList, QStringList{"127.0.0.3"});
+}
+
+// The first click on "序号" sorts descending, on "名称" ascending; a discovery answer
+// still finds its row after the rows moved.
+void TestWallEditorCommands::sortingKeepsRowsFoundByUuid()
+{
+    page->setOutputNodeRow({"b", "10.0.0.2", "u-b"});
+    page->setOutputNodeRow({"a", "10.0.0.10", "u-a"});
+    page->setOutputNodeRow({"c", "10.0.0.9", "u-c"});
+    QTableWidget *t = page->outputListTable();
+    page->sortTableByCol(0);
+    QCOMPARE(t->item(0, 0)->text(), QStringLiteral("3"));
+    page->sortTableByCol(1);
+    QCOMPARE(t->item(0, 1)->text(), QStringLiteral("a"));
+    page->sortTableByCol(2);
+    QCOMPARE(t->item(2, 2)->text(), QStringLiteral("10.0.0.10"));
+    page->setOutputNodeRow({"b2", "10.0.0.3", "u-b"});
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(t->item(0, 1)->text(), QStringLiteral("b2"));
+    QCOMPARE(t->item(0, 0)->text(), QStringLiteral("1"));
+}
+
+// "确定" pauses between decoders; a tree click or another "确定" arriving meanwhile
+// changes nothing and sends nothing.
+void TestWallEditorCommands::clicksDuringApplyAreIgnored()
+{
+    addOutputs();
+    newWall(1, 2);
+    bind("127.0.0.3", 0);
+    bind("127.0.0.4", 1);
+    bool ran = false;
+    QTimer::singleShot(40, page, [&] {
+        ran = page->isCommandRunning();
+        page->onTreeItemClicked(page->treeWidget()->topLevelItem(3), 0);
+        button("okBut")->click();
+        button("m_deleteScreenGroupBtn")->click();
+    });
+    SendRecorder sent;
+    button("okBut")->click();
+    QVERIFY(ran);
+    QCOMPARE(sent.records.size(), 5);
+    QCOMPARE(page->currentGroup(), 1);
+    QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(page->mapView()->getOpenWindowList().size(), 2);
+    QVERIFY(!page->isCommandRunning());
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestWallEditorCommands)
