@@ -59,10 +59,8 @@ void ScreenGroupManagementWidget::onButClicked()
         getOutputNodeList();
     } else if (name == QLatin1String("newBuiltBut")) {
         qDebug() << "设置";
-        if (!WallForm::isScreenSide(m_pScreenWidthEdit->text()) || !WallForm::isScreenSide(m_pScreenHeightEdit->text())) {
-            notice(tr("单屏图像大小必须为1到16384的整数！"), 1);
+        if (screenSizeRefused())
             return;
-        }
         setSplicingLayout(true);
     } else if (name == QLatin1String("newSingleScreenBut")) {
         qDebug() << "新增屏";
@@ -90,6 +88,14 @@ void ScreenGroupManagementWidget::onButClicked()
 }
 
 // ---- Window commands ------------------------------------------------------------------------
+
+bool ScreenGroupManagementWidget::screenSizeRefused()
+{
+    if (WallForm::isScreenSide(m_pScreenWidthEdit->text()) && WallForm::isScreenSide(m_pScreenHeightEdit->text()))
+        return false;
+    notice(tr("单屏图像大小必须为1到16384的整数！"), 1);
+    return true;
+}
 
 bool ScreenGroupManagementWidget::panelWindow(WINDOW_CONF *record)
 {
@@ -201,6 +207,8 @@ void ScreenGroupManagementWidget::applyWall()
 {
     BusyFlag busy(m_bBusy);
     BusyOverlayGuard overlay(true);
+    if (screenSizeRefused())
+        return;
     // The wall stored must be the wall on the map.
     if (formLayout() != m_laidOut) {
         notice(tr("拼接规模或单屏大小已修改，请先点击“配置”！"), 1);

@@ -130,6 +130,8 @@ private:
     void renameGroup();
     void releaseLiveScreens(int group, int key);
     bool panelWindow(WINDOW_CONF *record);
+    // Refuses (with a notice) single-screen sizes that are not whole numbers 1..16384.
+    bool screenSizeRefused();
 
     // Page state.
     QMap<QString, QString> m_ipWallNameMap;

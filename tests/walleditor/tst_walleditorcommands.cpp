@@ -390,13 +390,20 @@ void TestWallEditorCommands::refusalsSendNothing_data()
     QTest::addColumn<int>("wallId");
     QTest::addColumn<int>("rowsAfterLayout");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("blank name") << QStringLiteral("   ") << 600005 << 0 << QStringLiteral("屏幕名称不能为空！");
+    QTest::addColumn<QString>("screenWidth");
+    QTest::newRow("blank name") << QStringLiteral("   ") << 600005 << 0 << QStringLiteral("屏幕名称不能为空！") << QString();
     QTest::newRow("separator in name") << QStringLiteral("Hall;2") << 600005 << 0
-                                       << QStringLiteral("名称不能包含 ; , # $ 字符！");
+                                       << QStringLiteral("名称不能包含 ; , # $ 字符！") << QString();
     QTest::newRow("identifier of another wall") << QStringLiteral("Hall") << 600002 << 0
-                                                << QStringLiteral("当前uuid已经使用！");
+                                                << QStringLiteral("当前uuid已经使用！") << QString();
+    QTest::newRow("screen width not a number") << QStringLiteral("Hall") << 600005 << 0
+                                               << QStringLiteral("单屏图像大小必须为1到16384的整数！")
+                                               << QStringLiteral("19x0");
     QTest::newRow("map not laid out again") << QStringLiteral("Hall") << 600005 << 2
-                                            << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！");
+                                            << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！") << QString();
+    QTest::newRow("screen width changed") << QStringLiteral("Hall") << 600005 << 0
+                                          << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！")
+                                          << QStringLiteral("1280");
 }
 
 void TestWallEditorCommands::refusalsSendNothing()
@@ -405,6 +412,7 @@ void TestWallEditorCommands::refusalsSendNothing()
     QFETCH(int, wallId);
     QFETCH(int, rowsAfterLayout);
     QFETCH(QString, notice);
+    QFETCH(QString, screenWidth);
     // Group 3 holds a wall with identifier 600002 and no bound output.
     writeGroups({{3, {"3;1;Other;1;1;1920;1080;600002;#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
@@ -415,6 +423,8 @@ void TestWallEditorCommands::refusalsSendNothing()
     spin("uuidSpinBox")->setValue(wallId);
     if (rowsAfterLayout)
         spin("rowSpinBox")->setValue(rowsAfterLayout);
+    if (!screenWidth.isEmpty())
+        edit("screenWidthEdit")->setText(screenWidth);
     const QByteArray before = [] {
         QFile f(kLayout);
         f.open(QIODevice::ReadOnly);
