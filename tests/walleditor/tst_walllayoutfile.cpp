@@ -53,6 +53,7 @@ private slots:
     void missingFileSeedsDefaultGroups();
     void shortRowsStayOutOfTheList();
     void saveWithoutGroupFails();
+    void treeClicks();
 
 private:
     QTemporaryDir m_dir;
@@ -238,6 +239,32 @@ void TestWallLayoutFile::saveWithoutGroupFails()
     QCOMPARE(notices, QStringList{QStringLiteral("未找到输出分组，保存失败！")});
     for (int g = 0; g < 8; ++g)
         QCOMPARE(page->treeWidget()->topLevelItem(g)->childCount(), 0);
+}
+
+// A group row never stays current; a wall entry too short to read changes nothing,
+// and the chooser still loads walls afterwards.
+void TestWallLayoutFile::treeClicks()
+{
+    QList<WallLayoutFile::OutputGroup> list = groups(8);
+    list[0].walls = QStringList{QStringLiteral("1;1;Short;1;2")};
+    list[1].walls = QStringList{QStringLiteral("2;1;Lobby;1;2;1280;720;600003;")};
+    QVERIFY(WallLayoutFile::writeGroups(kLayout, list));
+    ScreenGroupManagementWidget *page = ScreenGroupManagementWidget::getInstance();
+    SplicingScreenTreeWidget *tree = page->treeWidget();
+    QTreeWidgetItem *wall = tree->topLevelItem(1)->child(0);
+    tree->setCurrentItem(wall);
+    tree->setCurrentItem(tree->topLevelItem(3));
+    QCOMPARE(tree->currentItem(), wall);
+
+    auto *name = page->findChild<QLineEdit *>("wallNameEdit");
+    name->setText("typed");
+    page->onTreeItemClicked(tree->topLevelItem(0)->child(0), 0);
+    QCOMPARE(name->text(), QStringLiteral("typed"));
+    page->groupComboBox()->setCurrentIndex(1);
+    QCOMPARE(name->text(), QStringLiteral("Lobby"));
+    QCOMPARE(page->findChild<QLineEdit *>("totalWidthEdit")->text(), QStringLiteral("2560"));
+    page->groupComboBox()->setCurrentIndex(4);
+    QCOMPARE(name->text(), page->groupComboBox()->itemText(4));
 }
 
 QTEST_MAIN(TestWallLayoutFile)
