@@ -22,6 +22,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVector>
+
+#include <functional>
 
 #include <cstdio>
 
@@ -55,7 +58,7 @@ QList<Group> makeFixture(int nodes, int groups, int streams)
     reg->inputCardNumbers.clear();
     QSettings s(QStringLiteral("config/Local_Config.dat"), QSettings::IniFormat);
     s.clear();
-    QList<int> members(groups, 0);
+    QVector<int> members(groups, 0);
     for (int i = 0; i < nodes; ++i) {
         SUB_CARD_CONF conf;
         conf.nIndexCard = nodeCard(i);

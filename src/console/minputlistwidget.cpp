@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
@@ -94,6 +95,8 @@ MInputTreeList::MInputTreeList(QWidget *parent)
     setIconSize(QSize(10, 10));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Every row is one line; without this each layout measures every row's text.
+    setUniformRowHeights(true);
     setDragEnabled(true);
     setAcceptDrops(false);
     connect(this, &QTreeWidget::currentItemChanged, this, &MInputTreeList::onCurSelectItemChanged);
@@ -128,20 +131,26 @@ void MInputTreeList::onSearch(const QString &text)
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *group = topLevelItem(i);
-        group->setHidden(false);
+        hideRow(group, false);
         for (int j = 0; j < group->childCount(); ++j) {
             QTreeWidgetItem *input = group->child(j);
-            const bool match = input->data(0, NameRole).toString().contains(text, Qt::CaseInsensitive);
-            input->setHidden(!match);
+            bool show = input->data(0, NameRole).toString().contains(text, Qt::CaseInsensitive);
             for (int k = 0; k < input->childCount(); ++k) {
                 QTreeWidgetItem *leaf = input->child(k);
                 const bool leafMatch = leaf->data(0, NameRole).toString().contains(text, Qt::CaseInsensitive);
-                leaf->setHidden(!leafMatch);
-                if (leafMatch)
-                    input->setHidden(false);
+                hideRow(leaf, !leafMatch);
+                show = show || leafMatch;
             }
+            hideRow(input, !show);
         }
     }
+}
+
+void MInputTreeList::hideRow(QTreeWidgetItem *item, bool hidden)
+{
+    // Hiding a row lays the view out again even when nothing changes.
+    if (item->isHidden() != hidden)
+        item->setHidden(hidden);
 }
 
 void MInputTreeList::mousePressEvent(QMouseEvent *event)
@@ -278,31 +287,38 @@ void MInputListWidget::refreshTreeList()
     inputFont.setPixelSize(14);
     QFont onlineFont = inputFont;
     onlineFont.setWeight(75);
+    const QBrush onlineBrush(kOnlineColour);
+    const QBrush offlineBrush(kOfflineColour);
 
-    auto addGroupRow = [&](const QString &text, const QString &name) {
-        auto *row = new QTreeWidgetItem(tree, QStringList(text));
+    // Rows are filled before they join the tree and join it group by group: a row
+    // changed inside a shown tree costs a model notification per value.
+    QList<QTreeWidgetItem *> groupRows;
+    QTreeWidgetItem *current = nullptr;
+    auto makeGroupRow = [&](const QString &text, const QString &name) {
+        auto *row = new QTreeWidgetItem(QStringList(text));
         row->setData(0, MInputTreeList::CardRole, -1);
         row->setData(0, MInputTreeList::KindRole, -1);
         row->setData(0, MInputTreeList::NameRole, name);
         row->setFont(0, groupFont);
+        groupRows.append(row);
         return row;
     };
     auto addInputRow = [&](QTreeWidgetItem *group, const QString &text, const QString &toolTip, int card,
                            const QString &name, bool online) {
-        auto *row = new QTreeWidgetItem(group, QStringList(text));
+        auto *row = new QTreeWidgetItem(QStringList(text));
         row->setToolTip(0, toolTip);
         row->setData(0, MInputTreeList::CardRole, card);
         row->setData(0, MInputTreeList::KindRole, 0);
         row->setData(0, MInputTreeList::NameRole, name);
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
         row->setFont(0, online ? onlineFont : inputFont);
-        row->setForeground(0, online ? kOnlineColour : kOfflineColour);
-        if (card == remembered && !tree->currentItem())
-            tree->setCurrentItem(row);
-        return row;
+        row->setForeground(0, online ? onlineBrush : offlineBrush);
+        group->addChild(row);
+        if (card == remembered && !current)
+            current = row;
     };
 
-    QTreeWidgetItem *defaultGroup = addGroupRow(tr("默认分组"), kDefaultGroup);
+    QTreeWidgetItem *defaultGroup = makeGroupRow(tr("默认分组"), kDefaultGroup);
     for (int card : cards) {
         if (grouped.contains(card) || card >= VideoStreamTable::kFirstCard)
             continue;
@@ -312,7 +328,7 @@ void MInputListWidget::refreshTreeList()
     }
 
     for (const InputGroupSection &group : groups) {
-        QTreeWidgetItem *groupRow = addGroupRow(group.name, group.name);
+        QTreeWidgetItem *groupRow = makeGroupRow(group.name, group.name);
         for (const QString &member : group.members) {
             const QStringList fields = member.split(QLatin1Char(','));
             int card = 0;
@@ -335,11 +351,14 @@ void MInputListWidget::refreshTreeList()
             conf.nIndexCard = card;
             registry->setInputCardConf(conf);
         }
-        groupRow->setExpanded(true);
     }
+    tree->addTopLevelItems(groupRows);
+    for (QTreeWidgetItem *row : qAsConst(groupRows))
+        row->setExpanded(true);
+    if (current)
+        tree->setCurrentItem(current);
 
     refreshVideoStreamTreeList();
-
     tree->onSearch(QString());
     tree->expandAll();
 }
@@ -356,7 +375,16 @@ void MInputListWidget::refreshVideoStreamTreeList()
     QFont font = tree->font();
     font.setPixelSize(14);
     font.setWeight(75);
+    const QBrush onlineBrush(kOnlineColour);
     const int remembered = tree->m_nCurCardIndex;
+    // The first top-level row of each text, and the rows each one gains.
+    QHash<QString, QTreeWidgetItem *> groupByName;
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+        groupByName.insert(tree->topLevelItem(i)->text(0), tree->topLevelItem(i));
+    QList<QTreeWidgetItem *> groupsInOrder;
+    QHash<QTreeWidgetItem *, QList<QTreeWidgetItem *>> newRows;
+    QTreeWidgetItem *current = nullptr;
+
     for (const VideoStreamRow &stream : rows) {
         const int card = stream.videoStreamIndex;
         SUB_CARD_CONF conf = registry->getCardConf(card);
@@ -373,25 +401,28 @@ void MInputListWidget::refreshVideoStreamTreeList()
         conf.sync = false;
         registry->setInputCardConf(conf);
 
-        QTreeWidgetItem *group = nullptr;
-        for (int i = 0; i < tree->topLevelItemCount() && !group; ++i) {
-            if (tree->topLevelItem(i)->text(0) == stream.inputGroupName)
-                group = tree->topLevelItem(i);
-        }
+        QTreeWidgetItem *group = groupByName.value(stream.inputGroupName);
         if (!group)
             continue;   // registered, but listed under no group
-        auto *row = new QTreeWidgetItem(group, QStringList(stream.videoStreamName));
+        auto *row = new QTreeWidgetItem(QStringList(stream.videoStreamName));
         row->setToolTip(0, toolTipText(stream.videoStreamName, stream.videoStreamIpAddress, card));
         row->setIcon(0, icon);
         row->setData(0, MInputTreeList::CardRole, card);
         row->setData(0, MInputTreeList::KindRole, 0);
         row->setData(0, MInputTreeList::NameRole, stream.videoStreamName);
         row->setFont(0, font);
-        row->setForeground(0, kOnlineColour);
+        row->setForeground(0, onlineBrush);
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-        if (card == remembered && !tree->currentItem())
-            tree->setCurrentItem(row);
+        if (!newRows.contains(group))
+            groupsInOrder.append(group);
+        newRows[group].append(row);
+        if (card == remembered && !current)
+            current = row;
     }
+    for (QTreeWidgetItem *group : qAsConst(groupsInOrder))
+        group->addChildren(newRows.value(group));
+    if (current && !tree->currentItem())
+        tree->setCurrentItem(current);
 }
 
 void MInputListWidget::onRefreshSignalSource()

@@ -52,6 +52,7 @@ protected:
     QTreeWidgetItem *m_pPressItem = nullptr;
 
 private:
+    static void hideRow(QTreeWidgetItem *item, bool hidden);
     // The pressed row while it still exists; null otherwise.
     QTreeWidgetItem *pressedItem() const;
 

@@ -36,6 +36,7 @@ const QPixmap &backgroundPicture()
 PreviewControlWidget::PreviewControlWidget(QWidget *parent)
     : QWidget(parent)
     , m_strTitle(tr("无信号"))
+    , m_registry(MSubCardManage::getInstance())
 {
     setObjectName(QStringLiteral("PreviewControlWidget"));
     setAcceptDrops(true);
@@ -43,16 +44,17 @@ PreviewControlWidget::PreviewControlWidget(QWidget *parent)
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(this, &PreviewControlWidget::dragSignal, this, &PreviewControlWidget::performDrag);
-    connect(MSubCardManage::getInstance(), &MSubCardManage::refreshPlayState, this,
-            &PreviewControlWidget::refreshVideoVisible);
+    connect(m_registry, &MSubCardManage::refreshPlayState, this, &PreviewControlWidget::refreshVideoVisible);
 }
 
 PreviewControlWidget::~PreviewControlWidget()
 {
-    disconnect(MSubCardManage::getInstance(), &MSubCardManage::refreshPlayState, this,
-               &PreviewControlWidget::refreshVideoVisible);
-    if (PreviewVideoRenderer *r = renderer())
-        MSubCardManage::getInstance()->stopVideoRenderer(r);
+    // The registry may already be gone at exit; a new one must not be made here.
+    if (m_registry) {
+        disconnect(m_registry, &MSubCardManage::refreshPlayState, this, &PreviewControlWidget::refreshVideoVisible);
+        if (PreviewVideoRenderer *r = renderer())
+            m_registry->stopVideoRenderer(r);
+    }
     delete m_pVideoWidget;
     m_pVideoWidget = nullptr;
 }
@@ -188,8 +190,10 @@ void PreviewControlWidget::dropEvent(QDropEvent *event)
         return;
     }
     qDebug() << "PreviewControlWidget::dropEvent---nIndex = " << card;
-    if (card == -1)
-        return;     // a group row of the input tree
+    if (card == -1) {
+        event->ignore();    // a group row of the input tree
+        return;
+    }
     m_nIndexCard = card;
     if (PreviewVideoRenderer *r = renderer()) {
         MSubCardManage *registry = MSubCardManage::getInstance();

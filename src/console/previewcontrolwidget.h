@@ -3,9 +3,11 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class MSubCardManage;
 class QMimeData;
 class PreviewVideoRenderer;
 
@@ -65,6 +67,7 @@ protected:
 private:
     PreviewVideoRenderer *renderer() const;
 
+    QPointer<MSubCardManage> m_registry;
     bool m_bPressed = false;
     QPixmap m_scaledBackground;     // the background at the size last painted
 };
