@@ -243,9 +243,10 @@ void HomePageWidget::switchScreenGroup(int nGroupIndex, bool refreshPlan)
     if (refreshPlan)
         m_pSenceListWidget->requestSceneNames(group);
 
+    QPointer<HomePageWidget> self(this);
     FHelper::Sleep(100);
     // A switch started during the pause has shown its own group already.
-    if (serial != m_nSwitchSerial)
+    if (!self || serial != m_nSwitchSerial)
         return;
 
     m_pScreenViewWidget->switchGroup();

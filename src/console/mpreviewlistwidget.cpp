@@ -88,7 +88,7 @@ void MPreviewListWidget::showPage()
 void MPreviewListWidget::onCurWidgetChecked()
 {
     auto *checked = qobject_cast<PreviewControlWidget *>(sender());
-    if (!checked || !m_previewWidgetList.contains(checked))
+    if (!checked)
         return;
     for (PreviewControlWidget *tile : qAsConst(m_previewWidgetList)) {
         tile->m_bChecked = false;

@@ -79,6 +79,7 @@ private slots:
     void clearScreenAsksFirst_data();
     void clearScreenAsksFirst();
     void previewButtonToggles();
+    void englishButtonSize();
     void wallEditorResize();
     void firstShowSearchesAndSelectsGroupOne();
 
@@ -333,6 +334,19 @@ void TestHomePage::previewButtonToggles()
     QVERIFY(home->previewListWidget()->isHidden());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!home->previewListWidget()->isHidden());
+}
+
+// The English text needs a wider button.
+void TestHomePage::englishButtonSize()
+{
+    FHelper::nLanguage = 1;
+    HomePageWidget::resetInstance();
+    home = HomePageWidget::getInstance();
+    FHelper::nLanguage = 0;
+    QCOMPARE(home->previewButton()->size(), QSize(130, 30));
+    HomePageWidget::resetInstance();
+    home = HomePageWidget::getInstance();
+    QCOMPARE(home->previewButton()->size(), QSize(100, 30));
 }
 
 void TestHomePage::wallEditorResize()

@@ -1,5 +1,6 @@
 // The home page's reading of the stored wall layouts, wall records, node numbering
 // and scene tours ("config/PageScreenModeConfig.dat", "config/SencePoll_Config.dat").
+#include "broadcastingwindow.h"
 #include "homepagewidget.h"
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
@@ -49,6 +50,7 @@ private slots:
     void readsEveryArray();
     void secondReadAfterImport();
     void missingFiles();
+    void tourSettingsRoundTrip();
 
 private:
     QTemporaryDir m_dir;
@@ -195,6 +197,35 @@ void TestHomePageConfig::missingFiles()
     QVERIFY(MScreenGroupManage::getInstance()->getIpList().isEmpty());
     QVERIFY(!QFile::exists("config/PageScreenModeConfig.dat"));   // reading writes nothing
     QVERIFY(!QFile::exists("config/SencePoll_Config.dat"));
+}
+
+// What the polling dialog saves is what the page reads back at the next start.
+void TestHomePageConfig::tourSettingsRoundTrip()
+{
+    MSenceManage *model = MSenceManage::getInstance();
+    for (int g = 1; g <= 8; ++g)
+        model->clearPlanScenes(g);
+    const QList<QStringList> rows = {{"3", "早班", "2", "15", "1"}, {"9", "a#b;c", "0", "0", "1"}, {"128", "夜", "2", "60", "8"}};
+    for (const QStringList &row : rows) {
+        SENCE_CONF scene;
+        scene.id = row.at(0).toInt();
+        scene.strName = row.at(1);
+        scene.CheckStatus = row.at(2).toInt();
+        scene.pollInterval = row.at(3).toInt();
+        scene.nIndexScreenGroup = row.at(4).toInt();
+        model->setPlanScene(scene.nIndexScreenGroup, scene);
+    }
+    BroadcastingWindow::saveSencePollConfig();
+    for (int g = 1; g <= 8; ++g)
+        model->clearPlanScenes(g);
+
+    home->readConfg();
+    QStringList got;
+    for (int g : {1, 8}) {
+        for (const SENCE_CONF &s : model->getPlanScenes(g))
+            got << sceneLine(s);
+    }
+    QCOMPARE(got, (QStringList{"3|早班|2|15|1|预案组1|1", "9|a b c|0|0|1|预案组1|1", "128|夜|2|60|8|预案组1|1"}));
 }
 
 QTEST_MAIN(TestHomePageConfig)

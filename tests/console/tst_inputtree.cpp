@@ -288,8 +288,19 @@ void TestInputTree::streamTableFaults()
     QCOMPARE(cameras.contains(QStringLiteral("Odd")), shown);
     QVERIFY(cameras.contains(QStringLiteral("Good")));
     // Input node 5 keeps its own record.
-    QCOMPARE(MSubCardManage::getInstance()->getCardConf(5).strName, QStringLiteral("Five"));
-    QCOMPARE(MSubCardManage::getInstance()->getCardConf(5).node_ip, QStringLiteral("10.0.0.5"));
+    MSubCardManage *reg = MSubCardManage::getInstance();
+    QCOMPARE(reg->getCardConf(5).strName, QStringLiteral("Five"));
+    QCOMPARE(reg->getCardConf(5).node_ip, QStringLiteral("10.0.0.5"));
+    // The registry's own reading skips the same rows.
+    reg->updateVideoStreamCards();
+    QList<int> streams;
+    for (int n : qAsConst(reg->inputCardNumbers)) {
+        if (n >= 100)
+            streams << n;
+    }
+    const QList<int> expected = shown ? QList<int>{card.toInt(), 130} : QList<int>{130};
+    QCOMPARE(streams.mid(streams.size() - expected.size()), expected);
+    QCOMPARE(streams.contains(120), false);     // the old custom number went
 }
 
 void TestInputTree::missingGroupFile()

@@ -366,6 +366,8 @@ void TestPreviewTiles::tileDrag()
     move(start + QPoint(far, 0));
     move(start + QPoint(far + 4, 0));     // one drag per press
     QCOMPARE(tile->drags.size(), drags ? 1 : 0);
+    // The press checked the tile first.
+    QVERIFY(tile->m_bChecked);
     if (drags) {
         QCOMPARE(tile->drags.first().value(QLatin1String(WallMime::InputListMime)), QByteArray::number(card));
         QCOMPARE(tile->drags.first().value(QLatin1String(WallMime::UserTypeMime)), QByteArray("Preview"));
