@@ -45,6 +45,11 @@ InputOutputSettingsWidget::InputOutputSettingsWidget(QWidget *parent, const QStr
     createWidgets();
     initLayout();
     initConnections();
+    // The page comes up with the nodes of the last run.
+    if (m_bInput)
+        readInputConfig();
+    else
+        readOutputConfig();
 }
 
 InputOutputSettingsWidget::InputOutputSettingsWidget(const QString &mode, QWidget *parent)
