@@ -94,6 +94,16 @@ void TestHomePageBars::renameOutputGroup()
     home->renameOutputGroup("输出分组3", "大厅");
     QCOMPARE(home->outputGroupWidget()->butList.at(2)->text(), QStringLiteral("大厅"));
     home->renameOutputGroup("大厅", "输出分组3");
+
+    // A name no button bears changes nothing.
+    QStringList before;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        before << b->text();
+    home->renameOutputGroup("无此分组", "大厅");
+    QStringList after;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        after << b->text();
+    QCOMPARE(after, before);
 }
 
 void TestHomePageBars::sceneList()
