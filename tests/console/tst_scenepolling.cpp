@@ -8,6 +8,7 @@
 #include "msencemanage.h"
 #include "msubcardmanage.h"
 #include "scenefixture.h"
+#include "scenepollfile.h"
 #include "sendrecorder.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
@@ -236,6 +237,15 @@ void TestScenePolling::setStoresTourAndFile()
     s.setArrayIndex(1);
     QCOMPARE(s.value("SenceData").toString(), QStringLiteral("40#Yard#2#预案组1#1#9#3"));
     s.endArray();
+
+    // What the home page reads at the next start is the tour as set.
+    MSenceManage::resetInstance();
+    ScenePollFile::read(s, *MSenceManage::getInstance());
+    QStringList readBack;
+    for (const SENCE_CONF &c : MSenceManage::getInstance()->getPlanScenes(1))
+        readBack << QStringLiteral("%1:%2:%3:%4").arg(c.id).arg(c.strName).arg(c.pollInterval).arg(c.CheckStatus);
+    QCOMPARE(readBack, (QStringList{"3:Lobby:30:2", "5:Hall:0:0", "6:Gate:30:2", "8:Dock:0:0"}));
+    QCOMPARE(MSenceManage::getInstance()->getPlanScenes(3).size(), 1);
     // Nothing goes to the decoder.
     QCOMPARE(w.tableWidget()->rowCount(), 4);
 }

@@ -78,6 +78,8 @@ void TestScenesXvfb::saveAndCallPhotograph()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The first show selects group 1 (and empties the scene list) 3 s later.
+    QTest::qWait(3500);
     HomePageWidget *home = HomePageWidget::getInstance();
     MScreenViewWidget *wall = home->screenViewWidget();
     MSenceListWidget *list = home->senceListWidget();
