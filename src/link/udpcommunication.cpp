@@ -244,6 +244,23 @@ bool UdpCommunication::waitForReply()
     return false;
 }
 
+bool UdpCommunication::waitForReplyFrom(const QStringList &addresses)
+{
+    ReplyWait wait;
+    for (const QString &a : addresses) {
+        quint32 address = 0;
+        if (Ipv4Address::parse(a.trimmed(), &address) && !wait.senders.contains(address))
+            wait.senders.append(address);
+    }
+    if (wait.senders.isEmpty())
+        return false;
+    m_replyWaits.append(&wait);
+    for (int i = 0; i < 20 && !wait.replied; ++i)
+        FHelper::Sleep(50);
+    m_replyWaits.removeOne(&wait);
+    return wait.replied;
+}
+
 void UdpCommunication::receivedUdpData()
 {
     if (m_receiving)
@@ -286,8 +303,17 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
     qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
              << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
     const QString text = QString::fromUtf8(bytes);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         bReplyReceived = true;
+        bool isIpv4 = false;
+        const quint32 from = sender.toIPv4Address(&isIpv4);
+        if (isIpv4) {
+            for (ReplyWait *wait : qAsConst(m_replyWaits)) {
+                if (wait->senders.contains(from))
+                    wait->replied = true;
+            }
+        }
+    }
     qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);
 }

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -39,6 +40,10 @@ public:
     // Waits (handling events) up to 20 x 50 ms for any non-empty datagram since the
     // last send.
     bool waitForReply();
+    // The same wait, ended only by a non-empty datagram from one of addresses: the
+    // answer of a node just addressed, not any traffic. False at once for a list
+    // without a dotted address.
+    bool waitForReplyFrom(const QStringList &addresses);
     bool isBound() const;
     // Whether datagrams wait to be handled (read by the reader thread, or still in
     // the socket while no reader runs).
@@ -173,6 +178,14 @@ private:
     // notification where no reader can run.
     void startReceiving();
     void handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port);
+
+    // Running waitForReplyFrom calls, innermost last (a wait may run inside another's pause).
+    struct ReplyWait
+    {
+        QList<quint32> senders;
+        bool replied = false;
+    };
+    QList<ReplyWait *> m_replyWaits;
 
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
