@@ -172,6 +172,7 @@ private slots:
     void rowClickQueriesTheNode();
     void rowClickOnOfflineRow();
     void laterRowClickSupersedes();
+    void crossNetworkQueries();
     void crossNetworkSetIsRefused();
     void restoreDefaults_data();
     void restoreDefaults();
@@ -444,6 +445,42 @@ void TestNodeCommandExecutor::laterRowClickSupersedes()
     QVERIFY(rec.texts(ip(2)).size() < 5);
     QCOMPARE(rec.records.last().address, ip(3));
     QCOMPARE(link->queryNodeIp, ip(3));
+}
+
+void TestNodeCommandExecutor::crossNetworkQueries()
+{
+    // Nodes of another segment answer to the wall group: every encoder the query does not
+    // name, only the named decoder.
+    QStringList heard;
+    link->setDispatchTrace([&](const char *handler, const QString &) {
+        const QString h = QLatin1String(handler);
+        if (h == QLatin1String("setVideoInformation") || h == QLatin1String("setNetInformation"))
+            heard << h + QLatin1Char(' ') + link->senderAddress.toString().section(QLatin1Char(':'), -1);
+    });
+    Host host;
+    host.rows = {nodeRow(ip(3), true, false)};
+    host.current = 0;
+    host.page = 1;
+    NodeCommandExecutor executor(&host);
+    SendRecorder rec;
+    FHelper::inputScanMode = Protocol::kScanCrossNetwork;
+    executor.queryNodeRow(0, 0);
+    QCOMPARE(rec.records.size(), 1);
+    QCOMPARE(rec.records.first().address, QStringLiteral("224.168.1.1"));
+    QTRY_COMPARE(heard.size(), 3);
+    QCOMPARE(link->queryNodeIp, ip(3));
+
+    heard.clear();
+    host.side = Side::Output;
+    host.rows = {nodeRow(ip(6), true, false)};
+    host.page = 0;
+    FHelper::outputScanMode = Protocol::kScanCrossNetwork;
+    executor.queryNodeRow(0, 0);
+    QTRY_COMPARE(heard, QStringList{"setNetInformation " + ip(6)});
+    QTest::qWait(100);
+    QCOMPARE(heard.size(), 1);
+    link->setDispatchTrace(nullptr);
+    QCOMPARE(config(5).commands.size(), 0);
 }
 
 void TestNodeCommandExecutor::crossNetworkSetIsRefused()

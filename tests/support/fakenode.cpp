@@ -99,8 +99,9 @@ QList<quint16> FakeNode::unicastPorts(Kind kind)
 
 QList<QPair<QString, quint16>> FakeNode::multicastListeners(Kind kind)
 {
+    // Input nodes also hear the cross-network configuration queries on the wall group.
     if (kind == Input)
-        return {{kDiscoveryGroup, 11}, {kDiscoveryGroup, 3701}};
+        return {{kDiscoveryGroup, 11}, {kDiscoveryGroup, 3701}, {kWallGroup, 12345}};
     return {{kDiscoveryGroup, 3700}, {kWallGroup, 41234}};
 }
 

@@ -200,6 +200,31 @@ bool FakeNodeConfig::apply(const QByteArray &json)
     return true;
 }
 
+bool FakeNodeConfig::answerCrossNetwork(FakeNode &node, const FakeDatagram &d)
+{
+    const quint16 configPort = input ? 12345 : 41234;
+    const QByteArray replyTo = "224.168.1.1@41234";
+    if (d.localPort != configPort || !d.bytes.contains(replyTo))
+        return false;
+    const QJsonObject o = QJsonDocument::fromJson(d.bytes).object();
+    // A query that names nodes is for those alone.
+    const QJsonArray controlled =
+        o.value(QLatin1String("Params")).toObject().value(QLatin1String("controlled")).toArray();
+    if (!controlled.isEmpty() && !controlled.contains(QJsonValue(node.ip())))
+        return true;
+    commands.append({d.localPort, d.bytes});
+    QByteArray reply;
+    if (d.bytes.contains("\"get_net_config\""))
+        reply = netReply();
+    else if (d.bytes.contains("\"get_venc_config\"") && input)
+        reply = vencReply();
+    else if (d.bytes.contains("\"get_software_config\"") && !input)
+        reply = softwareReply();
+    if (reply.isEmpty())
+        return true;
+    return node.sendFrom(configPort, QHostAddress(QStringLiteral("224.168.1.1")), 41234, reply);
+}
+
 std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
 {
     auto config = std::make_shared<FakeNodeConfig>();
@@ -282,7 +307,7 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
         if (d.localPort == 11 || d.localPort == 3700 || d.localPort == 3701)
             return false;
         if (d.destination.isMulticast())
-            return false;
+            return config->answerCrossNetwork(n, d);
         config->commands.append({d.localPort, b});
         if (d.localPort == 16123) {
             if (b == "reply")

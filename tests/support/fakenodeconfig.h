@@ -43,6 +43,9 @@ struct FakeNodeConfig
 
     // Applies a JSON setting command; false when it is not one.
     bool apply(const QByteArray &json);
+    // A query to the wall group naming the reply address "224.168.1.1@41234" (a client
+    // in another network segment): answered to that group and port.
+    bool answerCrossNetwork(FakeNode &node, const FakeDatagram &d);
 };
 
 // Installs the handler on node (started or not) and returns the parameters it serves,
