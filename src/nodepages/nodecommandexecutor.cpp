@@ -335,6 +335,7 @@ void NodeCommandExecutor::selectBaseMapFile()
     if (!m_uploader)
         return;
     m_baseMapPath = m_uploader->selectImageFile();
+    emit uploadStateChanged();
     if (!FHelper::FileExists(m_baseMapPath))
         return;
     m_host->showChosenFile(m_baseMapPath);
@@ -369,6 +370,7 @@ void NodeCommandExecutor::uploadBaseMap()
     m_uploadFinished = false;
     m_uploading = true;
     ++m_uploadId;
+    emit uploadStateChanged();
     // The nodes that get the picture: the uploader serves at most its 100 clients.
     m_uploadTargets = targets.mid(0, BaseMapUploadSetUp::MaxNodes);
 
@@ -403,6 +405,7 @@ void NodeCommandExecutor::finishUpload(int uploadId)
     const QStringList targets = m_uploadTargets;
     qDebug() << "InputOutputSettingsWidget::onCloseWaitingInterfaceDialog---m_nodeIpList = " << targets;
     m_uploadFinished = true;
+    emit uploadStateChanged();
     if (m_busyDialog)
         m_busyDialog->stop();
     UdpCommunication *link = UdpCommunication::getInstance();

@@ -112,6 +112,10 @@ public:
     using ColourChooser = std::function<QColor()>;
     void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
 
+signals:
+    // The chosen picture or the finished flag of the last upload changed.
+    void uploadStateChanged();
+
 public slots:
     void onCloseWaitingInterfaceDialog();
     void onUploadBaseMapFailed();
