@@ -112,4 +112,7 @@ void InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex(const
 void InputConfigurationWidget::setInputTableWidgetGroup(const SUB_CARD_CONF &, int) {}
 void InputConfigurationWidget::delInputTableWidgetGroup(const SUB_CARD_CONF &) {}
 
-void InputConfigurationWidget::scanNodeInformation() {}
+void InputConfigurationWidget::scanNodeInformation()
+{
+    m_pSettingsWidget->scanNodeInformation();
+}

@@ -143,16 +143,18 @@ void TestNodePageTables::nodeStates()
 void TestNodePageTables::savedTables_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("survives");
-    QTest::newRow("plain") << "   编码器" << true;
-    QTest::newRow("with ;") << "a;b" << false;
-    QTest::newRow("empty") << "" << true;
+    QTest::addColumn<QString>("stored");
+    // A ";" from the network would cut the row into too many fields: it is stored
+    // as a blank, and the row comes back.
+    QTest::newRow("plain") << "   编码器" << "   编码器";
+    QTest::newRow("with ;") << "a;b" << "a b";
+    QTest::newRow("empty") << "" << "";
 }
 
 void TestNodePageTables::savedTables()
 {
     QFETCH(QString, name);
-    QFETCH(bool, survives);
+    QFETCH(QString, stored);
     in->refreshInputNodeInfo(line(name, "10.0.0.7", "uu-7"));
     inTable->item(0, 0)->setData(Qt::UserRole, 2);
     in->refreshInputNodeInfo(line("second", "10.0.0.8", "uu-8"));
@@ -161,15 +163,13 @@ void TestNodePageTables::savedTables()
     QSettings settings("config/inputOutput_Config.dat", QSettings::IniFormat);
     QCOMPARE(settings.value("InputTable/size").toInt(), 2);
     QCOMPARE(settings.value("InputTable/1/RowData").toString(),
-             QString("%1;;10.0.0.7;在线;;v1;master\n(已同步);uu-7;2").arg(name));
+             QString("%1;;10.0.0.7;在线;;v1;master\n(已同步);uu-7;2").arg(stored));
 
     in->settingsWidget()->readInputConfig();
-    QCOMPARE(inTable->rowCount(), survives ? 2 : 1);
-    if (survives) {
-        QCOMPARE(inTable->item(0, 0)->text(), name);
-        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 2);
-        QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uu-7"));
-    }
+    QCOMPARE(inTable->rowCount(), 2);
+    QCOMPARE(inTable->item(0, 0)->text(), stored);
+    QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole).toInt(), 2);
+    QCOMPARE(inTable->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uu-7"));
     QCOMPARE(inTable->item(inTable->rowCount() - 1, 0)->text(), QStringLiteral("second"));
 }
 

@@ -97,10 +97,12 @@ bool isContainer(QWidget *w, QWidget *window)
 {
     // Widgets that draw nothing themselves: what shows through them is the window's own
     // background.
-    if (w && w->parentWidget()) {
-        // A scroll area's viewport draws the area's content (the wall canvas).
-        auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
-        if (area && area->viewport() == w)
+    // A scroll area's viewport draws the area's content (the wall canvas), and what
+    // shows through a widget placed inside it (a table's cell widget over the cell's
+    // own text) is that content too.
+    for (QWidget *inner = w; inner && inner->parentWidget(); inner = inner->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(inner->parentWidget());
+        if (area && area->viewport() == inner)
             return false;
     }
     return w == nullptr || w == window || w->metaObject() == &QWidget::staticMetaObject

@@ -1,0 +1,40 @@
+#ifndef SAVEDNODETABLES_H
+#define SAVEDNODETABLES_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The node tables kept across restarts: arrays "InputTable" and "OutputTable" of
+// "config/inputOutput_Config.dat", one "RowData" per row: the cell texts, the uuid
+// and the group, joined by ";".
+namespace SavedNodeTables {
+
+constexpr char kFile[] = "config/inputOutput_Config.dat";
+constexpr char kInputArray[] = "InputTable";
+constexpr char kOutputArray[] = "OutputTable";
+
+struct Row
+{
+    QStringList cells;
+    QString uuid;
+    int group = 0;
+};
+
+// Cells and uuid come from the network (node names, versions): a ";" in them would
+// split the row into too many fields and lose it at the next start, so it is
+// written as a blank.
+QString encodeRow(const Row &row);
+// Every field but the last two is a cell; the second-to-last is the uuid, the last
+// the group (0 when it is not a number). False for a text of fewer than two fields.
+bool decodeRow(const QString &text, Row *row);
+
+// Rewrites the array from rows; the file's other arrays stay. True when written.
+bool write(const QString &arrayName, const QList<Row> &rows);
+// The stored entries of the array, in order; entries without keys are skipped and
+// a missing or unreadable file reads as empty.
+QList<Row> read(const QString &arrayName);
+
+} // namespace SavedNodeTables
+
+#endif // SAVEDNODETABLES_H
