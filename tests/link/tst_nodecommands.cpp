@@ -274,6 +274,11 @@ void TestNodeCommands::sets_data()
         << none
         << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "540", "1", "96", "960"), "pause 100",
                        "current 12345 " + kVencQ};
+    QTest::newRow("video in: same as input chosen, no size ever reported")
+        << in << 1 << with(inputVideoRows(), 9, choice(0, QStringLiteral("与输入分辨率一致"), QString()))
+        << none
+        << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "0", "1", "96", "0"), "pause 100",
+                       "current 12345 " + kVencQ};
     {
         NodeRows rows = with(inputVideoRows(), 3, choice(1, QStringLiteral("I"), QStringLiteral("P")));
         rows[7] = choice(0, QStringLiteral("25"), QStringLiteral("30"));
@@ -469,6 +474,10 @@ void TestNodeCommands::refusals_data()
         rows[11] = choice(0, QStringLiteral("fast"));
         QTest::newRow("a later bad command refuses the whole run") << in << 1 << rows << int(NodeSetPlan::BadValue);
     }
+    QTest::newRow("codec alone while no size was ever reported")
+        << in << 1 << with(with(inputVideoRows(), 5, unticked(choice(2, QStringLiteral("1920x1080"), QString()))), 6,
+                           choice(1, QStringLiteral("H.265")))
+        << int(NodeSetPlan::BadValue);
     QTest::newRow("decoder channels empty") << out << 1
                                             << with(with(outputVideoRows(), 2, cur(QString())), 1,
                                                     choice(0, QStringLiteral("1920x1080")))

@@ -547,6 +547,14 @@ void buildStream(Builder &b, const NodeRows &rows, int first, const char *name, 
     r.apply(res.current.trimmed());
     if (res.ticked && res.yields())
         r.apply(res.modified());
+    // Same as the input: the node takes no size from the command, so a node that never
+    // reported one still gets numbers.
+    if (r.sameAsInput == QLatin1String("1")) {
+        if (r.width.isEmpty())
+            r.width = QStringLiteral("0");
+        if (r.height.isEmpty())
+            r.height = QStringLiteral("0");
+    }
     QString text;
     if (!b.whole("setVenc",
                  QLatin1String(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":")")
