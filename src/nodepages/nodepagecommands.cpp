@@ -134,22 +134,10 @@ NodeRows NodePageCommands::parameterRows(int page) const
 
 void NodePageCommands::clearParameterPages()
 {
-    // The shown page by its own rules (editors too); the others lose the values the
-    // node clicked before reported.
-    const int shown = m_page->currentPage();
-    for (int page = 0; page < ParameterRows::PageCount; ++page) {
-        if (page == shown)
-            continue;
-        InputOutputSetRightTableWidget *table = m_page->parameterTable(page);
-        if (!table)
-            continue;
-        // Row 0 of the network page is a value; on the other pages it names the interface.
-        for (int r = page == ParameterRows::NetworkPage ? 0 : 1; r < table->rowCount(); ++r) {
-            if (!ParameterEditors::currentValue(table, r).isEmpty())
-                ParameterEditors::setCurrentValue(table, r, QString());
-        }
-    }
-    m_page->clearCurrentPageValues();
+    // Every page, by the page's own rules: values the node clicked before reported must
+    // not stay beside the new node's.
+    for (int page = 0; page < ParameterRows::PageCount; ++page)
+        m_page->clearPageValues(page);
 }
 
 QList<NodeTableRow> NodePageCommands::nodeTableRows() const
