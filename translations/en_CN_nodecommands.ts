@@ -4,18 +4,6 @@
 <context>
     <name>NodeCommandExecutor</name>
     <message>
-        <source>设置</source>
-        <translation>Set</translation>
-    </message>
-    <message>
-        <source>提示：确认后，参数将进行修改。</source>
-        <translation>Tip: after confirmation, the parameters will be modified.</translation>
-    </message>
-    <message>
-        <source>当前节点不支持跨网段修改!</source>
-        <translation>The current node does not support cross network segment modification!</translation>
-    </message>
-    <message>
         <source>请选中要修改的节点!</source>
         <translation>Please select the node to be modified!</translation>
     </message>

@@ -142,17 +142,6 @@ bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &d
     return true;
 }
 
-void NodeCommandExecutor::onSetButton()
-{
-    if (!confirm(7, tr("设置"), tr("提示：确认后，参数将进行修改。")))
-        return;
-    if (scanMode() == Protocol::kScanCrossNetwork) {
-        notice(tr("当前节点不支持跨网段修改!"), 1);
-        return;
-    }
-    setParameters();
-}
-
 void NodeCommandExecutor::setParameters()
 {
     if (m_busy) {
@@ -204,9 +193,12 @@ void NodeCommandExecutor::setParameters()
         return;
     }
 
-    // The follow-up queries show what the current node reports now.
+    // The follow-up queries show what the current node reports now, on this side's page.
     if (!current.isEmpty())
-        UdpCommunication::getInstance()->startQuery(current);
+        UdpCommunication::getInstance()->startQuery(current, side);
+    if (page == NodeCommands::AdvancedPage)
+        qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---inOuttputColorTemp.name() = "
+                 << m_host->chosenColour().name();
     for (const NodeStep &step : plan.steps) {
         if (step.kind == NodeStep::Destinations && step.text.contains(QLatin1String("\"setNet\"")))
             qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---发送的网络数据: " << step.text;

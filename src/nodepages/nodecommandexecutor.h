@@ -65,7 +65,8 @@ public:
     virtual void resetColourSliders() = 0;
 };
 
-// Runs the commands of a node settings page: "设置" of each parameter page, the
+// Runs the commands of a node settings page: "设置" of each parameter page (once the
+// page confirmed it and refused it across networks), the
 // queries of a node-row click, restore defaults, and the advanced page's buttons with
 // the base-map upload. Every text comes from NodeCommands; this class chooses the
 // addresses, runs the pauses and writes back.
@@ -81,8 +82,6 @@ public:
     explicit NodeCommandExecutor(NodeCommandHost *host, QObject *parent = nullptr);
     ~NodeCommandExecutor() override;
 
-    // "设置": confirmation, refusal while the side scans across networks, then setParameters().
-    void onSetButton();
     // getRightTableWidgetModifyValue: the series of the parameter page shown.
     void setParameters();
     // setRightTableWidgetCellClickedData: the queries of a node-row click.
@@ -92,7 +91,7 @@ public:
     // The buttons of the advanced page, told apart by object name.
     void onAdvancedButton(QPushButton *button);
 
-    // The uploader the page owns (made here when the page gives none).
+    // The uploader of the base-map picture (the output page sets one).
     BaseMapUploadSetUp *uploader() const;
     void setUploader(BaseMapUploadSetUp *uploader);
     WaitingInterfaceDialog *busyDialog() const;

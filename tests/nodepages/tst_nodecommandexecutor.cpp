@@ -173,7 +173,6 @@ private slots:
     void rowClickOnOfflineRow();
     void laterRowClickSupersedes();
     void crossNetworkQueries();
-    void crossNetworkSetIsRefused();
     void restoreDefaults_data();
     void restoreDefaults();
     void colourAndSliderButtons();
@@ -481,31 +480,6 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     QCOMPARE(heard.size(), 1);
     link->setDispatchTrace(nullptr);
     QCOMPARE(config(5).commands.size(), 0);
-}
-
-void TestNodeCommandExecutor::crossNetworkSetIsRefused()
-{
-    Host host;
-    host.side = Side::Output;
-    host.rows = {nodeRow(ip(5), true, false)};
-    host.current = host.selected = 0;
-    host.pages[0][3] = ticked(NodeRowValue::Spin, QString(), {255, 255, 0, 0});
-    NodeCommandExecutor executor(&host);
-    QStringList asked;
-    executor.setConfirm([&](int mode, const QString &title, const QString &) {
-        asked << QString::number(mode) + title;
-        return true;
-    });
-    MessageCatcher catcher;
-    SendRecorder rec;
-    FHelper::outputScanMode = Protocol::kScanCrossNetwork;
-    executor.onSetButton();
-    QVERIFY(rec.records.isEmpty());
-    QCOMPARE(catcher.lastNoticeText(), QStringLiteral("当前节点不支持跨网段修改!"));
-    FHelper::outputScanMode = Protocol::kScanNormal;
-    executor.onSetButton();
-    QCOMPARE(asked, (QStringList{"7设置", "7设置"}));
-    QVERIFY(rec.texts(ip(5)).first().contains(QLatin1String(R"("mask":"255.255.0.0")")));
 }
 
 void TestNodeCommandExecutor::restoreDefaults_data()
