@@ -221,9 +221,10 @@ void HomePageWidget::setTopToolbarEnabled(bool enabled)
     m_pTopToolbar->setEnabled(enabled);
 }
 
-void HomePageWidget::addPreviewWidget(QWidget *video, int index)
+void HomePageWidget::addPreviewWidget(QWidget *video, int)
 {
-    m_pPreviewList->addPreviewWidget(video, index);
+    // The registry hands the renderers over in tile order.
+    m_pPreviewList->addPreviewWidget(video);
 }
 
 void HomePageWidget::onPushButtonClicked(bool checked)

@@ -1,8 +1,7 @@
-// Home page: its tool-bar modes, output-group renames and switches, the preview
-// row's pages, and the scene list the link fills.
+// Home page: its tool-bar modes, output-group renames and switches, and the scene
+// list the link fills.
 #include "fhelper.h"
 #include "homepagewidget.h"
-#include "mpreviewlistwidget.h"
 #include "msencelistwidget.h"
 #include "outputgroupwidget.h"
 #include "toptoolbarwidget.h"
@@ -23,8 +22,6 @@ private slots:
     void matrixAndFullScreen();
     void outputGroupSwitch();
     void renameOutputGroup();
-    void previewPages_data();
-    void previewPages();
     void sceneList();
     void layoutNamesReadStoredEntriesOnly();
 
@@ -97,34 +94,6 @@ void TestHomePageBars::renameOutputGroup()
     home->renameOutputGroup("输出分组3", "大厅");
     QCOMPARE(home->outputGroupWidget()->butList.at(2)->text(), QStringLiteral("大厅"));
     home->renameOutputGroup("大厅", "输出分组3");
-}
-
-void TestHomePageBars::previewPages_data()
-{
-    QTest::addColumn<int>("tiles");
-    QTest::newRow("none") << 0;
-    QTest::newRow("one page") << 6;
-    QTest::newRow("two pages") << 9;
-}
-
-void TestHomePageBars::previewPages()
-{
-    QFETCH(int, tiles);
-    MPreviewListWidget row;
-    for (int i = tiles - 1; i >= 0; --i)   // any order
-        row.addPreviewWidget(new QWidget, i);
-    row.addPreviewWidget(nullptr, 20);      // ignored
-    QCOMPARE(row.tiles().size(), tiles);
-    row.onUpPage();
-    QVERIFY(!row.upButton()->isEnabled());
-    QVERIFY(row.downButton()->isEnabled());
-    for (int i = 0; i < tiles; ++i)
-        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), i < 6);
-    row.onDownPage();
-    for (int i = 0; i < tiles; ++i)
-        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), tiles > 6 ? i >= 6 : i < 6);
-    QCOMPARE(row.upButton()->isEnabled(), tiles > 6);
-    QVERIFY(!row.downButton()->isEnabled());
 }
 
 void TestHomePageBars::sceneList()

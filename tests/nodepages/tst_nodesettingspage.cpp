@@ -526,6 +526,8 @@ void TestNodeSettingsPage::rebootNoticeOnlyFromTarget()
     answerDialog(true);
     p->barButton(InputOutputSettingsWidget::RebootButton)->click();
     QCOMPARE(target.texts(12345), QList<QByteArray>{"[RESET]"});
+    // Another node's datagram came during the wait; it does not count.
+    QVERIFY(link->bReplyReceived);
     QVERIFY(notices.notices.isEmpty());
 
     targetAnswers = true;
