@@ -90,3 +90,8 @@ QStringList WallViewLinkPeer::getIpList() const
 {
     return MScreenGroupManage::getInstance()->getIpList();
 }
+
+SCREEN_MAP_CONF WallViewLinkPeer::getSpliceWallConf(int group) const
+{
+    return MScreenGroupManage::getInstance()->getGroupSpliceWallConf(group);
+}

@@ -30,6 +30,7 @@ public:
     void setGroupPolling(int group, bool polling) override;
     bool isGroupPolling(int group) const override;
     QStringList getIpList() const override;
+    SCREEN_MAP_CONF getSpliceWallConf(int group) const override;
 
 private:
     // The view may go away during a nested event loop of the link.

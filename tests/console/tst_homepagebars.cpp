@@ -94,6 +94,16 @@ void TestHomePageBars::renameOutputGroup()
     home->renameOutputGroup("输出分组3", "大厅");
     QCOMPARE(home->outputGroupWidget()->butList.at(2)->text(), QStringLiteral("大厅"));
     home->renameOutputGroup("大厅", "输出分组3");
+
+    // A name no button bears changes nothing.
+    QStringList before;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        before << b->text();
+    home->renameOutputGroup("无此分组", "大厅");
+    QStringList after;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        after << b->text();
+    QCOMPARE(after, before);
 }
 
 void TestHomePageBars::sceneList()
@@ -106,14 +116,16 @@ void TestHomePageBars::sceneList()
     home->addSceneItem(4, "晚班");
     QListWidget *list = home->senceListWidget()->listWidget();
     QCOMPARE(list->count(), 2);
-    QVERIFY(list->item(0)->icon().isNull());
-    QVERIFY(!list->item(1)->icon().isNull());
+    // Without a snapshot the tile takes the stock picture (absent here), else its snapshot.
+    QVERIFY(list->item(0)->icon().pixmap(16, 9).isNull());
+    QVERIFY(!list->item(1)->icon().pixmap(16, 9).isNull());
     QCOMPARE(home->selectSceneRow(4), 1);
     QCOMPARE(home->selectSceneRow(9), -1);
     home->setSceneControlsDisabled(true);
-    QVERIFY(!home->senceListWidget()->isEnabled());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(home->senceListWidget()->roundButton()->isEnabled());
     home->setSceneControlsDisabled(false);
-    QVERIFY(home->senceListWidget()->isEnabled());
+    QVERIFY(list->isEnabled());
 }
 
 QTEST_MAIN(TestHomePageBars)
