@@ -224,6 +224,10 @@ void TestNodeCommands::sets_data()
         << in << 0 << with(networkRows(), 1, line(QStringLiteral(" Hall \"B\" "), QStringLiteral("Hall"))) << none
         << QStringList{QStringLiteral(R"(name 12345 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Hall \"B\""}})"),
                        "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
+    QTest::newRow("net: a placeholder in the name is text")
+        << out << 0 << with(networkRows(), 1, line(QStringLiteral("%1 %2"), QStringLiteral("Hall"))) << none
+        << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"%1 %2"}})"),
+                       "pause 50", "current 41234 " + kNetQ, "pause 50"};
     QTest::newRow("net: only the mask, the rest from the current values")
         << in << 0 << with(networkRows(), 3, spin({255, 255, 0, 0}, QStringLiteral("255.255.255.0"))) << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"10.0.0.5","mac":"02:00:00:00:01:05","mask":"255.255.0.0","name":"eth0"}]})"),

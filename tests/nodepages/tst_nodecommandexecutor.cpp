@@ -220,6 +220,8 @@ void TestNodeCommandExecutor::destinations_data()
     QTest::newRow("ticked nodes all offline: the current node")
         << QList<NodeTableRow>{nodeRow("127.0.0.9", false, true), nodeRow(c, true, false)} << 1
         << (QStringList{c + ":12345 " + kOsdX} + tail);
+    QTest::newRow("no current row (table refilled): commands, no queries")
+        << QList<NodeTableRow>{nodeRow(b, true, true)} << -1 << QStringList{b + ":12345 " + kOsdX};
     QTest::newRow("current node offline too: only its queries")
         << QList<NodeTableRow>{nodeRow("127.0.0.9", false, true), nodeRow(c, false, false)} << 1 << tail;
 }
@@ -232,13 +234,15 @@ void TestNodeCommandExecutor::destinations()
     Host host;
     host.rows = rows;
     host.current = current;
-    host.selected = current;
+    host.selected = qMax(current, 0);
     host.page = 3;
     host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {100});
     NodeCommandExecutor executor(&host);
     SendRecorder rec;
     executor.setParameters();
     QCOMPARE(sends(rec), expected);
+    if (current < 0)
+        return;
     QCOMPARE(link->queryNodeIp, ip(4));
     // The nodes took them and answered the queries.
     for (const QString &line : expected) {
