@@ -7,6 +7,7 @@
 #include "parameterrows.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -29,8 +30,6 @@ NodePageCommands::NodePageCommands(InputOutputSettingsWidget *page)
     , m_page(page)
     , m_executor(new NodeCommandExecutor(this, this))
 {
-    if (!page->isInputMode())
-        m_executor->setUploader(new BaseMapUploadSetUp(page));
     connect(m_executor, &NodeCommandExecutor::uploadStateChanged, this, &NodePageCommands::syncUploadState);
 }
 
@@ -60,6 +59,11 @@ void NodePageCommands::queryNode(InputOutputSettingsWidget *, int row, int colum
 
 void NodePageCommands::advancedButtonClicked(InputOutputSettingsWidget *, QPushButton *button)
 {
+    // The uploader holds a hundred transfer sockets: made when the picture buttons are
+    // first used, then kept for the page's life.
+    const QString name = button ? button->objectName() : QString();
+    if (!m_executor->uploader() && (name == QLatin1String("selectFileBut") || name == QLatin1String("uploadFileBut")))
+        m_executor->setUploader(new BaseMapUploadSetUp(m_page));
     m_executor->onAdvancedButton(button);
 }
 
