@@ -95,3 +95,8 @@ SCREEN_MAP_CONF WallViewLinkPeer::getSpliceWallConf(int group) const
 {
     return MScreenGroupManage::getInstance()->getGroupSpliceWallConf(group);
 }
+
+MScreenViewWidget *WallViewLinkPeer::view() const
+{
+    return m_view;
+}
