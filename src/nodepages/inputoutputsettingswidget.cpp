@@ -5,6 +5,7 @@
 #include "inputoutputsettingstablewidget.h"
 #include "msubcardmanage.h"
 #include "nodecommandhandler.h"
+#include "nodepagecommands.h"
 #include "pagepeers.h"
 #include "parametereditors.h"
 #include "savednodetables.h"
@@ -32,7 +33,7 @@ constexpr int kScanButtonPauseMs = 2000;
 
 bool isOnline(const QTableWidgetItem *status)
 {
-    return status && (status->text() == QLatin1String("在线") || status->text() == QLatin1String("On line"));
+    return status && (status->text() == QStringLiteral("在线") || status->text() == QLatin1String("On line"));
 }
 
 } // namespace
@@ -45,6 +46,12 @@ InputOutputSettingsWidget::InputOutputSettingsWidget(QWidget *parent, const QStr
     createWidgets();
     initLayout();
     initConnections();
+    // The page comes up with the nodes of the last run.
+    if (m_bInput)
+        readInputConfig();
+    else
+        readOutputConfig();
+    NodePageCommands::attach(this);
 }
 
 InputOutputSettingsWidget::InputOutputSettingsWidget(const QString &mode, QWidget *parent)
@@ -429,9 +436,17 @@ void InputOutputSettingsWidget::clearPageValues(int page)
     if (!m_bInput)
         return;
     // Only the input side empties its editors: a combo that can be edited loses its
-    // text, a fixed one keeps its choice (no choice has the empty text).
-    for (QComboBox *c : table->findChildren<QComboBox *>())
-        c->setCurrentText(QString());
+    // text, a fixed one keeps its choice (no choice has the empty text). The history
+    // combos would put "1" in place of an empty text, which a send would then take
+    // for a frame rate the operator chose.
+    for (QComboBox *c : table->findChildren<QComboBox *>()) {
+        if (c->isEditable()) {
+            const QSignalBlocker quiet(c);
+            c->setEditText(QString());
+        } else {
+            c->setCurrentText(QString());
+        }
+    }
     if (page != ParameterRows::AdvancedPage)
         return;
     for (int r = 0; r < table->rowCount(); ++r) {

@@ -187,10 +187,17 @@ QWidget *editorCell(const QTableWidget *table, int row)
 QComboBox *comboBox(const QTableWidget *table, int row) { return first<QComboBox>(table, row); }
 QLineEdit *lineEdit(const QTableWidget *table, int row)
 {
-    // A combo box's own line edit is not the row's line edit.
-    if (comboBox(table, row))
+    QWidget *cell = editorCell(table, row);
+    if (!cell)
         return nullptr;
-    return first<QLineEdit>(table, row);
+    // Spin boxes and editable combo boxes carry line edits of their own; those are
+    // not the row's line edit.
+    for (QLineEdit *e : cell->findChildren<QLineEdit *>()) {
+        QWidget *owner = e->parentWidget();
+        if (!qobject_cast<QAbstractSpinBox *>(owner) && !qobject_cast<QComboBox *>(owner))
+            return e;
+    }
+    return nullptr;
 }
 QSpinBox *spinBox(const QTableWidget *table, int row) { return first<QSpinBox>(table, row); }
 QPushButton *button(const QTableWidget *table, int row)
