@@ -1,5 +1,5 @@
 #include "minputgroupdialog.h"
-
+#include "dialogfade.h"
 #include "fhelper.h"
 #include "iniarray.h"
 #include "minputlistwidget.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -578,17 +577,11 @@ void MInputGroupDialog::closeAnimation()
     for (QWidget *w : {static_cast<QWidget *>(m_pGroupList), static_cast<QWidget *>(m_pInputList),
                        static_cast<QWidget *>(m_pMemberList)})
         w->setEnabled(false);
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(500);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    fade->setEasingCurve(QEasingCurve::Linear);
-    connect(fade, &QPropertyAnimation::finished, this, [this] {
+    DialogFade::fadeOut(this, nullptr, 500, [this] {
         if (InputNodePagePeer *page = PagePeers::inputNodePage())
             page->writeNodeTable();
         close();
     });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 InputGroupDialogOpener::InputGroupDialogOpener(MInputListWidget *inputList, QObject *parent)
