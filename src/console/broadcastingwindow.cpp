@@ -235,6 +235,15 @@ void BroadcastingWindow::setMessage(const QString &text)
         m_pMessageLabel->setText(text);
 }
 
+bool BroadcastingWindow::ask(int mode, const QString &title, const QString &message)
+{
+    BroadcastingWindow box;
+    box.setMode(mode, title);
+    box.setMessage(message);
+    box.exec();
+    return box.bAccepted;
+}
+
 void BroadcastingWindow::setTableHeader(int rows, int columns, const QStringList &labels)
 {
     if (!m_pTable || columns == 0 || columns != labels.size())

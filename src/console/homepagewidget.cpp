@@ -496,11 +496,8 @@ void HomePageWidget::clearAllWindows()
 {
     const int group = curGroupIndex;
     QPointer<HomePageWidget> self(this);
-    BroadcastingWindow box;
-    box.setMode(5, tr("清屏"));
-    box.setMessage(tr("确认清除当前分组所有窗口？"));
-    box.exec();
-    if (!self || !box.bAccepted)
+    const bool accepted = BroadcastingWindow::ask(5, tr("清屏"), tr("确认清除当前分组所有窗口？"));
+    if (!self || !accepted)
         return;
     // The question named the group shown when it was asked.
     if (group != curGroupIndex) {

@@ -196,14 +196,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         for (int row = 0; row < list->listWidget()->count(); ++row)
             shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
-            bool accepted = false;
-            {
-                BroadcastingWindow box;
-                box.setMode(7, tr("场景保存"));
-                box.setMessage(tr("确认覆盖已有场景?"));
-                box.exec();
-                accepted = box.bAccepted;
-            }
+            const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!self)
                 return;
             if (!accepted) {
