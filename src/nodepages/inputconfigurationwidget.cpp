@@ -271,14 +271,7 @@ void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF media)
 
 void InputConfigurationWidget::setInputAddressInfo(const QStringList &net)
 {
-    if (!replyForCurrentNode())
-        return;
-    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
-    for (int i = 0; i < 5; ++i)
-        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
-    for (int i = 1; i <= 3; ++i)
-        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
-    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
+    writeAddressInfo(net);
 }
 
 void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)

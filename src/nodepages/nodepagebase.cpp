@@ -218,3 +218,15 @@ void NodePageBase::clearParameterPages()
     for (int page = 0; page < ParameterRows::PageCount; ++page)
         m_pSettingsWidget->clearPageValues(page);
 }
+
+void NodePageBase::writeAddressInfo(const QStringList &net)
+{
+    if (!replyForCurrentNode())
+        return;
+    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
+    for (int i = 0; i < 5; ++i)
+        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
+    for (int i = 1; i <= 3; ++i)
+        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
+    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
+}

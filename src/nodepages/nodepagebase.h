@@ -73,6 +73,8 @@ protected:
     void setLineEditor(int page, int row, const QString &text);
     void setSliderEditor(int page, int row, const QString &text);
     void setEditorEnabled(int page, int row, bool enabled);
+    // The network reply (name, address, mask, gateway, MAC) into the network page.
+    void writeAddressInfo(const QStringList &net);
 
     // Clears the parameter tables when the node they show is no longer the visible
     // current row (hidden by a filter, or its row gone).
