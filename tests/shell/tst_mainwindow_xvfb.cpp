@@ -9,6 +9,7 @@
 #include "mscreenviewwidget.h"
 #include "resources.h"
 #include "startup.h"
+#include "xvfbrerun.h"
 #include "titlebar.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QScreen>
 #include <QtTest>
 
-#include <unistd.h>
 
 namespace {
 bool g_noDisplay = false;
@@ -159,30 +159,7 @@ void TestMainWindowXvfb::snapshotOfTheRealViewport()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariable("VELKORA_UNDER_XVFB") != "1") {
-        const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-        if (!xvfbRun.isEmpty()) {
-            qputenv("VELKORA_UNDER_XVFB", "1");
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            // libxkbcommon-x11 hands strndup a length-bounded buffer without a NUL,
-            // which the strict string checks of the sanitizer build report.
-            QByteArray asan = qgetenv("ASAN_OPTIONS");
-            qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
-            char self[4096] = {};
-            const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-            QList<QByteArray> args = {xvfbRun.toLocal8Bit(), "-a", "-s", "-screen 0 1920x1080x24",
-                                      n > 0 ? QByteArray(self, int(n)) : QByteArray(argv[0])};
-            for (int i = 1; i < argc; ++i)
-                args.append(argv[i]);
-            QVector<char *> raw;
-            for (QByteArray &a : args)
-                raw.append(a.data());
-            raw.append(nullptr);
-            execv(raw.first(), raw.data());
-            perror("execv xvfb-run");
-        }
-        g_noDisplay = true;
-    }
+    g_noDisplay = !rerunUnderXvfb(argc, argv);
     QApplication app(argc, argv);
     TestMainWindowXvfb test;
     return QTest::qExec(&test, argc, argv);
