@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -40,11 +42,26 @@ void setForeground(QTableWidget *table, int row, int column, const QColor &colou
     if (QTableWidgetItem *item = table->item(row, column))
         item->setForeground(colour);
 }
+// Places the cell widgets (tick boxes, USB icons) over their whole cell. The view
+// moves every cell widget each time a row is inserted; the stock delegate lays out
+// the cell's text for each of them, which made a burst of a thousand new rows cost
+// seconds.
+class CellWidgetDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+};
+
 } // namespace
 
 InputOutputSettingsTableWidget::InputOutputSettingsTableWidget(QWidget *parent)
     : QTableWidget(parent)
 {
+    setItemDelegate(new CellWidgetDelegate(this));
     connect(this, &QTableWidget::cellClicked, this, &InputOutputSettingsTableWidget::setWidgetCellClickedData);
 }
 
@@ -74,6 +91,9 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
         for (int c : {0, 1, 2, 3, 4, 6})
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         horizontalHeader()->setSectionResizeMode(5, QHeaderView::ResizeToContents);
+        // The version column fits the rows in view: measuring every row at each
+        // inserted row made filling a large table cost its square.
+        horizontalHeader()->setResizeContentsPrecision(0);
         horizontalHeader()->setSectionResizeMode(7, QHeaderView::Fixed);
     }
 
@@ -164,7 +184,15 @@ void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int
     for (int i = 0; i < 7; ++i)
         addTableItem(row, i, texts.at(i), group, uuid);
     addUsbCellWidget(row, 7, usbKind);
-    scrollToTop();
+    // Scrolling lays out the whole view and moves every cell widget: once per turn of
+    // the event loop, not once per row of a burst or a saved table.
+    if (!m_bScrollQueued) {
+        m_bScrollQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bScrollQueued = false;
+            scrollToTop();
+        });
+    }
 }
 
 void InputOutputSettingsTableWidget::refreshInputNodeStatus()
@@ -224,6 +252,11 @@ bool InputOutputSettingsTableWidget::isRowChecked(int row) const
 void InputOutputSettingsTableWidget::setRowChecked(int row, bool on)
 {
     TableRowTick::setChecked(this, row, on);
+}
+
+void InputOutputSettingsTableWidget::rowsInserted(const QModelIndex &, int, int)
+{
+    scheduleDelayedItemsLayout();
 }
 
 void InputOutputSettingsTableWidget::setWidgetCellClickedData(int row, int cloumn)
