@@ -6,6 +6,7 @@
 #include "preview/previewlistpeer.h"
 #include "wallhost.h"
 
+#include <QString>
 #include <QWidget>
 
 class MLeftWidget;
@@ -13,6 +14,7 @@ class MPreviewListWidget;
 class MScreenViewWidget;
 class MSenceListWidget;
 class OutputGroupWidget;
+class QPushButton;
 class TopToolbarWidget;
 
 // The operator console (page 0 of the page host): the live wall view of the current
@@ -28,25 +30,35 @@ public:
     static void resetInstance();
     ~HomePageWidget() override;
 
-    // Output group 1..34 shown; a number outside keeps the current one. Pauses
-    // 100 ms handling events, then the wall view shows the group.
-    void switchScreenGroup(int group);
-    // The same, with the output-group bar's button of that group checked.
-    void switchOutputGroup(int group);
+    // Reads the wall layouts, wall records, input numbering, output address map and
+    // hidden output nodes of "config/PageScreenModeConfig.dat" and the scene tour
+    // settings of "config/SencePoll_Config.dat" into the models. Writes nothing.
+    void readConfg();
+    // Selects the layout button of the current group's split-window layout (the
+    // first button whose layout text matches, else "布局一") and clicks it.
+    void switchSplitWindowMode();
+    // Rebuilds the default screens of the current group as a rows x cols grid.
+    void setScreenGrid(int rows, int cols);
     // Shows the current output group once more.
     void refreshOutputGroup() override;
-    // Reads "config/PageScreenModeConfig.dat" into the wall model and the node registry.
-    void readConfg();
     // The output-group button showing oldText shows newText.
     void renameOutputGroup(const QString &oldText, const QString &newText) override;
+    // The wall editor resized group's wall: the shown group is rebuilt at once; every
+    // group keeps the size as the layout of its current screen-mode key.
     void setGroupWallSize(int group, int rows, int cols) override;
 
-    MScreenViewWidget *screenViewWidget() const { return m_pScreenView; }
-    TopToolbarWidget *topToolbarWidget() const { return m_pTopToolbar; }
-    OutputGroupWidget *outputGroupWidget() const { return m_pOutputGroup; }
+    MScreenViewWidget *screenViewWidget() const { return m_pScreenViewWidget; }
+    TopToolbarWidget *topToolbarWidget() const { return m_pTopToolbarWidget; }
+    OutputGroupWidget *outputGroupWidget() const { return m_pOutputGroupWidget; }
     MLeftWidget *leftWidget() const { return m_pLeftWidget; }
-    MPreviewListWidget *previewListWidget() const { return m_pPreviewList; }
-    MSenceListWidget *senceListWidget() const { return m_pSenceList; }
+    MPreviewListWidget *previewListWidget() const { return m_pPreviewListWidget; }
+    MSenceListWidget *senceListWidget() const { return m_pSenceListWidget; }
+    QPushButton *previewButton() const { return m_pPreviewButton; }
+    QWidget *middleWidget() const { return m_pMiddleWidget; }
+    // Split-window layout kept while matrix mode forces "1x1"; empty before.
+    QString savedSplitWindowMode() const { return m_splitWindowMode; }
+    // Whether the first-show search has run.
+    bool isStarted() const { return m_bShown; }
 
     // Number (1..34) of the output group the page shows; 1 at start.
     int curGroupIndex = 1;
@@ -60,6 +72,7 @@ public:
     int selectSceneRow(int id) override;
     void setSceneControlsDisabled(bool disabled) override;
     void setTopToolbarEnabled(bool enabled) override;
+    void sceneNamesReceived(int group) override;
 
     // PreviewListPeer
     void addPreviewWidget(QWidget *video, int index) override;
@@ -68,26 +81,58 @@ public:
     WallHost *wallHost() const { return m_pWallHost; }
 
 public slots:
-    void onPushButtonClicked(bool checked);
+    // Shows group nGroupIndex (1..34; any other number keeps the current group):
+    // default screens from its layout, its layout button, with refreshPlan its scene
+    // names; then, after a 100 ms pause handling events, the wall view shows it and
+    // asks its devices for their windows. Tool bar and canvas stay off while the
+    // devices poll the group's scenes.
+    void switchScreenGroup(int nGroupIndex, bool refreshPlan);
+    void switchScreenGroup(int nGroupIndex);
+    void switchScreenGroup();
+    // A click of the output-group bar.
+    void switchOutputGroup(int curOutputGroup);
+    void onPreviewButtonClicked();
+    // The nine tool-bar actions, told apart by the sender's place in the bar.
+    void onPushButtonClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     explicit HomePageWidget(QWidget *parent = nullptr);
-    // First-show discovery: input search, then the output nodes on port 3700.
+    void initUi();
+    void initLayout();
+    void initConnect();
+    // First-show search: input nodes through the input list, output nodes on port 3700.
     void firstShowSearch();
+    void onInitialGroupTimeout();
+    void setMatrixMode(bool on);
+    void switchAllOutputs();
+    void clearAllWindows();
+    void repaintScreens();
 
     static HomePageWidget *s_instance;
 
-    MScreenViewWidget *m_pScreenView = nullptr;
-    TopToolbarWidget *m_pTopToolbar = nullptr;
-    OutputGroupWidget *m_pOutputGroup = nullptr;
-    MLeftWidget *m_pLeftWidget = nullptr;
-    MPreviewListWidget *m_pPreviewList = nullptr;
-    MSenceListWidget *m_pSenceList = nullptr;
-    WallHost *m_pWallHost = nullptr;
+    QString m_splitWindowMode;
+    // Group and screen-mode key whose layout matrix mode forced to "1x1": the saved
+    // text goes back there even when matrix mode ends in another group.
+    int m_nSplitModeGroup = -1;
+    int m_nSplitModeKey = -1;
     bool m_bShown = false;
+    // Counts group switches, so a switch finishing its pause after a newer one
+    // started leaves the wall view to the newer one.
+    int m_nSwitchSerial = 0;
+    bool m_bSwitchingAll = false;
+
+    QWidget *m_pMiddleWidget = nullptr;
+    MScreenViewWidget *m_pScreenViewWidget = nullptr;
+    MSenceListWidget *m_pSenceListWidget = nullptr;
+    MLeftWidget *m_pLeftWidget = nullptr;
+    TopToolbarWidget *m_pTopToolbarWidget = nullptr;
+    OutputGroupWidget *m_pOutputGroupWidget = nullptr;
+    MPreviewListWidget *m_pPreviewListWidget = nullptr;
+    QPushButton *m_pPreviewButton = nullptr;
+    WallHost *m_pWallHost = nullptr;
 };
 
 #endif // HOMEPAGEWIDGET_H

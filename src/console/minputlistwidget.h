@@ -1,45 +1,101 @@
 #ifndef MINPUTLISTWIDGET_H
 #define MINPUTLISTWIDGET_H
 
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QTreeWidget>
 #include <QWidget>
 
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 
-// The input tree of the home page: groups with their inputs; column 0 of an input
-// row carries the input number (Qt::UserRole) and the row kind (Qt::UserRole + 1).
+// The input tree of the home page: one top-level row per input group ("默认分组"
+// first), the inputs under them. Column 0 carries the card number (CardRole, -1 on a
+// group row), the input kind (KindRole) and the name the search compares (NameRole).
+// Inputs are dragged out as their card number; the tree takes no drops.
 class MInputTreeList : public QTreeWidget
 {
     Q_OBJECT
 public:
+    static constexpr int CardRole = Qt::UserRole;
+    static constexpr int KindRole = Qt::UserRole + 1;
+    static constexpr int NameRole = Qt::UserRole + 2;
+
     explicit MInputTreeList(QWidget *parent = nullptr);
 
-    // Input number of the current row; -1 for none or a group row.
-    int currentInputIndex() const;
-    int currentInputKind() const;
+    // Empties the tree and forgets the pressed row with it.
+    void clear();
+
+    // The selected input: kept when its row disappears in a rebuild, -1 when none
+    // (or after a group row was dragged).
+    int currentInputIndex() const { return m_nCurCardIndex; }
+    int currentInputKind() const { return m_nCurCardType; }
+
+    int m_nCurCardIndex = -1;
+    int m_nCurCardType = 0;
+
+public slots:
+    void onCurSelectItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    // Hides every input row whose name does not contain text (any case); group rows stay.
+    void onSearch(const QString &text);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The drop step of a drag: runs it and returns how it ended. Tests stand in here,
+    // as a drag cannot run without a display.
+    virtual Qt::DropAction execDrag(QMimeData *mime);
+
+    QPoint m_pressPos;
+    QTreeWidgetItem *m_pPressItem = nullptr;
+
+private:
+    static void hideRow(QTreeWidgetItem *item, bool hidden);
+    // The pressed row while it still exists; null otherwise.
+    QTreeWidgetItem *pressedItem() const;
+
+    QPersistentModelIndex m_pressIndex;
 };
 
-// The home page's input list: find field, refresh button and the input tree.
+// The home page's input list: search row, input tree and the refresh button that
+// searches the network for input nodes again.
 class MInputListWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit MInputListWidget(QWidget *parent = nullptr);
 
-    // Rebuilds the tree from the registry's input nodes (numbers below 100).
-    void refreshTreeList();
-    MInputTreeList *treeList() const { return m_pTree; }
+    MInputTreeList *treeList() const { return m_pInputTreeList; }
+    QLineEdit *findEdit() const { return m_pFindEdit; }
+    QPushButton *findButton() const { return m_pFindBtn; }
+    QPushButton *refreshButton() const { return m_pRefreshBut; }
 
 public slots:
-    // Searches the input nodes again; the tree is rebuilt 1000 ms and the previews
-    // refreshed 1500 ms later.
+    void onFindClick();
+    void onTextChanged(const QString &text);
+    // Rebuilds the tree: the input nodes by input group of "config/Local_Config.dat",
+    // the rest under "默认分组", then the custom streams under their groups.
+    void refreshTreeList();
+    void refreshVideoStreamTreeList();
+    // Searches the network for input nodes again; the tree is rebuilt 1000 ms and the
+    // previews restarted 1500 ms later.
     void onRefreshSignalSource();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void onRefreshButtonClicked();
+    void onRefreshButtonTimeout();
+    void onRefreshTreeTimeout();
+    void onRefreshPreviewTimeout();
+
     QLineEdit *m_pFindEdit = nullptr;
-    QPushButton *m_pRefreshBtn = nullptr;
-    MInputTreeList *m_pTree = nullptr;
+    QPushButton *m_pFindBtn = nullptr;
+    MInputTreeList *m_pInputTreeList = nullptr;
+    QPushButton *m_pRefreshBut = nullptr;
 };
 
 #endif // MINPUTLISTWIDGET_H

@@ -1,80 +1,99 @@
 #include "mpreviewlistwidget.h"
 
-#include <QVariant>
-#include <QFrame>
+#include "previewcontrolwidget.h"
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVariant>
 #include <QVBoxLayout>
 
 MPreviewListWidget::MPreviewListWidget(QWidget *parent)
     : QWidget(parent)
 {
-    m_pUpBtn = new QPushButton("<", this);
-    m_pDownBtn = new QPushButton(">", this);
-    for (QPushButton *button : {m_pUpBtn, m_pDownBtn}) {
-        button->setFixedSize(30, 120);
-        button->setProperty("Type", QStringLiteral("pageTurning"));
-    }
-    auto *tiles = new QWidget(this);
-    m_pTileLayout = new QHBoxLayout(tiles);
-    m_pTileLayout->setSpacing(6);
-    m_pTileLayout->setContentsMargins(0, 0, 0, 0);
-    m_pTileLayout->addStretch();
+    setObjectName(QStringLiteral("MPreviewListWidget"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(4);
+    m_pPreviewLabel = new QLabel(tr("信号预览"), this);
+    m_pPreviewLabel->setObjectName(QStringLiteral("PreviewLabel"));
+    m_pPreviewLabel->setFixedHeight(20);
+
+    m_pTileRow = new QWidget(this);
+    m_pTileRow->setObjectName(QStringLiteral("m_previewList"));
+    m_pTileLayout = new QHBoxLayout(m_pTileRow);
+    m_pTileLayout->setSpacing(10);
+    m_pTileLayout->setContentsMargins(3, 3, 3, 3);
+
+    m_pUpBtn = new QPushButton(this);
+    m_pUpBtn->setObjectName(QStringLiteral("m_upBtn"));
+    m_pDownBtn = new QPushButton(this);
+    m_pDownBtn->setObjectName(QStringLiteral("m_downBtn"));
+    for (QPushButton *button : {m_pUpBtn, m_pDownBtn}) {
+        button->setProperty("Type", QStringLiteral("pageTurning"));
+        button->setFixedSize(48, 50);
+    }
+
+    auto *labelRow = new QHBoxLayout;
+    labelRow->addSpacing(10);
+    labelRow->addWidget(m_pPreviewLabel);
+    auto *tileRow = new QHBoxLayout;
+    tileRow->setSpacing(6);
+    tileRow->setContentsMargins(10, 0, 10, 0);
+    tileRow->addWidget(m_pUpBtn);
+    tileRow->addWidget(m_pTileRow, 1);
+    tileRow->addWidget(m_pDownBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pUpBtn);
-    layout->addWidget(tiles, 1);
-    layout->addWidget(m_pDownBtn);
-    setFixedHeight(130);
+    layout->addLayout(labelRow);
+    layout->addLayout(tileRow);
 
     connect(m_pUpBtn, &QPushButton::clicked, this, &MPreviewListWidget::onUpPage);
     connect(m_pDownBtn, &QPushButton::clicked, this, &MPreviewListWidget::onDownPage);
 }
 
-void MPreviewListWidget::addPreviewWidget(QWidget *video, int index)
+void MPreviewListWidget::addPreviewWidget(QWidget *videoWidget)
 {
-    if (!video || index < 0)
-        return;
-    while (m_tiles.size() <= index) {
-        auto *tile = new QFrame(this);
-        tile->setFixedSize(200, 120);
-        tile->setProperty("Type", QStringLiteral("PreviewTile"));
-        auto *tileLayout = new QVBoxLayout(tile);
-        tileLayout->setContentsMargins(1, 1, 1, 1);
-        m_pTileLayout->insertWidget(m_tiles.size(), tile);
-        m_tiles.append(tile);
-        tile->setVisible(m_tiles.size() - 1 >= m_nPage * TilesPerPage
-                         && m_tiles.size() - 1 < (m_nPage + 1) * TilesPerPage);
-    }
-    QWidget *tile = m_tiles.at(index);
-    video->setParent(tile);
-    tile->layout()->addWidget(video);
-    video->show();
+    auto *tile = new PreviewControlWidget(this);
+    tile->setVideoWidget(videoWidget);
+    connect(tile, &PreviewControlWidget::curWidgetChecked, this, &MPreviewListWidget::onCurWidgetChecked);
+    m_previewWidgetList.append(tile);
+    m_pTileLayout->addWidget(tile);
 }
 
-int MPreviewListWidget::onUpPage()
+void MPreviewListWidget::onUpPage()
 {
-    showPage(0);
+    m_nCurPage = 0;
     m_pUpBtn->setEnabled(false);
     m_pDownBtn->setEnabled(true);
-    return 0;
+    showPage();
 }
 
-int MPreviewListWidget::onDownPage()
+void MPreviewListWidget::onDownPage()
 {
-    const int pages = (m_tiles.size() + TilesPerPage - 1) / TilesPerPage;
-    if (m_nPage + 1 < pages)
-        showPage(m_nPage + 1);
-    m_pUpBtn->setEnabled(m_nPage > 0);
-    m_pDownBtn->setEnabled(m_nPage + 1 < pages);
-    return m_nPage;
+    m_nCurPage = 1;
+    m_pUpBtn->setEnabled(true);
+    m_pDownBtn->setEnabled(false);
+    showPage();
 }
 
-void MPreviewListWidget::showPage(int page)
+void MPreviewListWidget::showPage()
 {
-    m_nPage = page;
-    for (int i = 0; i < m_tiles.size(); ++i)
-        m_tiles.at(i)->setVisible(i >= page * TilesPerPage && i < (page + 1) * TilesPerPage);
+    for (int i = 0; i < m_previewWidgetList.size(); ++i) {
+        const bool firstPage = i < TilesPerPage;
+        m_previewWidgetList.at(i)->setVisible(m_nCurPage == 0 ? firstPage : !firstPage);
+    }
+}
+
+void MPreviewListWidget::onCurWidgetChecked()
+{
+    auto *checked = qobject_cast<PreviewControlWidget *>(sender());
+    if (!checked)
+        return;
+    for (PreviewControlWidget *tile : qAsConst(m_previewWidgetList)) {
+        tile->m_bChecked = false;
+        tile->update();
+    }
+    checked->m_bChecked = true;
+    checked->update();
 }

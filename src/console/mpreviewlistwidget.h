@@ -1,13 +1,17 @@
 #ifndef MPREVIEWLISTWIDGET_H
 #define MPREVIEWLISTWIDGET_H
 
+#include "previewcontrolwidget.h"
+
 #include <QList>
 #include <QWidget>
 
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 
-// The home page's row of input preview tiles, six to a page.
+// The home page's strip of input preview tiles: twelve tiles, six to a page, made
+// one per tile renderer the node registry hands over once its players run.
 class MPreviewListWidget : public QWidget
 {
     Q_OBJECT
@@ -16,25 +20,34 @@ public:
 
     explicit MPreviewListWidget(QWidget *parent = nullptr);
 
-    // Puts a renderer's widget into tile index (made when missing) and shows it.
-    void addPreviewWidget(QWidget *video, int index);
-    QList<QWidget *> tiles() const { return m_tiles; }
+    // A new tile around the renderer's widget, after the tiles there are.
+    void addPreviewWidget(QWidget *videoWidget);
+
+    QList<PreviewControlWidget *> tiles() const { return m_previewWidgetList; }
+    int currentPage() const { return m_nCurPage; }
+    QLabel *previewLabel() const { return m_pPreviewLabel; }
     QPushButton *upButton() const { return m_pUpBtn; }
     QPushButton *downButton() const { return m_pDownBtn; }
 
+    QLabel *m_pPreviewLabel = nullptr;
+
 public slots:
-    // First page: tiles 0 to 5 shown, the others hidden; page-up off, page-down on.
-    int onUpPage();
-    int onDownPage();
+    // Page 0: tiles 0 to 5.
+    void onUpPage();
+    // Page 1: tiles 6 to 11.
+    void onDownPage();
+    // The sending tile becomes the only checked one.
+    void onCurWidgetChecked();
 
 private:
-    void showPage(int page);
+    void showPage();
 
+    QWidget *m_pTileRow = nullptr;
     QHBoxLayout *m_pTileLayout = nullptr;
     QPushButton *m_pUpBtn = nullptr;
     QPushButton *m_pDownBtn = nullptr;
-    QList<QWidget *> m_tiles;
-    int m_nPage = 0;
+    QList<PreviewControlWidget *> m_previewWidgetList;
+    int m_nCurPage = 1;
 };
 
 #endif // MPREVIEWLISTWIDGET_H

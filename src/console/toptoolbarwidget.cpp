@@ -26,8 +26,6 @@ TopToolbarWidget::TopToolbarWidget(QWidget *parent)
         button->setProperty("Type", QStringLiteral("TopToolbarWidgetBut"));
         if (i >= MatrixMode && i <= Layout4)
             button->setCheckable(true);
-        if (i == MatrixMode || i == FullScreen)
-            button->setAutoRepeat(true);
         if (i >= Layout1 && i <= Layout4)
             button->setAutoExclusive(true);
         layout->addWidget(button);

@@ -36,6 +36,8 @@ public:
     virtual void setSceneControlsDisabled(bool disabled) = 0;
     // The home page's top tool bar.
     virtual void setTopToolbarEnabled(bool enabled) = 0;
+    // Scene list: a scene-name reply of group's wall was read (also one naming no scene).
+    virtual void sceneNamesReceived(int group) { Q_UNUSED(group) }
 };
 
 // The wall configuration editor.
@@ -109,6 +111,13 @@ public:
     virtual bool isGroupPolling(int group) const = 0;
     // Wall model: the decoder addresses the configured walls use.
     virtual QStringList getIpList() const = 0;
+    // Wall model: group's wall record (wall id, bound decoders); a peer without walls
+    // answers the default record, whose wall no report names.
+    virtual SCREEN_MAP_CONF getSpliceWallConf(int group) const
+    {
+        Q_UNUSED(group)
+        return SCREEN_MAP_CONF();
+    }
 };
 
 // Where the higher layers register their peer at construction (and withdraw it at

@@ -6,6 +6,7 @@
 #include "iniarray.h"
 #include "ipv4address.h"
 #include "streamplan.h"
+#include "videostreamtable.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,9 +15,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 const QString kInputModel = QStringLiteral("input");
@@ -290,13 +288,9 @@ void MSubCardManage::updateVideoStreamCards()
     inputCardNumbers.erase(std::remove_if(inputCardNumbers.begin(), inputCardNumbers.end(),
                                           [](int n) { return n >= 100 && n <= 200; }),
                            inputCardNumbers.end());
-    QSqlQuery query(QSqlDatabase::database());
-    if (!query.exec(QStringLiteral("select * from VideoStream"))) {
-        qWarning() << "MSubCardManage::updateVideoStreamCards---" << query.lastError().text();
-        return;
-    }
-    while (query.next())
-        inputCardNumbers.append(query.value(6).toInt());
+    const QList<VideoStreamRow> rows = VideoStreamTable::readRows();
+    for (const VideoStreamRow &row : rows)
+        inputCardNumbers.append(row.videoStreamIndex);
 }
 
 bool MSubCardManage::saveInputSourceMap()

@@ -31,6 +31,28 @@ bool UdpCommunication::isQueriedSender() const
     return Ipv4Address::parse(sender, &a) && Ipv4Address::parse(queryNodeIp, &b) && a == b;
 }
 
+bool UdpCommunication::isCurrentWallSender(const QString &wallIdText, int group) const
+{
+    LinkWallPeer *wallPeer = LinkPeers::wall();
+    if (!wallPeer)
+        return false;
+    const SCREEN_MAP_CONF wall = wallPeer->getSpliceWallConf(group);
+    bool ok = false;
+    const int wallId = wallIdText.trimmed().toInt(&ok);
+    if (!ok || wallId != wall.nSpliceUuid)
+        return false;
+    bool v4 = false;
+    const quint32 raw = senderAddress.toIPv4Address(&v4);
+    const QString sender = v4 ? Ipv4Address::fromValue(raw) : senderAddress.toString();
+    QStringList bound = wall.bindIpList;
+    bound << wall.nBindIp << wall.allBindIpList;
+    for (const QString &ip : qAsConst(bound)) {
+        if (Ipv4Address::same(ip, sender))
+            return true;
+    }
+    return false;
+}
+
 // "GetWindows": the window report of a decoder.
 void UdpCommunication::getOpenWindows(QString text)
 {
@@ -89,8 +111,14 @@ void UdpCommunication::setCurrentRoundScene(QString text)
         return;
     const int n = report.sceneId;
     const int group = console->currentGroupIndex();
-    const int sceneGroup = wall->getSceneGroup(n);
     qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << DatagramLog::cut(report.wallIdText) << "id = " << n;
+    // Any host could otherwise switch the console's controls off.
+    if (!isCurrentWallSender(report.wallIdText, group)) {
+        qDebug() << "UdpCommunication::setCurrentRoundScene---not from the current wall's decoders:"
+                 << senderAddress.toString();
+        return;
+    }
+    const int sceneGroup = wall->getSceneGroup(n);
     qDebug() << "UdpCommunication::setCurrentRoundScene---curGroupIndex = " << group
              << "curSceneGroupIndex = " << sceneGroup;
     if (sceneGroup == 0 || sceneGroup != group)
@@ -127,6 +155,13 @@ void UdpCommunication::setSceneData(QString text)
         return;
     const int group = console->currentGroupIndex();
     qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << DatagramLog::cut(text);
+    QString bare = text;
+    bare.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    if (!isCurrentWallSender(bare.section(QLatin1Char(';'), 1, 1), group)) {
+        qDebug() << "UdpCommunication::setSceneData---not from the current wall's decoders:"
+                 << senderAddress.toString();
+        return;
+    }
     if (scenes.size() > DatagramLog::kLoggedEntries)
         qDebug() << "UdpCommunication::setSceneData---" << DatagramLog::entriesNotLogged(scenes.size());
     int logged = 0;
@@ -134,6 +169,9 @@ void UdpCommunication::setSceneData(QString text)
         LinkWallPeer *wall = LinkPeers::wall();
         if (!wall)
             return;
+        // A decoder stores scenes 1..128; other numbers would only fill the list.
+        if (scene.id < 1 || scene.id > 128)
+            continue;
         const int sceneGroup = wall->getSceneGroup(scene.id);
         SENCE_CONF record = wall->getPlanScene(scene.id);
         record.id = scene.id;
@@ -154,6 +192,8 @@ void UdpCommunication::setSceneData(QString text)
             w->readPreviewSceneConfig();
         }
     }
+    if (LinkConsolePeer *c = LinkPeers::console())
+        c->sceneNamesReceived(group);
 }
 
 // "[net]": network settings of a node.

@@ -1,15 +1,32 @@
 #include "inputconfigurationwidget.h"
 
+#include "protocol/advancedrows.h"
+#include "fcomboboxheaderview.h"
+#include "iniarray.h"
+#include "inputoutputsetrighttablewidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "msubcardmanage.h"
-#include "nodepagebase.h"
+#include "parametereditors.h"
+#include "parameterrows.h"
+#include "subcardconf.h"
 
 #include <QVariant>
+#include <QColor>
+#include <QComboBox>
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <QPalette>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyledItemDelegate>
+
+namespace {
+const char kGroupFile[] = "config/Local_Config.dat";
+const char kGroupPrefix[] = "InputGroup";
+
+} // namespace
 
 InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
 
@@ -30,13 +47,49 @@ InputConfigurationWidget *InputConfigurationWidget::getInstance()
 }
 
 InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
-    : QWidget(parent)
+    : NodePageBase(QStringLiteral("inSetting"), parent)
 {
     setObjectName("InputConfigurationWidget");
-    m_pSettingsWidget = new InputOutputSettingsWidget("inSetting", this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_pSettingsWidget);
+    InputOutputSettingsTableWidget *table = nodeTable();
+
+    // The header goes in before the table is set up: installing a header later
+    // would drop the section modes the set-up gives.
+    m_pHeaderView = new FComboBoxHeaderView(Qt::Horizontal, table);
+    m_pGroupComboBox = new QComboBox;
+    m_pGroupComboBox->setObjectName("inputHeaderViewComboBox");
+    m_pGroupComboBox->setItemDelegate(new QStyledItemDelegate(m_pGroupComboBox));
+    m_pGroupComboBox->addItem(tr("默认分组"));
+    m_pHeaderView->setComboBox(m_pGroupComboBox);
+    table->setHorizontalHeader(m_pHeaderView);
+
+    table->initTableWidget(0, 8,
+                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"),
+                            tr("主从"), tr("USB接口")},
+                           1);
+    table->setColumnWidth(0, 130);
+    table->hideColumn(6);
+    m_pHeaderView->setSortIndicatorShown(true);
+
+    settingsWidget()->readInputConfig();
+
+    sortUpDownMap.insert(1, true);
+    sortUpDownMap.insert(2, true);
+    sortUpDownMap.insert(3, true);
+
+    connect(m_pHeaderView, &FComboBoxHeaderView::currentSelectedColumnChange, this,
+            &InputConfigurationWidget::sortTableByCol);
+    connect(m_pGroupComboBox, QOverload<int>::of(&QComboBox::activated), this,
+            QOverload<int>::of(&InputConfigurationWidget::onComboBoxActivated));
+    for (auto which : {InputOutputSettingsWidget::SelectAllButton, InputOutputSettingsWidget::InvertSelectButton}) {
+        if (QPushButton *button = settingsWidget()->barButton(which))
+            connect(button, &QPushButton::clicked, this, &InputConfigurationWidget::onBarBtnClick);
+    }
+    // A scan marks every row offline: the default group then lists none of them.
+    connect(settingsWidget(), &InputOutputSettingsWidget::nodeRowsMarkedOffline, this,
+            QOverload<>::of(&InputConfigurationWidget::onComboBoxActivated));
+
+    loadGroups();
+
     LinkPeers::setInputPage(this);
     PagePeers::setInputNodePage(this);
 }
@@ -51,68 +104,320 @@ InputConfigurationWidget::~InputConfigurationWidget()
 
 void InputConfigurationWidget::writeNodeTable()
 {
-    m_pSettingsWidget->writeTableConfig(QStringLiteral("InputTable"));
+    settingsWidget()->writeTableConfig(QStringLiteral("InputTable"));
 }
 
-void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &row)
+// Groups in the order of the "Order" slots; a slot without keys is a deleted group.
+void InputConfigurationWidget::loadGroups()
 {
-    NodePageTable::refreshNodeInfo(m_pSettingsWidget, row, tr("在线"), tr("已同步"), tr("未同步"), false);
+    QSettings settings(QString::fromLatin1(kGroupFile), QSettings::IniFormat);
+    QStringList groupKeys;
+    const QList<int> entries = IniArray::entryIndexes(settings, QStringLiteral("Order"));
+    settings.beginReadArray(QStringLiteral("Order"));
+    for (int entry : entries) {
+        settings.setArrayIndex(entry);
+        groupKeys.append(QString::fromLatin1(kGroupPrefix) + QString::number(settings.value("groupIndex").toInt()));
+    }
+    settings.endArray();
+
+    for (const QString &key : groupKeys) {
+        if (!key.contains(QLatin1String(kGroupPrefix)))
+            continue;
+        const QString name = settings.value(key + QStringLiteral("/Name")).toString();
+        const int index = key.mid(int(qstrlen(kGroupPrefix)), 4).toInt();
+        if (name.isEmpty())
+            continue;
+        m_pGroupComboBox->addItem(name);
+        if (index != -1)
+            m_pGroupComboBox->setItemData(m_pGroupComboBox->count() - 1, index);
+    }
+    if (m_pGroupComboBox->count() > 0)
+        m_pGroupComboBox->setCurrentIndex(0);
+    onComboBoxActivated();
+}
+
+int InputConfigurationWidget::shownGroup() const
+{
+    return m_pGroupComboBox->currentData(Qt::UserRole).toInt();
+}
+
+void InputConfigurationWidget::onComboBoxActivated(int)
+{
+    onComboBoxActivated();
+}
+
+void InputConfigurationWidget::onComboBoxActivated()
+{
+    InputOutputSettingsTableWidget *table = nodeTable();
+    const int group = shownGroup();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *first = table->item(row, 0);
+        bool shown = first && first->data(Qt::UserRole).toInt() == group;
+        // Offline nodes are listed in their own groups only.
+        if (shown && group == 0) {
+            const QTableWidgetItem *status = table->item(row, 3);
+            shown = status && NodePageTable::isOnline(status->text());
+        }
+        table->setRowHidden(row, !shown);
+    }
+    checkShownNode();
+}
+
+void InputConfigurationWidget::afterSort()
+{
+    onComboBoxActivated();
+}
+
+void InputConfigurationWidget::onBarBtnClick()
+{
+    InputOutputSettingsTableWidget *table = nodeTable();
+    const QObject *button = sender();
+    const bool selectAll = button && button == settingsWidget()->barButton(InputOutputSettingsWidget::SelectAllButton);
+    const bool invert = button && button == settingsWidget()->barButton(InputOutputSettingsWidget::InvertSelectButton);
+    if (!selectAll && !invert)
+        return;
+    qDebug() << (selectAll ? "全选" : "反选");
+    const int group = shownGroup();
+    // Hidden rows of the shown group (its offline nodes) count too.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *first = table->item(row, 0);
+        if (!first || first->data(Qt::UserRole).toInt() != group)
+            continue;
+        table->setRowChecked(row, selectAll ? true : !table->isRowChecked(row));
+    }
+}
+
+void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &line)
+{
+    if (line.size() != 6)
+        return;
+    InputOutputSettingsTableWidget *table = nodeTable();
+    const QStringList texts = NodePageTable::discoveryRowTexts(line, QString(), tr("在线"), QStringLiteral("%1\n(%2)"),
+                                                               tr("已同步"), tr("未同步"));
+    const int columns[] = {0, 2, 3, 5, 6};
+    int found = -1;
+    for (int row = 0; row < table->rowCount() && found < 0; ++row) {
+        const QTableWidgetItem *first = table->item(row, 0);
+        if (!first || first->data(Qt::UserRole + 1).toString() != line.at(4))
+            continue;
+        bool complete = true;
+        for (int c : columns)
+            complete = complete && table->item(row, c);
+        if (complete)
+            found = row;
+    }
+    if (found >= 0) {
+        for (int c : columns)
+            table->item(found, c)->setText(texts.at(c));
+    } else {
+        table->appendNodeRow(texts, 1, 0, line.at(4));
+    }
+    table->refreshInputNodeStatus();
+    onComboBoxActivated();
 }
 
 void InputConfigurationWidget::checkRepeatIp()
 {
-    NodePageTable::scheduleRepeatIpCheck(m_pSettingsWidget->nodeTable());
+    NodePageTable::scheduleRepeatIpCheck(nodeTable());
 }
 
 void InputConfigurationWidget::setInputNodeListOrder()
 {
     MSubCardManage *registry = MSubCardManage::getInstance();
     const QList<int> before = registry->inputCardNumbers;
-    qDebug() << "排序前inCardList: " << before;
     QList<int> ordered;
-    const QTableWidget *table = m_pSettingsWidget->nodeTable();
+    const InputOutputSettingsTableWidget *table = nodeTable();
     for (int r = 0; r < table->rowCount(); ++r) {
         const QTableWidgetItem *first = table->item(r, 0);
-        if (!first)
+        if (!first || first->data(Qt::UserRole).toInt() != 0)
             continue;
         const int n = registry->getInputSourceIndex(first->data(Qt::UserRole + 1).toString());
-        if (n >= 0 && before.contains(n) && !ordered.contains(n))
+        // A number twice (two rows of one uuid) would put one input in two places.
+        if (n != -1 && before.contains(n) && !ordered.contains(n))
             ordered.append(n);
     }
+    qDebug() << "排序前inCardList: " << before;
+    qDebug() << "排序后inCardListA: " << ordered;
     if (!ordered.isEmpty() && ordered.size() == before.size())
         registry->inputCardNumbers = ordered;
-    qDebug() << "排序后inCardListA: " << registry->inputCardNumbers;
 }
 
-void InputConfigurationWidget::setInputAdvancedInfo(NODE_PARAM_CONF, int) {}
-void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF) {}
-void InputConfigurationWidget::setInputAddressInfo(const QStringList &) {}
-void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF) {}
-void InputConfigurationWidget::setInputDeviceMsg(const QString &) {}
+void InputConfigurationWidget::setInputAdvancedInfo(NODE_PARAM_CONF param, int kind)
+{
+    const QList<AdvancedRow> rows = AdvancedRows::inputRows(kind);
+    if (rows.isEmpty() || !replyForCurrentNode())
+        return;
+    for (const AdvancedRow &row : rows)
+        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+    if (kind != int(InputAdvancedKind::Osd))
+        return;
+    QPushButton *button = ParameterEditors::button(parameterTable(ParameterRows::AdvancedPage), InputAdvancedRow::OsdFontColour);
+    const QColor colour(param.osdColor);
+    if (!button || !colour.isValid())
+        return;
+    button->setStyleSheet(QStringLiteral("background-color: %1;color: %2;").arg(colour.name(), colour.name()));
+    QPalette palette = button->palette();
+    palette.setBrush(button->backgroundRole(), colour);
+    button->setPalette(palette);
+}
+
+void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF media)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.audioInputMode);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.audioLoopOutMode);
+}
+
+void InputConfigurationWidget::setInputAddressInfo(const QStringList &net)
+{
+    if (!replyForCurrentNode())
+        return;
+    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
+    for (int i = 0; i < 5; ++i)
+        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
+    for (int i = 1; i <= 3; ++i)
+        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
+    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
+}
+
+void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::VideoInfo, media.inputFormat);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::Edid, media.edid);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputMode, media.scanType);
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputFormat, media.inputModel);
+
+    struct Stream
+    {
+        int resolutionRow, codecRow, frameRateRow, qualityRow;
+        const QString &resolution, &sameAsInput, &codec, &frameRate, &quality;
+    };
+    const Stream streams[] = {
+        {InputVideoRow::MainResolution, InputVideoRow::MainCodec, InputVideoRow::MainFrameRate,
+         InputVideoRow::MainQuality, media.mainResolution, media.mainSameAsInput, media.mainCodec,
+         media.mainFrameRate, media.mainQuality},
+        {InputVideoRow::Sub1Resolution, InputVideoRow::Sub1Codec, InputVideoRow::Sub1FrameRate,
+         InputVideoRow::Sub1Quality, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec,
+         media.sub0FrameRate, media.sub0Quality},
+        {InputVideoRow::Sub2Resolution, InputVideoRow::Sub2Codec, InputVideoRow::Sub2FrameRate,
+         InputVideoRow::Sub2Quality, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec,
+         media.sub1FrameRate, media.sub1Quality},
+    };
+    for (const Stream &s : streams) {
+        // A stream at the input's own size takes its frame rate from the input too.
+        if (s.sameAsInput == QLatin1String("0")) {
+            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, s.resolution);
+            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, true);
+        } else if (s.sameAsInput == QLatin1String("1")) {
+            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, tr("与输入分辨率一致"));
+            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, false);
+        }
+        setCurrentValue(ParameterRows::VideoPage, s.codecRow, s.codec);
+        setCurrentValue(ParameterRows::VideoPage, s.frameRateRow, s.frameRate);
+        setCurrentValue(ParameterRows::VideoPage, s.qualityRow, s.quality);
+    }
+
+    // The queried node's own streams: never another row's address.
+    const QString ip = queriedAddress().trimmed();
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspMain, QStringLiteral("rtsp://") + ip + QStringLiteral("/0"));
+    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspSub, QStringLiteral("rtsp://") + ip + QStringLiteral("/1"));
+}
+
+void InputConfigurationWidget::setInputDeviceMsg(const QString &text)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
+}
 
 void InputConfigurationWidget::setInputNodeState(const QString &ip, const QString &state)
 {
-    NodePageTable::setNodeState(m_pSettingsWidget->nodeTable(), ip, state, false);
+    NodePageTable::setNodeState(nodeTable(), ip, state, false);
 }
 
-void InputConfigurationWidget::onComboBoxActivated(int)
+void InputConfigurationWidget::addInputGroup(const QString &name, int groupIndex)
 {
-    // No group chooser yet: every row belongs to the shown set.
-    QTableWidget *table = m_pSettingsWidget->nodeTable();
-    for (int r = 0; r < table->rowCount(); ++r)
-        table->setRowHidden(r, false);
+    if (name.isEmpty())
+        return;
+    m_pGroupComboBox->addItem(name);
+    if (groupIndex != -1)
+        m_pGroupComboBox->setItemData(m_pGroupComboBox->count() - 1, groupIndex);
+    m_pGroupComboBox->setCurrentIndex(m_pGroupComboBox->count() - 1);
+    onComboBoxActivated();
 }
 
-// The group chooser comes with the full page; until then the group operations
-// change nothing.
-void InputConfigurationWidget::addInputGroup(const QString &, int) {}
-void InputConfigurationWidget::delInputGroup(int) {}
-void InputConfigurationWidget::setInputHeaderViewGroupName(const QString &, int) {}
-void InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex(const QString &) {}
-void InputConfigurationWidget::setInputTableWidgetGroup(const SUB_CARD_CONF &, int) {}
-void InputConfigurationWidget::delInputTableWidgetGroup(const SUB_CARD_CONF &) {}
+void InputConfigurationWidget::delInputGroup(int groupIndex)
+{
+    if (groupIndex != -1) {
+        // The default group carries no data and is never removed.
+        for (int i = m_pGroupComboBox->count() - 1; i >= 0; --i) {
+            const QVariant data = m_pGroupComboBox->itemData(i);
+            if (data.isValid() && data.toInt() == groupIndex)
+                m_pGroupComboBox->removeItem(i);
+        }
+    }
+    m_pGroupComboBox->setCurrentIndex(m_pGroupComboBox->count() - 1);
+    onComboBoxActivated();
+}
+
+void InputConfigurationWidget::setInputHeaderViewGroupName(const QString &name, int groupIndex)
+{
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < m_pGroupComboBox->count(); ++i) {
+        if (m_pGroupComboBox->itemData(i).toInt() == groupIndex) {
+            m_pGroupComboBox->setItemText(i, name);
+            return;
+        }
+    }
+}
+
+void InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex(const QString &groupName)
+{
+    if (!groupName.isEmpty()) {
+        // A name the chooser does not list leaves the shown group as it is.
+        const int index = m_pGroupComboBox->findText(groupName, Qt::MatchExactly);
+        if (index >= 0)
+            m_pGroupComboBox->setCurrentIndex(index);
+    }
+    qDebug() << "InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex---inputHeaderViewComboBox->currentIndex() = "
+             << m_pGroupComboBox->currentIndex();
+    onComboBoxActivated();
+}
+
+void InputConfigurationWidget::setRowGroup(const QString &uuid, int group)
+{
+    InputOutputSettingsTableWidget *table = nodeTable();
+    // A card the registry does not know has no uuid: it names no row.
+    const int row = uuid.isEmpty() ? -1 : NodePageTable::rowOfUuid(table, uuid);
+    if (row >= 0)
+        table->item(row, 0)->setData(Qt::UserRole, group);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QTableWidgetItem *first = table->item(r, 0)) {
+            first->setToolTip(QStringLiteral("uuid: %1 group: %2")
+                                  .arg(first->data(Qt::UserRole + 1).toString(),
+                                       QString::number(first->data(Qt::UserRole).toInt())));
+        }
+    }
+    onComboBoxActivated();
+}
+
+void InputConfigurationWidget::setInputTableWidgetGroup(const SUB_CARD_CONF &card, int group)
+{
+    qDebug() << "InputConfigurationWidget::setInputTableWidgetGroup---" << card.uuid << group;
+    setRowGroup(card.uuid, group);
+}
+
+void InputConfigurationWidget::delInputTableWidgetGroup(const SUB_CARD_CONF &card)
+{
+    qDebug() << "InputConfigurationWidget::delInputTableWidgetGroup---" << card.uuid;
+    setRowGroup(card.uuid, 0);
+}
 
 void InputConfigurationWidget::scanNodeInformation()
 {
-    m_pSettingsWidget->scanNodeInformation();
+    settingsWidget()->scanNodeInformation();
 }

@@ -2,15 +2,15 @@
 #define INPUTCONFIGURATIONWIDGET_H
 
 #include "linkpeers.h"
+#include "nodepagebase.h"
 #include "pagepeers.h"
 
-#include <QWidget>
+class FComboBoxHeaderView;
+class QComboBox;
 
-class InputOutputSettingsWidget;
-
-// The input node configuration page (page 1 of the page host); the device link's
-// input-page peer.
-class InputConfigurationWidget : public QWidget, public LinkInputPagePeer, public InputNodePagePeer
+// The input node configuration page (page 1 of the page host): the input nodes with
+// their groups, and the device link's input-page peer.
+class InputConfigurationWidget : public NodePageBase, public LinkInputPagePeer, public InputNodePagePeer
 {
     Q_OBJECT
 public:
@@ -19,39 +19,50 @@ public:
     static void resetInstance();
     ~InputConfigurationWidget() override;
 
-    InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
     // "InputTable" of "config/inputOutput_Config.dat".
     void writeNodeTable() override;
 
+    // The group chooser in the header of column 0.
+    QComboBox *groupComboBox() const { return m_pGroupComboBox; }
+    // Group index of the chooser's current item (0: the default group).
+    int shownGroup() const;
+
     // Group operations of the input-group dialog.
-    void addInputGroup(const QString &name, int index) override;
-    void delInputGroup(int index) override;
-    void setInputHeaderViewGroupName(const QString &name, int index) override;
-    void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &name) override;
+    void addInputGroup(const QString &name, int groupIndex) override;
+    void delInputGroup(int groupIndex) override;
+    void setInputHeaderViewGroupName(const QString &name, int groupIndex) override;
+    void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &groupName) override;
     void setInputTableWidgetGroup(const SUB_CARD_CONF &card, int group) override;
     void delInputTableWidgetGroup(const SUB_CARD_CONF &card) override;
     void scanNodeInformation() override;
 
-    void refreshInputNodeInfo(const QStringList &row) override;
+    void refreshInputNodeInfo(const QStringList &line) override;
     void checkRepeatIp() override;
     void setInputNodeListOrder() override;
-    // The parameter tables come with the full page; until then replies are dropped.
-    void setInputAdvancedInfo(NODE_PARAM_CONF conf, int kind) override;
-    void setInputAudioInfo(NODE_MEDIA_CONF conf) override;
-    void setInputAddressInfo(const QStringList &info) override;
-    void setInputEncodeInfo(NODE_MEDIA_CONF conf) override;
-    void setInputDeviceMsg(const QString &location) override;
+    void setInputAdvancedInfo(NODE_PARAM_CONF param, int kind) override;
+    void setInputAudioInfo(NODE_MEDIA_CONF media) override;
+    void setInputAddressInfo(const QStringList &net) override;
+    void setInputEncodeInfo(NODE_MEDIA_CONF media) override;
+    void setInputDeviceMsg(const QString &text) override;
     void setInputNodeState(const QString &ip, const QString &state) override;
 
 public slots:
-    // Applies the table's group filter again.
+    // Shows the rows of the chosen group (the default group without its offline rows).
     void onComboBoxActivated(int index);
+    void onComboBoxActivated();
+    void onBarBtnClick();
+
+protected:
+    void afterSort() override;
 
 private:
     explicit InputConfigurationWidget(QWidget *parent = nullptr);
+    void loadGroups();
+    void setRowGroup(const QString &uuid, int group);
     static InputConfigurationWidget *s_instance;
 
-    InputOutputSettingsWidget *m_pSettingsWidget = nullptr;
+    FComboBoxHeaderView *m_pHeaderView = nullptr;
+    QComboBox *m_pGroupComboBox = nullptr;
 };
 
 #endif // INPUTCONFIGURATIONWIDGET_H

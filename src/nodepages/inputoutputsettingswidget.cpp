@@ -405,7 +405,11 @@ void InputOutputSettingsWidget::readTableConfig(const QString &arrayName, int ro
 
 void InputOutputSettingsWidget::clearCurrentPageValues()
 {
-    const int page = currentPage();
+    clearPageValues(currentPage());
+}
+
+void InputOutputSettingsWidget::clearPageValues(int page)
+{
     InputOutputSetRightTableWidget *table = parameterTable(page);
     if (!table)
         return;

@@ -110,6 +110,8 @@ public:
 
     // Empties the values of the page the stacked widget shows.
     void clearCurrentPageValues();
+    // The same for any page (0 to 3).
+    void clearPageValues(int page);
 
     // Discovery of this page's kind of node.
     void scanNodeInformation();

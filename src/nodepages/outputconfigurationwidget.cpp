@@ -1,12 +1,17 @@
 #include "outputconfigurationwidget.h"
 
+#include "protocol/advancedrows.h"
+#include "inputoutputsetrighttablewidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
-#include "nodepagebase.h"
+#include "parametereditors.h"
+#include "parameterrows.h"
 
 #include <QVariant>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QVBoxLayout>
 
 OutputConfigurationWidget *OutputConfigurationWidget::s_instance = nullptr;
 
@@ -27,13 +32,23 @@ OutputConfigurationWidget *OutputConfigurationWidget::getInstance()
 }
 
 OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
-    : QWidget(parent)
+    : NodePageBase(QStringLiteral("outSetting"), parent)
 {
     setObjectName("OutputConfigurationWidget");
-    m_pSettingsWidget = new InputOutputSettingsWidget("outSetting", this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_pSettingsWidget);
+    InputOutputSettingsTableWidget *table = nodeTable();
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->initTableWidget(0, 8,
+                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输出状态"), tr("版本号"),
+                            tr("主从"), tr("USB接口")},
+                           1);
+    settingsWidget()->readOutputConfig();
+    settingsWidget()->clearCurrentPageValues();
+
+    sortUpDownMap.insert(1, true);
+    sortUpDownMap.insert(2, true);
+    sortUpDownMap.insert(3, true);
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, &OutputConfigurationWidget::sortTableByCol);
+
     LinkPeers::setOutputPage(this);
     PagePeers::setOutputNodePage(this);
 }
@@ -48,27 +63,104 @@ OutputConfigurationWidget::~OutputConfigurationWidget()
 
 void OutputConfigurationWidget::writeNodeTable()
 {
-    m_pSettingsWidget->writeTableConfig(QStringLiteral("OutputTable"));
+    settingsWidget()->writeTableConfig(QStringLiteral("OutputTable"));
 }
 
-void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &row)
+void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &line)
 {
-    NodePageTable::refreshNodeInfo(m_pSettingsWidget, row, tr("在线"), tr("已同步"), tr("未同步"), true);
+    InputOutputSettingsTableWidget *table = nodeTable();
+    const QStringList texts = NodePageTable::discoveryRowTexts(line, QStringLiteral("-1"), tr("在线"),
+                                                               QStringLiteral("%1(%2)"), tr("已同步"), tr("未同步"));
+    const QString uuid = line.value(4);
+    const int row = NodePageTable::rowOfUuid(table, uuid);
+    if (row >= 0) {
+        for (int c : {0, 2, 3, 5, 6}) {
+            if (QTableWidgetItem *item = table->item(row, c))
+                item->setText(texts.at(c));
+        }
+    } else {
+        table->appendNodeRow(texts, 2, 0, uuid);
+    }
+    table->refreshOutputNodeStatus();
 }
 
 void OutputConfigurationWidget::checkRepeatIp()
 {
-    NodePageTable::scheduleRepeatIpCheck(m_pSettingsWidget->nodeTable());
+    NodePageTable::scheduleRepeatIpCheck(nodeTable());
 }
-
-void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF, int) {}
-void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF) {}
-void OutputConfigurationWidget::setOutputAddressInfo(const QStringList &) {}
-void OutputConfigurationWidget::setOutputDecodeInfo(NODE_MEDIA_CONF) {}
-void OutputConfigurationWidget::setOutputScodeInfo(const QString &) {}
-void OutputConfigurationWidget::setOutputDeviceMsg(const QString &) {}
 
 void OutputConfigurationWidget::setOutputNodeState(const QString &ip, const QString &state)
 {
-    NodePageTable::setNodeState(m_pSettingsWidget->nodeTable(), ip, state, true);
+    NodePageTable::setNodeState(nodeTable(), ip, state, true);
+}
+
+void OutputConfigurationWidget::setOutputAddressInfo(const QStringList &net)
+{
+    if (!replyForCurrentNode())
+        return;
+    const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
+    for (int i = 0; i < 5; ++i)
+        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
+    for (int i = 1; i <= 3; ++i)
+        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
+    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
+}
+
+void OutputConfigurationWidget::setOutputDeviceMsg(const QString &text)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
+}
+
+void OutputConfigurationWidget::setOutputDecodeInfo(NODE_MEDIA_CONF media)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MaxDecodeResolution, media.maxDecodeResolution);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::DecodeChannels, media.decodeChannels);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputResolution, media.outputResolution);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputFormat, media.outputInterface);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ForceOutput, media.forceOutput);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ColorSpace, media.colourSpace);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::KvmEnable, media.kvmOsd);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MasterSlave, media.tickModule);
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::AutoElection, media.tickAuto);
+}
+
+void OutputConfigurationWidget::setOutputScodeInfo(const QString &text)
+{
+    if (!replyForCurrentNode())
+        return;
+    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::WallUuid, text);
+}
+
+void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF media)
+{
+    if (!replyForCurrentNode())
+        return;
+    // The volume slider stays where the operator left it.
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.decoderAudioInput);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.decoderAudioOutput);
+    setCurrentValue(ParameterRows::AudioPage, AudioRow::Volume, media.decoderVolume);
+}
+
+void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF param, int kind)
+{
+    const QList<AdvancedRow> rows = AdvancedRows::outputRows(kind);
+    if (rows.isEmpty() || !replyForCurrentNode())
+        return;
+    for (const AdvancedRow &row : rows)
+        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+    if (kind == int(OutputAdvancedKind::BaseMap)) {
+        // Its index change shows the rows of the chosen mode.
+        if (QComboBox *mode = ParameterEditors::comboBox(parameterTable(ParameterRows::AdvancedPage),
+                                                         OutputAdvancedRow::BaseMapMode))
+            mode->setCurrentText(param.baseMapMode);
+    } else if (kind == int(OutputAdvancedKind::Colour)) {
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Luma, param.luma);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Contrast, param.contrast);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Hue, param.hue);
+        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Saturation, param.saturation);
+    }
 }

@@ -2,15 +2,12 @@
 #define OUTPUTCONFIGURATIONWIDGET_H
 
 #include "linkpeers.h"
+#include "nodepagebase.h"
 #include "pagepeers.h"
-
-#include <QWidget>
-
-class InputOutputSettingsWidget;
 
 // The output node configuration page (page 2 of the page host); the device link's
 // output-page peer.
-class OutputConfigurationWidget : public QWidget, public LinkOutputPagePeer, public NodePagePeer
+class OutputConfigurationWidget : public NodePageBase, public LinkOutputPagePeer, public NodePagePeer
 {
     Q_OBJECT
 public:
@@ -19,26 +16,22 @@ public:
     static void resetInstance();
     ~OutputConfigurationWidget() override;
 
-    InputOutputSettingsWidget *settingsWidget() const { return m_pSettingsWidget; }
     // "OutputTable" of "config/inputOutput_Config.dat".
     void writeNodeTable() override;
 
-    void refreshOutputNodeInfo(const QStringList &row) override;
+    void refreshOutputNodeInfo(const QStringList &line) override;
     void checkRepeatIp() override;
-    // The parameter tables come with the full page; until then replies are dropped.
-    void setOutputAdvancedInfo(NODE_PARAM_CONF conf, int kind) override;
-    void setOutputAudioInfo(NODE_MEDIA_CONF conf) override;
-    void setOutputAddressInfo(const QStringList &info) override;
-    void setOutputDecodeInfo(NODE_MEDIA_CONF conf) override;
-    void setOutputScodeInfo(const QString &wallId) override;
-    void setOutputDeviceMsg(const QString &location) override;
+    void setOutputAdvancedInfo(NODE_PARAM_CONF param, int kind) override;
+    void setOutputAudioInfo(NODE_MEDIA_CONF media) override;
+    void setOutputAddressInfo(const QStringList &net) override;
+    void setOutputDecodeInfo(NODE_MEDIA_CONF media) override;
+    void setOutputScodeInfo(const QString &text) override;
+    void setOutputDeviceMsg(const QString &text) override;
     void setOutputNodeState(const QString &ip, const QString &state) override;
 
 private:
     explicit OutputConfigurationWidget(QWidget *parent = nullptr);
     static OutputConfigurationWidget *s_instance;
-
-    InputOutputSettingsWidget *m_pSettingsWidget = nullptr;
 };
 
 #endif // OUTPUTCONFIGURATIONWIDGET_H

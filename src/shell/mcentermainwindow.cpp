@@ -8,6 +8,7 @@
 #include "inputoutputsettingswidget.h"
 #include "mpreviewlistwidget.h"
 #include "mscreenviewwidget.h"
+#include "msencelistwidget.h"
 #include "msubcardmanage.h"
 #include "outputconfigurationwidget.h"
 #include "screengroupmanagementwidget.h"
@@ -71,10 +72,17 @@ MCenterMainWindow::MCenterMainWindow(QWidget *parent)
     ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
 
     startPreviews();
+
+    // The scene list and its save dialog photograph the wall view through the host.
+    MSenceListWidget::setSnapshotTaker([](int id, int delayMs) {
+        if (s_instance)
+            s_instance->snap(id, delayMs);
+    });
 }
 
 MCenterMainWindow::~MCenterMainWindow()
 {
+    MSenceListWidget::setSnapshotTaker(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -90,3 +90,13 @@ QStringList WallViewLinkPeer::getIpList() const
 {
     return MScreenGroupManage::getInstance()->getIpList();
 }
+
+SCREEN_MAP_CONF WallViewLinkPeer::getSpliceWallConf(int group) const
+{
+    return MScreenGroupManage::getInstance()->getGroupSpliceWallConf(group);
+}
+
+MScreenViewWidget *WallViewLinkPeer::view() const
+{
+    return m_view;
+}

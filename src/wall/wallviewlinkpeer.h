@@ -30,6 +30,11 @@ public:
     void setGroupPolling(int group, bool polling) override;
     bool isGroupPolling(int group) const override;
     QStringList getIpList() const override;
+    SCREEN_MAP_CONF getSpliceWallConf(int group) const override;
+
+    // The live wall view this peer belongs to (null once it is gone); the wall editor
+    // hands a changed wall to it.
+    MScreenViewWidget *view() const;
 
 private:
     // The view may go away during a nested event loop of the link.

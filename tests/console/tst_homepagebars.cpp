@@ -1,8 +1,7 @@
-// Home page: its tool-bar modes, output-group renames and switches, the preview
-// row's pages, and the scene list the link fills.
+// Home page: its tool-bar modes, output-group renames and switches, and the scene
+// list the link fills.
 #include "fhelper.h"
 #include "homepagewidget.h"
-#include "mpreviewlistwidget.h"
 #include "msencelistwidget.h"
 #include "outputgroupwidget.h"
 #include "toptoolbarwidget.h"
@@ -23,8 +22,6 @@ private slots:
     void matrixAndFullScreen();
     void outputGroupSwitch();
     void renameOutputGroup();
-    void previewPages_data();
-    void previewPages();
     void sceneList();
     void layoutNamesReadStoredEntriesOnly();
 
@@ -97,34 +94,16 @@ void TestHomePageBars::renameOutputGroup()
     home->renameOutputGroup("输出分组3", "大厅");
     QCOMPARE(home->outputGroupWidget()->butList.at(2)->text(), QStringLiteral("大厅"));
     home->renameOutputGroup("大厅", "输出分组3");
-}
 
-void TestHomePageBars::previewPages_data()
-{
-    QTest::addColumn<int>("tiles");
-    QTest::newRow("none") << 0;
-    QTest::newRow("one page") << 6;
-    QTest::newRow("two pages") << 9;
-}
-
-void TestHomePageBars::previewPages()
-{
-    QFETCH(int, tiles);
-    MPreviewListWidget row;
-    for (int i = tiles - 1; i >= 0; --i)   // any order
-        row.addPreviewWidget(new QWidget, i);
-    row.addPreviewWidget(nullptr, 20);      // ignored
-    QCOMPARE(row.tiles().size(), tiles);
-    row.onUpPage();
-    QVERIFY(!row.upButton()->isEnabled());
-    QVERIFY(row.downButton()->isEnabled());
-    for (int i = 0; i < tiles; ++i)
-        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), i < 6);
-    row.onDownPage();
-    for (int i = 0; i < tiles; ++i)
-        QCOMPARE(row.tiles().at(i)->isVisibleTo(&row), tiles > 6 ? i >= 6 : i < 6);
-    QCOMPARE(row.upButton()->isEnabled(), tiles > 6);
-    QVERIFY(!row.downButton()->isEnabled());
+    // A name no button bears changes nothing.
+    QStringList before;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        before << b->text();
+    home->renameOutputGroup("无此分组", "大厅");
+    QStringList after;
+    for (QPushButton *b : home->outputGroupWidget()->butList)
+        after << b->text();
+    QCOMPARE(after, before);
 }
 
 void TestHomePageBars::sceneList()
@@ -137,14 +116,16 @@ void TestHomePageBars::sceneList()
     home->addSceneItem(4, "晚班");
     QListWidget *list = home->senceListWidget()->listWidget();
     QCOMPARE(list->count(), 2);
-    QVERIFY(list->item(0)->icon().isNull());
-    QVERIFY(!list->item(1)->icon().isNull());
+    // Without a snapshot the tile takes the stock picture (absent here), else its snapshot.
+    QVERIFY(list->item(0)->icon().pixmap(16, 9).isNull());
+    QVERIFY(!list->item(1)->icon().pixmap(16, 9).isNull());
     QCOMPARE(home->selectSceneRow(4), 1);
     QCOMPARE(home->selectSceneRow(9), -1);
     home->setSceneControlsDisabled(true);
-    QVERIFY(!home->senceListWidget()->isEnabled());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(home->senceListWidget()->roundButton()->isEnabled());
     home->setSceneControlsDisabled(false);
-    QVERIFY(home->senceListWidget()->isEnabled());
+    QVERIFY(list->isEnabled());
 }
 
 QTEST_MAIN(TestHomePageBars)

@@ -30,6 +30,9 @@ private slots:
     void sceneReportHandler();
     void sceneReportSameRowTwice();
     void sceneNamesHandler();
+    void sceneDatagramsFromElsewhere_data();
+    void sceneDatagramsFromElsewhere();
+    void sceneNamesOutOfRange();
 
 private:
     UdpCommunication *link = nullptr;
@@ -64,6 +67,14 @@ void TestWallReplies::initTestCase()
 void TestWallReplies::init()
 {
     peers = new FakeLinkPeers;
+    // Groups 1 and 2 show wall 600001, driven by decoders .50 (bound) and .51.
+    SCREEN_MAP_CONF wall;
+    wall.nSpliceUuid = 600001;
+    wall.nBindIp = QStringLiteral("224.168.1.1");
+    wall.bindIpList = QStringList{"192.168.1.50", "192.168.1.51"};
+    peers->wall.walls.insert(1, wall);
+    peers->wall.walls.insert(2, wall);
+    link->senderAddress = QHostAddress(QStringLiteral("192.168.1.51"));
     link->bRoundBusy = false;
     link->nLastSceneRow = -1;
     link->refreshWindowTimer.stop();
@@ -320,13 +331,64 @@ void TestWallReplies::sceneNamesHandler()
     QCOMPARE(peers->log.names(),
              (QStringList{"wall.setPlanScene", "wall.setScene", "console.addSceneItem", "wall.setDeviceSceneId",
                           "wall.readPreviewSceneConfig", "wall.setPlanScene", "wall.setScene", "console.addSceneItem",
-                          "wall.setDeviceSceneId", "wall.readPreviewSceneConfig"}));
+                          "wall.setDeviceSceneId", "wall.readPreviewSceneConfig", "console.sceneNamesReceived"}));
     const QList<PeerCall> items = peers->log.named(QStringLiteral("console.addSceneItem"));
     QCOMPARE(items.at(0).args, (QVariantList{1, QStringLiteral("大厅")}));
     QCOMPARE(items.at(1).args, (QVariantList{2, QStringLiteral("会议")}));
     QCOMPARE(peers->log.named(QStringLiteral("wall.setPlanScene")).at(1).args,
              (QVariantList{2, 2, QStringLiteral("会议")}));
     QCOMPARE(peers->log.named(QStringLiteral("wall.setDeviceSceneId")).at(0).args, (QVariantList{2, 1}));
+}
+
+// Scene reports and scene names count only from the shown group's wall: its id,
+// sent by one of its decoders. Anything else changes nothing.
+void TestWallReplies::sceneDatagramsFromElsewhere_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("wallId");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("bound decoder") << "192.168.1.50" << "600001" << true;
+    QTest::newRow("other decoder of the wall") << "192.168.1.51" << "600001" << true;
+    QTest::newRow("leading zeros") << "192.168.1.51" << "0600001" << true;
+    QTest::newRow("any host") << "10.1.2.3" << "600001" << false;
+    QTest::newRow("another wall") << "192.168.1.50" << "7" << false;
+    QTest::newRow("wall id not a number") << "192.168.1.50" << "600001x" << false;
+    QTest::newRow("no wall id") << "192.168.1.50" << "" << false;
+}
+
+void TestWallReplies::sceneDatagramsFromElsewhere()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, wallId);
+    QFETCH(bool, counts);
+    peers->console.groupIndex = 2;
+    peers->console.sceneRow = 0;
+    peers->wall.sceneGroups.insert(7, 2);
+    link->senderAddress = QHostAddress(sender);
+
+    link->dispatch(QStringLiteral("{GetSceneNames;%1;7,x}").arg(wallId));
+    QCOMPARE(peers->log.count(QStringLiteral("console.addSceneItem")), counts ? 1 : 0);
+    QCOMPARE(peers->log.count(QStringLiteral("console.sceneNamesReceived")), counts ? 1 : 0);
+    link->dispatch(QStringLiteral("{CallScene;%1;7}").arg(wallId));
+    QCOMPARE(peers->log.count(QStringLiteral("console.setSceneControlsDisabled")), counts ? 1 : 0);
+    QCOMPARE(peers->log.count(QStringLiteral("console.setTopToolbarEnabled")), counts ? 1 : 0);
+    QCOMPARE(peers->log.count(QStringLiteral("wall.setWallViewEnabled")), counts ? 1 : 0);
+}
+
+// A reply naming thousands of scenes adds only the numbers a decoder can store.
+void TestWallReplies::sceneNamesOutOfRange()
+{
+    peers->console.groupIndex = 1;
+    QString text = QStringLiteral("{GetSceneNames;600001");
+    for (int n = 0; n <= 5000; ++n)
+        text += QStringLiteral(";%1,s").arg(n);
+    text += QLatin1Char('}');
+    link->dispatch(text);
+    const QList<PeerCall> items = peers->log.named(QStringLiteral("console.addSceneItem"));
+    QCOMPARE(items.size(), 128);
+    QCOMPARE(items.first().args.first().toInt(), 1);
+    QCOMPARE(items.last().args.first().toInt(), 128);
+    QCOMPARE(peers->log.count(QStringLiteral("wall.setDeviceSceneId")), 128);
 }
 
 QTEST_MAIN(TestWallReplies)

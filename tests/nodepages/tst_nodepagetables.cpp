@@ -1,6 +1,7 @@
 // Node tables of the input and output pages: discovery lines, duplicate addresses,
 // node states, and the tables saved in "config/inputOutput_Config.dat".
 #include "inputconfigurationwidget.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "nodepagebase.h"
 #include "outputconfigurationwidget.h"
@@ -120,10 +121,10 @@ void TestNodePageTables::duplicateAddresses()
     QVERIFY(!outTable->item(2, 2));
 
     // The marking waits for the event loop: a page gone before it is not touched.
-    auto *page = new InputOutputSettingsWidget(QStringLiteral("inSetting"));
-    page->appendNodeRow({"a", "", "10.0.0.1", "", "", "", ""}, 0, "x1");
-    NodePageTable::scheduleRepeatIpCheck(page->nodeTable());
-    delete page;
+    auto *table = new QTableWidget(1, 3);
+    table->setItem(0, 2, new QTableWidgetItem("10.0.0.1"));
+    NodePageTable::scheduleRepeatIpCheck(table);
+    delete table;
     QTest::qWait(10);
 }
 

@@ -197,7 +197,7 @@ void TestTopBar::toolbarButtons()
         QCOMPARE(b->size(), QSize(100, 40));
         QCOMPARE(b->property("Type").toString(), QStringLiteral("TopToolbarWidgetBut"));
         QCOMPARE(b->isCheckable(), i >= 1 && i <= 6);
-        QCOMPARE(b->autoRepeat(), i == 1 || i == 2);
+        QVERIFY(!b->autoRepeat());   // holding a mode button must not toggle it over and over
         QCOMPARE(b->autoExclusive(), i >= 3 && i <= 6);
         QCOMPARE(b->isEnabled(), i != 0);
     }

@@ -55,6 +55,10 @@ public:
     {
         m_log->add(QStringLiteral("console.setSceneControlsDisabled"), {disabled});
     }
+    void sceneNamesReceived(int group) override
+    {
+        m_log->add(QStringLiteral("console.sceneNamesReceived"), {group});
+    }
     void setTopToolbarEnabled(bool enabled) override
     {
         m_log->add(QStringLiteral("console.setTopToolbarEnabled"), {enabled});
@@ -221,6 +225,8 @@ public:
     bool isGroupPolling(int group) const override { return polling.value(group, false); }
     QStringList wallIps;                    // what getIpList answers
     QStringList getIpList() const override { return wallIps; }
+    QMap<int, SCREEN_MAP_CONF> walls;       // group -> wall record
+    SCREEN_MAP_CONF getSpliceWallConf(int group) const override { return walls.value(group); }
 
 private:
     FakePeerLog *m_log;

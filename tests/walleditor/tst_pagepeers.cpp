@@ -138,6 +138,14 @@ void TestPagePeers::reprogrammingSendsThroughTheTrace()
     QCOMPARE(sent.texts(QStringLiteral("10.1.0.4"), 41234),
              (QStringList{"{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}));
     QCOMPARE(sent.records.size(), 4);
+    // Decoder by decoder: its part of the wall, a pause of 5 ms, then no windows.
+    QStringList order;
+    for (const auto &r : qAsConst(sent.records))
+        order.append(r.address + " " + r.text.left(14));
+    QCOMPARE(order, (QStringList{"10.1.0.3 {SetVideoWall;", "10.1.0.3 {SetWindows;60", "10.1.0.4 {SetVideoWall;",
+                                 "10.1.0.4 {SetWindows;60"}));
+    QVERIFY(sent.records.at(1).msecs - sent.records.at(0).msecs >= 4);
+    QVERIFY(sent.records.at(3).msecs - sent.records.at(2).msecs >= 4);
 }
 
 QTEST_MAIN(TestPagePeers)

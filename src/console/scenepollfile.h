@@ -1,0 +1,31 @@
+#ifndef SCENEPOLLFILE_H
+#define SCENEPOLLFILE_H
+
+#include "wallrecords.h"
+
+#include <QList>
+#include <QString>
+
+class QSettings;
+class MSenceManage;
+
+// Reader of the scene tour settings the polling dialog keeps in
+// "config/SencePoll_Config.dat": array "SencePollConfig", one "SenceData" entry per
+// output group, scenes joined by ";", each "id#name#check#preset name#preset
+// number#interval#group".
+namespace ScenePollFile {
+
+extern const char *const FileName;   // "config/SencePoll_Config.dat"
+
+// The scenes of one entry. A scene with fewer than seven fields is skipped, fields
+// past the seventh are ignored; the preset-group fields are not read (the record
+// keeps its defaults). A field that is not a number gives 0.
+QList<SENCE_CONF> parseEntry(const QString &value);
+
+// Every scene of every stored entry into its group's tour list; the model drops
+// groups and scene numbers outside its ranges.
+void read(QSettings &settings, MSenceManage &model);
+
+} // namespace ScenePollFile
+
+#endif // SCENEPOLLFILE_H

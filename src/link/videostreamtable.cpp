@@ -1,0 +1,73 @@
+#include "videostreamtable.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace VideoStreamTable {
+
+bool parseRow(const QVariantList &columns, VideoStreamRow *row, QString *why)
+{
+    if (columns.size() < kColumns) {
+        if (why)
+            *why = QStringLiteral("%1 columns").arg(columns.size());
+        return false;
+    }
+    const QString cardText = columns.at(6).toString().trimmed();
+    bool ok = !cardText.isEmpty();
+    for (const QChar c : cardText)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int card = ok ? cardText.toInt(&ok) : -1;
+    if (!ok || card < kFirstCard || card > kLastCard) {
+        if (why)
+            *why = QStringLiteral("card number \"%1\" outside %2..%3").arg(cardText).arg(kFirstCard).arg(kLastCard);
+        return false;
+    }
+    if (row) {
+        row->id = columns.at(0).toString();
+        row->inputGroupName = columns.at(1).toString();
+        row->videoStreamName = columns.at(2).toString();
+        row->videoStreamIpAddress = columns.at(3).toString();
+        row->mainStream = columns.at(4).toString();
+        row->subStream = columns.at(5).toString();
+        row->videoStreamIndex = card;
+    }
+    return true;
+}
+
+QList<VideoStreamRow> readRows()
+{
+    QList<VideoStreamRow> rows;
+    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
+    if (!QSqlDatabase::contains(connection))
+        return rows;
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen())
+        return rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from VideoStream"))) {
+        qWarning() << "VideoStreamTable::readRows---" << query.lastError().text();
+        return rows;
+    }
+    const int count = query.record().count();
+    int number = 0;
+    while (query.next()) {
+        ++number;
+        QVariantList columns;
+        columns.reserve(count);
+        for (int i = 0; i < count; ++i)
+            columns.append(query.value(i));
+        VideoStreamRow row;
+        QString why;
+        if (parseRow(columns, &row, &why))
+            rows.append(row);
+        else
+            qWarning() << "VideoStreamTable::readRows---row" << number << "skipped:" << why;
+    }
+    return rows;
+}
+
+} // namespace VideoStreamTable

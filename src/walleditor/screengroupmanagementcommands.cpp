@@ -1,0 +1,465 @@
+// The buttons of the wall editor page: window commands of the map, "配置", "确定"
+// (store and program the wall), deleting a wall and renaming an output group.
+#include "screengroupmanagementwidget.h"
+
+#include "busyoverlayguard.h"
+#include "waiting_interface.h"
+#include "cscreenwidget.h"
+#include "cwindowmapwidget.h"
+#include "cwindowwidget.h"
+#include "fhelper.h"
+#include "mscreengroupmanage.h"
+#include "mscreenmapviewwidget.h"
+#include "mscreenviewwidget.h"
+#include "pagepeers.h"
+#include "protocol/wallcommands.h"
+#include "protocol/wallconfigcodec.h"
+#include "scansetup.h"
+#include "splicingscreentreewidget.h"
+#include "udpcommunication.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <climits>
+
+namespace {
+// Wall entries keep their whole NodeConfig text; group rows their name.
+constexpr int kNodeConfigRole = Qt::UserRole + 2;
+
+// Marks the page busy for one command; clicks that arrive during its pauses and
+// modal dialogs are ignored.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyFlag() { m_flag = false; }
+    BusyFlag(const BusyFlag &) = delete;
+    BusyFlag &operator=(const BusyFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+} // namespace
+
+void ScreenGroupManagementWidget::onButClicked()
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    qDebug() << "mObjectName = " << name;
+    if (m_bBusy)
+        return;
+    if (name == QLatin1String("m_spliceManagementBut")) {
+        qDebug() << "拼接屏配置";
+        switchToSpliceMode();
+        getOutputNodeList();
+    } else if (name == QLatin1String("newBuiltBut")) {
+        qDebug() << "设置";
+        if (screenSizeRefused())
+            return;
+        setSplicingLayout(true);
+    } else if (name == QLatin1String("newSingleScreenBut")) {
+        qDebug() << "新增屏";
+        newWindow();
+    } else if (name == QLatin1String("modifyBut")) {
+        qDebug() << "修改";
+        modifyWindow();
+    } else if (name == QLatin1String("deleteBut")) {
+        qDebug() << "删除屏";
+        deleteWindow();
+    } else if (name == QLatin1String("unbindBut")) {
+        qDebug() << "解除绑定";
+        unbindWindow();
+    } else if (name == QLatin1String("unbindAllBut")) {
+        qDebug() << "解除所有绑定";
+        unbindAllWindows();
+    } else if (name == QLatin1String("okBut")) {
+        qDebug() << "应用";
+        applyWall();
+    } else if (name == QLatin1String("m_ModifyGroupName")) {
+        renameGroup();
+    } else if (name == QLatin1String("m_deleteScreenGroupBtn")) {
+        deleteWall();
+    }
+}
+
+// ---- Window commands ------------------------------------------------------------------------
+
+bool ScreenGroupManagementWidget::screenSizeRefused()
+{
+    if (WallForm::isScreenSide(m_pScreenWidthEdit->text()) && WallForm::isScreenSide(m_pScreenHeightEdit->text()))
+        return false;
+    notice(tr("单屏图像大小必须为1到16384的整数！"), 1);
+    return true;
+}
+
+bool ScreenGroupManagementWidget::panelWindow(WINDOW_CONF *record)
+{
+    WallForm::PanelWindow w;
+    const WallForm::PanelError error =
+        WallForm::checkPanel(m_pBindIpEdit->text(), m_pXEdit->text(), m_pYEdit->text(), m_pWidthEdit->text(),
+                             m_pHeightEdit->text(), m_pMapView->virtualWallWidth(), m_pMapView->virtualWallHeight(), &w);
+    switch (error) {
+    case WallForm::PanelError::None:
+        break;
+    case WallForm::PanelError::BadAddress:
+        notice(tr("绑定IP格式错误！"), 1);
+        return false;
+    case WallForm::PanelError::NotInteger:
+        notice(tr("起始位置和宽高必须为整数！"), 1);
+        return false;
+    case WallForm::PanelError::TooSmall:
+        notice(tr("窗口宽高不能小于100！"), 1);
+        return false;
+    case WallForm::PanelError::OutsideWall:
+        notice(tr("窗口超出拼接墙范围！"), 1);
+        return false;
+    }
+    record->nBindIp = w.bindIp;
+    record->nX = w.x;
+    record->nY = w.y;
+    record->nWidth = w.width;
+    record->nHeight = w.height;
+    return true;
+}
+
+void ScreenGroupManagementWidget::newWindow()
+{
+    WINDOW_CONF rec;
+    if (!panelWindow(&rec))
+        return;
+    m_pMapView->openWindow(rec);
+}
+
+void ScreenGroupManagementWidget::modifyWindow()
+{
+    CWindowMapWidget *w = m_pMapView->selectedWindow();
+    if (!w || !m_pMapView->getOpenWindowList().contains(w))
+        return;
+    WINDOW_CONF rec = w->getWindowConf();
+    if (!panelWindow(&rec))
+        return;
+    w->setWindowConf(rec, true);
+}
+
+void ScreenGroupManagementWidget::deleteWindow()
+{
+    CWindowMapWidget *w = m_pMapView->selectedWindow();
+    if (!w || !m_pMapView->getOpenWindowList().contains(w))
+        return;
+    const QString ip = w->getWindowConf().nBindIp;
+    m_unbindIpList.append(ip);
+    MScreenGroupManage::getInstance()->removeIp(ip);
+    m_pMapView->getcloseCWindowWidget(w);
+}
+
+void ScreenGroupManagementWidget::unbindWindow()
+{
+    CWindowMapWidget *w = m_pMapView->selectedWindow();
+    if (!w || !m_pMapView->getOpenWindowList().contains(w))
+        return;
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    WINDOW_CONF rec = w->getWindowConf();
+    if (!rec.nBindIp.isEmpty()) {
+        m_unbindIpList.append(rec.nBindIp);
+        qDebug() << "2----解除绑定的IP = " << rec.nBindIp;
+        model->removeIp(rec.nBindIp);
+        rec.nBindIp.clear();
+        w->setWindowConf(rec, false);
+        return;
+    }
+    const int row = m_pOutputList->currentRow();
+    const QTableWidgetItem *ipItem = row >= 0 ? m_pOutputList->item(row, 2) : nullptr;
+    if (!ipItem || m_pOutputList->columnCount() != 4)
+        return;
+    const QString ip = ipItem->text();
+    // Only outputs of the wall in the form: another wall's output would be released
+    // while that wall still uses it.
+    if (!storedAddresses(currentGroup(), m_pScreenIdSpin->value()).contains(ip)) {
+        notice(tr("该输出不属于当前视频墙！"), 1);
+        return;
+    }
+    m_unbindIpList.append(ip);
+    model->removeIp(ip);
+    qDebug() << "1----解除绑定的IP = " << ip;
+}
+
+void ScreenGroupManagementWidget::unbindAllWindows()
+{
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    const QList<CWindowMapWidget *> open = m_pMapView->getOpenWindowList();
+    for (CWindowMapWidget *w : open) {
+        WINDOW_CONF rec = w->getWindowConf();
+        m_unbindIpList.append(rec.nBindIp);
+        model->removeIp(rec.nBindIp);
+        rec.nBindIp.clear();
+        w->setWindowConf(rec, false);
+    }
+}
+
+// ---- "确定" ---------------------------------------------------------------------------------
+
+void ScreenGroupManagementWidget::applyWall()
+{
+    BusyFlag busy(m_bBusy);
+    BusyOverlayGuard overlay(true);
+    if (screenSizeRefused())
+        return;
+    // The wall stored must be the wall on the map.
+    if (formLayout() != m_laidOut) {
+        notice(tr("拼接规模或单屏大小已修改，请先点击“配置”！"), 1);
+        return;
+    }
+    const int group = currentGroup();
+    const int screen = m_pScreenIdSpin->value();
+    const QStringList before = storedAddresses(group, screen);
+    if (!saveOutputGroupLayout())
+        return;
+
+    // Everything the sequence needs is read before its first pause.
+    const int wallId = m_pUuidSpin->value();
+    const QString name = m_pNameEdit->text().trimmed();
+    const int rows = m_pRowSpin->value();
+    const int columns = m_pColumnSpin->value();
+    const qint64 totalWidth = m_pTotalWidthEdit->text().trimmed().toLongLong();
+    const qint64 totalHeight = m_pTotalHeightEdit->text().trimmed().toLongLong();
+    const QList<WINDOW_CONF> windows = openWindowRecords();
+    const QString wallGroup = Protocol::wallGroup();
+
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    UdpCommunication *link = UdpCommunication::getInstance();
+    bool bound = false;
+    QStringList bindIpList;
+    QStringList allBindIpList;
+    for (const WINDOW_CONF &w : windows) {
+        if (w.nBindIp.isEmpty()) {
+            allBindIpList.append(QStringLiteral("-1"));
+            continue;
+        }
+        const QString address = w.nBindIp;
+        bound = true;
+        link->send(address, Protocol::kWallPort, WallCommands::clearWindows(w.nScreenConf.nSpliceUuid));
+        FHelper::Sleep(100);
+        model->addIp(address);
+        bindIpList.append(address);
+        allBindIpList.append(address);
+        link->send(address, Protocol::kWallPort,
+                   WallConfigCodec::setVideoWall(wallId, totalWidth, totalHeight,
+                                                 {address, w.nX, w.nY, w.nWidth, w.nHeight}));
+        m_ipWallNameMap.insert(address, name);
+    }
+    refreshBindMarks();
+
+    // Released: what the operator unbound, and what the stored wall used and the new
+    // one does not; never an address this wall has just been programmed on.
+    QStringList release = m_unbindIpList;
+    for (const QString &ip : before) {
+        if (!bindIpList.contains(ip))
+            release.append(ip);
+    }
+    release.removeDuplicates();
+    for (const QString &ip : qAsConst(release)) {
+        if (bindIpList.contains(ip))
+            continue;
+        model->removeIp(ip);
+        m_ipWallNameMap.remove(ip);
+        if (!ip.isEmpty())
+            link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
+    }
+    refreshBindMarks();
+    if (!bound)
+        allBindIpList.clear();
+
+    const int key = screen - 1;
+    qDebug() << "1248---allBindIpList = " << model->getIpList();
+    qDebug() << "isBind = " << bound << "groupIndex = " << group << "allBindIpList = " << allBindIpList
+             << "bindIpList = " << bindIpList;
+    m_unbindIpList.clear();
+
+    QPointer<MScreenViewWidget> live = liveWallView();
+    if (live)
+        live->clearWindow1(group);
+
+    SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(group);
+    record.screenGroupType = curWallMode;
+    record.nWidth = m_pScreenWidthEdit->text().trimmed().toInt();
+    record.nHeight = m_pScreenHeightEdit->text().trimmed().toInt();
+    record.nSpliceWidth = int(qBound<qint64>(0, totalWidth, INT_MAX));
+    record.nSpliceHeight = int(qBound<qint64>(0, totalHeight, INT_MAX));
+    record.nSpliceUuid = wallId;
+    record.layout = QStringLiteral("%1x%2").arg(rows).arg(columns);
+    record.nBindIp = wallGroup;
+    record.strBindName = name;
+    record.bindIpList = bindIpList;
+    record.allBindIpList = allBindIpList;
+
+    SCREEN_CONF screenConf = model->getScreenConf(group, key);
+    screenConf.nOutPutIp = bound ? wallGroup : QString();
+    screenConf.nScreenConf = record;
+    qDebug() << "1264---nScreenConf.nScreenConf.nWidth = " << record.nWidth
+             << "nScreenConf.nScreenConf.nHeight = " << record.nHeight;
+    model->setScreenConf(group, key, screenConf);
+    model->setSpliceWallConf(group, record);
+
+    if (bound)
+        link->send(wallGroup, Protocol::kWallPort, WallCommands::clearWindows(wallId));
+    FHelper::Sleep(200);
+
+    if (live) {
+        const QList<CScreenWidget *> screens = live->getScreenList();
+        for (CScreenWidget *item : screens) {
+            SCREEN_CONF conf = item->getScreenConf();
+            if (conf.nIndexScreenGroup != group || conf.nIndexScreen != key)
+                continue;
+            if (bound) {
+                conf.nScreenConf = record;
+                conf.nOutPutIp = wallGroup;
+                item->setScreenConf(conf);
+            }
+        }
+        if (!bound)
+            releaseLiveScreens(group, key);
+    }
+
+    saveAllConfig();
+    model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("%1x%2").arg(rows).arg(columns));
+    if (HomePagePeer *home = PagePeers::homePage()) {
+        home->setGroupWallSize(group, rows, columns);
+        home->refreshOutputGroup();
+    }
+}
+
+// The screens of (group, key) on the live wall view lose their wall: their node is
+// told to show no windows, the windows over them go and the records are reset.
+void ScreenGroupManagementWidget::releaseLiveScreens(int group, int key)
+{
+    QPointer<MScreenViewWidget> live = liveWallView();
+    if (!live)
+        return;
+    const QList<CScreenWidget *> screens = live->getScreenList();
+    for (CScreenWidget *item : screens) {
+        SCREEN_CONF conf = item->getScreenConf();
+        if (conf.nIndexScreenGroup == group && conf.nIndexScreen == key) {
+            if (!conf.nOutPutIp.isEmpty())
+                UdpCommunication::getInstance()->send(conf.nOutPutIp, Protocol::kWallPort,
+                                                      WallCommands::clearWindows(conf.nScreenConf.nSpliceUuid));
+            const QList<QGraphicsItem *> over = item->collidingItems();
+            for (QGraphicsItem *g : over) {
+                if (g->type() != CWindowWidget::Type)
+                    continue;
+                auto *w = static_cast<CWindowWidget *>(g);
+                w->hide();
+                live->removeWindow(w);
+            }
+            conf.nScreenConf = SCREEN_MAP_CONF();
+            conf.nOutPutIp.clear();
+        }
+        item->setScreenConf(conf);
+    }
+}
+
+// ---- Deleting a wall ------------------------------------------------------------------------
+
+void ScreenGroupManagementWidget::deleteWall()
+{
+    qDebug() << "删除屏组";
+    BusyFlag busy(m_bBusy);
+    BusyOverlayGuard overlay(true);
+    m_unbindIpList.clear();
+    // The wall the form holds is the one deleted, whatever tree row was pressed last.
+    const int group = currentGroup();
+    const int screen = m_pScreenIdSpin->value();
+    QTreeWidgetItem *entry = wallEntry(group, screen);
+    if (!entry)
+        return;
+    WallConfigCodec::NodeConfig stored;
+    WallConfigCodec::parseNodeConfig(entry->data(0, kNodeConfigRole).toString(), &stored);
+    const int wallId = stored.wallId;
+    m_usedUuidList.removeOne(wallId);
+
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    QStringList release = storedAddresses(group, screen);
+    const QList<WINDOW_CONF> windows = openWindowRecords();
+    for (const WINDOW_CONF &w : windows) {
+        if (!w.nBindIp.isEmpty())
+            release.append(w.nBindIp);
+    }
+    release.removeDuplicates();
+    UdpCommunication *link = UdpCommunication::getInstance();
+    for (const QString &ip : qAsConst(release)) {
+        model->removeIp(ip);
+        m_ipWallNameMap.remove(ip);
+        link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
+    }
+    refreshBindMarks();
+    m_unbindIpList.clear();
+
+    const int key = screen - 1;
+    m_nodeConfigMap[group].remove(screen);
+    SCREEN_CONF conf = model->getScreenConf(group, key);
+    conf.nScreenConf = SCREEN_MAP_CONF();
+    conf.nOutPutIp.clear();
+    model->setScreenConf(group, key, conf);
+    model->setSpliceWallConf(group, SCREEN_MAP_CONF());
+    releaseLiveScreens(group, key);
+
+    const QList<CWindowMapWidget *> open = m_pMapView->getOpenWindowList();
+    for (CWindowMapWidget *w : open) {
+        WINDOW_CONF rec = w->getWindowConf();
+        rec.nBindIp.clear();
+        w->setWindowConf(rec, false);
+        m_pMapView->getcloseCWindowWidget(w);
+    }
+
+    if (m_curTreeItem == entry)
+        m_curTreeItem = nullptr;
+    delete entry;
+    m_pTree->clearPressedItems();
+    m_deleteScreenGroupBtn->setEnabled(false);
+
+    model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("1x1"));
+    if (HomePagePeer *home = PagePeers::homePage()) {
+        home->setGroupWallSize(group, 1, 1);
+        home->refreshOutputGroup();
+    }
+    saveAllConfig();
+}
+
+// ---- Renaming an output group ---------------------------------------------------------------
+
+void ScreenGroupManagementWidget::renameGroup()
+{
+    if (!m_curTreeItem)
+        return;
+    // The group of the item clicked last: a wall entry stands for its group.
+    QTreeWidgetItem *groupRow = m_curTreeItem->parent() ? m_curTreeItem->parent() : m_curTreeItem;
+    const int position = m_pTree->indexOfTopLevelItem(groupRow);
+    if (position < 0)
+        return;
+    const QString old = groupRow->text(0);
+
+    scanSetup dialog;
+    dialog.setType(4, tr("输出分组重命名"));
+    dialog.m_pNameEdit->setText(old);
+    {
+        BusyFlag busy(m_bBusy);
+        dialog.exec();
+    }
+    // The tree may have been rebuilt during the dialog: the group is found again by
+    // its position.
+    groupRow = m_pTree->topLevelItem(position);
+    const QString name = dialog.m_pNameEdit->text().trimmed();
+    if (!dialog.bAccepted || name.isEmpty() || !groupRow)
+        return;
+    groupRow->setText(0, name);
+    groupRow->setToolTip(0, name);
+    groupRow->setData(0, kNodeConfigRole, name);
+    saveOutputGroupConfig();
+    if (HomePagePeer *home = PagePeers::homePage())
+        home->renameOutputGroup(old, name);
+    refillGroupCombo();
+}

@@ -1,0 +1,104 @@
+#include "walllayoutfile.h"
+
+#include "iniarray.h"
+#include "settingssave.h"
+
+#include <QSettings>
+
+namespace WallLayoutFile {
+
+namespace {
+QString groupKey(int index)
+{
+    return QStringLiteral("OutputGroup%1").arg(index);
+}
+} // namespace
+
+QList<OutputGroup> readGroups(const QString &path)
+{
+    QList<OutputGroup> groups;
+    QSettings settings(path, QSettings::IniFormat);
+    const QStringList order = IniArray::read(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"));
+    for (const QString &entry : order) {
+        const QString key = groupKey(entry.toInt());
+        OutputGroup g;
+        settings.beginGroup(key);
+        g.index = settings.value(QStringLiteral("Index")).toInt();
+        g.name = settings.value(QStringLiteral("Name")).toString();
+        settings.endGroup();
+        g.walls = IniArray::read(settings, key, QStringLiteral("NodeConfig"));
+        groups.append(g);
+    }
+    return groups;
+}
+
+bool writeGroups(const QString &path, const QList<OutputGroup> &groups)
+{
+    if (groups.size() != kGroupCount)
+        return false;
+    SettingsSave::keepDamagedCopy(path);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.clear();
+    settings.beginWriteArray(QStringLiteral("Order"), groups.size());
+    for (int i = 0; i < groups.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("groupIndex"), groups.at(i).index);
+    }
+    settings.endArray();
+    for (const OutputGroup &g : groups) {
+        const QString key = groupKey(g.index);
+        settings.beginGroup(key);
+        settings.setValue(QStringLiteral("Name"), g.name);
+        settings.setValue(QStringLiteral("Index"), g.index);
+        settings.endGroup();
+        settings.beginWriteArray(key, g.walls.size());
+        for (int w = 0; w < g.walls.size(); ++w) {
+            settings.setArrayIndex(w);
+            settings.setValue(QStringLiteral("NodeConfig"), g.walls.at(w));
+        }
+        settings.endArray();
+    }
+    return SettingsSave::finish(settings, "WallLayoutFile::writeGroups");
+}
+
+QString defaultGroupName(int position, int language)
+{
+    return language == 1 ? QStringLiteral("Output Group %1").arg(position)
+                         : QStringLiteral("输出分组%1").arg(position);
+}
+
+QString shownGroupName(const QString &stored, int position, int language)
+{
+    const int other = language == 1 ? 0 : 1;
+    if (stored == defaultGroupName(position, other))
+        return defaultGroupName(position, language);
+    return stored;
+}
+
+QList<OutputGroup> defaultGroups(int language)
+{
+    QList<OutputGroup> groups;
+    for (int i = 1; i <= kGroupCount; ++i) {
+        OutputGroup g;
+        g.index = i;
+        g.name = defaultGroupName(i, language);
+        groups.append(g);
+    }
+    return groups;
+}
+
+QStringList readRows(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    return IniArray::read(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"));
+}
+
+bool writeRows(const QString &path, const QStringList &rows)
+{
+    SettingsSave::keepDamagedCopy(path);
+    QSettings settings(path, QSettings::IniFormat);
+    IniArray::rewrite(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), rows);
+    return SettingsSave::finish(settings, "WallLayoutFile::writeRows");
+}
+
+} // namespace WallLayoutFile
