@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -29,6 +31,23 @@ QFont itemFont()
     QFont f = QApplication::font();
     f.setPixelSize(13);
     return f;
+}
+
+// The status painters run at every discovery line over every row: an icon is read
+// from its file once, and a button already showing it is left alone.
+void setStatusIcon(QPushButton *button, const char *path)
+{
+    const QByteArray key(path);
+    if (button->property("statusIcon").toByteArray() == key)
+        return;
+    // Keyed by the whole path: the pictures are found relative to the working folder.
+    static QHash<QString, QIcon> cache;
+    const QString file = QDir::current().absoluteFilePath(QString::fromLatin1(path));
+    auto it = cache.find(file);
+    if (it == cache.end())
+        it = cache.insert(file, QIcon(file));
+    button->setProperty("statusIcon", key);
+    button->setIcon(it.value());
 }
 
 QList<QPushButton *> iconButtons(QTableWidget *table, int row)
@@ -153,7 +172,7 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
         b->setFlat(true);
         b->setFixedSize(20, 20);
         b->setIconSize(QSize(20, 20));
-        b->setIcon(QIcon(QString::fromLatin1(icon)));
+        setStatusIcon(b, icon);
         b->setStyleSheet(QStringLiteral("QPushButton{background-color: transparent;border:none;}"));
         return b;
     };
@@ -207,7 +226,7 @@ void InputOutputSettingsTableWidget::refreshInputNodeStatus()
             continue;
         const QList<QPushButton *> buttons = iconButtons(this, r);
         if (buttons.size() == 1)
-            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(offline ? kUsbOfflineIcon : kUsbIcon)));
+            setStatusIcon(buttons.at(0), offline ? kUsbOfflineIcon : kUsbIcon);
     }
 }
 
@@ -222,8 +241,8 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
             status->setForeground(kRed);
             setForeground(this, r, 6, kWhite);
             if (buttons.size() == 2) {
-                buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbOfflineIcon)));
-                buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseOfflineIcon)));
+                setStatusIcon(buttons.at(0), kUsbOfflineIcon);
+                setStatusIcon(buttons.at(1), kMouseOfflineIcon);
             }
             continue;
         }
@@ -238,8 +257,8 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
                 role->setForeground(kSyncedGreen);
         }
         if (buttons.size() == 2) {
-            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbIcon)));
-            buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseIcon)));
+            setStatusIcon(buttons.at(0), kUsbIcon);
+            setStatusIcon(buttons.at(1), kMouseIcon);
         }
     }
 }
