@@ -50,6 +50,18 @@ void setStatusIcon(QPushButton *button, const char *path)
     button->setIcon(it.value());
 }
 
+// The painters run over every row at each discovery line; a row is painted again
+// only when its status or master/slave text changed since it was last painted.
+constexpr int kPaintedRole = Qt::UserRole + 7;
+bool needsPaint(QTableWidgetItem *status, const QTableWidgetItem *role)
+{
+    const QString key = status->text() + QChar(0x1f) + (role ? role->text() : QString());
+    if (status->data(kPaintedRole).toString() == key)
+        return false;
+    status->setData(kPaintedRole, key);
+    return true;
+}
+
 QList<QPushButton *> iconButtons(QTableWidget *table, int row)
 {
     QWidget *cell = table->cellWidget(row, 7);
@@ -218,7 +230,7 @@ void InputOutputSettingsTableWidget::refreshInputNodeStatus()
 {
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidgetItem *status = item(r, 3);
-        if (!status)
+        if (!status || !needsPaint(status, nullptr))
             continue;
         const bool offline = NodeTexts::isOffline(status->text());
         status->setForeground(offline ? kRed : kWhite);
@@ -234,7 +246,7 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
 {
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidgetItem *status = item(r, 3);
-        if (!status)
+        if (!status || !needsPaint(status, item(r, 6)))
             continue;
         const QList<QPushButton *> buttons = iconButtons(this, r);
         if (NodeTexts::isOffline(status->text())) {
