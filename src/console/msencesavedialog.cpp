@@ -93,11 +93,7 @@ MSenceSaveDialog::MSenceSaveDialog(QWidget *parent)
     connect(m_pIndexBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &MSenceSaveDialog::onIdChanged);
 
     const int first = firstFreeSceneNumber();
-    const int index = m_pIndexBox->findText(QString::number(first));
-    if (m_pIndexBox->currentIndex() == index)
-        onIdChanged(index);
-    else
-        m_pIndexBox->setCurrentIndex(index);
+    m_pIndexBox->setCurrentIndex(m_pIndexBox->findText(QString::number(first)));
     m_pNameEdit->setText(tr("场景") + QString::number(first));
 
     setWindowOpacity(0.0);

@@ -202,7 +202,6 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 {
     bActivity = true;
     bReplyReceived = false;
-    m_awaitedReplied = false;
 
     QByteArray datagram = text.toUtf8();
     const int nul = datagram.indexOf('\0');
@@ -247,25 +246,19 @@ bool UdpCommunication::waitForReply()
 
 bool UdpCommunication::waitForReplyFrom(const QStringList &addresses)
 {
-    QList<quint32> senders;
-    for (const QString &text : addresses) {
+    ReplyWait wait;
+    for (const QString &a : addresses) {
         quint32 address = 0;
-        if (Ipv4Address::parse(text.trimmed(), &address))
-            senders.append(address);
+        if (Ipv4Address::parse(a.trimmed(), &address) && !wait.senders.contains(address))
+            wait.senders.append(address);
     }
-    if (senders.isEmpty())
+    if (wait.senders.isEmpty())
         return false;
-    // A nested wait (a handler that reboots too) takes the senders over; the outer
-    // one gets its own back afterwards.
-    const QList<quint32> outer = m_awaitedSenders;
-    m_awaitedSenders = senders;
-    bool replied = false;
-    for (int i = 0; i < 20 && !replied; ++i) {
+    m_replyWaits.append(&wait);
+    for (int i = 0; i < 20 && !wait.replied; ++i)
         FHelper::Sleep(50);
-        replied = m_awaitedReplied;
-    }
-    m_awaitedSenders = outer;
-    return replied;
+    m_replyWaits.removeOne(&wait);
+    return wait.replied;
 }
 
 void UdpCommunication::receivedUdpData()
@@ -312,10 +305,14 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
     const QString text = QString::fromUtf8(bytes);
     if (!text.isEmpty()) {
         bReplyReceived = true;
-        bool ok = false;
-        const quint32 from = sender.toIPv4Address(&ok);
-        if (ok && m_awaitedSenders.contains(from))
-            m_awaitedReplied = true;
+        bool isIpv4 = false;
+        const quint32 from = sender.toIPv4Address(&isIpv4);
+        if (isIpv4) {
+            for (ReplyWait *wait : qAsConst(m_replyWaits)) {
+                if (wait->senders.contains(from))
+                    wait->replied = true;
+            }
+        }
     }
     qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);

@@ -40,8 +40,9 @@ public:
     // Waits (handling events) up to 20 x 50 ms for any non-empty datagram since the
     // last send.
     bool waitForReply();
-    // The same wait, but only a non-empty datagram from one of addresses (IPv4
-    // texts) counts: an answer of another node must not pass for the target's.
+    // The same wait, ended only by a non-empty datagram from one of addresses: the
+    // answer of a node just addressed, not any traffic. False at once for a list
+    // without a dotted address.
     bool waitForReplyFrom(const QStringList &addresses);
     bool isBound() const;
     // Whether datagrams wait to be handled (read by the reader thread, or still in
@@ -181,12 +182,18 @@ private:
     void startReceiving();
     void handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port);
 
+    // Running waitForReplyFrom calls, innermost last (a wait may run inside another's pause).
+    struct ReplyWait
+    {
+        QList<quint32> senders;
+        bool replied = false;
+    };
+    QList<ReplyWait *> m_replyWaits;
+
     static UdpCommunication *s_instance;
     DispatchTrace m_dispatchTrace;
     SendTrace m_sendTrace;
     bool m_pushing = false;
-    QList<quint32> m_awaitedSenders;    // senders waitForReplyFrom counts
-    bool m_awaitedReplied = false;
     bool m_receiving = false;
     DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
     BindState m_bindState = NotBound;

@@ -5,6 +5,7 @@
 #include "inputoutputsettingstablewidget.h"
 #include "msubcardmanage.h"
 #include "nodecommandhandler.h"
+#include "nodepagecommands.h"
 #include "pagepeers.h"
 #include "parametereditors.h"
 #include "savednodetables.h"
@@ -50,6 +51,7 @@ InputOutputSettingsWidget::InputOutputSettingsWidget(QWidget *parent, const QStr
         readInputConfig();
     else
         readOutputConfig();
+    NodePageCommands::attach(this);
 }
 
 InputOutputSettingsWidget::InputOutputSettingsWidget(const QString &mode, QWidget *parent)

@@ -35,6 +35,7 @@ private slots:
     void sendRefusesBadAddress();
     void waitForReplyTimesOut();
     void waitForReplyEndsOnReply();
+    void waitForReplyFromCountsOnlyItsSenders();
     void watchdog();
     void burstIsNotLost();
     void burstWhileGuiThreadBusy();
@@ -256,6 +257,30 @@ void TestUdpCommunication::waitForReplyEndsOnReply()
     QVERIFY(link->waitForReply());
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
+}
+
+void TestUdpCommunication::waitForReplyFromCountsOnlyItsSenders()
+{
+    // Another node's datagram does not end the wait; the awaited node's, arriving
+    // while a nested wait for a third node runs, ends the outer one all the same.
+    FakeNode other(FakeNode::Output, QStringLiteral("127.0.0.4"), QStringLiteral("127.0.0.1"));
+    QVERIFY2(other.start(), qPrintable(other.errorString()));
+    bool inner = true;
+    QTimer::singleShot(50, &other, [&other] {
+        other.sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "not awaited");
+    });
+    QTimer::singleShot(150, link, [&] {
+        QTimer::singleShot(100, m_output, [this] {
+            m_output->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "ACK awaited");
+        });
+        inner = link->waitForReplyFrom({QStringLiteral("127.0.0.9")});
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(link->waitForReplyFrom({QStringLiteral("127.0.0.5"), QStringLiteral(" 127.0.0.3 ")}));
+    QVERIFY(!inner);
+    QVERIFY(timer.elapsed() >= 1150);   // it returned only after the nested wait ended
+    QVERIFY(!link->waitForReplyFrom({QStringLiteral("not an address")}));
 }
 
 void TestUdpCommunication::watchdog()

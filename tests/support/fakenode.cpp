@@ -90,15 +90,18 @@ QList<quint16> FakeNode::unicastPorts(Kind kind)
 {
     // Input: discovery (11), cross-network discovery (3701), configuration (12345).
     // Output: discovery (3700), configuration and wall commands (41234).
+    // Both: the peripheral (16123) and panel (16124) services; input nodes also the
+    // KVM service (41302), output nodes the OSD service (41237).
     if (kind == Input)
-        return {11, 3701, 12345};
-    return {3700, 41234};
+        return {11, 3701, 12345, 16123, 16124, 41302};
+    return {3700, 41234, 16123, 16124, 41237};
 }
 
 QList<QPair<QString, quint16>> FakeNode::multicastListeners(Kind kind)
 {
+    // Input nodes also hear the cross-network configuration queries on the wall group.
     if (kind == Input)
-        return {{kDiscoveryGroup, 11}, {kDiscoveryGroup, 3701}};
+        return {{kDiscoveryGroup, 11}, {kDiscoveryGroup, 3701}, {kWallGroup, 12345}};
     return {{kDiscoveryGroup, 3700}, {kWallGroup, 41234}};
 }
 

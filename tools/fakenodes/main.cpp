@@ -3,6 +3,7 @@
 // next to the client, so that nothing reaches a real network.
 
 #include "fakenode.h"
+#include "fakenodeconfig.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -46,9 +47,12 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     QList<FakeNode *> nodes;
+    QList<std::shared_ptr<FakeNodeConfig>> configs;
     for (int i = 0; i < nInputs + nOutputs; ++i) {
         const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix), QString::number(firstHost + i));
         auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp), &app);
+        // Answers every query of the node pages and keeps what they set.
+        configs << serveNodeConfiguration(*node);
         if (!node->start()) {
             std::fprintf(stderr, "fakenodes: %s\n", qPrintable(node->errorString()));
             return 1;

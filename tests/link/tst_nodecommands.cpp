@@ -1,0 +1,620 @@
+#include <QtTest>
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include "protocol/nodecommands.h"
+
+// The node configuration commands, queries and restore-default series, byte for byte,
+// with their order and pauses, for both kinds of node.
+namespace {
+
+using Side = Protocol::NodeSide;
+
+// Rows as the pages hand them over.
+NodeRowValue cur(const QString &current)
+{
+    NodeRowValue r;
+    r.current = current;
+    return r;
+}
+NodeRowValue choice(int position, const QString &text, const QString &current = QString())
+{
+    NodeRowValue r = cur(current);
+    r.ticked = true;
+    r.editor = NodeRowValue::Choice;
+    r.position = position;
+    r.text = text;
+    return r;
+}
+NodeRowValue line(const QString &text, const QString &current = QString())
+{
+    NodeRowValue r = cur(current);
+    r.ticked = true;
+    r.editor = NodeRowValue::Line;
+    r.text = text;
+    return r;
+}
+NodeRowValue spin(QList<int> numbers, const QString &current = QString())
+{
+    NodeRowValue r = cur(current);
+    r.ticked = true;
+    r.editor = NodeRowValue::Spin;
+    r.numbers = numbers;
+    return r;
+}
+NodeRowValue slider(const QString &label, const QString &current = QString())
+{
+    NodeRowValue r = cur(current);
+    r.ticked = true;
+    r.editor = NodeRowValue::Slider;
+    r.text = label;
+    return r;
+}
+NodeRowValue unticked(NodeRowValue r)
+{
+    r.ticked = false;
+    return r;
+}
+NodeRowValue hidden(NodeRowValue r)
+{
+    r.shown = false;
+    return r;
+}
+
+QStringList described(const QList<NodeStep> &steps)
+{
+    QStringList out;
+    for (const NodeStep &s : steps)
+        out << s.describe();
+    return out;
+}
+
+const QString kNetQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_net_config":"echo"}})");
+const QString kVencQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})");
+const QString kSoftQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_software_config":"echo"}})");
+const QString kMediaQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_media_message":"echo"}})");
+const QString kLogQ = QStringLiteral(R"({"Function":"getLog","Type":"System","Value":{"get_sys_msg":"echo"}})");
+
+// Network rows of a node that answered.
+NodeRows networkRows()
+{
+    NodeRows rows;
+    rows[1] = unticked(line(QString(), QStringLiteral("Hall")));
+    rows[2] = unticked(spin({10, 0, 0, 5}, QStringLiteral("10.0.0.5")));
+    rows[3] = unticked(spin({255, 255, 255, 0}, QStringLiteral("255.255.255.0")));
+    rows[4] = unticked(spin({10, 0, 0, 1}, QStringLiteral("10.0.0.1")));
+    rows[5] = cur(QStringLiteral("02:00:00:00:01:05"));
+    return rows;
+}
+
+// Input video rows of a node that answered: main 1920x1080 H.264 30 fps 高, sub0
+// 960x540 H.264 30 fps 低.
+NodeRows inputVideoRows()
+{
+    NodeRows rows;
+    rows[2] = cur(QStringLiteral("4k"));
+    rows[3] = unticked(choice(0, QStringLiteral("P"), QStringLiteral("P")));
+    rows[5] = unticked(choice(2, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
+    rows[6] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
+    rows[7] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
+    rows[8] = cur(QStringLiteral("高"));
+    rows[9] = unticked(choice(10, QStringLiteral("960x540"), QStringLiteral("960x540")));
+    rows[10] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
+    rows[11] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
+    rows[12] = cur(QStringLiteral("低"));
+    return rows;
+}
+
+NodeRows outputVideoRows()
+{
+    NodeRows rows;
+    rows[1] = unticked(choice(0, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
+    rows[2] = cur(QStringLiteral("16"));
+    rows[3] = unticked(choice(1, QStringLiteral("1920x1080_60"), QStringLiteral("1920x1080_60")));
+    rows[4] = unticked(choice(0, QStringLiteral("HDMI"), QStringLiteral("HDMI")));
+    rows[5] = cur(QStringLiteral("否"));
+    rows[6] = cur(QStringLiteral("RGB"));
+    return rows;
+}
+
+NodeRows with(NodeRows rows, int row, const NodeRowValue &value)
+{
+    rows[row] = value;
+    return rows;
+}
+
+// Makes the English catalogue's words of the settings page active.
+class English : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        Q_UNUSED(context);
+        const QString s = QString::fromUtf8(source);
+        if (s == QStringLiteral("低"))
+            return QStringLiteral("Low");
+        if (s == QStringLiteral("极高"))
+            return QStringLiteral("Extremely high");
+        if (s == QStringLiteral("与输入分辨率一致"))
+            return QStringLiteral("Consistent with input resolution");
+        if (s == QStringLiteral("否"))
+            return QStringLiteral("NO");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NodeRows)
+Q_DECLARE_METATYPE(Protocol::NodeSide)
+
+class TestNodeCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fillsInOnePass_data();
+    void fillsInOnePass();
+    void sets_data();
+    void sets();
+    void refusals_data();
+    void refusals();
+    void englishChoicesMapLikeChinese();
+    void rowClickQueries_data();
+    void rowClickQueries();
+    void restoreDefaults();
+    void fixedTexts();
+};
+
+void TestNodeCommands::fillsInOnePass_data()
+{
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("expected");
+
+    const QString quoted = QStringLiteral(R"({"node_name":"%1"})");
+    QTest::newRow("plain") << quoted << QStringList{"Hall 2"} << true << QStringLiteral(R"({"node_name":"Hall 2"})");
+    QTest::newRow("chinese as is") << quoted << QStringList{"大厅"} << true << QStringLiteral(R"({"node_name":"大厅"})");
+    QTest::newRow("quote and backslash") << quoted << QStringList{R"(a"b\c)"} << true
+                                         << QStringLiteral(R"({"node_name":"a\"b\\c"})");
+    QTest::newRow("control characters")
+        << quoted << QStringList{QStringLiteral("a\nb\tc") + QChar(0x01) + QChar(0x1f)} << true
+        << QStringLiteral(R"({"node_name":"a\nb\tc\u0001\u001f"})");
+    QTest::newRow("placeholder inside a value") << QStringLiteral(R"({"a":"%1","b":%2})") << QStringList{"%2", "7"}
+                                                << true << QStringLiteral(R"({"a":"%2","b":7})");
+    QTest::newRow("minus zero stays") << QStringLiteral(R"({"volume":%1})") << QStringList{"-0"} << true
+                                      << QStringLiteral(R"({"volume":-0})");
+    QTest::newRow("booleans") << QStringLiteral(R"({"a":%1,"b":%2})") << QStringList{"true", "false"} << true
+                              << QStringLiteral(R"({"a":true,"b":false})");
+    QTest::newRow("injected bare value") << QStringLiteral(R"({"r":%1})") << QStringList{R"(30,"venc_w":1)"}
+                                         << false << QString();
+    QTest::newRow("empty bare value") << QStringLiteral(R"({"r":%1})") << QStringList{QString()} << false << QString();
+    QTest::newRow("lone minus") << QStringLiteral(R"({"r":%1})") << QStringList{"-"} << false << QString();
+    QTest::newRow("decimal point") << QStringLiteral(R"({"r":%1})") << QStringList{"29.97"} << false << QString();
+    QTest::newRow("True is not a word") << QStringLiteral(R"({"r":%1})") << QStringList{"True"} << false << QString();
+}
+
+void TestNodeCommands::fillsInOnePass()
+{
+    QFETCH(QString, tmpl);
+    QFETCH(QStringList, values);
+    QFETCH(bool, ok);
+    QFETCH(QString, expected);
+    QString out;
+    QCOMPARE(NodeJsonCommand::fill(tmpl, values, &out), ok);
+    if (ok)
+        QCOMPARE(out, expected);
+}
+
+void TestNodeCommands::sets_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<NodeRows>("rows");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QStringList>("steps");
+
+    const Side in = Side::Input, out = Side::Output;
+    const QColor none;
+
+    // ----- network page
+    QTest::newRow("net: name only, escaped; input follow-ups")
+        << in << 0 << with(networkRows(), 1, line(QStringLiteral(" Hall \"B\" "), QStringLiteral("Hall"))) << none
+        << QStringList{QStringLiteral(R"(name 12345 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Hall \"B\""}})"),
+                       "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
+    QTest::newRow("net: a placeholder in the name is text")
+        << out << 0 << with(networkRows(), 1, line(QStringLiteral("%1 %2"), QStringLiteral("Hall"))) << none
+        << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"%1 %2"}})"),
+                       "pause 50", "current 41234 " + kNetQ, "pause 50"};
+    QTest::newRow("net: only the mask, the rest from the current values")
+        << in << 0 << with(networkRows(), 3, spin({255, 255, 0, 0}, QStringLiteral("255.255.255.0"))) << none
+        << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"10.0.0.5","mac":"02:00:00:00:01:05","mask":"255.255.0.0","name":"eth0"}]})"),
+                       "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
+    {
+        NodeRows rows = with(networkRows(), 1, line(QStringLiteral("Dec"), QStringLiteral("Hall")));
+        rows[2] = spin({192, 168, 1, 20}, QStringLiteral("10.0.0.5"));
+        QTest::newRow("net: name and address of an output node")
+            << out << 0 << rows << none
+            << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Dec"}})"),
+                           QStringLiteral(R"(dest 41234 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"192.168.1.20","mac":"02:00:00:00:01:05","mask":"255.255.255.0","name":"eth0"}]})"),
+                           "pause 50", "current 41234 " + kNetQ, "pause 50"};
+    }
+
+    // ----- input video page
+    const QString venc = QStringLiteral(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":"%2","venc_dstframerate":%3,"venc_h":%4,"venc_same_as_input":%5,"venc_type":%6,"venc_w":%7}})");
+    auto vencText = [&](const char *rate, const char *name, const char *fps, const char *h, const char *same,
+                        const char *type, const char *w) {
+        QString t = venc;
+        const char *const parts[] = {rate, name, fps, h, same, type, w};
+        for (int i = 6; i >= 0; --i)
+            t.replace(QStringLiteral("%%1").arg(i + 1), QString::fromUtf8(parts[i]));
+        return t;
+    };
+    QTest::newRow("video in: main type only, quality 极高 sets the bit rate")
+        << in << 1
+        << with(with(inputVideoRows(), 8, cur(QStringLiteral("极高"))), 6,
+                choice(1, QStringLiteral("H.265"), QStringLiteral("H.264")))
+        << none
+        << QStringList{"dest 12345 " + vencText("20000", "main", "30", "1080", "0", "265", "1920"), "pause 100",
+                       "current 12345 " + kVencQ};
+    QTest::newRow("video in: current resolution same as input")
+        << in << 1
+        << with(with(inputVideoRows(), 5, unticked(choice(0, QStringLiteral("与输入分辨率一致"),
+                                                           QStringLiteral("与输入分辨率一致")))),
+                6, choice(0, QStringLiteral("H.264")))
+        << none
+        << QStringList{"dest 12345 " + vencText("15000", "main", "30", "0", "1", "96", "0"), "pause 100",
+                       "current 12345 " + kVencQ};
+    QTest::newRow("video in: 1920x1080 chosen over same as input")
+        << in << 1
+        << with(inputVideoRows(), 5, choice(2, QStringLiteral("1920x1080"), QStringLiteral("与输入分辨率一致")))
+        << none
+        << QStringList{"dest 12345 " + vencText("15000", "main", "30", "1080", "0", "96", "1920"), "pause 100",
+                       "current 12345 " + kVencQ};
+    QTest::newRow("video in: same as input chosen keeps the current size")
+        << in << 1 << with(inputVideoRows(), 9, choice(0, QStringLiteral("与输入分辨率一致"), QStringLiteral("960x540")))
+        << none
+        << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "540", "1", "96", "960"), "pause 100",
+                       "current 12345 " + kVencQ};
+    QTest::newRow("video in: same as input chosen, no size ever reported")
+        << in << 1 << with(inputVideoRows(), 9, choice(0, QStringLiteral("与输入分辨率一致"), QString()))
+        << none
+        << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "0", "1", "96", "0"), "pause 100",
+                       "current 12345 " + kVencQ};
+    {
+        NodeRows rows = with(inputVideoRows(), 3, choice(1, QStringLiteral("I"), QStringLiteral("P")));
+        rows[7] = choice(0, QStringLiteral("25"), QStringLiteral("30"));
+        rows[11] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
+        QTest::newRow("video in: input mode, main and sub0 in order")
+            << in << 1 << rows << none
+            << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":1,"vi_input_model":"HDMI","vi_module":1}})"),
+                           "pause 100", "dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"),
+                           "pause 100", "dest 12345 " + vencText("4000", "sub0", "15", "540", "0", "96", "960"),
+                           "pause 100", "current 12345 " + kVencQ};
+    }
+
+    // ----- output video page
+    QTest::newRow("video out: decoder size from the choice")
+        << out << 1 << with(outputVideoRows(), 1, choice(1, QStringLiteral("3840x2160"), QStringLiteral("1920x1080")))
+        << none
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setVdec","Type":"System","Value":{"max_height":2160,"max_vdec_chn":16,"max_width":3840}})"),
+                       "pause 50", "current 41234 " + kSoftQ, "pause 50", "current 41234 " + kMediaQ};
+    QTest::newRow("video out: output format, forced output from its current word")
+        << out << 1 << with(with(outputVideoRows(), 5, cur(QStringLiteral("是"))), 4, choice(1, QStringLiteral("DVI")))
+        << none
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setVo","Type":"System","Value":{"force_output":true,"intfsync":"1920x1080_60","vo_output_colorspace":"RGB","vo_output_model":"DVI"}})"),
+                       "pause 50", "current 41234 " + kSoftQ, "pause 50", "current 41234 " + kMediaQ};
+
+    // ----- audio pages
+    NodeRows inAudio;
+    inAudio[1] = choice(1, QStringLiteral("3.5mm"), QStringLiteral("HDMI"));
+    inAudio[2] = cur(QStringLiteral("HDMI"));
+    QTest::newRow("audio in")
+        << in << 2 << inAudio << none
+        << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"3.5mm","ao_mode":"HDMI"}})"),
+                       "pause 100", "current 12345 " + kVencQ};
+    NodeRows outAudio;
+    outAudio[1] = cur(QStringLiteral("HDMI"));
+    outAudio[2] = unticked(choice(1, QStringLiteral("3.5mm"), QStringLiteral("3.5mm")));
+    outAudio[3] = slider(QStringLiteral("30"), QStringLiteral("70"));
+    const QString outAudioTmpl = QStringLiteral(R"(dest 41234 {"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"%1","volume":%2}})");
+    QTest::newRow("audio out: volume only, slider at 30")
+        << out << 2 << outAudio << none
+        << QStringList{outAudioTmpl.arg("3.5mm", "-70"), "pause 100", "current 41234 " + kSoftQ};
+    QTest::newRow("audio out: slider at 100 sends -0")
+        << out << 2 << with(outAudio, 3, slider(QStringLiteral("100"))) << none
+        << QStringList{outAudioTmpl.arg("3.5mm", "-0"), "pause 100", "current 41234 " + kSoftQ};
+    QTest::newRow("audio out: output mode only, the shown 70 goes back as -30")
+        << out << 2 << with(with(outAudio, 2, choice(0, QStringLiteral("HDMI"))), 3, unticked(slider("50", "70")))
+        << none << QStringList{outAudioTmpl.arg("HDMI", "-30"), "pause 100", "current 41234 " + kSoftQ};
+
+    // ----- input advanced page
+    const QStringList inTail{"pause 100", "current 12345 " + kVencQ, "pause 50", "current 16123 reply"};
+    NodeRows osdX;
+    osdX[1] = unticked(choice(1, QStringLiteral("启用")));
+    osdX[5] = spin({100});
+    QTest::newRow("advanced in: only 坐标X")
+        << in << 3 << osdX << none
+        << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_x":100}})"),
+                       "pause 50"} + inTail;
+    NodeRows osd;
+    osd[1] = choice(1, QStringLiteral("启用"));
+    osd[2] = line(QStringLiteral("  Cam \"1\" "));
+    osd[3] = spin({32});
+    osd[4] = NodeRowValue();
+    osd[4].ticked = true;
+    QTest::newRow("advanced in: logo with colour")
+        << in << 3 << osd << QColor(255, 16, 0)
+        << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_enable":1,"osd_name":"Cam \"1\"","osd_size":32,"osd_color":"#ff1000"}})"),
+                       "pause 50"} + inTail;
+    QTest::newRow("advanced in: colour row without a chosen colour sends nothing")
+        << in << 3 << NodeRows{{4, osd[4]}} << none << inTail;
+    NodeRows cropY;
+    cropY[17] = unticked(spin({5}));
+    cropY[18] = spin({20});
+    QTest::newRow("advanced in: only 起始Y")
+        << in << 3 << cropY << none
+        << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setViCrop","Type":"System","Value":{"channel":"chn0","crop_y":20}})"),
+                       "pause 50"} + inTail;
+    NodeRows uart;
+    uart[43] = choice(2, QStringLiteral("9600"));
+    uart[46] = choice(1, QStringLiteral("E"));
+    uart[44] = unticked(choice(1, QStringLiteral("8")));
+    QTest::newRow("advanced in: serial speed and parity")
+        << in << 3 << uart << none
+        << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setUart","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"232_0","speed":9600,"nevent":"E"}})"),
+                       "pause 50"} + inTail;
+    NodeRows ioIr;
+    ioIr[48] = choice(2, QStringLiteral("发送"));
+    ioIr[50] = choice(1, QStringLiteral("启用"));
+    QTest::newRow("advanced in: IO then IR, each switching the other off")
+        << in << 3 << ioIr << none
+        << QStringList{"dest 16123 " + NodeJsonCommand::irOff(), "pause 20",
+                       QStringLiteral(R"(dest 16123 {"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"io_0","state":2}})"),
+                       "pause 50", "dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
+                       QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":1}})"),
+                       "pause 50"} + inTail;
+    NodeRows ioOffRows;
+    ioOffRows[48] = choice(0, QStringLiteral("关闭"));
+    ioOffRows[50] = choice(0, QStringLiteral("禁用"));
+    ioOffRows[51] = choice(0, QStringLiteral("禁用"));
+    QTest::newRow("advanced in: positions 0 switch nothing off")
+        << in << 3 << ioOffRows << none
+        << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"io_0","state":0}})"),
+                       "pause 50",
+                       QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":0,"ir_send":0}})"),
+                       "pause 50"} + inTail;
+
+    // ----- output advanced page
+    const QStringList outTail{"current 41234 " + kSoftQ, "pause 50", "current 16123 reply"};
+    NodeRows picture;
+    picture[18] = unticked(choice(1, QStringLiteral("图片")));
+    picture[19] = hidden(NodeRowValue());
+    picture[19].ticked = true;
+    QTest::newRow("advanced out: hidden colour row sends nothing") << out << 3 << picture << QColor(Qt::red) << outTail;
+    picture[20] = line(QStringLiteral("bk.jpg"));
+    picture[21] = spin({0, 0, 1920, 1080});
+    QTest::newRow("advanced out: picture name and size without the mode")
+        << out << 3 << picture << QColor(Qt::red)
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"picture_path":"bk.jpg","picture_size":[0,0,1920,1080]}})"),
+                       "pause 50"} + outTail;
+    NodeRows pure;
+    pure[18] = choice(0, QStringLiteral("纯色"));
+    pure[19] = NodeRowValue();
+    pure[19].ticked = true;
+    pure[20] = hidden(line(QStringLiteral("old.jpg")));
+    QTest::newRow("advanced out: solid colour")
+        << out << 3 << pure << QColor(0, 128, 255)
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"model":"pure","background_colour":"#0080ff"}})"),
+                       "pause 50"} + outTail;
+    NodeRows balance;
+    balance[26] = unticked(slider("50"));
+    balance[27] = slider(QStringLiteral("60"));
+    QTest::newRow("advanced out: contrast only")
+        << out << 3 << balance << none
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setWhiteBalance","Type":"System","Value":{"contrast":60}})"),
+                       "pause 50"} + outTail;
+    NodeRows tick;
+    tick[40] = choice(1, QStringLiteral("开启"));
+    tick[41] = choice(1, QStringLiteral("主"));
+    QTest::newRow("advanced out: master role")
+        << out << 3 << tick << none
+        << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setTickMaster","Type":"System","Value":{"auto":true,"module":"master"}})"),
+                       "pause 100"} + outTail;
+    NodeRows outIr;
+    outIr[52] = choice(1, QStringLiteral("启用"));
+    QTest::newRow("advanced out: IR send on the output rows")
+        << out << 3 << outIr << none
+        << QStringList{"dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
+                       QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_send":1}})"),
+                       "pause 50"} + outTail;
+}
+
+void TestNodeCommands::sets()
+{
+    QFETCH(Side, side);
+    QFETCH(int, page);
+    QFETCH(NodeRows, rows);
+    QFETCH(QColor, colour);
+    QFETCH(QStringList, steps);
+    const NodeSetPlan plan = NodeCommands::buildSet(side, page, rows, colour);
+    QCOMPARE(plan.error, NodeSetPlan::NoError);
+    QCOMPARE(described(plan.steps), steps);
+}
+
+void TestNodeCommands::refusals_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<NodeRows>("rows");
+    QTest::addColumn<int>("error");
+
+    const Side in = Side::Input, out = Side::Output;
+    QTest::newRow("nothing ticked") << in << 0 << networkRows() << int(NodeSetPlan::NothingTicked);
+    {
+        NodeRows rows = with(networkRows(), 1, line(QStringLiteral("New")));
+        rows[2] = spin({0, 0, 0, 0});
+        QTest::newRow("ip 0.0.0.0 refuses the name too") << in << 0 << rows << int(NodeSetPlan::BadIp);
+    }
+    QTest::newRow("ip 255.255.255.255") << out << 0 << with(networkRows(), 2, spin({255, 255, 255, 255}))
+                                        << int(NodeSetPlan::BadIp);
+    QTest::newRow("mask 255.255.255.255") << in << 0 << with(networkRows(), 3, spin({255, 255, 255, 255}))
+                                          << int(NodeSetPlan::BadMask);
+    QTest::newRow("gateway 0.0.0.0") << in << 0 << with(networkRows(), 4, spin({0, 0, 0, 0}))
+                                     << int(NodeSetPlan::BadGateway);
+    QTest::newRow("address editor short of a part") << in << 0 << with(networkRows(), 2, spin({10, 0, 5}))
+                                                    << int(NodeSetPlan::BadIp);
+    QTest::newRow("quality of a node that never answered")
+        << in << 1 << with(with(inputVideoRows(), 8, cur(QString())), 6, choice(1, QStringLiteral("H.265")))
+        << int(NodeSetPlan::BadValue);
+    QTest::newRow("typed frame rate carrying a key")
+        << in << 1 << with(inputVideoRows(), 7, choice(0, QStringLiteral(R"(30,"venc_w":1)")))
+        << int(NodeSetPlan::BadValue);
+    {
+        // The bad value is in the second command: the first must not go either.
+        NodeRows rows = with(inputVideoRows(), 3, choice(1, QStringLiteral("I")));
+        rows[11] = choice(0, QStringLiteral("fast"));
+        QTest::newRow("a later bad command refuses the whole run") << in << 1 << rows << int(NodeSetPlan::BadValue);
+    }
+    QTest::newRow("codec alone while no size was ever reported")
+        << in << 1 << with(with(inputVideoRows(), 5, unticked(choice(2, QStringLiteral("1920x1080"), QString()))), 6,
+                           choice(1, QStringLiteral("H.265")))
+        << int(NodeSetPlan::BadValue);
+    QTest::newRow("decoder channels empty") << out << 1
+                                            << with(with(outputVideoRows(), 2, cur(QString())), 1,
+                                                    choice(0, QStringLiteral("1920x1080")))
+                                            << int(NodeSetPlan::BadValue);
+    NodeRows volume;
+    volume[2] = choice(0, QStringLiteral("HDMI"));
+    volume[3] = unticked(slider(QStringLiteral("50"), QString()));
+    QTest::newRow("volume never reported") << out << 2 << volume << int(NodeSetPlan::BadValue);
+    NodeRows speed;
+    speed[44] = choice(0, QStringLiteral("9600}"));
+    QTest::newRow("serial speed not a number") << out << 3 << speed << int(NodeSetPlan::BadValue);
+}
+
+void TestNodeCommands::refusals()
+{
+    QFETCH(Side, side);
+    QFETCH(int, page);
+    QFETCH(NodeRows, rows);
+    QFETCH(int, error);
+    const NodeSetPlan plan = NodeCommands::buildSet(side, page, rows, QColor());
+    QCOMPARE(int(plan.error), error);
+    QVERIFY(plan.steps.isEmpty());
+}
+
+void TestNodeCommands::englishChoicesMapLikeChinese()
+{
+    NodeRows rows = with(with(inputVideoRows(), 8, cur(QStringLiteral("Extremely high"))), 6,
+                         choice(1, QStringLiteral("H.265")));
+    rows[12] = cur(QStringLiteral("Low"));
+    rows[9] = unticked(choice(0, QStringLiteral("Consistent with input resolution"),
+                              QStringLiteral("Consistent with input resolution")));
+    rows[10] = choice(1, QStringLiteral("H.265"));
+    English english;
+    QCoreApplication::installTranslator(&english);
+    const NodeSetPlan plan = NodeCommands::buildSet(Side::Input, 1, rows, QColor());
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(plan.error, NodeSetPlan::NoError);
+    QCOMPARE(plan.steps.size(), 5);
+    QVERIFY2(plan.steps.at(0).text.contains(QLatin1String(R"("bit_rate":20000,)")), qPrintable(plan.steps.at(0).text));
+    QVERIFY2(plan.steps.at(2).text.contains(QLatin1String(R"("bit_rate":4000,)")), qPrintable(plan.steps.at(2).text));
+    QVERIFY2(plan.steps.at(2).text.contains(QLatin1String(R"("venc_same_as_input":1,)")),
+             qPrintable(plan.steps.at(2).text));
+
+    // Forced output "NO" of the English catalogue is false, as "否".
+    QCoreApplication::installTranslator(&english);
+    const NodeSetPlan vo = NodeCommands::buildSet(
+        Side::Output, 1, with(with(outputVideoRows(), 5, cur(QStringLiteral("NO"))), 4, choice(1, QStringLiteral("DVI"))),
+        QColor());
+    QCoreApplication::removeTranslator(&english);
+    QVERIFY(vo.steps.value(0).text.contains(QLatin1String(R"("force_output":false,)")));
+}
+
+void TestNodeCommands::rowClickQueries_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QStringList>("steps");
+
+    const Side in = Side::Input, out = Side::Output;
+    const QString a = QStringLiteral("10.0.0.7:");
+    const QString g = QStringLiteral("224.168.1.1:");
+    const QString netX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_net_config":"224.168.1.1@41234"}})");
+    const QString vencX = QStringLiteral(R"({"Type":"System","Function":"getSystemMsg","Value":{"get_venc_config":"224.168.1.1@41234"}})");
+    const QString softX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_software_config":"224.168.1.1@41234"}})");
+
+    QTest::newRow("in net") << in << 0 << 1 << true << QStringList{a + "12345 " + kNetQ, a + "12345 " + kLogQ};
+    QTest::newRow("in net, current row offline: log query alone") << in << 0 << 1 << false
+                                                                 << QStringList{a + "12345 " + kLogQ};
+    QTest::newRow("in video") << in << 1 << 1 << true << QStringList{a + "12345 " + kVencQ};
+    QTest::newRow("in audio") << in << 2 << 1 << true << QStringList{a + "12345 " + kVencQ};
+    QTest::newRow("in advanced")
+        << in << 3 << 1 << true
+        << QStringList{a + "12345 " + kVencQ, "pause 50", a + "41302 getKvmInfo", "pause 50", a + "16124 replyoled",
+                       "pause 50", a + "16123 reply", "pause 50", a + "11 FIND_NODE_UNI"};
+    QTest::newRow("out net") << out << 0 << 1 << true
+                             << QStringList{a + "41234 " + kNetQ, "pause 50", a + "41234 " + kLogQ};
+    QTest::newRow("out video") << out << 1 << 1 << true
+                               << QStringList{a + "41234 " + kSoftQ, "pause 50", a + "41234 " + kMediaQ};
+    QTest::newRow("out audio") << out << 2 << 1 << true << QStringList{a + "41234 " + kSoftQ};
+    QTest::newRow("out advanced") << out << 3 << 1 << true
+                                  << QStringList{a + "41234 " + kSoftQ, "pause 50", a + "16124 replyoled", "pause 50",
+                                                 a + "16123 reply"};
+    QTest::newRow("in net across networks") << in << 0 << 2 << true << QStringList{g + "12345 " + netX};
+    QTest::newRow("in net across networks, offline") << in << 0 << 2 << false << QStringList{};
+    QTest::newRow("in advanced across networks: encoder query names no node")
+        << in << 3 << 2 << false << QStringList{g + "12345 " + vencX};
+    QTest::newRow("out net across networks") << out << 0 << 2 << true << QStringList{g + "41234 " + netX};
+    QTest::newRow("out video across networks") << out << 1 << 2 << true << QStringList{g + "41234 " + softX};
+    QTest::newRow("out audio across networks, offline") << out << 2 << 2 << false << QStringList{};
+    QTest::newRow("other scan mode") << out << 1 << 3 << true << QStringList{};
+}
+
+void TestNodeCommands::rowClickQueries()
+{
+    QFETCH(Side, side);
+    QFETCH(int, page);
+    QFETCH(int, mode);
+    QFETCH(bool, online);
+    QFETCH(QStringList, steps);
+    QCOMPARE(described(NodeCommands::rowClickQueries(side, page, mode, QStringLiteral("10.0.0.7"), online)), steps);
+}
+
+void TestNodeCommands::restoreDefaults()
+{
+    const QString a = QStringLiteral("10.0.0.7:");
+    const QString audioIn = QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"HDMI","ao_mode":"HDMI"}})");
+    const QString audioOut = QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"HDMI"}})");
+    const QString del = QStringLiteral(R"({"Function":"deleteConfig","Type":"System","Value":"0"})");
+    const QStringList inTail{a + "12345 " + del, "pause 100", a + "16123 del", "pause 100", a + "12345 [RESET]"};
+    QCOMPARE(described(NodeCommands::restoreDefaults(Side::Input, "10.0.0.7", false)), inTail);
+    QCOMPARE(described(NodeCommands::restoreDefaults(Side::Input, "10.0.0.7", true)),
+             QStringList({a + "12345 " + audioIn, "pause 100"}) + inTail);
+    const QStringList outTail{a + R"(41237 {"Function":"delini","Type":"OSD"})", "pause 100",
+                              a + "41234 [DELETE]media.json", "pause 100", a + "41234 [DELETE]media.scode", "pause 100",
+                              a + "41234 [DELETE]software.ini", "pause 100", a + "41234 [DELETE]server_data",
+                              "pause 100", a + "16123 del", "pause 100", a + "41234 [RESET]"};
+    QCOMPARE(described(NodeCommands::restoreDefaults(Side::Output, "10.0.0.7", false)), outTail);
+    QCOMPARE(described(NodeCommands::restoreDefaults(Side::Output, "10.0.0.7", true)),
+             QStringList({a + "41234 " + audioOut, "pause 100"}) + outTail);
+}
+
+void TestNodeCommands::fixedTexts()
+{
+    // Keys of the "off" texts in their own (alphabetical) order, exactly as the nodes take them.
+    QCOMPARE(NodeJsonCommand::irOff(),
+             QStringLiteral(R"({"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","ir_recv":0,"ir_send":0,"port":0}})"));
+    QCOMPARE(NodeJsonCommand::ioOff(),
+             QStringLiteral(R"({"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","name":"io_0","port":0,"state":0}})"));
+    QCOMPARE(NodeJsonCommand::setBaseMapPicture(),
+             QStringLiteral(R"({"Function":"setBaseMap","Type":"System","Value":{"model":"picture","picture_path":"bk.jpg"}})"));
+}
+
+QTEST_GUILESS_MAIN(TestNodeCommands)
+#include "tst_nodecommands.moc"

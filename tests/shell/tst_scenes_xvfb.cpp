@@ -1,0 +1,215 @@
+// Scene snapshots on a real display: the save dialog and a scene call photograph the
+// wall view into "data/snaps/<n>.jpg" and the tile shows it; nothing is written while
+// the window is minimised. With VELKORA_SCREENSHOT=<prefix> (and
+// VELKORA_SCREENSHOT_LANG=en_US for English) it also saves pictures of the scene list
+// and its dialogs. The program re-runs itself under xvfb-run; without it the tests
+// are skipped.
+#include "broadcastingwindow.h"
+#include "cusermanage.h"
+#include "fhelper.h"
+#include "homepagewidget.h"
+#include "mainwindow.h"
+#include "mcentermainwindow.h"
+#include "messagecatcher.h"
+#include "mscreenviewwidget.h"
+#include "msencelistwidget.h"
+#include "msencemanage.h"
+#include "msencesavedialog.h"
+#include "msubcardmanage.h"
+#include "resources.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+bool g_noDisplay = false;
+
+QColor tileColour(const QListWidgetItem *item)
+{
+    const QImage image = item->icon().pixmap(QSize(125, 70)).toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+} // namespace
+
+class TestScenesXvfb : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void saveAndCallPhotograph();
+    void screenshots();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_shot;
+};
+
+void TestScenesXvfb::initTestCase()
+{
+    if (g_noDisplay)
+        QSKIP("xvfb-run is not installed");
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    User_Info admin;
+    admin.nUserId = 1;
+    CUserManage::getInstance()->setLoggedInUser(admin);
+    m_shot = qEnvironmentVariable("VELKORA_SCREENSHOT");
+    if (!m_shot.isEmpty()) {
+        // The program's look: style sheet, fonts, icons and the chosen language.
+        QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), "style"));
+        FHelper::writeLanguageSetting(qEnvironmentVariable("VELKORA_SCREENSHOT_LANG", "zh_CN"));
+        initKitResources();
+        initApplication();
+    }
+}
+
+void TestScenesXvfb::saveAndCallPhotograph()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The first show selects group 1 (and empties the scene list) 3 s later.
+    QTest::qWait(3500);
+    HomePageWidget *home = HomePageWidget::getInstance();
+    MScreenViewWidget *wall = home->screenViewWidget();
+    MSenceListWidget *list = home->senceListWidget();
+    // One window on the wall, so that the group may be saved.
+    wall->listOpenWindowWidget << wall->getFreeWindow();
+    QCOMPARE(MSenceListWidget::homeSceneList(), list);
+    QCOMPARE(list->wallView(), wall);
+    MessageCatcher catcher;
+
+    QFile::remove("data/snaps/6.jpg");
+    {
+        MSenceSaveDialog dialog;
+        dialog.indexBox()->setCurrentText("6");
+        dialog.okButton()->click();
+    }
+    const QImage picture("data/snaps/6.jpg");
+    QVERIFY(!picture.isNull());
+    QRect expected = wall->graphicsView()->mapFromScene(wall->backgroundItem()->geometry()).boundingRect();
+    expected.adjust(0, 0, -1, -1);
+    QCOMPARE(picture.size(), expected.size());
+    QCOMPARE(list->listWidget()->count(), 1);
+    QListWidgetItem *tile = list->listWidget()->item(0);
+    QCOMPARE(tile->data(Qt::UserRole).toInt(), 6);
+    // The tile shows the snapshot (the middle of the wall background).
+    const QColor shown = tileColour(tile);
+    const QColor taken = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    QVERIFY2(shown.isValid() && qAbs(shown.lightness() - taken.lightness()) < 30,
+             qPrintable(shown.name() + " " + taken.name()));
+
+    // A call photographs the scene again once its timer ran.
+    QFile::remove("data/snaps/6.jpg");
+    tile->setIcon(QIcon());
+    list->listWidget()->setCurrentRow(0);
+    list->onSenceCall();
+    QVERIFY(list->snapshotTimer()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists("data/snaps/6.jpg"), 6000);
+    QTRY_VERIFY(tileColour(list->listWidget()->item(0)).isValid());
+
+    // Minimised: the scene is saved and shown, but not photographed.
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    // The call emptied the wall view.
+    QVERIFY(wall->listOpenWindowWidget.isEmpty());
+    wall->listOpenWindowWidget << wall->getFreeWindow();
+    {
+        MSenceSaveDialog dialog;
+        dialog.indexBox()->setCurrentText("8");
+        dialog.okButton()->click();
+    }
+    QVERIFY(!QFileInfo::exists("data/snaps/8.jpg"));
+    QCOMPARE(list->listWidget()->count(), 2);
+    QCOMPARE(MSenceManage::getInstance()->getScene(8).id, 8);
+    wall->listOpenWindowWidget.clear();
+}
+
+// Pictures of the scene list and its three dialogs for a look by eye.
+void TestScenesXvfb::screenshots()
+{
+    if (m_shot.isEmpty())
+        QSKIP("VELKORA_SCREENSHOT not set");
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(4000);     // the busy overlay of the first show
+    MSenceListWidget *list = HomePageWidget::getInstance()->senceListWidget();
+    for (int n : {1, 2, 3, 5})
+        list->addSceneItem(n, FHelper::nLanguage ? QStringLiteral("Scene %1").arg(n) : QStringLiteral("场景%1").arg(n));
+    list->listWidget()->setCurrentRow(1);
+    QVERIFY(list->grab().save(m_shot + "-list.png"));
+
+    auto grabNext = [](const QString &path, std::function<void(QWidget *)> close) {
+        answerNextModal([path, close](QWidget *modal) {
+            QTest::qWait(600);
+            modal->grab().save(path);
+            close(modal);
+        });
+    };
+    grabNext(m_shot + "-save.png", [](QWidget *m) { qobject_cast<MSenceSaveDialog *>(m)->closeAnimation(); });
+    list->onSenceSave();
+    grabNext(m_shot + "-confirm.png", [](QWidget *m) { qobject_cast<BroadcastingWindow *>(m)->cancelButClicked(); });
+    list->onSenceDel();
+
+    MSubCardManage::getInstance()->inputCardNumbers = {1};
+    for (int n : {1, 2, 3}) {
+        SENCE_CONF s;
+        s.nIndexScreenGroup = 1;
+        s.id = n;
+        s.strName = list->listWidget()->item(n - 1)->text();
+        s.CheckStatus = n == 2 ? Qt::Unchecked : Qt::Checked;
+        s.pollInterval = n == 2 ? 0 : 30;
+        MSenceManage::getInstance()->setPlanScene(1, s);
+    }
+    grabNext(m_shot + "-polling.png", [](QWidget *m) { qobject_cast<BroadcastingWindow *>(m)->cancelButClicked(); });
+    list->onSenceRound();
+    for (const char *name : {"-list.png", "-save.png", "-confirm.png", "-polling.png"})
+        QVERIFY(QFileInfo::exists(m_shot + name));
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariable("VELKORA_UNDER_XVFB") != "1") {
+        const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+        if (!xvfbRun.isEmpty()) {
+            qputenv("VELKORA_UNDER_XVFB", "1");
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            // libxkbcommon-x11 hands strndup a length-bounded buffer without a NUL,
+            // which the strict string checks of the sanitizer build report.
+            QByteArray asan = qgetenv("ASAN_OPTIONS");
+            qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "strict_string_checks=0");
+            char self[4096] = {};
+            const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+            QList<QByteArray> args = {xvfbRun.toLocal8Bit(), "-a", "-s", "-screen 0 1920x1080x24",
+                                      n > 0 ? QByteArray(self, int(n)) : QByteArray(argv[0])};
+            for (int i = 1; i < argc; ++i)
+                args.append(argv[i]);
+            QVector<char *> raw;
+            for (QByteArray &a : args)
+                raw.append(a.data());
+            raw.append(nullptr);
+            execv(raw.first(), raw.data());
+            perror("execv xvfb-run");
+        }
+        g_noDisplay = true;
+    }
+    // The language choice stays inside the test's own folder.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScenesXvfb test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_scenes_xvfb.moc"
