@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include "dialogfade.h"
+
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSettings>
@@ -72,13 +74,7 @@ void BroadcastingWindow::setMode(int mode, const QString &title)
     initLayout();
     initConnect();
 
-    setWindowOpacity(0.0);
-    m_fadeIn = new QPropertyAnimation(this, "windowOpacity", this);
-    m_fadeIn->setDuration(kFadeMs);
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
-    m_fadeIn->setEasingCurve(QEasingCurve::Linear);
-    m_fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fadeIn = DialogFade::fadeIn(this, kFadeMs);
 }
 
 void BroadcastingWindow::initData()
@@ -239,6 +235,15 @@ void BroadcastingWindow::setMessage(const QString &text)
         m_pMessageLabel->setText(text);
 }
 
+bool BroadcastingWindow::ask(int mode, const QString &title, const QString &message)
+{
+    BroadcastingWindow box;
+    box.setMode(mode, title);
+    box.setMessage(message);
+    box.exec();
+    return box.bAccepted;
+}
+
 void BroadcastingWindow::setTableHeader(int rows, int columns, const QStringList &labels)
 {
     if (!m_pTable || columns == 0 || columns != labels.size())
@@ -318,16 +323,7 @@ void BroadcastingWindow::closeAnimation()
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();
     for (QPushButton *b : buttons)
         b->setEnabled(false);
-    if (m_fadeIn)
-        m_fadeIn->stop();
-
-    auto *fadeOut = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeOut->setDuration(kFadeMs);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    fadeOut->setEasingCurve(QEasingCurve::Linear);
-    connect(fadeOut, &QPropertyAnimation::finished, this, &QWidget::close);
-    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+    DialogFade::fadeOutAndClose(this, m_fadeIn, kFadeMs);
 }
 
 void BroadcastingWindow::onPlanPollClick()

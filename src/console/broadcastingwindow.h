@@ -33,6 +33,8 @@ public:
 
     void setMode(int mode, const QString &title);
     void setMessage(const QString &text);
+    // Runs a yes/no box (mode 5 or 7) with title and message; true when confirmed.
+    static bool ask(int mode, const QString &title, const QString &message);
 
     // Mode 3 table: the look of the table once the labels fit the column count; rows
     // whose text count fits; one cell.

@@ -5,6 +5,7 @@
 #include "waiting_interface.h"
 #include "cscreenwidget.h"
 #include "fhelper.h"
+#include "minputgroupdialog.h"
 #include "minputlistwidget.h"
 #include "mleftwidget.h"
 #include "mpreviewlistwidget.h"
@@ -124,6 +125,7 @@ HomePageWidget::HomePageWidget(QWidget *parent)
 
     LinkPeers::setConsole(this);
     PagePeers::setHomePage(this);
+    new InputGroupDialogOpener(m_pLeftWidget->inputListWidget(), this);
     PreviewListPeer::registerPeer(this);
     BusyOverlayGuard::setOverlayTarget(this);
 }
@@ -494,11 +496,8 @@ void HomePageWidget::clearAllWindows()
 {
     const int group = curGroupIndex;
     QPointer<HomePageWidget> self(this);
-    BroadcastingWindow box;
-    box.setMode(5, tr("清屏"));
-    box.setMessage(tr("确认清除当前分组所有窗口？"));
-    box.exec();
-    if (!self || !box.bAccepted)
+    const bool accepted = BroadcastingWindow::ask(5, tr("清屏"), tr("确认清除当前分组所有窗口？"));
+    if (!self || !accepted)
         return;
     // The question named the group shown when it was asked.
     if (group != curGroupIndex) {

@@ -344,14 +344,7 @@ void MSenceListWidget::onSenceDel()
         return;
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
-    bool accepted = false;
-    {
-        BroadcastingWindow box;
-        box.setMode(5, tr("场景删除"));
-        box.setMessage(tr("确认删除已选定场景?"));
-        box.exec();
-        accepted = box.bAccepted;
-    }
+    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认删除已选定场景?"));
     if (!self)
         return;
     m_busy = false;
@@ -384,14 +377,7 @@ void MSenceListWidget::onSenceClear()
         return;
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
-    bool accepted = false;
-    {
-        BroadcastingWindow box;
-        box.setMode(5, tr("场景删除"));
-        box.setMessage(tr("确认清空所有场景?"));
-        box.exec();
-        accepted = box.bAccepted;
-    }
+    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认清空所有场景?"));
     if (!self)
         return;
     m_busy = false;

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include "dialogfade.h"
+
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -96,13 +98,7 @@ MSenceSaveDialog::MSenceSaveDialog(QWidget *parent)
     m_pIndexBox->setCurrentIndex(m_pIndexBox->findText(QString::number(first)));
     m_pNameEdit->setText(tr("场景") + QString::number(first));
 
-    setWindowOpacity(0.0);
-    m_fadeIn = new QPropertyAnimation(this, "windowOpacity", this);
-    m_fadeIn->setDuration(kFadeMs);
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
-    m_fadeIn->setEasingCurve(QEasingCurve::Linear);
-    m_fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fadeIn = DialogFade::fadeIn(this, kFadeMs);
 }
 
 MSenceSaveDialog::~MSenceSaveDialog() = default;
@@ -200,14 +196,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         for (int row = 0; row < list->listWidget()->count(); ++row)
             shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
-            bool accepted = false;
-            {
-                BroadcastingWindow box;
-                box.setMode(7, tr("场景保存"));
-                box.setMessage(tr("确认覆盖已有场景?"));
-                box.exec();
-                accepted = box.bAccepted;
-            }
+            const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!self)
                 return;
             if (!accepted) {
@@ -260,13 +249,5 @@ void MSenceSaveDialog::closeAnimation()
     m_closing = true;
     m_pOkBtn->setEnabled(false);
     m_pCancelBtn->setEnabled(false);
-    if (m_fadeIn)
-        m_fadeIn->stop();
-    auto *fadeOut = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeOut->setDuration(kFadeMs);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    fadeOut->setEasingCurve(QEasingCurve::Linear);
-    connect(fadeOut, &QPropertyAnimation::finished, this, &QWidget::close);
-    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+    DialogFade::fadeOutAndClose(this, m_fadeIn, kFadeMs);
 }

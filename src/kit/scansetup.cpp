@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "dialogfade.h"
+
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -77,13 +79,7 @@ void scanSetup::setType(int mode, const QString &title)
     }
 
     // The animation is stopped by the fade-out, so the two never fight over the opacity.
-    setWindowOpacity(0.0);
-    m_fadeIn = new QPropertyAnimation(this, "windowOpacity", this);
-    m_fadeIn->setDuration(kFadeMs);
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
-    m_fadeIn->setEasingCurve(QEasingCurve::Linear);
-    m_fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fadeIn = DialogFade::fadeIn(this, kFadeMs);
 }
 
 void scanSetup::buildScanSettings()
@@ -290,14 +286,5 @@ void scanSetup::fadeOutAndClose()
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();
     for (QPushButton *b : buttons)
         b->setEnabled(false);
-    if (m_fadeIn)
-        m_fadeIn->stop();
-
-    auto *fadeOut = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeOut->setDuration(kFadeMs);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    fadeOut->setEasingCurve(QEasingCurve::Linear);
-    connect(fadeOut, &QPropertyAnimation::finished, this, &QWidget::close);
-    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+    DialogFade::fadeOutAndClose(this, m_fadeIn, kFadeMs);
 }
