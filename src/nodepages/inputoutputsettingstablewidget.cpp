@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -29,6 +33,35 @@ QFont itemFont()
     return f;
 }
 
+// The status painters run at every discovery line over every row: an icon is read
+// from its file once, and a button already showing it is left alone.
+void setStatusIcon(QPushButton *button, const char *path)
+{
+    const QByteArray key(path);
+    if (button->property("statusIcon").toByteArray() == key)
+        return;
+    // Keyed by the whole path: the pictures are found relative to the working folder.
+    static QHash<QString, QIcon> cache;
+    const QString file = QDir::current().absoluteFilePath(QString::fromLatin1(path));
+    auto it = cache.find(file);
+    if (it == cache.end())
+        it = cache.insert(file, QIcon(file));
+    button->setProperty("statusIcon", key);
+    button->setIcon(it.value());
+}
+
+// The painters run over every row at each discovery line; a row is painted again
+// only when its status or master/slave text changed since it was last painted.
+constexpr int kPaintedRole = Qt::UserRole + 7;
+bool needsPaint(QTableWidgetItem *status, const QTableWidgetItem *role)
+{
+    const QString key = status->text() + QChar(0x1f) + (role ? role->text() : QString());
+    if (status->data(kPaintedRole).toString() == key)
+        return false;
+    status->setData(kPaintedRole, key);
+    return true;
+}
+
 QList<QPushButton *> iconButtons(QTableWidget *table, int row)
 {
     QWidget *cell = table->cellWidget(row, 7);
@@ -40,11 +73,26 @@ void setForeground(QTableWidget *table, int row, int column, const QColor &colou
     if (QTableWidgetItem *item = table->item(row, column))
         item->setForeground(colour);
 }
+// Places the cell widgets (tick boxes, USB icons) over their whole cell. The view
+// moves every cell widget each time a row is inserted; the stock delegate lays out
+// the cell's text for each of them, which made a burst of a thousand new rows cost
+// seconds.
+class CellWidgetDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+};
+
 } // namespace
 
 InputOutputSettingsTableWidget::InputOutputSettingsTableWidget(QWidget *parent)
     : QTableWidget(parent)
 {
+    setItemDelegate(new CellWidgetDelegate(this));
     connect(this, &QTableWidget::cellClicked, this, &InputOutputSettingsTableWidget::setWidgetCellClickedData);
 }
 
@@ -74,6 +122,9 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
         for (int c : {0, 1, 2, 3, 4, 6})
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         horizontalHeader()->setSectionResizeMode(5, QHeaderView::ResizeToContents);
+        // The version column fits the rows in view: measuring every row at each
+        // inserted row made filling a large table cost its square.
+        horizontalHeader()->setResizeContentsPrecision(0);
         horizontalHeader()->setSectionResizeMode(7, QHeaderView::Fixed);
     }
 
@@ -133,7 +184,7 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
         b->setFlat(true);
         b->setFixedSize(20, 20);
         b->setIconSize(QSize(20, 20));
-        b->setIcon(QIcon(QString::fromLatin1(icon)));
+        setStatusIcon(b, icon);
         b->setStyleSheet(QStringLiteral("QPushButton{background-color: transparent;border:none;}"));
         return b;
     };
@@ -164,14 +215,22 @@ void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int
     for (int i = 0; i < 7; ++i)
         addTableItem(row, i, texts.at(i), group, uuid);
     addUsbCellWidget(row, 7, usbKind);
-    scrollToTop();
+    // Scrolling lays out the whole view and moves every cell widget: once per turn of
+    // the event loop, not once per row of a burst or a saved table.
+    if (!m_bScrollQueued) {
+        m_bScrollQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bScrollQueued = false;
+            scrollToTop();
+        });
+    }
 }
 
 void InputOutputSettingsTableWidget::refreshInputNodeStatus()
 {
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidgetItem *status = item(r, 3);
-        if (!status)
+        if (!status || !needsPaint(status, nullptr))
             continue;
         const bool offline = NodeTexts::isOffline(status->text());
         status->setForeground(offline ? kRed : kWhite);
@@ -179,7 +238,7 @@ void InputOutputSettingsTableWidget::refreshInputNodeStatus()
             continue;
         const QList<QPushButton *> buttons = iconButtons(this, r);
         if (buttons.size() == 1)
-            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(offline ? kUsbOfflineIcon : kUsbIcon)));
+            setStatusIcon(buttons.at(0), offline ? kUsbOfflineIcon : kUsbIcon);
     }
 }
 
@@ -187,15 +246,15 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
 {
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidgetItem *status = item(r, 3);
-        if (!status)
+        if (!status || !needsPaint(status, item(r, 6)))
             continue;
         const QList<QPushButton *> buttons = iconButtons(this, r);
         if (NodeTexts::isOffline(status->text())) {
             status->setForeground(kRed);
             setForeground(this, r, 6, kWhite);
             if (buttons.size() == 2) {
-                buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbOfflineIcon)));
-                buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseOfflineIcon)));
+                setStatusIcon(buttons.at(0), kUsbOfflineIcon);
+                setStatusIcon(buttons.at(1), kMouseOfflineIcon);
             }
             continue;
         }
@@ -210,8 +269,8 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
                 role->setForeground(kSyncedGreen);
         }
         if (buttons.size() == 2) {
-            buttons.at(0)->setIcon(QIcon(QString::fromLatin1(kUsbIcon)));
-            buttons.at(1)->setIcon(QIcon(QString::fromLatin1(kMouseIcon)));
+            setStatusIcon(buttons.at(0), kUsbIcon);
+            setStatusIcon(buttons.at(1), kMouseIcon);
         }
     }
 }
@@ -224,6 +283,11 @@ bool InputOutputSettingsTableWidget::isRowChecked(int row) const
 void InputOutputSettingsTableWidget::setRowChecked(int row, bool on)
 {
     TableRowTick::setChecked(this, row, on);
+}
+
+void InputOutputSettingsTableWidget::rowsInserted(const QModelIndex &, int, int)
+{
+    scheduleDelayedItemsLayout();
 }
 
 void InputOutputSettingsTableWidget::setWidgetCellClickedData(int row, int cloumn)

@@ -33,6 +33,11 @@ public:
     int storedRowCount() const { return m_nRows; }
     int storedColumnCount() const { return m_nColumns; }
 
+protected slots:
+    // The stock view moves every cell widget at each inserted row; here that waits
+    // for the next layout, once per turn of the event loop.
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
 public slots:
     // Only the clicked row stays ticked.
     void setWidgetCellClickedData(int row, int cloumn);
@@ -40,6 +45,7 @@ public slots:
 private:
     int m_nRows = 0;
     int m_nColumns = 0;
+    bool m_bScrollQueued = false;
 };
 
 #endif // INPUTOUTPUTSETTINGSTABLEWIDGET_H
