@@ -1,4 +1,5 @@
 #include "inputoutputsettingswidget.h"
+#include "nodepagebase.h"
 
 #include "fhelper.h"
 #include "inputoutputsetrighttablewidget.h"
@@ -312,14 +313,7 @@ QStringList InputOutputSettingsWidget::getCheckedNodeIpList() const
 
 int InputOutputSettingsWidget::rowOfUuid(const QString &uuid) const
 {
-    if (uuid.isEmpty())
-        return -1;
-    for (int r = 0; r < _tableWidget->rowCount(); ++r) {
-        const QTableWidgetItem *first = _tableWidget->item(r, 0);
-        if (first && first->data(Qt::UserRole + 1).toString() == uuid)
-            return r;
-    }
-    return -1;
+    return uuid.isEmpty() ? -1 : NodePageTable::rowOfUuid(_tableWidget, uuid);
 }
 
 QString InputOutputSettingsWidget::uuidOfRow(int row) const
