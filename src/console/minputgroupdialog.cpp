@@ -330,17 +330,11 @@ void MInputGroupDialog::onAddGroup()
     }
 
     QString name;
-    {
-        scanSetup entry;
-        entry.setType(3, tr("添加输入分组"));
-        entry.m_pNameEdit->setText(tr("输入分组%1").arg(index));
-        m_bNaming = true;
-        entry.exec();
-        m_bNaming = false;
-        if (!entry.bAccepted)
-            return;
-        name = entry.m_pNameEdit->text().trimmed();
-    }
+    m_bNaming = true;
+    const bool accepted = scanSetup::askName(3, tr("添加输入分组"), tr("输入分组%1").arg(index), &name);
+    m_bNaming = false;
+    if (!accepted)
+        return;
     if (name.isEmpty() || m_bClosing)
         return;
     if (groupIndexes().contains(index))
@@ -419,17 +413,11 @@ void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
     // The item is found again by its index after the name entry's event loop.
     const int index = item->data(Qt::UserRole).toInt();
     QString name;
-    {
-        scanSetup entry;
-        entry.setType(4, tr("输入分组重命名"));
-        entry.m_pNameEdit->setText(item->text());
-        m_bNaming = true;
-        entry.exec();
-        m_bNaming = false;
-        if (!entry.bAccepted)
-            return;
-        name = entry.m_pNameEdit->text().trimmed();
-    }
+    m_bNaming = true;
+    const bool accepted = scanSetup::askName(4, tr("输入分组重命名"), item->text(), &name);
+    m_bNaming = false;
+    if (!accepted)
+        return;
     QListWidgetItem *renamed = findGroupItem(index);
     if (name.isEmpty() || !renamed || m_bClosing)
         return;

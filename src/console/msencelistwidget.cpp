@@ -411,18 +411,8 @@ void MSenceListWidget::onReName()
 
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
-    bool accepted = false;
     QString name;
-    {
-        scanSetup dialog;
-        dialog.setType(4, tr("场景重命名"));
-        if (dialog.m_pNameEdit)
-            dialog.m_pNameEdit->setText(oldName);
-        dialog.exec();
-        accepted = dialog.bAccepted;
-        if (dialog.m_pNameEdit)
-            name = dialog.m_pNameEdit->text().trimmed();
-    }
+    const bool accepted = scanSetup::askName(4, tr("场景重命名"), oldName, &name);
     if (!self)
         return;
     m_busy = false;

@@ -217,6 +217,28 @@ void scanSetup::setMessage(const QString &text)
         m_pMessageLabel->setText(text);
 }
 
+bool scanSetup::confirm(int mode, const QString &title, const QString &message)
+{
+    scanSetup dialog;
+    dialog.setType(mode, title);
+    dialog.setMessage(message);
+    dialog.exec();
+    return dialog.bAccepted;
+}
+
+bool scanSetup::askName(int mode, const QString &title, const QString &preset, QString *name)
+{
+    scanSetup dialog;
+    dialog.setType(mode, title);
+    if (!dialog.m_pNameEdit)
+        return false;
+    dialog.m_pNameEdit->setText(preset);
+    dialog.exec();
+    if (name)
+        *name = dialog.m_pNameEdit->text().trimmed();
+    return dialog.bAccepted;
+}
+
 void scanSetup::setScanMode(int scanMode)
 {
     if (!m_pScanGroup)

@@ -33,6 +33,12 @@ public:
     // 1 checks "正常扫描", 2 "跨网络扫描", anything else neither (mode 0 only).
     void setScanMode(int scanMode);
 
+    // Runs a confirmation (mode 1, 2 or 7) with title and message; true when confirmed.
+    static bool confirm(int mode, const QString &title, const QString &message);
+    // Runs a name entry (mode 3 or 4) pre-filled with preset; true when the operator
+    // confirmed, with the trimmed name in *name.
+    static bool askName(int mode, const QString &title, const QString &preset, QString *name);
+
     // Name length limit the dialog sets for a title; -1 for titles without one.
     static int nameLimitForTitle(const QString &title);
 

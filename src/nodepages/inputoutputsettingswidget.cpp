@@ -585,14 +585,9 @@ void InputOutputSettingsWidget::rebootNodes()
         return;
     QScopedValueRollback<bool> busy(m_rebooting, true);
     QPointer<InputOutputSettingsWidget> self(this);
-    {
-        scanSetup dialog;
-        dialog.setType(2, tr("重启"));
-        dialog.setMessage(tr("提示：对已选定的节点进行重启。"));
-        dialog.exec();
-        if (!self || !dialog.bAccepted)
-            return;
-    }
+    const bool confirmed = scanSetup::confirm(2, tr("重启"), tr("提示：对已选定的节点进行重启。"));
+    if (!self || !confirmed)
+        return;
     // Every address is read before the first send: the table may be refilled or
     // sorted during the waits.
     QStringList targets;
@@ -627,11 +622,8 @@ void InputOutputSettingsWidget::rebootNodes()
 void InputOutputSettingsWidget::sendParameters()
 {
     QPointer<InputOutputSettingsWidget> self(this);
-    scanSetup dialog;
-    dialog.setType(7, tr("设置"));
-    dialog.setMessage(tr("提示：确认后，参数将进行修改。"));
-    dialog.exec();
-    if (!self || !dialog.bAccepted)
+    const bool confirmed = scanSetup::confirm(7, tr("设置"), tr("提示：确认后，参数将进行修改。"));
+    if (!self || !confirmed)
         return;
     if (scanMode() == Protocol::kScanCrossNetwork) {
         FHelper::HintMessage(this, tr("当前节点不支持跨网段修改!"), 1);

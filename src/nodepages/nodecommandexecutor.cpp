@@ -84,11 +84,7 @@ bool NodeCommandExecutor::confirm(int mode, const QString &title, const QString 
 {
     if (m_confirm)
         return m_confirm(mode, title, message);
-    scanSetup dialog;
-    dialog.setType(mode, title);
-    dialog.setMessage(message);
-    dialog.exec();
-    return dialog.bAccepted;
+    return scanSetup::confirm(mode, title, message);
 }
 
 void NodeCommandExecutor::notice(const QString &text, int kind)

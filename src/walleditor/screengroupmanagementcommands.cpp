@@ -442,18 +442,16 @@ void ScreenGroupManagementWidget::renameGroup()
         return;
     const QString old = groupRow->text(0);
 
-    scanSetup dialog;
-    dialog.setType(4, tr("输出分组重命名"));
-    dialog.m_pNameEdit->setText(old);
+    QString name;
+    bool accepted = false;
     {
         BusyFlag busy(m_bBusy);
-        dialog.exec();
+        accepted = scanSetup::askName(4, tr("输出分组重命名"), old, &name);
     }
     // The tree may have been rebuilt during the dialog: the group is found again by
     // its position.
     groupRow = m_pTree->topLevelItem(position);
-    const QString name = dialog.m_pNameEdit->text().trimmed();
-    if (!dialog.bAccepted || name.isEmpty() || !groupRow)
+    if (!accepted || name.isEmpty() || !groupRow)
         return;
     groupRow->setText(0, name);
     groupRow->setToolTip(0, name);
