@@ -1,5 +1,6 @@
 #include "projectlistwidget.h"
 
+#include "inputdragdata.h"
 #include "msubcardmanage.h"
 #include "wallhost.h"
 
@@ -46,19 +47,14 @@ QListWidgetItem *ProjectListWidget::createInputItem(int card)
 
 int ProjectListWidget::parseCard(const QMimeData *mime)
 {
-    const QString format = QLatin1String(WallMime::InputListMime);
-    if (!mime || !mime->hasFormat(format))
+    // Only input nodes belong in a group: digits alone (no sign), below 100.
+    int card = -1;
+    if (!InputDragData::cardFromMime(mime, &card))
         return -1;
-    const QByteArray bytes = mime->data(format);
-    if (bytes.isEmpty() || bytes.size() > 9)
+    const QByteArray bytes = mime->data(QLatin1String(WallMime::InputListMime));
+    if (bytes.startsWith('-') || bytes.size() > 9)
         return -1;
-    for (char c : bytes) {
-        if (c < '0' || c > '9')
-            return -1;
-    }
-    bool ok = false;
-    const int card = bytes.toInt(&ok);
-    return ok && card < 100 ? card : -1;
+    return card < 100 ? card : -1;
 }
 
 int ProjectListWidget::cardOf(const QListWidgetItem *item)
@@ -102,9 +98,7 @@ QMimeData *ProjectListWidget::prepareDrag(QListWidgetItem *dragged)
         old->setData(DragMarkRole, QVariant());
     m_dragMark = ++s_lastDragMark;
     dragged->setData(DragMarkRole, m_dragMark);
-    auto *mime = new QMimeData;
-    mime->setData(QLatin1String(WallMime::InputListMime), QByteArray::number(cardOf(dragged)));
-    return mime;
+    return InputDragData::treeMimeData(cardOf(dragged));
 }
 
 void ProjectListWidget::finishDrag(Qt::DropAction action)
