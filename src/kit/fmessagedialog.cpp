@@ -1,10 +1,10 @@
 #include "fmessagedialog.h"
 
+#include "dialogfade.h"
 #include "titlebar.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 FMessageDialog::FMessageDialog(QWidget *parent)
@@ -49,12 +49,7 @@ FMessageDialog::FMessageDialog(QWidget *parent)
     connect(m_okBtn, &QPushButton::clicked, this, &FMessageDialog::on_Ok);
     connect(m_cancelBtn, &QPushButton::clicked, this, &FMessageDialog::closeAnimation);
 
-    auto *fadeIn = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeIn->setDuration(500);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    fadeIn->setEasingCurve(QEasingCurve::Linear);
-    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    DialogFade::fadeIn(this, 500);
 }
 
 FMessageDialog::~FMessageDialog() = default;
@@ -90,14 +85,8 @@ void FMessageDialog::closeAnimation()
     if (m_closing)
         return;
     m_closing = true;
-    auto *fadeOut = new QPropertyAnimation(this, "windowOpacity", this);
-    fadeOut->setDuration(500);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    fadeOut->setEasingCurve(QEasingCurve::Linear);
-    connect(fadeOut, &QPropertyAnimation::finished, this, [this] {
+    DialogFade::fadeOut(this, nullptr, 500, [this] {
         m_closing = false;   // the box may be run again
         close();
     });
-    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
 }
