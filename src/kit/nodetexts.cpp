@@ -2,6 +2,11 @@
 
 namespace NodeTexts {
 
+bool isOnline(const QString &status)
+{
+    return status == QStringLiteral("在线") || status == QLatin1String("On line");
+}
+
 bool isOffline(const QString &status)
 {
     return status == QStringLiteral("离线") || status == QLatin1String("Off line");

@@ -7,6 +7,8 @@
 // filled while one catalogue was active is still read right under the other.
 namespace NodeTexts {
 
+// "在线" or "On line".
+bool isOnline(const QString &status);
 // "离线" or "Off line".
 bool isOffline(const QString &status);
 // The bracketed sync word "(已同步)" or "(synchronized)" is in the text; the bare word

@@ -10,6 +10,7 @@
 #include "parametereditors.h"
 #include "parameterrows.h"
 #include "subcardconf.h"
+#include "nodetexts.h"
 
 #include <QVariant>
 #include <QColor>
@@ -156,7 +157,7 @@ void InputConfigurationWidget::onComboBoxActivated()
         // Offline nodes are listed in their own groups only.
         if (shown && group == 0) {
             const QTableWidgetItem *status = table->item(row, 3);
-            shown = status && NodePageTable::isOnline(status->text());
+            shown = status && NodeTexts::isOnline(status->text());
         }
         table->setRowHidden(row, !shown);
     }

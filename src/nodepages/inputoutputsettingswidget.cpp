@@ -12,6 +12,7 @@
 #include "savednodetables.h"
 #include "scansetup.h"
 #include "udpcommunication.h"
+#include "nodetexts.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -34,7 +35,7 @@ constexpr int kScanButtonPauseMs = 2000;
 
 bool isOnline(const QTableWidgetItem *status)
 {
-    return status && (status->text() == QStringLiteral("在线") || status->text() == QLatin1String("On line"));
+    return status && NodeTexts::isOnline(status->text());
 }
 
 } // namespace

@@ -39,11 +39,6 @@ QStringList discoveryRowTexts(const QStringList &line, const QString &idText, co
     return {line.value(0), idText, line.value(1), online, QString(), line.value(5), role};
 }
 
-bool isOnline(const QString &status)
-{
-    return status == QStringLiteral("在线") || status == QLatin1String("On line");
-}
-
 int rowOfUuid(const QTableWidget *table, const QString &uuid)
 {
     for (int row = 0; row < table->rowCount(); ++row) {

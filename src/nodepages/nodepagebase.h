@@ -20,9 +20,6 @@ namespace NodePageTable {
 QStringList discoveryRowTexts(const QStringList &line, const QString &idText, const QString &online,
                               const QString &roleFormat, const QString &synced, const QString &unsynced);
 
-// "在线" or "On line": a table filled under one catalogue still reads right under the other.
-bool isOnline(const QString &status);
-
 // The first row whose column-0 item carries uuid; -1 when none does.
 int rowOfUuid(const QTableWidget *table, const QString &uuid);
 

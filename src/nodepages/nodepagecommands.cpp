@@ -5,6 +5,7 @@
 #include "inputoutputsettingswidget.h"
 #include "parametereditors.h"
 #include "parameterrows.h"
+#include "nodetexts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,8 +20,7 @@ bool isOnline(const QTableWidgetItem *status)
 {
     if (!status)
         return false;
-    const QString text = status->text().trimmed();
-    return text == QString::fromUtf8("在线") || text == QLatin1String("On line");
+    return NodeTexts::isOnline(status->text().trimmed());
 }
 
 } // namespace

@@ -62,24 +62,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("offline");
         QTest::addColumn<bool>("synchronized");
-        QTest::newRow("离线") << "离线" << true << false;
-        QTest::newRow("Off line") << "Off line" << true << false;
-        QTest::newRow("在线") << "在线" << false << false;
-        QTest::newRow("On line") << "On line" << false << false;
-        QTest::newRow("off line, other case") << "off line" << false << false;
-        QTest::newRow("master(已同步)") << "master(已同步)" << false << true;
-        QTest::newRow("master, line break") << "master\n(已同步)" << false << true;
-        QTest::newRow("master(synchronized)") << "master(synchronized)" << false << true;
-        QTest::newRow("master(未同步)") << "master(未同步)" << false << false;
-        QTest::newRow("master(unsynchronized)") << "master(unsynchronized)" << false << false;
-        QTest::newRow("slave\n(unsynchronized)") << "slave\n(unsynchronized)" << false << false;
-        QTest::newRow("bare word") << "synchronized" << false << false;
+        QTest::addColumn<bool>("online");
+        QTest::newRow("离线") << "离线" << true << false << false;
+        QTest::newRow("Off line") << "Off line" << true << false << false;
+        QTest::newRow("在线") << "在线" << false << false << true;
+        QTest::newRow("On line") << "On line" << false << false << true;
+        QTest::newRow("off line, other case") << "off line" << false << false << false;
+        QTest::newRow("master(已同步)") << "master(已同步)" << false << true << false;
+        QTest::newRow("master, line break") << "master\n(已同步)" << false << true << false;
+        QTest::newRow("master(synchronized)") << "master(synchronized)" << false << true << false;
+        QTest::newRow("master(未同步)") << "master(未同步)" << false << false << false;
+        QTest::newRow("master(unsynchronized)") << "master(unsynchronized)" << false << false << false;
+        QTest::newRow("slave\n(unsynchronized)") << "slave\n(unsynchronized)" << false << false << false;
+        QTest::newRow("bare word") << "synchronized" << false << false << false;
+        QTest::newRow("on line, other case") << "on line" << false << false << false;
     }
     void stateTexts()
     {
         QFETCH(QString, text);
         QFETCH(bool, offline);
         QFETCH(bool, synchronized);
+        QFETCH(bool, online);
+        QCOMPARE(NodeTexts::isOnline(text), online);
         QCOMPARE(NodeTexts::isOffline(text), offline);
         QCOMPARE(NodeTexts::isSynchronized(text), synchronized);
     }
