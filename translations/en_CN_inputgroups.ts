@@ -55,5 +55,9 @@
         <source>  保存成功!  </source>
         <translation>  Saved successfully!  </translation>
     </message>
+    <message>
+        <source>配置文件保存失败: %1</source>
+        <translation>Could not save the configuration file: %1</translation>
+    </message>
 </context>
 </TS>

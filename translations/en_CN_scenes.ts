@@ -67,6 +67,10 @@
         <source>场景轮巡停止成功!</source>
         <translation>Scene polling stopped successfully!</translation>
     </message>
+    <message>
+        <source>配置文件保存失败: %1</source>
+        <translation>Could not save the configuration file: %1</translation>
+    </message>
 </context>
 <context>
     <name>MSenceListWidget</name>

@@ -11,6 +11,7 @@
 #include "msubcardmanage.h"
 #include "protocol/protocolconstants.h"
 #include "protocol/wallcommands.h"
+#include "settingssave.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -450,8 +451,13 @@ void BroadcastingWindow::setPlan(int group)
                  << "senceConf.nIndexScreenGroup = " << conf.nIndexScreenGroup;
         scenes->setPlanScene(group, conf);
     }
-    saveSencePollConfig();
+    const bool saved = saveSencePollConfig();
     qDebug() << "BroadcastingWindow::setPlan---" << "sencePollTime = " << interval;
+    // The tour lives on in the file only: a failed write is lost at the next start.
+    if (!saved) {
+        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), 1);
+        return;
+    }
     FHelper::HintMessage(this, tr("场景轮巡设置成功!"), 0);
 }
 
@@ -522,7 +528,7 @@ QString BroadcastingWindow::packSenceData(const QList<SENCE_CONF> &scenes)
     return items.join(QLatin1Char(';'));
 }
 
-void BroadcastingWindow::saveSencePollConfig()
+bool BroadcastingWindow::saveSencePollConfig()
 {
     const QMap<int, QList<SENCE_CONF>> plans = MSenceManage::getInstance()->getPlanSceneMap();
     QStringList entries;
@@ -531,9 +537,8 @@ void BroadcastingWindow::saveSencePollConfig()
         if (!packed.isEmpty())
             entries << packed;
     }
+    SettingsSave::keepDamagedCopy(QString::fromLatin1(kPollFile));
     QSettings settings(QString::fromLatin1(kPollFile), QSettings::IniFormat);
     IniArray::rewrite(settings, QStringLiteral("SencePollConfig"), QStringLiteral("SenceData"), entries);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "BroadcastingWindow::saveSencePollConfig---could not write" << kPollFile;
+    return SettingsSave::finish(settings, "BroadcastingWindow::saveSencePollConfig");
 }

@@ -47,8 +47,9 @@ public:
     // blanks, so every entry splits back into its seven fields.
     static QString packSenceData(const QList<SENCE_CONF> &scenes);
     // Rewrites "config/SencePoll_Config.dat" from the tour lists of the scene model:
-    // one entry per group with tour scenes, in group order.
-    static void saveSencePollConfig();
+    // one entry per group with tour scenes, in group order. False when the file could
+    // not be written.
+    static bool saveSencePollConfig();
 
     int m_nMode = -1;
     QString m_strTitle;

@@ -6,6 +6,7 @@
 #include "msubcardmanage.h"
 #include "projectlistwidget.h"
 #include "scansetup.h"
+#include "settingssave.h"
 #include "titlebar.h"
 
 #include <QDebug>
@@ -269,7 +270,7 @@ void MInputGroupDialog::refreshInputList()
         m_pInputList->setCurrentRow(0);
 }
 
-void MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool add)
+bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool add)
 {
     const QString section = sectionOf(groupIndex);
     if (add) {
@@ -291,10 +292,11 @@ void MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
         settings.setValue(QStringLiteral("groupIndex"), groupIndex);
         settings.endArray();
         qDebug() << "MInputGroupDialog::saveInputGroup---added" << groupIndex << "in slot" << slot + 1;
-        return;
+        return SettingsSave::finish(settings, "MInputGroupDialog::saveInputGroup");
     }
 
     QStringList members;
+    bool saved = false;
     {
         QSettings settings(configFilePath(), QSettings::IniFormat);
         members = IniArray::read(settings, section, QStringLiteral("cardIndex"));
@@ -306,17 +308,24 @@ void MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
             if (settings.value(key).toInt(&ok) == groupIndex && ok)
                 settings.remove(key);
         }
+        saved = SettingsSave::finish(settings, "MInputGroupDialog::saveInputGroup");
     }
     qDebug() << "MInputGroupDialog::saveInputGroup---deleted" << groupIndex;
     InputNodePagePeer *page = PagePeers::inputNodePage();
     if (!page)
-        return;
+        return saved;
     for (const QString &entry : qAsConst(members)) {
         int card = -1;
         SUB_CARD_CONF conf;
         if (memberCard(entry, &card) && knownCard(card, &conf))
             page->setInputTableWidgetGroup(conf, 0);
     }
+    return saved;
+}
+
+void MInputGroupDialog::noticeFailedSave()
+{
+    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(configFilePath()), 1);
 }
 
 void MInputGroupDialog::onAddGroup()
@@ -345,11 +354,13 @@ void MInputGroupDialog::onAddGroup()
     }
 
     qInfo() << "MInputGroupDialog::onAddGroup---" << name << index;
-    saveInputGroup(index, name, true);
+    const bool saved = saveInputGroup(index, name, true);
     if (InputNodePagePeer *page = PagePeers::inputNodePage())
         page->addInputGroup(name, index);
     m_pGroupList->setCurrentItem(appendGroupItem(name, index));
     refreshInputTree();
+    if (!saved)
+        noticeFailedSave();
 }
 
 void MInputGroupDialog::onDelGroup()
@@ -366,7 +377,7 @@ void MInputGroupDialog::onDelGroup()
         const QSignalBlocker blocker(m_pGroupList);
         delete m_pGroupList->takeItem(m_pGroupList->row(current));
     }
-    saveInputGroup(index, QString(), false);
+    const bool saved = saveInputGroup(index, QString(), false);
     m_pMemberList->clear();
     m_snapshot.clear();
     m_storedNames.clear();
@@ -377,6 +388,8 @@ void MInputGroupDialog::onDelGroup()
         onGroupChanged(now, nullptr);
     else
         refreshInputList();
+    if (!saved)
+        noticeFailedSave();
 }
 
 void MInputGroupDialog::onGroupChanged(QListWidgetItem *current, QListWidgetItem *)
@@ -423,15 +436,17 @@ void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
         return;
 
     qInfo() << "MInputGroupDialog::onGroupReName---" << index << name;
+    bool saved = false;
     {
         QSettings settings(configFilePath(), QSettings::IniFormat);
         settings.setValue(sectionOf(index) + QStringLiteral("/Name"), name);
+        saved = SettingsSave::finish(settings, "MInputGroupDialog::onGroupReName");
     }
     renamed->setText(name);
     if (InputNodePagePeer *page = PagePeers::inputNodePage())
         page->setInputHeaderViewGroupName(name, index);
     refreshInputTree();
-    onOkClick();
+    saveMembers(saved);
 }
 
 void MInputGroupDialog::moveCurrentMember(int step)
@@ -465,6 +480,11 @@ void MInputGroupDialog::onDeleteClick()
 
 void MInputGroupDialog::onOkClick()
 {
+    saveMembers(true);
+}
+
+void MInputGroupDialog::saveMembers(bool savedBefore)
+{
     if (m_bClosing)
         return;
     const QListWidgetItem *current = m_pGroupList->currentItem();
@@ -490,6 +510,7 @@ void MInputGroupDialog::onOkClick()
         name.replace(QLatin1Char(','), QLatin1Char(' '));
         entries << QString::number(card) + QLatin1Char(',') + name + QLatin1Char(',');
     }
+    bool saved = false;
     {
         QSettings settings(configFilePath(), QSettings::IniFormat);
         // Only the numbered entries go: Name and Index share the array's section.
@@ -509,6 +530,7 @@ void MInputGroupDialog::onOkClick()
             settings.setValue(QStringLiteral("cardIndex"), entries.at(i));
         }
         settings.endArray();
+        saved = SettingsSave::finish(settings, "MInputGroupDialog::onOkClick") && savedBefore;
     }
     qInfo() << "MInputGroupDialog::onOkClick---group" << index << "members" << written;
 
@@ -537,6 +559,10 @@ void MInputGroupDialog::onOkClick()
     refreshInputTree();
     if (page)
         page->writeNodeTable();
+    if (!saved) {
+        noticeFailedSave();
+        return;
+    }
     FHelper::HintMessage(this, tr("  保存成功!  "), 0);
 }
 

@@ -38,8 +38,9 @@ public:
     void loadInputGroups();
     void refreshInputList();
     // add: creates the group's section and its [Order] slot; otherwise deletes both
-    // (its members go back to group 0 on the input node page).
-    void saveInputGroup(int groupIndex, const QString &name, bool add);
+    // (its members go back to group 0 on the input node page). False when the file
+    // could not be written.
+    bool saveInputGroup(int groupIndex, const QString &name, bool add);
 
     QListWidget *groupList() const { return m_pGroupList; }
     ProjectListWidget *inputList() const { return m_pInputList; }
@@ -71,6 +72,11 @@ private:
     QListWidgetItem *findGroupItem(int index) const;
     QList<int> groupIndexes() const;
     void moveCurrentMember(int step);
+    // "确认": writes the current group's members; savedBefore false when a write just
+    // before it (the rename) failed, so that no success is shown.
+    void saveMembers(bool savedBefore);
+    // Red notice naming the group file, in place of a success.
+    void noticeFailedSave();
     void refreshInputTree();
 
     QListWidget *m_pGroupList = nullptr;

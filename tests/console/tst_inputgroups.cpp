@@ -195,6 +195,8 @@ private slots:
     void renameSavesMembers();
     void memberButtons();
     void laterOkSendsLeaversBack();
+    void failedWritesAreShown_data();
+    void failedWritesAreShown();
     void openedFromNodePageAndClosed();
 
 private:
@@ -587,6 +589,50 @@ void TestInputGroups::renameSavesMembers()
     QCOMPARE(treeGroup(QStringLiteral("Lobby")), QList<int>({1, 2}));
     QCOMPARE(treeGroup(QStringLiteral("默认分组")), QList<int>({3, 4}));
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("  保存成功!  "));
+}
+
+void TestInputGroups::failedWritesAreShown_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("ok") << "ok";
+    QTest::newRow("rename") << "rename";
+    QTest::newRow("add") << "add";
+    QTest::newRow("delete") << "delete";
+}
+
+// Each write of the group file that fails tells the operator which file, and never
+// that it was saved.
+void TestInputGroups::failedWritesAreShown()
+{
+    QFETCH(QString, action);
+    writeFixture({1}, {{1, "A", {"1,Cam A,"}}});
+    MInputGroupDialog *d = openDialog();
+    QVERIFY(d);
+    // The folder gives way to a file: nothing below it can be written any more.
+    QVERIFY(QDir(QStringLiteral("config")).removeRecursively());
+    {
+        QFile blocker(QStringLiteral("config"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    MessageCatcher catcher;
+    if (action == QLatin1String("ok")) {
+        d->onOkClick();
+    } else if (action == QLatin1String("rename")) {
+        answerName(QStringLiteral("Lobby"));
+        emit d->groupList()->itemDoubleClicked(d->groupList()->item(0));
+        QCOMPARE(d->groupList()->item(0)->text(), QStringLiteral("Lobby"));
+    } else if (action == QLatin1String("add")) {
+        answerName(QStringLiteral("New"));
+        d->onAddGroup();
+        QCOMPARE(d->groupList()->count(), 2);
+    } else {
+        d->onDelGroup();
+        QCOMPARE(d->groupList()->count(), 0);
+    }
+    QVERIFY(!catcher.notices.isEmpty());
+    for (const MessageCatcher::Notice &n : catcher.notices)
+        QVERIFY2(n.kind == 1 && n.text == QStringLiteral("配置文件保存失败: config/Local_Config.dat"), qPrintable(n.text));
 }
 
 void TestInputGroups::memberButtons()

@@ -73,6 +73,7 @@ private slots:
     void moveWraps();
     void setStoresTourAndFile();
     void setRefusesEmptyTable();
+    void setReportsFailedWrite();
     void tourFileRewrittenWhole();
     void startAndStop();
     void startWithNothingTicked();
@@ -267,6 +268,25 @@ void TestScenePolling::setRefusesEmptyTable()
     QCOMPARE(rows(w.tableWidget()), QStringList{"3:Lobby:7:0"});
     QVERIFY(MSenceManage::getInstance()->getPlanScenes(1).isEmpty());
     QVERIFY(!QFile::exists(QString::fromLatin1(kPollFile)));
+}
+
+// A tour that could not be stored is lost at the next start: the operator is told
+// which file failed instead of being told that it was set.
+void TestScenePolling::setReportsFailedWrite()
+{
+    MessageCatcher catcher;
+    QVERIFY(QDir().mkpath(QString::fromLatin1(kPollFile)));     // a folder where the file should be
+    BroadcastingWindow w;
+    fillTable(w, {planScene(1, 3, "Lobby", Qt::Checked, 0)});
+    w.intervalSpinBox()->setValue(20);
+    click(w, "setEditBut");
+    QCOMPARE(catcher.lastNoticeText(), QStringLiteral("配置文件保存失败: config/SencePoll_Config.dat"));
+    QCOMPARE(catcher.lastNoticeKind(), 1);
+    for (const MessageCatcher::Notice &n : catcher.notices)
+        QVERIFY(n.text != QStringLiteral("场景轮巡设置成功!"));
+    // The tour holds for this run.
+    QCOMPARE(MSenceManage::getInstance()->getPlanScenes(1).value(0).pollInterval, 20);
+    QVERIFY(QDir().rmdir(QString::fromLatin1(kPollFile)));
 }
 
 // Entries left from a longer tour do not survive; names from the decoder cannot
