@@ -19,5 +19,9 @@
         <source>确认清除当前分组所有窗口？</source>
         <translation>Are you sure to clear all windows in the current group?</translation>
     </message>
+    <message>
+        <source>分组已切换，未清屏!</source>
+        <translation>The group was switched; the screen was not cleared!</translation>
+    </message>
 </context>
 </TS>

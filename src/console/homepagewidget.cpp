@@ -503,6 +503,7 @@ void HomePageWidget::clearAllWindows()
     if (group != curGroupIndex) {
         qWarning() << "HomePageWidget::clearAllWindows---group changed from" << group << "to" << curGroupIndex
                    << "while asking; nothing cleared";
+        FHelper::HintMessage(noticeParent(), tr("分组已切换，未清屏!"), 1);
         return;
     }
     m_pScreenViewWidget->closeAllWindows(curGroupIndex);

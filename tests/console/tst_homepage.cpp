@@ -305,9 +305,17 @@ void TestHomePage::clearScreenAsksFirst()
             home->switchScreenGroup(2);
         QTest::mouseClick(confirm ? box->okButton() : box->cancelButton(), Qt::LeftButton);
     });
+    MessageCatcher catcher;
     QTest::mouseClick(home->topToolbarWidget()->butList.at(TopToolbarWidget::ClearScreen), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("清屏"));
     QCOMPARE(message, QStringLiteral("确认清除当前分组所有窗口？"));
+    if (groupChanges) {
+        // The operator learns that the wall was left as it was.
+        QCOMPARE(catcher.lastNoticeText(), QStringLiteral("分组已切换，未清屏!"));
+        QCOMPARE(catcher.lastNoticeKind(), 1);
+    } else {
+        QVERIFY(catcher.notices.isEmpty());
+    }
     if (groupChanges) {
         QCOMPARE(home->curGroupIndex, 2);
         for (const QString &text : sends.texts()) {
