@@ -118,6 +118,13 @@ struct NODE_MEDIA_CONF
     QString kvmOsd;
     QString tickModule;
     QString tickAuto;
+    // The codes behind the fields above whose text is empty for a code the page does
+    // not list: a command that repeats the node's setting sends the code it reported.
+    QString edidCode;
+    QString mainCodecCode;
+    QString mainBitRate;
+    QString sub0CodecCode;
+    QString sub0BitRate;
 };
 
 // The text of one configuration reply of a node: a section tag line, then one

@@ -165,6 +165,13 @@ void NodePageBase::setCurrentValue(int page, int row, const QString &text)
     m_shownUuid = m_pSettingsWidget->currentRowUuid();
 }
 
+void NodePageBase::setCurrentCode(int page, int row, const QString &text, const QString &code)
+{
+    setCurrentValue(page, row, text);
+    if (text.isEmpty())
+        ParameterEditors::setReportedCode(parameterTable(page), row, code.trimmed());
+}
+
 void NodePageBase::setAddressEditor(int page, int row, const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('.'));

@@ -65,6 +65,9 @@ protected:
 
     // Column 1 ("当前值") of row on the page; the table grows no rows for it.
     void setCurrentValue(int page, int row, const QString &text);
+    // The same for a text the node's code was turned into; when the page has no text
+    // for the code (text empty), the code is kept beside it for the commands.
+    void setCurrentCode(int page, int row, const QString &text, const QString &code);
     // Editors in column 2 of a row.
     void setAddressEditor(int page, int row, const QString &text);
     void setLineEditor(int page, int row, const QString &text);

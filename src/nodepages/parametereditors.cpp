@@ -245,6 +245,22 @@ QString editorText(const QTableWidget *table, int row)
     return parts.join(QLatin1Char(','));
 }
 
+namespace {
+const int kReportedCodeRole = Qt::UserRole + 2;
+} // namespace
+
+QString reportedCode(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = table ? table->item(row, kCurrentColumn) : nullptr;
+    return item ? item->data(kReportedCodeRole).toString() : QString();
+}
+
+void setReportedCode(QTableWidget *table, int row, const QString &code)
+{
+    if (QTableWidgetItem *item = table ? table->item(row, kCurrentColumn) : nullptr)
+        item->setData(kReportedCodeRole, code.isEmpty() ? QVariant() : QVariant(code));
+}
+
 QString currentValue(const QTableWidget *table, int row)
 {
     const QTableWidgetItem *item = table ? table->item(row, kCurrentColumn) : nullptr;
@@ -257,6 +273,7 @@ void setCurrentValue(QTableWidget *table, int row, const QString &text)
         return;
     if (QTableWidgetItem *item = table->item(row, kCurrentColumn)) {
         item->setText(text);
+        item->setData(kReportedCodeRole, QVariant());
         return;
     }
     auto *item = new QTableWidgetItem(text);

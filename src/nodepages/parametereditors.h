@@ -49,6 +49,10 @@ QString editorText(const QTableWidget *table, int row);
 QString currentValue(const QTableWidget *table, int row);
 // Writes column 1 of an existing row (the item is made when missing).
 void setCurrentValue(QTableWidget *table, int row, const QString &text);
+// The node's code behind an empty current text (the page has no text for it), kept on
+// the current cell; setCurrentValue drops it.
+QString reportedCode(const QTableWidget *table, int row);
+void setReportedCode(QTableWidget *table, int row, const QString &code);
 
 } // namespace ParameterEditors
 

@@ -50,6 +50,14 @@ NodeRowValue slider(const QString &label, const QString &current = QString())
     r.text = label;
     return r;
 }
+// A row whose current text stayed empty: the node's code has no text on the page.
+NodeRowValue reported(const QString &code)
+{
+    NodeRowValue r;
+    r.reported = code;
+    return r;
+}
+
 NodeRowValue unticked(NodeRowValue r)
 {
     r.ticked = false;
@@ -186,6 +194,9 @@ void TestNodeCommands::fillsInOnePass_data()
                                                 << true << QStringLiteral(R"({"a":"%2","b":7})");
     QTest::newRow("minus zero stays") << QStringLiteral(R"({"volume":%1})") << QStringList{"-0"} << true
                                       << QStringLiteral(R"({"volume":-0})");
+    QTest::newRow("leading zeros dropped") << QStringLiteral(R"({"r":%1,"s":%2,"t":%3,"u":%4})")
+                                           << QStringList{"025", "-007", "000", "-00"} << true
+                                           << QStringLiteral(R"({"r":25,"s":-7,"t":0,"u":-0})");
     QTest::newRow("booleans") << QStringLiteral(R"({"a":%1,"b":%2})") << QStringList{"true", "false"} << true
                               << QStringLiteral(R"({"a":true,"b":false})");
     QTest::newRow("injected bare value") << QStringLiteral(R"({"r":%1})") << QStringList{R"(30,"venc_w":1)"}
@@ -293,6 +304,39 @@ void TestNodeCommands::sets_data()
                            "pause 100", "dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"),
                            "pause 100", "dest 12345 " + vencText("4000", "sub0", "15", "540", "0", "96", "960"),
                            "pause 100", "current 12345 " + kVencQ};
+    }
+
+    QTest::newRow("video in: typed frame rate with leading zeros")
+        << in << 1 << with(inputVideoRows(), 7, choice(0, QStringLiteral("025"), QStringLiteral("30"))) << none
+        << QStringList{"dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"), "pause 100",
+                       "current 12345 " + kVencQ};
+    {
+        // Codes the page has no text for (a bit rate between the quality levels, an
+        // EDID or codec it does not list) go back as the node reported them.
+        NodeRows rows = with(inputVideoRows(), 5, choice(3, QStringLiteral("1280x720"), QStringLiteral("1920x1080")));
+        rows[2] = reported(QStringLiteral("5"));
+        rows[3] = choice(1, QStringLiteral("I"), QStringLiteral("P"));
+        rows[8] = reported(QStringLiteral("8000"));
+        rows[10] = unticked(choice(0, QStringLiteral("H.264"), QString()));
+        rows[10].reported = QStringLiteral("26");
+        rows[11] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
+        rows[12] = reported(QStringLiteral("6000"));
+        QTest::newRow("video in: codes without a text go back as reported")
+            << in << 1 << rows << none
+            << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":5,"vi_input_model":"HDMI","vi_module":1}})"),
+                           "pause 100", "dest 12345 " + vencText("8000", "main", "30", "720", "0", "96", "1280"),
+                           "pause 100", "dest 12345 " + vencText("6000", "sub0", "15", "540", "0", "26", "960"),
+                           "pause 100", "current 12345 " + kVencQ};
+    }
+    {
+        // A shown text wins over the code kept beside it; a ticked choice over both.
+        NodeRows rows = with(inputVideoRows(), 6, choice(1, QStringLiteral("H.265"), QString()));
+        rows[6].reported = QStringLiteral("26");
+        rows[8].reported = QStringLiteral("15000");
+        QTest::newRow("video in: the shown text and the choice come before a kept code")
+            << in << 1 << rows << none
+            << QStringList{"dest 12345 " + vencText("15000", "main", "30", "1080", "0", "265", "1920"), "pause 100",
+                           "current 12345 " + kVencQ};
     }
 
     // ----- output video page

@@ -115,6 +115,7 @@ ConfigReplies::VencReply ConfigReplies::parseVenc(const QString &text)
     m.inputFormat = format;
 
     m.edid = ValueTables::kEdid.text(val(reply, "kEdid"));
+    m.edidCode = val(reply, "kEdid");
     m.scanType = ValueTables::kScanType.text(val(reply, "kChn0_VI_Module"));
     m.inputModel = val(reply, "kViInputModel");
 
@@ -123,12 +124,16 @@ ConfigReplies::VencReply ConfigReplies::parseVenc(const QString &text)
     m.mainCodec = ValueTables::kCodec.text(val(reply, "kChn0_M_VENC_Type"));
     m.mainFrameRate = val(reply, "kChn0_M_DstFrmRate");
     m.mainQuality = ValueTables::kMainQuality.text(val(reply, "kChn0_M_BitRate"));
+    m.mainCodecCode = val(reply, "kChn0_M_VENC_Type");
+    m.mainBitRate = val(reply, "kChn0_M_BitRate");
 
     m.sub0Resolution = resolution(reply, "kChn0_S0_VENC_W", "kChn0_S0_VENC_H");
     m.sub0SameAsInput = val(reply, "kChn0_S0_VENC_SAME_INPUT");
     m.sub0Codec = ValueTables::kCodec.text(val(reply, "kChn0_S0_VENC_Type"));
     m.sub0FrameRate = val(reply, "kChn0_S0_DstFrmRate");
     m.sub0Quality = ValueTables::kSub0Quality.text(val(reply, "kChn0_S0_BitRate"));
+    m.sub0CodecCode = val(reply, "kChn0_S0_VENC_Type");
+    m.sub0BitRate = val(reply, "kChn0_S0_BitRate");
 
     m.sub1Resolution = resolution(reply, "kChn0_S1_VENC_W", "kChn0_S1_VENC_H");
     m.sub1SameAsInput = val(reply, "kChn0_S1_VENC_SAME_INPUT");

@@ -168,6 +168,19 @@ bool isBareValue(const QString &value)
     return true;
 }
 
+QString canonicalBare(const QString &value)
+{
+    if (!isBareValue(value) || value == QLatin1String("true") || value == QLatin1String("false"))
+        return value;
+    // JSON numbers take no leading zeros: "025" goes out as 25. "-0" stays, it is a
+    // number the nodes take (a full volume).
+    const bool negative = value.startsWith(QLatin1Char('-'));
+    int first = negative ? 1 : 0;
+    while (first < value.size() - 1 && value.at(first) == QLatin1Char('0'))
+        ++first;
+    return (negative ? QStringLiteral("-") : QString()) + value.mid(first);
+}
+
 bool fill(const QString &tmpl, const QStringList &values, QString *out, int *badIndex)
 {
     QString result;
@@ -182,7 +195,7 @@ bool fill(const QString &tmpl, const QStringList &values, QString *out, int *bad
             if (quoted) {
                 result += escape(value);
             } else if (isBareValue(value)) {
-                result += value;
+                result += canonicalBare(value);
             } else {
                 if (badIndex)
                     *badIndex = index;
@@ -324,6 +337,18 @@ QString wire(const ValueTable &table, const QString &text)
     return text;
 }
 
+// The wire value of a mapped row: the choice of a ticked row, else the shown current
+// text, else (the page had no text for the node's code) the code the node reported.
+QString wireOf(const ValueTable &table, const NodeRowValue &row)
+{
+    if (row.ticked && row.yields())
+        return wire(table, row.modified());
+    const QString current = row.current.trimmed();
+    if (current.isEmpty() && !row.reported.trimmed().isEmpty())
+        return row.reported.trimmed();
+    return wire(table, current);
+}
+
 QString wireBool(const ValueTable &table, const QString &text)
 {
     const QString v = wire(table, text);
@@ -421,7 +446,7 @@ public:
             m_valid = false;
             m_bad = value;
         }
-        m_parts << QLatin1Char('"') + QLatin1String(key) + QLatin1String("\":") + value;
+        m_parts << QLatin1Char('"') + QLatin1String(key) + QLatin1String("\":") + NodeJsonCommand::canonicalBare(value);
     }
     void quoted(const char *key, const QString &value)
     {
@@ -560,8 +585,8 @@ void buildStream(Builder &b, const NodeRows &rows, int first, const char *name, 
                  QLatin1String(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":")")
                      + QLatin1String(name)
                      + QLatin1String(R"(","venc_dstframerate":%2,"venc_h":%3,"venc_same_as_input":%4,"venc_type":%5,"venc_w":%6}})"),
-                 {wire(quality, rowOf(rows, first + 3).value()), rowOf(rows, first + 2).value(), r.height,
-                  r.sameAsInput, wire(ValueTables::kCodec, rowOf(rows, first + 1).value()), r.width},
+                 {wireOf(quality, rowOf(rows, first + 3)), rowOf(rows, first + 2).value(), r.height,
+                  r.sameAsInput, wireOf(ValueTables::kCodec, rowOf(rows, first + 1)), r.width},
                  &text))
         return;
     b.send(Protocol::kEncoderConfigPort, text, 100);
@@ -578,7 +603,7 @@ void buildInputVideo(Builder &b, const NodeRows &rows)
         QString text;
         if (!b.whole("setBasicConfig",
                      QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"edid":%1,"vi_input_model":"HDMI","vi_module":%2}})"),
-                     {wire(ValueTables::kEdid, rowOf(rows, 2).value()), viModule}, &text))
+                     {wireOf(ValueTables::kEdid, rowOf(rows, 2)), viModule}, &text))
             return;
         b.send(port, text, 100);
     }

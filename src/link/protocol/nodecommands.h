@@ -24,6 +24,9 @@ struct NodeRowValue
     // Only the base-map rows look at it: a row the base-map mode hides sends nothing.
     bool shown = true;
     QString current;        // column "当前值": the text the node reported
+    // The node's own code behind a current text the page had no text for (left empty):
+    // a whole template that must repeat the node's setting carries it.
+    QString reported;
     Editor editor = NoEditor;
     QString text;           // choice text, line-edit text or the slider's value label
     int position = -1;      // choice index
@@ -78,9 +81,13 @@ QString escape(const QString &text);
 // A value that may stand without quotes: an integer ("-?[0-9]+") or true/false.
 bool isBareValue(const QString &value);
 
+// A bare value as it goes out: an integer in canonical decimal (leading zeros
+// dropped, "-0" kept); anything else unchanged.
+QString canonicalBare(const QString &value);
+
 // Fills %1..%9 of tmpl in one pass, so a value holding "%1" is never filled again.
 // A placeholder right after a double quote takes its value escaped; a bare one takes
-// it only when isBareValue holds. Returns false with *badIndex (0-based) at the first
+// it only when isBareValue holds, in canonical decimal. Returns false with *badIndex (0-based) at the first
 // refused value; *out is then incomplete and must not be sent.
 bool fill(const QString &tmpl, const QStringList &values, QString *out, int *badIndex = nullptr);
 
