@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>主从</source>
-        <translation>Master/slave</translation>
+        <translation>Master-slave</translation>
     </message>
     <message>
         <source>USB接口</source>
@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>主从</source>
-        <translation>Master/slave</translation>
+        <translation>Master-slave</translation>
     </message>
     <message>
         <source>USB接口</source>

@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>主从</source>
-        <translation>Master/slave</translation>
+        <translation>Master-slave</translation>
     </message>
     <message>
         <source>USB接口</source>

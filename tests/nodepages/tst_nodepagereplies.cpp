@@ -438,6 +438,10 @@ void TestNodePageReplies::englishTexts()
     QCOMPARE(out->nodeTable()->item(3, 6)->foreground().color(), QColor(255, 255, 255));
     // Online rows in English are listed in the default group.
     QVERIFY(!in->nodeTable()->isRowHidden(0));
+    // The master/slave column and the advanced page's group of that name.
+    for (NodePageBase *page : {static_cast<NodePageBase *>(in), static_cast<NodePageBase *>(out)})
+        QCOMPARE(page->nodeTable()->horizontalHeaderItem(6)->text(), QStringLiteral("Master-slave"));
+    QCOMPARE(out->parameterTable(3)->item(OutputAdvancedRow::MasterSlaveHeader, 0)->text(), QStringLiteral("Master-slave"));
 
     query(in, 0);
     in->setInputEncodeInfo(encoderMedia("1"));
