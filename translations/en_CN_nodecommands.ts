@@ -59,5 +59,9 @@
         <source>底图上传失败!</source>
         <translation>Base map uploaded failed!</translation>
     </message>
+    <message>
+        <source>上一条设置尚未完成!</source>
+        <translation>The previous setting is not finished yet!</translation>
+    </message>
 </context>
 </TS>

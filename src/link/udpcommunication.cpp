@@ -617,7 +617,6 @@ void UdpCommunication::startQuery(const QString &ip, Protocol::NodeSide page)
 {
     startQuery(ip);
     bInputAdvancedQuery = page == Protocol::NodeSide::Input;
-    bScan = false;
 }
 
 void UdpCommunication::endQuery()

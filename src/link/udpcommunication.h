@@ -159,8 +159,8 @@ public:
         bQuery = true;
     }
     // The query of one node from a node page: only its replies fill that page's
-    // tables; panel and peripheral replies go to the page of the side; a running scan
-    // window ends.
+    // tables; panel and peripheral replies go to the page of the side. A running scan
+    // window goes on: discovery answers still to come are listed.
     void startQuery(const QString &ip, Protocol::NodeSide page);
     void endQuery();
     // Whether the datagram being handled may fill the parameter tables: a query runs

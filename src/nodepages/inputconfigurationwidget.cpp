@@ -260,6 +260,8 @@ void InputConfigurationWidget::setInputAdvancedInfo(NODE_PARAM_CONF param, int k
     QPalette palette = button->palette();
     palette.setBrush(button->backgroundRole(), colour);
     button->setPalette(palette);
+    // The swatch and what "字体颜色:" sends stay the same colour.
+    settingsWidget()->inOuttputColorTemp = colour;
 }
 
 void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF media)
@@ -280,25 +282,26 @@ void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
     if (!replyForCurrentNode())
         return;
     setCurrentValue(ParameterRows::VideoPage, InputVideoRow::VideoInfo, media.inputFormat);
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::Edid, media.edid);
+    setCurrentCode(ParameterRows::VideoPage, InputVideoRow::Edid, media.edid, media.edidCode);
     setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputMode, media.scanType);
     setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputFormat, media.inputModel);
 
     struct Stream
     {
         int resolutionRow, codecRow, frameRateRow, qualityRow;
-        const QString &resolution, &sameAsInput, &codec, &frameRate, &quality;
+        const QString &resolution, &sameAsInput, &codec, &frameRate, &quality, &codecCode, &bitRate;
     };
+    const QString none;     // the second sub-stream is never sent
     const Stream streams[] = {
         {InputVideoRow::MainResolution, InputVideoRow::MainCodec, InputVideoRow::MainFrameRate,
          InputVideoRow::MainQuality, media.mainResolution, media.mainSameAsInput, media.mainCodec,
-         media.mainFrameRate, media.mainQuality},
+         media.mainFrameRate, media.mainQuality, media.mainCodecCode, media.mainBitRate},
         {InputVideoRow::Sub1Resolution, InputVideoRow::Sub1Codec, InputVideoRow::Sub1FrameRate,
          InputVideoRow::Sub1Quality, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec,
-         media.sub0FrameRate, media.sub0Quality},
+         media.sub0FrameRate, media.sub0Quality, media.sub0CodecCode, media.sub0BitRate},
         {InputVideoRow::Sub2Resolution, InputVideoRow::Sub2Codec, InputVideoRow::Sub2FrameRate,
          InputVideoRow::Sub2Quality, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec,
-         media.sub1FrameRate, media.sub1Quality},
+         media.sub1FrameRate, media.sub1Quality, none, none},
     };
     for (const Stream &s : streams) {
         // A stream at the input's own size takes its frame rate from the input too.
@@ -309,9 +312,9 @@ void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
             setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, tr("与输入分辨率一致"));
             setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, false);
         }
-        setCurrentValue(ParameterRows::VideoPage, s.codecRow, s.codec);
+        setCurrentCode(ParameterRows::VideoPage, s.codecRow, s.codec, s.codecCode);
         setCurrentValue(ParameterRows::VideoPage, s.frameRateRow, s.frameRate);
-        setCurrentValue(ParameterRows::VideoPage, s.qualityRow, s.quality);
+        setCurrentCode(ParameterRows::VideoPage, s.qualityRow, s.quality, s.bitRate);
     }
 
     // The queried node's own streams: never another row's address.

@@ -329,14 +329,32 @@ QString InputOutputSettingsWidget::currentRowUuid() const
     return row >= 0 ? uuidOfRow(row) : QString();
 }
 
+int InputOutputSettingsWidget::rowOfNode(const QString &uuid, const QString &address) const
+{
+    if (!uuid.isEmpty())
+        return rowOfUuid(uuid);
+    const QString ip = address.trimmed();
+    if (ip.isEmpty())
+        return -1;
+    for (int r = 0; r < _tableWidget->rowCount(); ++r) {
+        const QTableWidgetItem *cell = _tableWidget->item(r, 2);
+        if (cell && cell->text().trimmed() == ip && uuidOfRow(r).isEmpty())
+            return r;
+    }
+    return -1;
+}
+
 int InputOutputSettingsWidget::clickedRow() const
 {
-    return rowOfUuid(m_clickedUuid);
+    return rowOfNode(m_clickedUuid, m_clickedAddress);
 }
 
 void InputOutputSettingsWidget::setClickedRow(int row)
 {
     m_clickedUuid = uuidOfRow(row);
+    const QTableWidgetItem *ip = _tableWidget->item(row, 2);
+    // Kept for a node that answered without a uuid: its address names its row.
+    m_clickedAddress = m_clickedUuid.isEmpty() && ip ? ip->text().trimmed() : QString();
 }
 
 bool InputOutputSettingsWidget::appendNodeRow(const QStringList &texts, int group, const QString &uuid)
@@ -405,16 +423,23 @@ void InputOutputSettingsWidget::clearCurrentPageValues()
     clearPageValues(currentPage());
 }
 
+void InputOutputSettingsWidget::clearPageCurrentValues(int page)
+{
+    InputOutputSetRightTableWidget *table = parameterTable(page);
+    if (!table)
+        return;
+    // Row 0 of the other pages is the interface, which no node reports.
+    const int firstRow = page == ParameterRows::NetworkPage ? 0 : 1;
+    for (int r = firstRow; r < table->rowCount(); ++r)
+        ParameterEditors::setCurrentValue(table, r, QString());
+}
+
 void InputOutputSettingsWidget::clearPageValues(int page)
 {
     InputOutputSetRightTableWidget *table = parameterTable(page);
     if (!table)
         return;
-    const int firstRow = page == ParameterRows::NetworkPage ? 0 : 1;
-    for (int r = firstRow; r < table->rowCount(); ++r) {
-        if (QTableWidgetItem *item = table->item(r, ParameterEditors::kCurrentColumn))
-            item->setText(QString());
-    }
+    clearPageCurrentValues(page);
     if (page == ParameterRows::NetworkPage) {
         if (QSpinBox *id = ParameterEditors::spinBox(table, NetworkRow::KeyboardId))
             id->setValue(1);
@@ -454,6 +479,8 @@ void InputOutputSettingsWidget::clearPageValues(int page)
         QPalette palette = colour->palette();
         palette.setBrush(QPalette::Button, QBrush(Qt::black));
         colour->setPalette(palette);
+        // "字体颜色:" sends what the swatch shows, never a colour chosen before.
+        inOuttputColorTemp = QColor(Qt::black);
     }
 }
 

@@ -88,13 +88,16 @@ public:
     QStringList getCheckedNodeIpList() const;
     // The row whose column-0 item carries uuid, or -1.
     int rowOfUuid(const QString &uuid) const;
+    // The row of a node: by its uuid, or for a node without one, the row without a
+    // uuid whose IP is address; -1 when none.
+    int rowOfNode(const QString &uuid, const QString &address) const;
     QString uuidOfRow(int row) const;
     // The node table's current row's uuid; empty without a current row.
     QString currentRowUuid() const;
-    // The node row last clicked, remembered by its uuid: rows move when the table is
-    // sorted, filtered or refilled (also during the pauses of a command), so the row
-    // number is looked up again at each call; -1 before the first click or when that
-    // node's row is gone.
+    // The node row last clicked, remembered by its uuid (by its IP when it has none):
+    // rows move when the table is sorted, filtered or refilled (also during the pauses
+    // of a command), so the row number is looked up again at each call; -1 before the
+    // first click or when that node's row is gone.
     int clickedRow() const;
     QString clickedUuid() const { return m_clickedUuid; }
     void setClickedRow(int row);
@@ -112,6 +115,8 @@ public:
     void clearCurrentPageValues();
     // The same for any page (0 to 3).
     void clearPageValues(int page);
+    // Only the "当前值" column of a page: what the operator typed stays.
+    void clearPageCurrentValues(int page);
 
     // Discovery of this page's kind of node.
     void scanNodeInformation();
@@ -173,6 +178,7 @@ private:
     bool bSliding = false;
     int nTargetPage = 0;
     QString m_clickedUuid;
+    QString m_clickedAddress;
     bool m_rebooting = false;
     NodeCommandHandler *m_pCommandHandler = nullptr;
 };

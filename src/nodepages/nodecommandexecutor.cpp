@@ -98,7 +98,7 @@ int NodeCommandExecutor::scanMode() const
 }
 
 bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &destinations, const QString &current,
-                              const QString &selectedUuid, int queryId)
+                              const NodeTableRow &selected, int queryId)
 {
     const QPointer<NodeCommandExecutor> alive(this);
     UdpCommunication *link = UdpCommunication::getInstance();
@@ -125,7 +125,7 @@ bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &d
             for (const QString &ip : destinations)
                 link->send(ip, step.port, step.text);
             if (UdpCommunication::getInstance()->waitForReplyFrom(destinations) && alive)
-                m_host->setNodeName(selectedUuid, step.name);
+                m_host->setNodeName(selected, step.name);
             break;
         }
         if (!alive)
@@ -142,6 +142,7 @@ void NodeCommandExecutor::setParameters()
 {
     if (m_busy) {
         qWarning() << "NodeCommandExecutor::setParameters---a run is still going on";
+        notice(tr("上一条设置尚未完成!"), 1);
         return;
     }
     const int selected = m_host->selectedNodeRow();
@@ -164,7 +165,7 @@ void NodeCommandExecutor::setParameters()
         if (!ip.trimmed().isEmpty())
             destinations << ip.trimmed();
     }
-    const QString selectedUuid = table.value(selected).uuid;
+    const NodeTableRow selectedNode = table.value(selected);
     const NodeSetPlan plan = NodeCommands::buildSet(side, page, m_host->parameterRows(page), m_host->chosenColour());
 
     switch (plan.error) {
@@ -201,7 +202,7 @@ void NodeCommandExecutor::setParameters()
     }
     BusyFlag busy(&m_busy);
     const QPointer<NodeCommandExecutor> alive(this);
-    run(plan.steps, destinations, current, selectedUuid);
+    run(plan.steps, destinations, current, selectedNode);
     if (!alive)
         busy.release();
 }
@@ -232,7 +233,11 @@ void NodeCommandExecutor::queryNodeRow(int row, int column)
     const bool currentOnline = currentRow >= 0 && currentRow < table.size() && table.at(currentRow).online;
     const Protocol::NodeSide side = m_host->nodeSide();
     link->startQuery(address, side);
-    run(NodeCommands::rowClickQueries(side, page, scanMode(), address, currentOnline), {}, QString(), QString(),
+    // The input advanced queries end with a discovery request to the node itself: its
+    // answer must not be taken for a scan's. No other click ends a scan window.
+    if (side == Protocol::NodeSide::Input && page == NodeCommands::AdvancedPage)
+        link->endScan();
+    run(NodeCommands::rowClickQueries(side, page, scanMode(), address, currentOnline), {}, QString(), NodeTableRow(),
         queryId);
 }
 
@@ -240,12 +245,17 @@ void NodeCommandExecutor::restoreDefaults()
 {
     if (m_busy) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
+        notice(tr("上一条设置尚未完成!"), 1);
         return;
     }
     if (!confirm(1, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
         return;
-    if (m_busy)
+    // A run started while the question was open.
+    if (m_busy) {
+        qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
+        notice(tr("上一条设置尚未完成!"), 1);
         return;
+    }
     const Protocol::NodeSide side = m_host->nodeSide();
     const QList<NodeTableRow> table = m_host->nodeTableRows();
     QStringList ticked;
@@ -277,7 +287,7 @@ void NodeCommandExecutor::restoreDefaults()
     BusyFlag busy(&m_busy);
     BusyOverlayGuard overlay(true);
     const QPointer<NodeCommandExecutor> alive(this);
-    if (!run(steps, {}, QString(), QString())) {
+    if (!run(steps, {}, QString(), NodeTableRow())) {
         busy.release();
         return;
     }

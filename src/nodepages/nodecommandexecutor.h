@@ -42,7 +42,8 @@ public:
     virtual int shownParameterPage() const = 0;
     // The rows of a parameter page (0 network .. 3 advanced), by row number.
     virtual NodeRows parameterRows(int page) const = 0;
-    // Empties the "当前值" column and the editors of all four parameter pages.
+    // Empties the "当前值" column of all four parameter pages and the editors of the
+    // page shown.
     virtual void clearParameterPages() = 0;
 
     virtual QList<NodeTableRow> nodeTableRows() const = 0;
@@ -53,8 +54,9 @@ public:
     virtual void setSelectedNodeRow(int row) = 0;
     // Target addresses of a command (getCheckedNodeIpList).
     virtual QStringList checkedNodeIpList() const = 0;
-    // Writes a node's new name into column 0 of its row, found by uuid.
-    virtual void setNodeName(const QString &uuid, const QString &name) = 0;
+    // Writes a node's new name into column 0 of its row, found by uuid (by address for
+    // a node that answered without one).
+    virtual void setNodeName(const NodeTableRow &node, const QString &name) = 0;
 
     // The colour last chosen with a colour button of the advanced page (inOuttputColorTemp).
     virtual QColor chosenColour() const = 0;
@@ -73,8 +75,8 @@ public:
 //
 // The pauses handle events, so clicks and replies are handled in the middle of a run:
 // addresses and rows are read before the first pause, a "设置" or restore-defaults
-// started while one runs is refused, and a row click supersedes the queries of an
-// earlier click.
+// started while one runs is refused with a notice, and a row click supersedes the
+// queries of an earlier click.
 class NodeCommandExecutor : public QObject
 {
     Q_OBJECT
@@ -125,7 +127,7 @@ private:
     int scanMode() const;
     // Runs steps; false when the executor went away or the run was superseded.
     bool run(const QList<NodeStep> &steps, const QStringList &destinations, const QString &current,
-             const QString &selectedUuid, int queryId = -1);
+             const NodeTableRow &selected, int queryId = -1);
     void chooseColour(QPushButton *button);
     void selectBaseMapFile();
     void uploadBaseMap();

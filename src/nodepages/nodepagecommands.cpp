@@ -97,6 +97,7 @@ NodeRows NodePageCommands::parameterRows(int page) const
         v.ticked = row.tick && m_page->isParameterRowChecked(page, r);
         v.shown = !table->isRowHidden(r);
         v.current = ParameterEditors::currentValue(table, r);
+        v.reported = ParameterEditors::reportedCode(table, r);
         switch (row.editor) {
         case ParameterRows::Editor::Combo:
         case ParameterRows::Editor::HistoryCombo:
@@ -138,10 +139,15 @@ NodeRows NodePageCommands::parameterRows(int page) const
 
 void NodePageCommands::clearParameterPages()
 {
-    // Every page, by the page's own rules: values the node clicked before reported must
-    // not stay beside the new node's.
-    for (int page = 0; page < ParameterRows::PageCount; ++page)
-        m_page->clearPageValues(page);
+    // What the node clicked before reported must not stay beside the new node's, on
+    // any page; what the operator typed on the pages not shown stays for the next send.
+    const int shown = m_page->currentPage();
+    for (int page = 0; page < ParameterRows::PageCount; ++page) {
+        if (page == shown)
+            m_page->clearPageValues(page);
+        else
+            m_page->clearPageCurrentValues(page);
+    }
 }
 
 QList<NodeTableRow> NodePageCommands::nodeTableRows() const
@@ -181,9 +187,9 @@ QStringList NodePageCommands::checkedNodeIpList() const
     return m_page->getCheckedNodeIpList();
 }
 
-void NodePageCommands::setNodeName(const QString &uuid, const QString &name)
+void NodePageCommands::setNodeName(const NodeTableRow &node, const QString &name)
 {
-    const int row = m_page->rowOfUuid(uuid);
+    const int row = m_page->rowOfNode(node.uuid, node.address);
     if (row < 0)
         return;
     if (QTableWidgetItem *item = m_page->nodeTable()->item(row, 0))

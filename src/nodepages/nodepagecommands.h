@@ -40,7 +40,7 @@ public:
     int selectedNodeRow() const override;
     void setSelectedNodeRow(int row) override;
     QStringList checkedNodeIpList() const override;
-    void setNodeName(const QString &uuid, const QString &name) override;
+    void setNodeName(const NodeTableRow &node, const QString &name) override;
     QColor chosenColour() const override;
     void setChosenColour(const QColor &colour) override;
     void showChosenFile(const QString &path) override;

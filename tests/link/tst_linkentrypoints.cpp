@@ -136,7 +136,8 @@ void TestLinkEntryPoints::queryEntryPoints()
     link->startQuery(QStringLiteral("10.0.0.5"), NodeSide::Input);
     QVERIFY(link->bQuery);
     QVERIFY(link->bInputAdvancedQuery);
-    QVERIFY(!link->bScan);
+    // A query leaves a running scan window open.
+    QVERIFY(link->bScan);
     QCOMPARE(link->queryNodeIp, QStringLiteral("10.0.0.5"));
     link->senderAddress = QHostAddress(QStringLiteral("10.0.0.5"));
     QVERIFY(link->isQueriedSender());

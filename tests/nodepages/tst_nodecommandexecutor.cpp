@@ -60,7 +60,7 @@ public:
             out << rows.value(current).address.trimmed();
         return out;
     }
-    void setNodeName(const QString &uuid, const QString &name) override { names[uuid] = name; }
+    void setNodeName(const NodeTableRow &node, const QString &name) override { names[node.uuid] = name; }
     QColor chosenColour() const override { return colour; }
     void setChosenColour(const QColor &c) override { colour = c; }
     void showChosenFile(const QString &path) override { chosenFile = path; }
@@ -173,6 +173,9 @@ private slots:
     void rowClickOnOfflineRow();
     void laterRowClickSupersedes();
     void crossNetworkQueries();
+    void scanWindowOutlivesClicksAndSets_data();
+    void scanWindowOutlivesClicksAndSets();
+    void secondRunIsRefusedAloud();
     void restoreDefaults_data();
     void restoreDefaults();
     void colourAndSliderButtons();
@@ -484,6 +487,94 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     QCOMPARE(heard.size(), 1);
     link->setDispatchTrace(nullptr);
     QCOMPARE(config(5).commands.size(), 0);
+}
+
+void TestNodeCommandExecutor::scanWindowOutlivesClicksAndSets_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("clickEndsScan");
+    for (int side : {int(Side::Input), int(Side::Output)}) {
+        for (int page = 0; page < 4; ++page) {
+            // Only the input page's advanced click ends the window.
+            const bool ends = side == int(Side::Input) && page == 3;
+            QTest::addRow("%s page %d", side == int(Side::Input) ? "input" : "output", page) << side << page << ends;
+        }
+    }
+}
+
+// Discovery answers that come after a row click or a "设置" are still listed: the scan
+// window ends by its own timer, a new scan or the input advanced click only.
+void TestNodeCommandExecutor::scanWindowOutlivesClicksAndSets()
+{
+    QFETCH(int, side);
+    QFETCH(int, page);
+    QFETCH(bool, clickEndsScan);
+    Host host;
+    host.side = Side(side);
+    const int address = host.side == Side::Input ? 2 : 5;
+    host.rows = {nodeRow(ip(address), true, true)};
+    host.current = 0;
+    host.page = page;
+    NodeCommandExecutor executor(&host);
+    SendRecorder rec;
+
+    link->bScan = true;
+    executor.queryNodeRow(0, 2);
+    QVERIFY(!rec.records.isEmpty());
+    QCOMPARE(link->bScan, !clickEndsScan);
+
+    link->bScan = true;
+    // A row whose series sends something on this page.
+    if (page == 0)
+        host.pages[0][1] = ticked(NodeRowValue::Line, QStringLiteral("n"));
+    else if (page == 2 && host.side == Side::Input)
+        host.pages[2][1] = ticked(NodeRowValue::Choice, QStringLiteral("HDMI"));
+    else if (page == 3)
+        host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {10});
+    else
+        host.pages[page][0] = ticked(NodeRowValue::NoEditor, QString());     // only the follow-up queries
+    rec.clear();
+    executor.setParameters();
+    QVERIFY(!rec.records.isEmpty());
+    QVERIFY(link->bScan);
+}
+
+// A "设置" or "恢复默认" while a series still runs is refused with a notice.
+void TestNodeCommandExecutor::secondRunIsRefusedAloud()
+{
+    Host host;
+    host.rows = {nodeRow(ip(2), true, true)};
+    host.current = host.selected = 0;
+    host.page = 3;
+    host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {100});
+    NodeCommandExecutor executor(&host);
+    executor.setConfirm([](int, const QString &, const QString &) { return true; });
+    MessageCatcher catcher;
+    SendRecorder rec;
+    QStringList during;
+    // Inside the first series' first pause.
+    QTimer::singleShot(20, &executor, [&] {
+        executor.setParameters();
+        during << catcher.lastNoticeText();
+        catcher.clear();
+        executor.restoreDefaults();
+        during << catcher.lastNoticeText();
+    });
+    executor.setParameters();
+    QCOMPARE(during, (QStringList{"上一条设置尚未完成!", "上一条设置尚未完成!"}));
+    QCOMPARE(catcher.notices.size(), 1);
+    QCOMPARE(catcher.lastNoticeKind(), 1);
+    // Only the first series went out.
+    QCOMPARE(rec.texts(ip(2), 12345).count(kOsdX), 1);
+    QVERIFY(rec.texts(ip(2), 16123).count(QStringLiteral("del")) == 0);
+
+    // Once it ended, the next one runs.
+    catcher.clear();
+    rec.clear();
+    executor.setParameters();
+    QVERIFY(catcher.notices.isEmpty());
+    QCOMPARE(rec.texts(ip(2), 12345).count(kOsdX), 1);
 }
 
 void TestNodeCommandExecutor::restoreDefaults_data()

@@ -6,6 +6,7 @@
 #include "fakenode.h"
 #include "fakenodeconfig.h"
 #include "fhelper.h"
+#include "messagecatcher.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "nodepagecommands.h"
@@ -17,6 +18,11 @@
 #include "udpcommunication.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -28,6 +34,19 @@ QStringList line(const QString &ip, const QString &uuid)
     return {"   " + uuid, ip, "false", "slave", uuid, "v1"};
 }
 using Expected = QList<QPair<int, QString>>;    // row, current value
+
+// A discovery answer as a node sends it, heard from the address it names.
+void hearDiscovery(const QString &model, const QString &uuid, const QString &ip)
+{
+    const QJsonObject version{{QStringLiteral("software_version"), QStringLiteral("V1")}};
+    const QJsonObject o{{QStringLiteral("node_model"), model},    {QStringLiteral("hw_name"), QStringLiteral("HW")},
+                        {QStringLiteral("tick_module"), QStringLiteral("slave")}, {QStringLiteral("sync"), false},
+                        {QStringLiteral("node_ip"), ip},         {QStringLiteral("node_name"), QStringLiteral("late")},
+                        {QStringLiteral("version"), version},    {QStringLiteral("uuid"), uuid}};
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->senderAddress = QHostAddress(ip);
+    link->setNodeInformation(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Expected)
@@ -63,6 +82,10 @@ private slots:
     void queryFillsThePage_data();
     void queryFillsThePage();
     void setThenTheNodeReportsIt();
+    void lateDiscoveryAnswersAreListed();
+    void unlistedCodesGoBackAsReported();
+    void clickKeepsWhatWasTyped();
+    void nodeWithoutUuidIsConfigured();
 };
 
 void TestNodeQueries::initTestCase()
@@ -159,6 +182,148 @@ void TestNodeQueries::setThenTheNodeReportsIt()
     o->commandHandler()->getRightTableWidgetModifyValue(o);
     QTRY_COMPARE(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("40"));
     QCOMPARE(m_configs.at(1)->values.value(QStringLiteral("kAoVolume")), QStringLiteral("-60"));
+}
+
+// A row click and a "设置" during a scan leave its window open: nodes that answer
+// afterwards are listed (on the input page, its advanced page's click ends it).
+void TestNodeQueries::lateDiscoveryAnswersAreListed()
+{
+    struct Case
+    {
+        bool input;
+        int pageIndex;
+        int answeredRow;    // filled once the node answered the click's queries
+        QString uuid;
+    };
+    const Case cases[] = {{false, 1, OutputVideoRow::DecodeChannels, QStringLiteral("late-out")},
+                          {true, 0, NetworkRow::Name, QStringLiteral("late-in")}};
+    for (const Case &c : cases) {
+        InputOutputSettingsWidget *p = page(c.input);
+        link->bScan = true;
+        click(c.input, c.pageIndex);
+        QVERIFY(link->bScan);
+        QTRY_VERIFY(!p->currentValue(c.pageIndex, c.answeredRow).isEmpty());
+        p->parameterTable(c.pageIndex)->setRowChecked(1, true);
+        p->commandHandler()->getRightTableWidgetModifyValue(p);
+        p->parameterTable(c.pageIndex)->setRowChecked(1, false);
+        QVERIFY(link->bScan);
+        hearDiscovery(c.input ? QStringLiteral("input") : QStringLiteral("output"), c.uuid, QStringLiteral("127.0.0.9"));
+        QVERIFY2(p->rowOfUuid(c.uuid) >= 0, qPrintable(c.uuid));
+    }
+    // The input advanced click ends the window: a later answer is not listed.
+    link->bScan = true;
+    click(true, 3);
+    QVERIFY(!link->bScan);
+    hearDiscovery(QStringLiteral("input"), QStringLiteral("later-in"), QStringLiteral("127.0.0.8"));
+    QCOMPARE(page(true)->rowOfUuid(QStringLiteral("later-in")), -1);
+    link->bScan = false;
+}
+
+// An encoder at a bit rate between the quality levels and an EDID code the page has
+// no text for: the hidden rows stay empty, and a change of the stream's resolution or
+// the input mode goes out with the node's own codes.
+void TestNodeQueries::unlistedCodesGoBackAsReported()
+{
+    FakeNodeConfig &node = *m_configs.at(0);
+    node.values[QStringLiteral("kChn0_M_BitRate")] = QStringLiteral("8000");
+    node.values[QStringLiteral("kEdid")] = QStringLiteral("5");
+    InputOutputSettingsWidget *p = page(true);
+    click(true, 1);
+    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1920x1080"));
+    QCOMPARE(p->currentValue(1, InputVideoRow::MainQuality), QString());
+    QCOMPARE(p->currentValue(1, InputVideoRow::Edid), QString());
+
+    QComboBox *resolution = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainResolution);
+    resolution->setCurrentIndex(resolution->findText(QStringLiteral("1280x720")));
+    p->videoTable()->setRowChecked(InputVideoRow::MainResolution, true);
+    QComboBox *scan = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::InputMode);
+    scan->setCurrentIndex(1);
+    p->videoTable()->setRowChecked(InputVideoRow::InputMode, true);
+    MessageCatcher catcher;
+    node.commands.clear();
+    p->commandHandler()->getRightTableWidgetModifyValue(p);
+    QVERIFY2(catcher.notices.isEmpty(), qPrintable(catcher.lastNoticeText()));
+    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1280x720"));
+    QCOMPARE(node.values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("8000"));
+    QCOMPARE(node.values.value(QStringLiteral("kEdid")), QStringLiteral("5"));
+    QCOMPARE(node.values.value(QStringLiteral("kChn0_VI_Module")), QStringLiteral("1"));
+    bool venc = false;
+    for (const FakeNodeConfig::Command &c : node.commands)
+        venc = venc || c.text.contains("\"bit_rate\":8000,");
+    QVERIFY(venc);
+    p->videoTable()->setRowChecked(InputVideoRow::MainResolution, false);
+    p->videoTable()->setRowChecked(InputVideoRow::InputMode, false);
+}
+
+// A click on another node empties the "当前值" cells of every page but keeps what the
+// operator typed on the pages not shown; on the page shown the editors are emptied, and
+// the font-colour swatch and the colour "字体颜色:" sends stay the same.
+void TestNodeQueries::clickKeepsWhatWasTyped()
+{
+    InputOutputSettingsWidget *p = page(true);
+    click(true, 3);
+    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QLineEdit *osd = ParameterEditors::lineEdit(p->advancedTable(), InputAdvancedRow::OsdContent);
+    osd->setText(QStringLiteral("Lobby"));
+    QComboBox *rate = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainFrameRate);
+    rate->setEditText(QStringLiteral("25"));
+    p->inOuttputColorTemp = QColor(Qt::red);
+
+    // Network page shown: the video and advanced pages keep the typed values.
+    click(true, 0);
+    QCOMPARE(p->currentValue(3, InputAdvancedRow::OsdContent), QString());
+    QCOMPARE(osd->text(), QStringLiteral("Lobby"));
+    QCOMPARE(rate->currentText(), QStringLiteral("25"));
+    QCOMPARE(p->inOuttputColorTemp, QColor(Qt::red));
+
+    // Advanced page shown: its editors go, and the swatch turns black with the colour
+    // sent (the node reports no colour this time).
+    FakeNodeConfig &node = *m_configs.at(0);
+    node.values[QStringLiteral("kChn0_Osd_Color")] = QString();
+    click(true, 3);
+    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QCOMPARE(osd->text(), QString());
+    QCOMPARE(rate->currentText(), QStringLiteral("25"));
+    QPushButton *swatch = ParameterEditors::button(p->advancedTable(), InputAdvancedRow::OsdFontColour);
+    QVERIFY(swatch->styleSheet().contains(QStringLiteral("#000000")));
+    QCOMPARE(p->inOuttputColorTemp, QColor(Qt::black));
+
+    // The node's reported colour paints the swatch; that colour is the one sent.
+    node.values[QStringLiteral("kChn0_Osd_Color")] = QStringLiteral("#00ff00");
+    click(true, 3);
+    QTRY_COMPARE(p->inOuttputColorTemp, QColor(Qt::green));
+    QVERIFY(swatch->styleSheet().contains(QStringLiteral("#00ff00")));
+    node.values[QStringLiteral("kChn0_Osd_Color")] = QStringLiteral("#ffffff");
+    rate->setEditText(QString());
+}
+
+// A node that answered without a uuid is set and renamed by its address.
+void TestNodeQueries::nodeWithoutUuidIsConfigured()
+{
+    OutputConfigurationWidget *out = OutputConfigurationWidget::getInstance();
+    InputOutputSettingsWidget *p = out->settingsWidget();
+    out->refreshOutputNodeInfo(line("127.0.0.3", QString()));
+    int row = -1;
+    for (int r = 0; r < p->nodeTable()->rowCount(); ++r) {
+        if (p->uuidOfRow(r).isEmpty() && p->nodeTable()->item(r, 2)->text().trimmed() == QLatin1String("127.0.0.3"))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    p->stackedWidget()->setCurrentIndex(0);
+    p->nodeTable()->setCurrentCell(row, 2);
+    emit p->nodeTable()->cellClicked(row, 2);
+    QCOMPARE(p->clickedRow(), row);
+
+    ParameterEditors::lineEdit(p->networkTable(), NetworkRow::Name)->setText(QStringLiteral("Hall 7"));
+    p->networkTable()->setRowChecked(NetworkRow::Name, true);
+    MessageCatcher catcher;
+    p->commandHandler()->getRightTableWidgetModifyValue(p);
+    QVERIFY2(catcher.notices.isEmpty(), qPrintable(catcher.lastNoticeText()));
+    QTRY_COMPARE(m_configs.at(1)->values.value(QStringLiteral("kNodeName")), QStringLiteral("Hall 7"));
+    QCOMPARE(p->nodeTable()->item(row, 0)->text(), QStringLiteral("Hall 7"));
+    // The row with the uuid kept its name.
+    QVERIFY(p->nodeTable()->item(p->rowOfUuid(QStringLiteral("out-node")), 0)->text() != QStringLiteral("Hall 7"));
+    p->networkTable()->setRowChecked(NetworkRow::Name, false);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestNodeQueries)
