@@ -88,6 +88,10 @@ class TestNodePagesXvfb : public QObject
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
+    // The input advanced queries end with a discovery request to the node, whose answer
+    // ends the query: it must not fall into the next click's query.
+    void waitForDiscoveryAnswer() { QTRY_VERIFY(!link->bQuery); }
+
     // Shows pageIndex and clicks the row of the side's fake node.
     void click(bool input, int pageIndex)
     {
@@ -188,6 +192,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     commands->executor()->setColourChooser([] { return QColor(Qt::red); });
     click(true, 3);
     QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    waitForDiscoveryAnswer();
     QLineEdit *osd = ParameterEditors::lineEdit(p->advancedTable(), InputAdvancedRow::OsdContent);
     osd->setText(QStringLiteral("Lobby"));
     QPushButton *swatch = ParameterEditors::button(p->advancedTable(), InputAdvancedRow::OsdFontColour);
@@ -205,6 +210,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     m_configs.at(0)->values[QStringLiteral("kChn0_Osd_Color")] = QString();     // the node reports no colour
     click(true, 3);
     QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    waitForDiscoveryAnswer();
     QCOMPARE(osd->text(), QString());
     QTRY_COMPARE(shownColour(swatch), QColor(Qt::black));
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::black));

@@ -65,6 +65,10 @@ class TestNodeQueries : public QObject
                      : OutputConfigurationWidget::getInstance()->settingsWidget();
     }
 
+    // The input advanced queries end with a discovery request to the node, whose answer
+    // ends the query: it must not fall into the next click's query.
+    void waitForDiscoveryAnswer() { QTRY_VERIFY(!link->bQuery); }
+
     // Shows pageIndex and clicks the row of the side's fake node.
     void click(bool input, int pageIndex)
     {
@@ -217,6 +221,7 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
     hearDiscovery(QStringLiteral("input"), QStringLiteral("later-in"), QStringLiteral("127.0.0.8"));
     QCOMPARE(page(true)->rowOfUuid(QStringLiteral("later-in")), -1);
     link->bScan = false;
+    waitForDiscoveryAnswer();
 }
 
 // An encoder at a bit rate between the quality levels and an EDID code the page has
@@ -263,6 +268,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
     InputOutputSettingsWidget *p = page(true);
     click(true, 3);
     QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    waitForDiscoveryAnswer();
     QLineEdit *osd = ParameterEditors::lineEdit(p->advancedTable(), InputAdvancedRow::OsdContent);
     osd->setText(QStringLiteral("Lobby"));
     QComboBox *rate = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainFrameRate);
@@ -282,6 +288,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
     node.values[QStringLiteral("kChn0_Osd_Color")] = QString();
     click(true, 3);
     QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    waitForDiscoveryAnswer();
     QCOMPARE(osd->text(), QString());
     QCOMPARE(rate->currentText(), QStringLiteral("25"));
     QPushButton *swatch = ParameterEditors::button(p->advancedTable(), InputAdvancedRow::OsdFontColour);
@@ -293,6 +300,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
     click(true, 3);
     QTRY_COMPARE(p->inOuttputColorTemp, QColor(Qt::green));
     QVERIFY(swatch->styleSheet().contains(QStringLiteral("#00ff00")));
+    waitForDiscoveryAnswer();
     node.values[QStringLiteral("kChn0_Osd_Color")] = QStringLiteral("#ffffff");
     rate->setEditText(QString());
 }
