@@ -72,9 +72,10 @@ void TestNodeReply::recordDefaults()
     QCOMPARE(param.rs232StopBits, QStringLiteral("1"));
     QCOMPARE(param.rs232Parity, QStringLiteral("N"));
     QCOMPARE(param.irSend, QString());
-    // 61 members, 33 members: a member added or lost in the middle shows here.
+    // 61 members, 33 members and the 5 codes kept beside them: a member added or lost
+    // in the middle shows here.
     QCOMPARE(sizeof(NODE_PARAM_CONF), 61 * sizeof(QString));
-    QCOMPARE(sizeof(NODE_MEDIA_CONF), 33 * sizeof(QString));
+    QCOMPARE(sizeof(NODE_MEDIA_CONF), (33 + 5) * sizeof(QString));
 
     const NODE_MEDIA_CONF media;
     QCOMPARE(media.inputFormat, QString());

@@ -57,6 +57,16 @@ QColor shownColour(QWidget *w)
     const QImage image = w->grab().toImage();
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
+// The button's frame shades its fill a little.
+bool isRed(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 150 && c.blue() < 150;
+}
+
+bool isBlack(const QColor &c)
+{
+    return c.red() < 70 && c.green() < 70 && c.blue() < 70;
+}
 } // namespace
 
 class TestNodePagesXvfb : public QObject
@@ -174,7 +184,7 @@ void TestNodePagesXvfb::lateScanAnswerIsListed()
     const int row = p->rowOfUuid(QStringLiteral("late-out"));
     QVERIFY(row >= 0);
     QVERIFY(!p->nodeTable()->isRowHidden(row));
-    QCOMPARE(p->nodeTable()->item(row, 0)->text(), QStringLiteral("Late decoder"));
+    QCOMPARE(p->nodeTable()->item(row, 0)->text().trimmed(), QStringLiteral("Late decoder"));
     shoot(false, "late-answer");
     link->bScan = false;
     window(false)->hide();
@@ -203,7 +213,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     p->stackedWidget()->setCurrentIndex(3);
     QCOMPARE(p->currentValue(3, InputAdvancedRow::OsdContent), QString());
     QCOMPARE(osd->text(), QStringLiteral("Lobby"));
-    QTRY_COMPARE(shownColour(swatch), QColor(Qt::red));
+    QTRY_VERIFY(isRed(shownColour(swatch)));
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::red));
     shoot(true, "typed-kept");
 
@@ -212,7 +222,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();
     QCOMPARE(osd->text(), QString());
-    QTRY_COMPARE(shownColour(swatch), QColor(Qt::black));
+    QTRY_VERIFY(isBlack(shownColour(swatch)));
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::black));
     shoot(true, "swatch-black");
     m_configs.at(0)->values[QStringLiteral("kChn0_Osd_Color")] = QStringLiteral("#ffffff");

@@ -218,10 +218,10 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
     link->bScan = true;
     click(true, 3);
     QVERIFY(!link->bScan);
+    waitForDiscoveryAnswer();
     hearDiscovery(QStringLiteral("input"), QStringLiteral("later-in"), QStringLiteral("127.0.0.8"));
     QCOMPARE(page(true)->rowOfUuid(QStringLiteral("later-in")), -1);
     link->bScan = false;
-    waitForDiscoveryAnswer();
 }
 
 // An encoder at a bit rate between the quality levels and an EDID code the page has
