@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "basemapsetup.h"
+#include "waiting_interface.h"
 #include "fakenode.h"
 #include "tftp/mythread.h"
 #include "faketftpserver.h"
