@@ -132,7 +132,7 @@ void TestDecoderRelease::release()
         ids << call.args.value(0).toString();
     QCOMPARE(ids, shown);
     // Let the sequence end before the next row.
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // Any host may send a "[media.scode]" reply; only a decoder the client found is
@@ -147,7 +147,7 @@ void TestDecoderRelease::strangerIsNotAnswered()
     QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QTest::qWait(50);
     QCOMPARE(stranger->received().size(), 0);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // A decoder that keeps reporting gets one release sequence at a time; the reports
@@ -178,7 +178,7 @@ void TestDecoderRelease::floodGetsOneSequenceAtATime()
     QCOMPARE(got.at(2).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
     QCOMPARE(got.at(3).bytes, QByteArray("{SetWindows;-1;}"));
     link->setDispatchTrace(nullptr);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // The gap between the two commands is kept by a timer: handling the reply runs no
@@ -192,7 +192,7 @@ void TestDecoderRelease::handlerDoesNotPause()
     QVERIFY(!otherEventRan);
     QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QVERIFY(otherEventRan);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestDecoderRelease)
