@@ -2,11 +2,33 @@
 # Installs what is missing, builds the test build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test inside a private network
 # namespace. Extra arguments go to ctest (for example: -R link).
+# VELKORA_TEST_DEBUG=1 makes the tests print the client's debug lines as well.
+# After ctest's summary, each failed test function is listed with its FAIL! line
+# and location, so the last screen of the run says what broke.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD=${BUILD_DIR:-build-test}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON -DVELKORA_TESTS=ON >/dev/null
+debug=OFF
+[ "${VELKORA_TEST_DEBUG:-0}" = 1 ] && debug=ON
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON -DVELKORA_TESTS=ON \
+  -DVELKORA_TEST_DEBUG="$debug" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 cd "$BUILD"
-exec ../scripts/netns.sh ctest --output-on-failure -j"$(nproc)" "$@"
+log=Testing/Temporary/LastTest.log
+rm -f "$log"
+status=0
+../scripts/netns.sh ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+if [ "$status" -ne 0 ] && [ -f "$log" ]; then
+  echo
+  echo "Failed test functions:"
+  # ctest writes each test's whole output after "N/M Test: <name>"; Qt Test
+  # reports a failed check as "FAIL!  : ..." followed by its "Loc: [file(line)]".
+  # The lines between them (actual and expected values) are shown too.
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { test = $3; want = 0; next }
+    /^FAIL!/ { print "[" test "] " $0; want = 8; next }
+    want > 0 { print "    " $0; want = /Loc: / ? 0 : want - 1 }
+  ' "$log"
+fi
+exit "$status"

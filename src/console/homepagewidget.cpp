@@ -18,6 +18,7 @@
 #include "pagescreenmodeconfig.h"
 #include "scenepollfile.h"
 #include "screengrid.h"
+#include "timesource.h"
 #include "toptoolbarwidget.h"
 #include "udpcommunication.h"
 
@@ -520,7 +521,7 @@ void HomePageWidget::showEvent(QShowEvent *event)
 {
     // Every show before the search has run arms one more.
     if (!m_bShown)
-        QTimer::singleShot(1000, this, &HomePageWidget::firstShowSearch);
+        TimeSource::singleShot(1000, this, [this] { firstShowSearch(); });
     QWidget::showEvent(event);
 }
 
@@ -531,7 +532,7 @@ void HomePageWidget::firstShowSearch()
         m_pLeftWidget->inputListWidget()->onRefreshSignalSource();
     MSubCardManage::getInstance()->clearOutputCards();
     UdpCommunication::getInstance()->startScan(Protocol::NodeSide::Output);
-    QTimer::singleShot(2000, this, &HomePageWidget::onInitialGroupTimeout);
+    TimeSource::singleShot(2000, this, [this] { onInitialGroupTimeout(); });
 }
 
 void HomePageWidget::onInitialGroupTimeout()

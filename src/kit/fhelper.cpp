@@ -1,6 +1,7 @@
 #include "fhelper.h"
 
 #include "settingssave.h"
+#include "timesource.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -78,6 +79,7 @@ void FHelper::Sleep(int ms)
 {
     if (ms <= 0)
         return;
+    TimeSource::notePause(ms);
     // Monotonic clock: a wait that spans midnight or a clock change lasts its full length.
     QElapsedTimer timer;
     timer.start();

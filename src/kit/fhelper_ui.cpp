@@ -3,13 +3,13 @@
 #include "fmessagedialog.h"
 #include "messagehooks.h"
 #include "my_warning.h"
+#include "timesource.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QTimer>
 
 namespace {
 
@@ -74,7 +74,7 @@ void FHelper::HintMessage(QWidget *parent, const QString &text, int kind)
         slideIn->start(QAbstractAnimation::DeleteWhenStopped);
 
         QPointer<My_Warning> guard(notice);
-        QTimer::singleShot(1200, parent, [guard, parent] {
+        TimeSource::singleShot(1200, parent, [guard, parent] {
             if (!guard)
                 return;
             const int W = parent->width();
@@ -94,5 +94,5 @@ void FHelper::HintMessage(QWidget *parent, const QString &text, int kind)
         });
     }
 
-    QTimer::singleShot(2400, parent, [] { s_noticeOnScreen = false; });
+    TimeSource::singleShot(2400, parent, [] { s_noticeOnScreen = false; });
 }

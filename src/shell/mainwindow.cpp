@@ -10,6 +10,7 @@
 #include "outputconfigurationwidget.h"
 #include "screengroupmanagementwidget.h"
 #include "settingssave.h"
+#include "timesource.h"
 #include "titlebar.h"
 #include "topsetwidget.h"
 #include "waiting_interface.h"
@@ -25,7 +26,6 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -102,13 +102,13 @@ void MainWindow::showEvent(QShowEvent *event)
         // Set now, not when the timer fires, so that a second show within the
         // first second does not bring a second overlay.
         m_bShown = true;
-        QTimer::singleShot(1000, this, [this] {
+        TimeSource::singleShot(1000, this, [this] {
             auto *overlay = new Waiting_Interface(this);
             overlay->setAttribute(Qt::WA_DeleteOnClose);
             overlay->setGeometry(x(), y(), width(), height());
             overlay->show();
             QPointer<Waiting_Interface> guard(overlay);
-            QTimer::singleShot(3500, this, [guard] {
+            TimeSource::singleShot(3500, this, [guard] {
                 if (guard)
                     guard->close();
             });

@@ -169,7 +169,6 @@ CWindowWidget::CWindowWidget(QGraphicsWidget *parent)
     setAcceptDrops(true);
     setAcceptTouchEvents(true);
     setAcceptHoverEvents(true);
-    m_lastClick.start();
 
     struct ActionDef {
         QString text;

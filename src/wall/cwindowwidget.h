@@ -1,9 +1,9 @@
 #ifndef CWINDOWWIDGET_H
 #define CWINDOWWIDGET_H
 
+#include "timesource.h"
 #include "wallrecords.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsWidget>
 #include <QMap>
 #include <QPixmap>
@@ -198,7 +198,7 @@ private:
     WINDOW_CONF zoomConf;
     WINDOW_CONF previousConf;
     // Monotonic: a clock change must not block or allow double-clicks.
-    QElapsedTimer m_lastClick;
+    SteadyTimer m_lastClick;
     QMap<QString, QAction *> m_actionMap;
     QStringList m_actionNames;
     QList<QAction *> m_actions;

@@ -38,7 +38,6 @@ CWindowMapWidget::CWindowMapWidget(QGraphicsItem *parent)
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     setAcceptDrops(true);
     setAcceptHoverEvents(true);
-    m_lastTime.start();
     connect(this, &QGraphicsObject::zChanged, this, &CWindowMapWidget::onZChanged);
 }
 

@@ -1,9 +1,9 @@
 #ifndef CWINDOWMAPWIDGET_H
 #define CWINDOWMAPWIDGET_H
 
+#include "timesource.h"
 #include "wallrecords.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsWidget>
 
 class MScreenMapViewWidget;
@@ -96,7 +96,7 @@ private:
     QPointF m_posPress;
     QRectF m_rectPress;
     // Monotonic: a clock change must not block or allow double-clicks.
-    QElapsedTimer m_lastTime;
+    SteadyTimer m_lastTime;
     double m_fScale = 0.2;
     double m_fEdgeBand = 10;
     MScreenMapViewWidget *m_pView = nullptr;

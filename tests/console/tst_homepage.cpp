@@ -3,6 +3,7 @@
 // the models and in what the link sends (fake nodes for the first show).
 #include "broadcastingwindow.h"
 #include "fakenode.h"
+#include "faketime.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
 #include "messagecatcher.h"
@@ -401,37 +402,51 @@ void TestHomePage::firstShowSearchesAndSelectsGroupOne()
     home->switchScreenGroup(8);
     output.clearReceived();
 
+    FakeTime time;
+    SendRecorder sends;
     home->show();
-    QTest::qWait(300);
+    time.advance(300);
     home->hide();
     home->show();
-    QTest::qWait(300);
-    QVERIFY(output.texts(3700).isEmpty());   // not before 1000 ms
-    QVERIFY(!home->isStarted());
-
-    QVERIFY(output.waitForDatagrams(2, 3000, 3700));
-    QVERIFY(input.waitForDatagrams(2, 3000, 11));
+    QCOMPARE(time.requested, (QList<int>{1000, 1000}));
+    time.advance(699);
+    QVERIFY(!home->isStarted());   // not before 1000 ms
+    QVERIFY(!sends.texts(QString(), 3700).contains(QStringLiteral("FIND_NODE_UNI")));
+    time.advance(1);
     QVERIFY(home->isStarted());
+    const int firstSearch = sends.texts(QString(), 3700).count(QStringLiteral("FIND_NODE_UNI"));
+    QVERIFY(firstSearch >= 1);
+    time.advance(300);   // the search of the second show
+    QVERIFY(sends.texts(QString(), 3700).count(QStringLiteral("FIND_NODE_UNI")) > firstSearch);
+
+    QVERIFY(output.waitForDatagrams(2, 30000, 3700));
+    QVERIFY(input.waitForDatagrams(2, 30000, 11));
     QCOMPARE(output.texts(3700), (QList<QByteArray>{"FIND_NODE_UNI", "FIND_NODE_UNI"}));
     QCOMPARE(input.texts(11), (QList<QByteArray>{"FIND_NODE_UNI", "FIND_NODE_UNI"}));
     QCOMPARE(home->curGroupIndex, 8);
 
-    QTRY_COMPARE_WITH_TIMEOUT(home->curGroupIndex, 1, 4000);
+    // 2000 ms after the first search.
+    time.advance(1699);
+    QCOMPARE(home->curGroupIndex, 8);
+    time.advance(1);
+    QTRY_COMPARE_WITH_TIMEOUT(home->curGroupIndex, 1, 30000);
     QVERIFY(home->outputGroupWidget()->butList.at(0)->isChecked());
-    // Each selection asks the wall for its windows; a selection that starts while
-    // the other pauses leaves the asking to the newer one.
+    time.advance(300);
+    // Each selection asks the wall for its windows and its scene names.
     const QByteArray ask = WallCommands::getWindows(600001).toUtf8();
-    QTRY_VERIFY_WITH_TIMEOUT(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) >= 1, 4000);
-    QTest::qWait(600);
-    QVERIFY(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) <= 2);
     const QByteArray names = WallCommands::getSceneNames(600001).toUtf8();
-    QCOMPARE(output.texts(41234, QStringLiteral("127.0.0.3")).count(names), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(output.texts(41234, QStringLiteral("127.0.0.3")).count(names), 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) >= 1, 30000);
+    QTest::qWait(300);
+    QVERIFY(output.texts(41234, QStringLiteral("127.0.0.3")).count(ask) <= 2);
 
     // Later shows search no more.
+    sends.clear();
     home->hide();
     home->show();
-    QTest::qWait(1300);
-    QCOMPARE(output.texts(3700).size(), 2);
+    time.advance(10000);
+    QVERIFY(!sends.texts(QString(), 3700).contains(QStringLiteral("FIND_NODE_UNI")));
+    QCOMPARE(time.pending(), 0);
     home->hide();
 }
 

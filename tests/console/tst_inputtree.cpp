@@ -515,10 +515,9 @@ void TestInputTree::refreshButton()
     // follows a second later.
     QVERIFY(MSubCardManage::getInstance()->getCardConf(1).nIndexCard == -1);
     QCOMPARE(list.treeList()->topLevelItem(0)->childCount(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(list.refreshButton()->isEnabled(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(list.refreshButton()->isEnabled(), 30000);
     // Rebuilt from the emptied registry: the members under their stored names, offline.
-    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(2)), QStringList{QStringLiteral("Five-stored")},
-                              3000);
+    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(2)), QStringList{QStringLiteral("Five-stored")}, 30000);
     QCOMPARE(list.treeList()->topLevelItem(2)->child(0)->foreground(0).color(), QColor(Qt::white));
 }
 
@@ -543,9 +542,9 @@ void TestInputTree::refreshFindsNodes()
     QCOMPARE(list.treeList()->topLevelItem(0)->childCount(), 0);
     list.onRefreshSignalSource();
     for (FakeNode *node : nodes.inputs())
-        QVERIFY(node->waitForDatagrams(1, 3000, 11));
+        QVERIFY(node->waitForDatagrams(1, 30000, 11));
     QCOMPARE(nodes.inputs().at(0)->receivedOnPort(11).first().bytes, QByteArray("FIND_NODE_UNI"));
-    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(0)).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(0)).size(), 2, 30000);
     QStringList names = childTexts(list.treeList()->topLevelItem(0));
     names.sort();
     QCOMPARE(names, (QStringList{QStringLiteral("Lobby"), QStringLiteral("Stage")}));

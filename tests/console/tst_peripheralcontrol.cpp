@@ -264,7 +264,7 @@ void TestPeripheralControl::datagramsReachTheNode()
     setCell(rs232(), 4, 1, QStringLiteral("127.0.0.2"));
     setCell(rs232(), 4, 3, QStringLiteral("\\STX开机\\ETX"));
     button(rs232(), 4, PeripheralContro232TableView::kSendColumn)->click();
-    QTRY_VERIFY(node.hasPendingDatagrams());
+    QTRY_VERIFY_WITH_TIMEOUT(node.hasPendingDatagrams(), 30000);
     const QNetworkDatagram datagram = node.receiveDatagram();
     QCOMPARE(datagram.data(), QStringLiteral("\\STX开机\\ETX").toUtf8());   // sent as typed
     QCOMPARE(datagram.senderPort(), 41234);

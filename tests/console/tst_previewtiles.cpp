@@ -399,7 +399,7 @@ void TestPreviewTiles::heightAndPaint()
     tile.resize(320, 50);
     tile.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
-    QTRY_COMPARE(tile.height(), 170);
+    QTRY_COMPARE_WITH_TIMEOUT(tile.height(), 170, 30000);
     QCOMPARE(tile.minimumHeight(), 170);
     QCOMPARE(tile.maximumHeight(), 170);
 
@@ -482,9 +482,9 @@ void TestPreviewTiles::realStream()
     PreviewControlWidget *tile = m_strip->tiles().at(2);
     QVERIFY(drop(tile, "3"));
     QCOMPARE(tile->m_strTitle, QStringLiteral("Lobby"));
-    QTRY_VERIFY_WITH_TIMEOUT(tile->videoWidget()->isVisible(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(tile->videoWidget()->isVisible(), 30000);
     auto *renderer = dynamic_cast<PreviewVideoRenderer *>(tile->videoWidget());
-    QTRY_VERIFY_WITH_TIMEOUT(renderer->framesPresented() > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer->framesPresented() > 0, 30000);
     const QImage frame = renderer->currentFrame();
     const QColor centre(frame.pixel(frame.width() / 2, frame.height() / 2));
     QVERIFY2(centre.red() > 150 && centre.green() < 100 && centre.blue() < 100, qPrintable(centre.name()));

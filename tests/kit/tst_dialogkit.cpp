@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -209,10 +210,12 @@ private slots:
             seenSize = box->size();
             QTest::mouseClick(box->okButton(), Qt::LeftButton);
             // The box stays while it fades out.
-            QTimer::singleShot(250, box, [box, &fadedBeforeReturn] {
-                fadedBeforeReturn = box->isVisible() && box->windowOpacity() < 1.0
-                    && box->windowOpacity() > 0.0;
-            });
+            bool fading = false;
+            for (const QPropertyAnimation *a : box->findChildren<QPropertyAnimation *>())
+                fading = fading
+                    || (a->propertyName() == "windowOpacity" && a->state() == QAbstractAnimation::Running
+                        && qFuzzyIsNull(a->endValue().toReal()) && a->duration() > 0);
+            fadedBeforeReturn = fading && box->isVisible();
         });
         QElapsedTimer t;
         t.start();
@@ -287,7 +290,7 @@ private slots:
         FMessageDialog box;
         QCOMPARE(box.windowOpacity(), 0.0);
         box.show();
-        QTRY_COMPARE_WITH_TIMEOUT(box.windowOpacity(), 1.0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(box.windowOpacity(), 1.0, 30000);
     }
 
     void busyOverlayGuard()

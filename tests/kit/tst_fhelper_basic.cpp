@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "faketime.h"
 #include "fhelper.h"
 
 class TestFHelperBasic : public QObject
@@ -41,10 +42,12 @@ private slots:
 
     void sleepZeroReturnsAtOnce()
     {
-        QElapsedTimer t;
-        t.start();
+        PauseLog paused;
         FHelper::Sleep(0);
-        QVERIFY(t.elapsed() < 1000);
+        FHelper::Sleep(-5);
+        QVERIFY(paused.pauses.isEmpty());
+        FHelper::Sleep(1);
+        QCOMPARE(paused.pauses, QList<int>{1});
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QLabel>
 
+#include "faketime.h"
 #include "fhelper.h"
 #include "my_warning.h"
 
@@ -40,7 +41,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, style);
         const QString text = QStringLiteral("请重新选择输入源!");
+        FakeTime time;
         FHelper::HintMessage(m_parent, text, kind);
+        // It sinks 1200 ms after it came; the next notice may come 2400 ms after.
+        QCOMPARE(time.requested, (QList<int>{1200, 2400}));
 
         QCOMPARE(notices().size(), 1);
         QPointer<My_Warning> notice = notices().first();
@@ -56,12 +60,15 @@ private slots:
         // Starts at the bottom edge, rests 70 px higher, 10 px from the right.
         QVERIFY(notice->y() > 400 - 70);
         const QPoint rest(600 - w - 10, 400 - 70);
-        QTRY_COMPARE_WITH_TIMEOUT(notice->pos(), rest, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(notice->pos(), rest, 30000);
         // Still there during the pause, then it sinks and is deleted.
-        QTest::qWait(200);
+        time.advance(1199);
+        QTest::qWait(50);
         QVERIFY(notice);
-        QTRY_VERIFY_WITH_TIMEOUT(notice && notice->y() > rest.y(), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!notice, 3000);
+        QCOMPARE(notice->pos(), rest);
+        time.advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice || notice->y() > rest.y(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice, 30000);
     }
 
     void secondNoticeWithinTheFirstIsDropped()
@@ -74,7 +81,7 @@ private slots:
         QCOMPARE(first->label()->text(), QStringLiteral("第一条"));
 
         // Dropped, not queued: nothing follows the first one.
-        QTRY_VERIFY_WITH_TIMEOUT(!first, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 30000);
         QTest::qWait(700);
         QVERIFY(notices().isEmpty());
 

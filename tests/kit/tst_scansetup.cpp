@@ -341,8 +341,7 @@ private slots:
         QElapsedTimer clock;
         answerNextModal([&clock](QWidget *modal) {
             auto *d = static_cast<scanSetup *>(modal);
-            QTest::qWait(600);
-            QCOMPARE(d->windowOpacity(), 1.0);
+            QTRY_COMPARE_WITH_TIMEOUT(d->windowOpacity(), 1.0, 30000);
             clock.start();
             d->okButton()->click();
             QVERIFY(!d->cancelButton()->isEnabled());

@@ -117,7 +117,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(rightMargin(box, i), 5);
         // The row widget goes once control is back in the event loop.
-        QTRY_VERIFY(!guard);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, 30000);
     }
 
     void comboRowsSpanTheList()
@@ -129,7 +129,7 @@ private slots:
             box.addHistoryItem(QString::number(i));
         box.showPopup();
         ComboView *view = box.listView();
-        QTRY_VERIFY(view->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 30000);
         const QModelIndex first = view->model()->index(0, 0);
         const int bar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
         QVERIFY(bar > 0);   // 8 rows, 5 visible

@@ -114,7 +114,7 @@ void TestDecoderRelease::release()
     // The decoder answers from its configuration port, as it answers get_media_message.
     QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
     if (released) {
-        QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+        QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     } else {
         QTest::qWait(300);
     }
@@ -132,7 +132,7 @@ void TestDecoderRelease::release()
         ids << call.args.value(0).toString();
     QCOMPARE(ids, shown);
     // Let the sequence end before the next row.
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // Any host may send a "[media.scode]" reply; only a decoder the client found is
@@ -144,10 +144,10 @@ void TestDecoderRelease::strangerIsNotAnswered()
     QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
     // The decoder's reply was handled after the stranger's: its pair arriving means
     // the stranger's reply has been handled too.
-    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QTest::qWait(50);
     QCOMPARE(stranger->received().size(), 0);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // A decoder that keeps reporting gets one release sequence at a time; the reports
@@ -162,8 +162,8 @@ void TestDecoderRelease::floodGetsOneSequenceAtATime()
     });
     for (int i = 0; i < 30; ++i)
         QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
-    QTRY_COMPARE_WITH_TIMEOUT(handled, 30, 3000);
-    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QTRY_COMPARE_WITH_TIMEOUT(handled, 30, 30000);
+    QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QTest::qWait(200);
     QList<FakeDatagram> got = decoder->receivedOnPort(41234);
     QCOMPARE(got.size(), 2);
@@ -173,12 +173,12 @@ void TestDecoderRelease::floodGetsOneSequenceAtATime()
 
     // The sequence is over: the next report is answered again.
     QVERIFY(decoder->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, scode));
-    QVERIFY(decoder->waitForDatagrams(4, 3000, 41234));
+    QVERIFY(decoder->waitForDatagrams(4, 30000, 41234));
     got = decoder->receivedOnPort(41234);
     QCOMPARE(got.at(2).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
     QCOMPARE(got.at(3).bytes, QByteArray("{SetWindows;-1;}"));
     link->setDispatchTrace(nullptr);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 // The gap between the two commands is kept by a timer: handling the reply runs no
@@ -190,9 +190,9 @@ void TestDecoderRelease::handlerDoesNotPause()
     link->senderAddress = QHostAddress(decoder->ip());
     link->setMediaInformation(QStringLiteral("[media.scode];600001;\n"));
     QVERIFY(!otherEventRan);
-    QVERIFY(decoder->waitForDatagrams(2, 3000, 41234));
+    QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QVERIFY(otherEventRan);
-    QTest::qWait(3 * 10);
+    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestDecoderRelease)

@@ -128,7 +128,7 @@ void TestDiscovery::cleanup()
 
 void TestDiscovery::waitForScanEnd()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!link->bScan, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->bScan, 30000);
 }
 
 void TestDiscovery::parseNodeInfo()
@@ -376,7 +376,7 @@ void TestDiscovery::saveDebounce()
         QCOMPARE(peers->log.count(QStringLiteral("input.setInputNodeListOrder")), 0);
         QTest::qWait(80);
     }
-    QTRY_COMPARE(peers->log.count(QStringLiteral("console.refreshInputTree")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("console.refreshInputTree")), 1, 30000);
     QCOMPARE(peers->log.names(), (QStringList{"input.setInputNodeListOrder", "console.refreshInputTree"}));
     QVERIFY(!link->saveLocalInputSourceMapTimer.isActive());
     QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
@@ -424,8 +424,8 @@ void TestDiscovery::pushToInputNodes()
 
     FakeNode *a = nodes.inputs().at(1);
     FakeNode *b = nodes.inputs().at(0);
-    QVERIFY(a->waitForDatagrams(3, 5000, 12345));
-    QVERIFY(b->waitForDatagrams(3, 5000, 12345));
+    QVERIFY(a->waitForDatagrams(3, 30000, 12345));
+    QVERIFY(b->waitForDatagrams(3, 30000, 12345));
     // 127.0.0.3: third part "0", fourth 3 -> 224.168.0.3 port 30012.
     const QList<QByteArray> expectA = {kGetVenc, expectedAuMulticast(QStringLiteral("224.168.0.3"), 30012), kSetVenc};
     const QList<QByteArray> expectB = {kGetVenc, expectedAuMulticast(QStringLiteral("224.168.0.2"), 30008), kSetVenc};
@@ -466,15 +466,16 @@ void TestDiscovery::pushIsNotReentered()
     link->refreshTimerTimeout();
     QVERIFY(fired);
     // The push ran once, in order; the second one waits for the timer.
-    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(3, 5000, 12345));
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(3, 30000, 12345));
     QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 3);
     QCOMPARE(nodes.inputs().at(1)->receivedOnPort(12345).size(), 3);
     QVERIFY(link->refreshTimer.isActive());
-    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(6, 5000, 12345));
+    QVERIFY(nodes.inputs().at(1)->waitForDatagrams(6, 30000, 12345));
     QCOMPARE(nodes.inputs().at(0)->receivedOnPort(12345).size(), 6);
-    // Each push arms its own scan end; let the second one pass before the next test.
+    // Each push arms its own scan end; let the second one pass before the next test
+    // (4000 ms after it; a starved loop may still owe the timer's event, so try on).
     QTest::qWait(4500);
-    QVERIFY(!link->bScan);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->bScan, 30000);
 }
 
 void TestDiscovery::pushWithoutConfigurationFlag()
@@ -509,7 +510,7 @@ void TestDiscovery::pushToOutputNodes()
     link->isInputConfigurationButClicked = true;
     link->refreshTimerTimeout();
     for (FakeNode *node : nodes.outputs()) {
-        QVERIFY(node->waitForDatagrams(1, 5000, 41234));
+        QVERIFY(node->waitForDatagrams(1, 30000, 41234));
         QCOMPARE(node->receivedOnPort(41234).size(), 1);
         QCOMPARE(node->receivedOnPort(41234).first().bytes, kGetSoftware);
     }
@@ -529,7 +530,7 @@ void TestDiscovery::endToEnd()
     link->bScan = true;
     link->isInputConfigurationButClicked = true;
     QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kInputFindPort, Protocol::findRequest()));
-    QTRY_COMPARE(reg->getInputCardConfList().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(reg->getInputCardConfList().size(), 3, 30000);
     for (FakeNode *node : nodes.inputs()) {
         const int n = reg->getInputSourceIndex(node->uuid());
         QVERIFY(n >= 1 && n <= 3);
@@ -545,17 +546,17 @@ void TestDiscovery::endToEnd()
 
     // 700 ms after the last answer the standard settings reach every input node.
     for (FakeNode *node : nodes.inputs()) {
-        QVERIFY(node->waitForDatagrams(3, 8000, 12345));
+        QVERIFY(node->waitForDatagrams(3, 30000, 12345));
         QCOMPARE(node->receivedOnPort(12345).at(1).bytes,
                  expectedAuMulticast(reg->calculateMulticastData(node->ip()).node_mMcastIp,
                                      reg->calculateMulticastData(node->ip()).node_mMcastPort));
     }
     waitForScanEnd();
-    QTRY_COMPARE(peers->log.count(QStringLiteral("console.refreshInputTree")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("console.refreshInputTree")), 1, 30000);
 
     // The wall editor's decoder list: outputs answer on their own port.
     QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kOutputFindPort, Protocol::findRequest()));
-    QTRY_COMPARE(reg->getOutputCardConfList().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(reg->getOutputCardConfList().size(), 2, 30000);
     QCOMPARE(peers->log.count(QStringLiteral("editor.setOutputNodeRow")), 2);
     for (FakeNode *node : nodes.outputs())
         QCOMPARE(reg->getOutputCardConf(node->uuid()).node_ip, node->ip());
@@ -565,7 +566,7 @@ void TestDiscovery::endToEnd()
     reg->clearInputCards();
     QVERIFY(link->send(Protocol::discoveryGroup(), Protocol::kInputCrossNetworkFindPort,
                        Protocol::findRequestCrossNetwork()));
-    QTRY_COMPARE(reg->getInputCardConfList().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(reg->getInputCardConfList().size(), 3, 30000);
     QCOMPARE(link->nInputCount, 3);
     for (FakeNode *node : nodes.inputs())
         QCOMPARE(node->receivedOnPort(3701).first().bytes, QByteArray("FIND_NODE_MULTICAST:41234"));

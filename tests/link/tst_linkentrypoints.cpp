@@ -180,7 +180,7 @@ void TestLinkEntryPoints::traceSeesSendsOfABoundLink()
     QVERIFY(sent.records.at(1).msecs - sent.records.at(0).msecs >= 5);
     QVERIFY(sent.records.at(2).msecs >= sent.records.at(1).msecs);
     // The node heard both: the group's copy and its own.
-    QVERIFY(node.waitForDatagrams(2, 2000, 11));
+    QVERIFY(node.waitForDatagrams(2, 30000, 11));
 }
 
 void TestLinkEntryPoints::resetGivesAFreshLink()

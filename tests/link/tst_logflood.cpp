@@ -80,12 +80,17 @@ class TestLogFlood : public QObject
         }
         QElapsedTimer t;
         t.start();
-        int last = -1;
-        while (t.elapsed() < 20000 && m_handled - before < count) {
+        // Nothing more is coming once the count stood still for a good while (a busy
+        // machine may hand the datagrams over slowly, but not stop for seconds).
+        int last = m_handled;
+        QElapsedTimer still;
+        still.start();
+        while (t.elapsed() < 120000 && m_handled - before < count && still.elapsed() < 10000) {
             QTest::qWait(200);
-            if (m_handled == last)
-                break; // nothing more is coming
-            last = m_handled;
+            if (m_handled != last) {
+                last = m_handled;
+                still.restart();
+            }
         }
         return m_handled - before;
     }

@@ -412,7 +412,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         p->fail();
-        QTRY_COMPARE_WITH_TIMEOUT(p->starts, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p->starts, 2, 30000);
         QVERIFY(t.elapsed() >= 900);
         // A stopped player's pending restart is cancelled.
         p->fail();

@@ -110,7 +110,7 @@ void TestStreamPlanEnforcement::query(FakeNode *node)
 {
     const int before = peers->log.count(QStringLiteral("input.setInputNodeState"));
     QVERIFY(link->send(node->ip(), Protocol::kEncoderConfigPort, NodeDiscovery::getVencConfigText()));
-    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("input.setInputNodeState")), before + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("input.setInputNodeState")), before + 1, 30000);
     QTest::qWait(200);
 }
 

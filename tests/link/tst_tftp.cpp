@@ -338,7 +338,7 @@ private slots:
                 [&] { dataBlocksAtSendFileOver = dataPayloadSizes(*fake).size(); });
 
         QVERIFY(client->SendWriteReq(data));
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
 
         QCOMPARE(client->localPort(), quint16(Protocol::kTftpLocalPort));
         QCOMPARE(fake->requests.size(), 1);
@@ -370,13 +370,13 @@ private slots:
             return true;
         };
         QVERIFY(client->SendWriteReq(data));
-        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(3), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(3), 1, 30000);
         QTest::qWait(600);
         QCOMPARE(log.events, QStringList({"SendFileOver"}));
         QCOMPARE(fake->dataCount(2), 1);
         QCOMPARE(fake->dataCount(3), 1);
         // The retry clock re-sends exactly the last block, whose ACK ends the write.
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         const QList<QByteArray> sent3 = dataPackets(*fake, 3);
         QCOMPARE(sent3.size(), 2);
         QCOMPARE(sent3.at(1), sent3.at(0));
@@ -410,7 +410,7 @@ private slots:
             return true;
         };
         QVERIFY(client->SendWriteReq(data));
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
         QCOMPARE(fake->dataCount(2), sendsOfBlock2);
         QCOMPARE(fake->dataCount(3), 1);
@@ -433,7 +433,7 @@ private slots:
         fake->ignoreRequests = 1000;
         client->maxRetry = 1; // gives up on the 2nd expiry
         QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 30000);
         QCOMPARE(log.events, QStringList({"timeOut"}));
         QCOMPARE(fake->requests.size(), 3);
         QCOMPARE(fake->requests.at(2), fake->requests.at(0));
@@ -461,7 +461,7 @@ private slots:
         int shown = 0;
         connect(client.get(), &MyThread::showMsg, this, [&] { ++shown; });
         QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(code), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(code), 30000);
         QCOMPARE(lastLine(client->msgText), line);
         QCOMPARE(shown, 2); // the request line and the error line
         QVERIFY(!client->isBusy());
@@ -482,8 +482,8 @@ private slots:
         makeFakeAndClient();
         fake->oackBlockSize = oack;
         QVERIFY(client->SendWriteReq(randomBytes(3000, 5)));
-        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 30000);
         const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
         QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
         QCOMPARE(int(p.number), 8);
@@ -504,8 +504,8 @@ private slots:
         // Fits at 1428 but not at the 512 the server leaves in force.
         fake->oackBlockSize = 0;
         QVERIFY(client->SendWriteReq(QByteArray(65535 * 512, 'x')));
-        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 30000);
         const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
         QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
         QVERIFY(dataPayloadSizes(*fake).isEmpty());
@@ -535,7 +535,7 @@ private slots:
             client->filePath = dir.path();
         QCOMPARE(client->SendWriteReq(QByteArray()), sent);
         if (sent) {
-            QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
             QVERIFY(fake->written.startsWith("\xFF\xD8"));
             QImage back;
             QVERIFY(back.loadFromData(fake->written, "JPG"));
@@ -569,12 +569,12 @@ private slots:
         if (fault == "lose ack 1")
             fake->loseAckOnce.insert(1);
         QVERIFY(client->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 30000);
         QCOMPARE(log.events, QStringList({"transOver", "sendReciveData"}));
         QCOMPARE(log.readData, fake->content);
         QCOMPARE(log.readIp, QString("127.0.0.3"));
         QCOMPARE(fake->requests.first(), QByteArray("\x00\x01" "bk.jpg\0octet\0", 15));
-        QTRY_VERIFY_WITH_TIMEOUT(fake->readComplete, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(fake->readComplete, 30000);
         if (fault == "repeat data 2")
             QCOMPARE(fake->ackArrivals.value(2), 2); // acknowledged again, stored once
         if (fault == "lose ack 1")
@@ -589,12 +589,12 @@ private slots:
         fake->loseAckOnce.insert(2);
         client->maxRetry = 0; // give up at the first expiry
         QVERIFY(client->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 30000);
         fake->loseAckOnce.clear();
         client->maxRetry = 10;
         client->InitState();
         QVERIFY(client->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 30000);
         QCOMPARE(log.readData, fake->content);
     }
 
@@ -619,7 +619,7 @@ private slots:
         bool released = false;
         fake->onData = [&](quint16 block, int) { return block != 1 || released; };
         QVERIFY(client->SendWriteReq(data));
-        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(1), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(1), 1, 30000);
 
         QUdpSocket otherNode, otherPort;
         QVERIFY(otherNode.bind(QHostAddress("127.0.0.4"), 0));
@@ -633,7 +633,7 @@ private slots:
         QVERIFY(client->isBusy());
 
         released = true; // the retry re-sends block 1; the real ACK goes on
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
     }
 
@@ -649,7 +649,7 @@ private slots:
         QVERIFY(oldTransfer.bind(QHostAddress("127.0.0.3"), 0));
         oldTransfer.writeDatagram(TftpPacket::ack(5), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
         QVERIFY(!oldTransfer.hasPendingDatagrams());
     }
@@ -678,7 +678,7 @@ private slots:
             QVERIFY(t->SendWriteReq(randomBytes(5000 + i, quint32(i))));
         }
         for (int i = 0; i < n; ++i) {
-            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 30000);
             QCOMPARE(servers[size_t(i)]->written, randomBytes(5000 + i, quint32(i)));
             QCOMPARE(clients[size_t(i)]->localPort(), quint16(Protocol::kTftpLocalPort));
         }
@@ -689,7 +689,7 @@ private slots:
             QVERIFY(clients[size_t(i)]->SendReadReq());
         }
         for (int i = 0; i < n; ++i) {
-            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("sendReciveData"), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("sendReciveData"), 1, 30000);
             QCOMPARE(logs[i].readData, randomBytes(5000 + i, quint32(i)));
             QCOMPARE(logs[i].readIp, QString("127.0.1.%1").arg(i + 1));
         }
@@ -711,7 +711,7 @@ private slots:
             client->SendWriteReq(second);
         });
         QVERIFY(client->SendWriteReq(randomBytes(1000, 13)));
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->requests.size(), 2);
         QCOMPARE(fake->written, second);
     }
@@ -739,7 +739,7 @@ private slots:
         // A real event loop: QTRY's polling sleeps between rounds and would set the pace.
         QSignalSpy written(t, &MyThread::transOver);
         QVERIFY(t->SendWriteReq(data));
-        QVERIFY(written.wait(20000));
+        QVERIFY(written.wait(30000));
         QCOMPARE(w.events, QStringList({"SendFileOver", "transOver"}));
         QCOMPARE(readRootFile("bk.jpg"), data);
 
@@ -747,7 +747,7 @@ private slots:
         t->fileName = "bk.jpg";
         QSignalSpy read(t, &MyThread::sendReciveData);
         QVERIFY(t->SendReadReq());
-        QVERIFY(read.wait(20000));
+        QVERIFY(read.wait(30000));
         QCOMPARE(w.readData, data);
         QCOMPARE(w.readIp, QString("127.0.0.2"));
         delete t;
@@ -759,18 +759,18 @@ private slots:
         SignalLog w;
         MyThread *t = realClient("bk.jpg", &w);
         QVERIFY(t->SendWriteReq(randomBytes(5000, 21)));
-        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 1, 30000);
         t->InitState();
         t->fileName = "bk.jpg";
         const QByteArray shorter = randomBytes(1000, 22);
         QVERIFY(t->SendWriteReq(shorter));
-        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 2, 30000);
         QCOMPARE(readRootFile("bk.jpg"), shorter);
 
         t->InitState();
         t->fileName = "missing.jpg";
         QVERIFY(t->SendReadReq());
-        QTRY_COMPARE_WITH_TIMEOUT(t->errorCode, quint16(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(t->errorCode, quint16(1), 30000);
         QCOMPARE(lastLine(t->msgText), QString::fromUtf8("接收:文件未找到!\n"));
         QVERIFY(!t->isBusy());
         QCOMPARE(w.count("sendReciveData"), 0);
@@ -795,10 +795,10 @@ private slots:
         clients << realClient("existing.jpg", &logs[writers]);
         QVERIFY(clients.last()->SendReadReq());
         for (int i = 0; i < writers; ++i) {
-            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(logs[i].count("transOver"), 1, 30000);
             QCOMPARE(readRootFile(QString("tile%1.jpg").arg(i)), randomBytes(30000 + i * 999, quint32(40 + i)));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(logs[writers].count("sendReciveData"), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(logs[writers].count("sendReciveData"), 1, 30000);
         QCOMPARE(logs[writers].readData, readBack);
         qDeleteAll(clients);
     }

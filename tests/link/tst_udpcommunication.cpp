@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "faketime.h"
 #include "fakelinkpeers.h"
 #include "fakenode.h"
 #include "udpcommunication.h"
@@ -125,7 +126,7 @@ void TestUdpCommunication::dispatchOrder()
 void TestUdpCommunication::receiveFromSocket()
 {
     QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{GetWindows;7;}"));
-    QTRY_COMPARE(m_trace.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_trace.size(), 3, 30000);
     QCOMPARE(m_trace.first(), QStringLiteral("getOpenWindows"));
     // IPv4 sender text, never "::ffff:127.0.0.3".
     QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
@@ -136,7 +137,7 @@ void TestUdpCommunication::receiveFromSocket()
     link->bReplyReceived = false;
     m_trace.clear();
     QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, QByteArray()));
-    QTRY_COMPARE(m_trace, (QStringList{"setNodeInformation", "checkAckReply"}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_trace, (QStringList{"setNodeInformation", "checkAckReply"}), 30000);
     QVERIFY(!link->bReplyReceived);
 }
 
@@ -200,7 +201,7 @@ void TestUdpCommunication::sendByteExact()
     QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, text));
     QVERIFY(!link->bReplyReceived);
     QVERIFY(link->bActivity);
-    QVERIFY(m_output->waitForDatagrams(1, 3000, 41234));
+    QVERIFY(m_output->waitForDatagrams(1, 30000, 41234));
     const FakeDatagram d = m_output->receivedOnPort(41234).first();
     QCOMPARE(d.bytes, bytes);
     QCOMPARE(d.sender.toString(), QStringLiteral("127.0.0.1"));
@@ -214,17 +215,17 @@ void TestUdpCommunication::sendParsesDecimalAddresses()
     QVERIFY2(octal.start(), qPrintable(octal.errorString()));
     QVERIFY2(decimal.start(), qPrintable(decimal.errorString()));
     QVERIFY(link->send(QStringLiteral("127.000.000.010"), 12345, QStringLiteral("x")));
-    QVERIFY(decimal.waitForDatagrams(1, 3000, 12345));
+    QVERIFY(decimal.waitForDatagrams(1, 30000, 12345));
     QVERIFY(!octal.waitForDatagrams(1, 200));
 }
 
 void TestUdpCommunication::sendMulticastHeardByNodesAndLink()
 {
     QVERIFY(link->send(QStringLiteral("224.168.1.1"), 41234, QStringLiteral("{SetWindows;600001;}")));
-    QVERIFY(m_output->waitForDatagrams(1, 3000, 41234));
+    QVERIFY(m_output->waitForDatagrams(1, 30000, 41234));
     QCOMPARE(m_output->received().first().destination, QHostAddress(QStringLiteral("224.168.1.1")));
     // The link hears its own multicast, as the nodes' clients always have.
-    QTRY_VERIFY(m_trace.contains(QStringLiteral("checkAckReply")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_trace.contains(QStringLiteral("checkAckReply")), 30000);
 }
 
 void TestUdpCommunication::sendRefusesBadAddress()
@@ -237,11 +238,9 @@ void TestUdpCommunication::sendRefusesBadAddress()
 void TestUdpCommunication::waitForReplyTimesOut()
 {
     QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("no answer")));
-    QElapsedTimer timer;
-    timer.start();
+    PauseLog paused;
     QVERIFY(!link->waitForReply());
-    QVERIFY(timer.elapsed() >= 1000);
-    QVERIFY(timer.elapsed() < 20000);
+    QCOMPARE(paused.total(), 1000);   // a whole second of pauses
 }
 
 void TestUdpCommunication::waitForReplyEndsOnReply()
@@ -252,10 +251,9 @@ void TestUdpCommunication::waitForReplyEndsOnReply()
         return node.reply(d, "ACK echo");
     });
     QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("echo")));
-    QElapsedTimer timer;
-    timer.start();
+    PauseLog paused;
     QVERIFY(link->waitForReply());
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(paused.total() < 1000);   // it ended before its second was up
     QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
 }
 
@@ -275,11 +273,11 @@ void TestUdpCommunication::waitForReplyFromCountsOnlyItsSenders()
         });
         inner = link->waitForReplyFrom({QStringLiteral("127.0.0.9")});
     });
-    QElapsedTimer timer;
-    timer.start();
+    PauseLog paused;
     QVERIFY(link->waitForReplyFrom({QStringLiteral("127.0.0.5"), QStringLiteral(" 127.0.0.3 ")}));
     QVERIFY(!inner);
-    QVERIFY(timer.elapsed() >= 1150);   // it returned only after the nested wait ended
+    // It returned only after the nested wait's whole second, besides its own pauses.
+    QVERIFY2(paused.total() >= 1000 + 50, qPrintable(QString::number(paused.total())));
     QVERIFY(!link->waitForReplyFrom({QStringLiteral("not an address")}));
 }
 
@@ -324,7 +322,7 @@ void TestUdpCommunication::burstIsNotLost()
         bytes.append(QByteArray(1200 - bytes.size(), 'x'));
         QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, bytes));
     }
-    QTRY_COMPARE(handled, count);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, count, 30000);
 }
 
 namespace {
@@ -428,7 +426,7 @@ void TestUdpCommunication::burstWhileGuiThreadBusy()
     QCOMPARE(sent.load(), count);
     QVERIFY(texts.isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), count, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), count, 30000);
     for (int i = 0; i < count; ++i) {
         QCOMPARE(texts.at(i), QStringLiteral("burst:%1").arg(i));
         QCOMPARE(from.at(i), qMakePair(addresses[i % 2], ports[i % 2]));
@@ -454,8 +452,8 @@ void TestUdpCommunication::longBurstLetsEventLoopTurn()
     for (int i = 0; i < count; ++i)
         QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234,
                                    "slow:" + QByteArray::number(i)));
-    QTRY_COMPARE(handled, count);
-    QTRY_VERIFY(handledWhenTimerRan >= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, count, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(handledWhenTimerRan >= 1, 30000);
     QVERIFY2(handledWhenTimerRan < count, "the whole burst ran in one turn of the event loop");
     QVERIFY(!link->hasPendingDatagrams());
 }
@@ -477,7 +475,7 @@ void TestUdpCommunication::closingSocketFreesPort()
     link->udpBind(QStringLiteral("127.0.0.1"));
     QVERIFY(link->isBound());
     QVERIFY(m_output->sendFrom(3700, QHostAddress(QStringLiteral("127.0.0.1")), 41234, "{CallScene;1;4}"));
-    QTRY_COMPARE(m_trace.value(0), QStringLiteral("setCurrentRoundScene"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_trace.value(0), QStringLiteral("setCurrentRoundScene"), 30000);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestUdpCommunication)

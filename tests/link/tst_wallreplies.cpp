@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QThread>
 #include <QApplication>
 
 #include "fakelinkpeers.h"
@@ -230,22 +231,30 @@ void TestWallReplies::windowReportHandler()
     link->dispatch(QStringLiteral("{GetWindows;600001;}"));
     QCOMPARE(peers->log.named(QStringLiteral("wall.replaceReportedWindows")).value(0).args,
              (QVariantList{3, QStringLiteral("192.168.1.50"), 0}));
-    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 30000);
 }
 
 // One redraw 800 ms after the last report of a burst.
 void TestWallReplies::burstRedrawsOnce()
 {
     link->senderAddress = QHostAddress(QStringLiteral("192.168.1.50"));
+    // No events run between the reports, so the wait cannot end in between; the time
+    // left grows back with each report: each one restarted the wait.
+    int left = 0;
     for (int i = 0; i < 4; ++i) {
-        if (i)
-            QTest::qWait(200);
+        if (i) {
+            QThread::msleep(300);
+            left = link->refreshWindowTimer.remainingTime();
+            QVERIFY(left <= 800 - 300);
+        }
         link->dispatch(QStringLiteral("{GetWindows;1;192.168.1.10-0,udp://224.168.1.10:31064,0,0,10,10}"));
+        QVERIFY(link->refreshWindowTimer.isActive());
+        QCOMPARE(link->refreshWindowTimer.interval(), 800);
+        if (i)
+            QVERIFY(link->refreshWindowTimer.remainingTime() > left);
     }
-    // Each report restarted the wait: nothing yet half a second after the last one.
-    QTest::qWait(500);
     QCOMPARE(peers->log.count(QStringLiteral("wall.openWindows2")), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("wall.openWindows2")), 1, 30000);
     QTest::qWait(1000);
     QCOMPARE(peers->log.count(QStringLiteral("wall.openWindows2")), 1);
     QCOMPARE(peers->wall.windows.size(), 4);

@@ -251,10 +251,10 @@ void TestNodeCommandExecutor::destinations()
     for (const QString &line : expected) {
         if (line.contains(QLatin1String("setOsd"))) {
             const int host = line.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), 3).trimmed().toInt();
-            QTRY_COMPARE(config(host).values.value(QStringLiteral("kChn0_Osd_X")), QStringLiteral("100"));
+            QTRY_COMPARE_WITH_TIMEOUT(config(host).values.value(QStringLiteral("kChn0_Osd_X")), QStringLiteral("100"), 30000);
         }
     }
-    QTRY_VERIFY(!node(4)->texts(16123).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!node(4)->texts(16123).isEmpty(), 30000);
 }
 
 void TestNodeCommandExecutor::pacingOfTheAdvancedSeries()
@@ -291,7 +291,7 @@ void TestNodeCommandExecutor::pacingOfTheAdvancedSeries()
     // IO before IR: IR off, IO on, IO off, IR on.
     QCOMPARE(rec.records.at(3).text, NodeJsonCommand::irOff());
     QCOMPARE(rec.records.at(5).text, NodeJsonCommand::ioOff());
-    QTRY_COMPARE(config(2).values.value(QStringLiteral("kenIRRecv")), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(config(2).values.value(QStringLiteral("kenIRRecv")), QStringLiteral("1"), 30000);
     QCOMPARE(config(2).values.value(QStringLiteral("kSet0IO")), QStringLiteral("0"));
     QCOMPARE(config(2).values.value(QStringLiteral("kChn0_Osd_Color")), QStringLiteral("#ff0000"));
 }
@@ -333,7 +333,7 @@ void TestNodeCommandExecutor::nameChangeWaitsForADestination()
         QVERIFY(clock.elapsed() >= 1000);
     QCOMPARE(rec.records.first().text,
              QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"node_name":"大厅 \"2\""}})"));
-    QTRY_COMPARE(config(5).values.value(QStringLiteral("kNodeName")), QStringLiteral("大厅 \"2\""));
+    QTRY_COMPARE_WITH_TIMEOUT(config(5).values.value(QStringLiteral("kNodeName")), QStringLiteral("大厅 \"2\""), 30000);
     QCOMPARE(rec.records.last().text, kNetQ);
 }
 
@@ -401,7 +401,7 @@ void TestNodeCommandExecutor::rowClickQueriesTheNode()
     QCOMPARE(host.clears, 1);
     QCOMPARE(rec.texts(ip(2)), (QStringList{kVencQ, "getKvmInfo", "replyoled", "reply", "FIND_NODE_UNI"}));
     QVERIFY(link->bInputAdvancedQuery);
-    QTRY_VERIFY(handled.contains("setNodeInformation"));
+    QTRY_VERIFY_WITH_TIMEOUT(handled.contains("setNodeInformation"), 30000);
     link->setDispatchTrace(nullptr);
     for (const char *h : {"setVideoInformation", "setSerialInformation", "setOledInformation", "setPeripheralInformation"})
         QVERIFY2(handled.contains(h), h);
@@ -473,7 +473,7 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     executor.queryNodeRow(0, 0);
     QCOMPARE(rec.records.size(), 1);
     QCOMPARE(rec.records.first().address, QStringLiteral("224.168.1.1"));
-    QTRY_COMPARE(heard.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 3, 30000);
     QCOMPARE(link->queryNodeIp, ip(3));
 
     heard.clear();
@@ -482,7 +482,7 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     host.page = 0;
     FHelper::outputScanMode = Protocol::kScanCrossNetwork;
     executor.queryNodeRow(0, 0);
-    QTRY_COMPARE(heard, QStringList{"setNetInformation " + ip(6)});
+    QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{"setNetInformation " + ip(6)}, 30000);
     QTest::qWait(100);
     QCOMPARE(heard.size(), 1);
     link->setDispatchTrace(nullptr);
@@ -636,8 +636,9 @@ void TestNodeCommandExecutor::restoreDefaults()
         }
     }
     QCOMPARE(sends(rec), expectedSends);
+    // The pauses asked for between two sends (a reply wait adds its own).
     for (int i = 0; i + 1 < rec.records.size(); ++i)
-        QVERIFY(rec.records.at(i + 1).msecs - rec.records.at(i).msecs >= gaps.at(i));
+        QVERIFY(rec.pausesBefore.at(i + 1) >= gaps.at(i));
     QCOMPARE(catcher.lastNoticeText(), notice);
     QCOMPARE(catcher.lastNoticeKind(), notice == QStringLiteral("节点开始重启!") ? 0 : 1);
 
@@ -736,13 +737,13 @@ void TestNodeCommandExecutor::uploadThenSetBaseMap()
     executor.onAdvancedButton(&upload);
     QVERIFY(executor.uploadRunning());
     QVERIFY(executor.busyDialog() && executor.busyDialog()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传成功!"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传成功!"), 30000);
     QVERIFY(!executor.busyDialog()->isVisible());
     QCOMPARE(rec.texts(), QStringList{NodeJsonCommand::setBaseMapPicture()});
     QCOMPARE(rec.records.first().address, ip(5));
     QCOMPARE(rec.records.first().port, quint16(41234));
     QCOMPARE(heldAtSetBaseMap, uploader.imageByteArray);
-    QTRY_COMPARE(config(5).values.value(QStringLiteral("kBaseMapModel")), QStringLiteral("picture"));
+    QTRY_COMPARE_WITH_TIMEOUT(config(5).values.value(QStringLiteral("kBaseMapModel")), QStringLiteral("picture"), 30000);
 
     // A failure report after the finish of the same upload says nothing.
     catcher.clear();
@@ -769,7 +770,7 @@ void TestNodeCommandExecutor::uploadWatchdog()
     MessageCatcher catcher;
     SendRecorder rec;
     executor.onAdvancedButton(&upload);
-    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传失败!"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传失败!"), 30000);
     QVERIFY(!executor.busyDialog()->isVisible());
     QVERIFY(!executor.uploadRunning());
     // A late finish of that upload sends nothing.

@@ -471,9 +471,9 @@ void TestNodePageReplies::endToEndInput()
                + "\nkChn0_M_VENC_W=1280\nkChn0_M_VENC_H=720\nkChn0_Osd_Name=Gate\n";
     };
     QVERIFY(other.sendFrom(12345, QHostAddress("127.0.0.1"), 41234, venc("3840", "1")));
-    QTRY_VERIFY(in->nodeTable()->item(4, 4)->text().contains("3840"));
+    QTRY_VERIFY_WITH_TIMEOUT(in->nodeTable()->item(4, 4)->text().contains("3840"), 30000);
     QVERIFY(queried.sendFrom(12345, QHostAddress("127.0.0.1"), 41234, venc("1920", "0")));
-    QTRY_VERIFY(in->nodeTable()->item(3, 4)->text().contains("1920"));
+    QTRY_VERIFY_WITH_TIMEOUT(in->nodeTable()->item(3, 4)->text().contains("1920"), 30000);
     QVERIFY(value(in, 1, InputVideoRow::VideoInfo).contains("1920"));
     QVERIFY(value(in, 1, InputVideoRow::MainResolution).contains("1280"));
     QCOMPARE(value(in, 1, InputVideoRow::RtspMain), QStringLiteral("rtsp://127.0.0.2/0"));
@@ -493,7 +493,7 @@ void TestNodePageReplies::endToEndOutput()
     QVERIFY(decoder.sendFrom(41234, QHostAddress("127.0.0.1"), 41234,
                              "[software]\nkVdecWidth=3840\nkVdecHeight=2160\nkVoIntfSync=1920x1080_60\n"
                              "kLuma=64\nkBaseMapModel=picture\n"));
-    QTRY_COMPARE(out->nodeTable()->item(3, 4)->text(), QStringLiteral("1920x1080_60"));
+    QTRY_COMPARE_WITH_TIMEOUT(out->nodeTable()->item(3, 4)->text(), QStringLiteral("1920x1080_60"), 30000);
     QCOMPARE(value(out, 1, OutputVideoRow::MaxDecodeResolution), QStringLiteral("3840x2160"));
     QCOMPARE(value(out, 1, OutputVideoRow::OutputResolution), QStringLiteral("1920x1080_60"));
     QCOMPARE(value(out, 3, OutputAdvancedRow::Luma), QStringLiteral("64"));

@@ -104,11 +104,11 @@ void TestNodePageTables::duplicateAddresses()
         return list;
     };
     const QColor red(255, 0, 0), white(255, 255, 255);
-    QTRY_COMPARE(colours(), (QList<QColor>{red, white, red, white}));
+    QTRY_COMPARE_WITH_TIMEOUT(colours(), (QList<QColor>{red, white, red, white}), 30000);
     // Once the clash is gone the column is white again.
     inTable->item(2, 2)->setText("10.0.0.3");
     in->checkRepeatIp();
-    QTRY_COMPARE(colours(), (QList<QColor>{white, white, white, white}));
+    QTRY_COMPARE_WITH_TIMEOUT(colours(), (QList<QColor>{white, white, white, white}), 30000);
 
     // A row without an address cell is left out; the output page marks the same way.
     out->refreshOutputNodeInfo(line("n", "10.0.1.1", "o1"));
@@ -116,7 +116,7 @@ void TestNodePageTables::duplicateAddresses()
     out->refreshOutputNodeInfo(line("n", "10.0.1.2", "o3"));
     delete outTable->takeItem(2, 2);
     out->checkRepeatIp();
-    QTRY_COMPARE(outTable->item(1, 2)->foreground().color(), red);
+    QTRY_COMPARE_WITH_TIMEOUT(outTable->item(1, 2)->foreground().color(), red, 30000);
     QCOMPARE(outTable->item(0, 2)->foreground().color(), red);
     QVERIFY(!outTable->item(2, 2));
 

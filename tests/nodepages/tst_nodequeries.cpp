@@ -160,31 +160,31 @@ void TestNodeQueries::queryFillsThePage()
     QFETCH(Expected, expected);
     click(input, pageIndex);
     for (const auto &e : expected)
-        QTRY_COMPARE(page(input)->currentValue(pageIndex, e.first).trimmed(), e.second);
+        QTRY_COMPARE_WITH_TIMEOUT(page(input)->currentValue(pageIndex, e.first).trimmed(), e.second, 30000);
 }
 
 void TestNodeQueries::setThenTheNodeReportsIt()
 {
     InputOutputSettingsWidget *p = page(true);
     click(true, 1);
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainQuality), QStringLiteral("中"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(1, InputVideoRow::MainQuality), QStringLiteral("中"), 30000);
     QComboBox *codec = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainCodec);
     codec->setCurrentIndex(codec->findText(QStringLiteral("H.265")));
     p->videoTable()->setRowChecked(InputVideoRow::MainCodec, true);
     p->commandHandler()->getRightTableWidgetModifyValue(p);
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainCodec), QStringLiteral("H.265"));
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(1, InputVideoRow::MainCodec), QStringLiteral("H.265"), 30000);
     QCOMPARE(m_configs.at(0)->values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("10000"));
 
     // The output node's volume from the slider, shown again as the slider's level.
     InputOutputSettingsWidget *o = page(false);
     click(false, 2);
-    QTRY_COMPARE(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("70"));
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("70"), 30000);
     o->audioTable()->setRowChecked(AudioRow::Volume, true);
     auto *slider = ParameterEditors::slider(o->audioTable(), AudioRow::Volume);
     QVERIFY(slider);
     slider->findChild<QSlider *>()->setValue(40);
     o->commandHandler()->getRightTableWidgetModifyValue(o);
-    QTRY_COMPARE(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("40"));
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("40"), 30000);
     QCOMPARE(m_configs.at(1)->values.value(QStringLiteral("kAoVolume")), QStringLiteral("-60"));
 }
 

@@ -590,14 +590,14 @@ void TestNodeSettingsPage::slideGuard()
     QVERIFY(pages.at(3)->isChecked());
     QVERIFY(!pages.at(2)->isChecked());
     QCOMPARE(p->targetPage(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!p->isSliding(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->isSliding(), 30000);
     QCOMPARE(p->currentPage(), 2);
     QVERIFY(!p->stackedWidget()->widget(0)->isVisible());
 
     // Back to page 0; the old page is hidden when the slide ends.
     pages.at(0)->click();
     QVERIFY(p->isSliding());
-    QTRY_VERIFY_WITH_TIMEOUT(!p->isSliding(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->isSliding(), 30000);
     QCOMPARE(p->currentPage(), 0);
     QVERIFY(!p->stackedWidget()->widget(2)->isVisible());
     QCOMPARE(p->stackedWidget()->widget(0)->geometry().topLeft(), QPoint(0, 0));
@@ -675,7 +675,7 @@ void TestNodeSettingsPage::barHooks()
     QPushButton *scan = in->barButton(InputOutputSettingsWidget::ScanButton);
     scan->click();
     QVERIFY(!scan->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(scan->isEnabled(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(scan->isEnabled(), 30000);
 }
 
 // The clicked node is remembered by its uuid: a sort moves it, the page still finds it.

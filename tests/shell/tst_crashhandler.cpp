@@ -148,7 +148,7 @@ private slots:
         QVERIFY(dump.contains(QStringLiteral("memory map:\n")));
 
         const QString noticeFile = dir.path() + QStringLiteral("/notice.txt");
-        QTRY_VERIFY_WITH_TIMEOUT(!readAll(noticeFile).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!readAll(noticeFile).isEmpty(), 30000);
         QCOMPARE(readAll(noticeFile),
                  QStringLiteral("错误\n程序异常崩溃捕获！\nerrCode：%1 \nerrAddr：%2")
                      .arg(QString::number(signal, 16), address));
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(WTERMSIG(status), SIGBUS);
         const QString noticeFile = dir.path() + QStringLiteral("/notice.txt");
-        QTRY_VERIFY_WITH_TIMEOUT(!readAll(noticeFile).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!readAll(noticeFile).isEmpty(), 30000);
         QVERIFY(readAll(noticeFile).contains(QStringLiteral("errCode：7 ")));
     }
 };

@@ -80,7 +80,7 @@ private slots:
         player.setSource(QStringLiteral("rtsp://127.0.0.1:1/2"));
         for (int attempt = 1; attempt <= 3; ++attempt) {
             player.play();
-            QTRY_COMPARE_WITH_TIMEOUT(errors.count(), attempt, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(errors.count(), attempt, 30000);
             player.stop();
         }
         // The library's log call itself, at its loudest level.

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         dialog.show();
         QVERIFY2(dialog.okButton()->isDefault(), "Enter in the form logs in");
-        QTRY_VERIFY_WITH_TIMEOUT(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(dialog.windowFlags() & Qt::WindowStaysOnTopHint), 30000);
         QVERIFY(dialog.isVisible());
         QVERIFY(!(dialog.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
     }
@@ -189,8 +189,8 @@ private slots:
                                                ? static_cast<QWidget *>(dialog.accountEdit())
                                                : static_cast<QWidget *>(dialog.passwordEdit()));
             // One notice at a time in the process: wait until the last one is gone.
-            QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), notice, 3000);
-            QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), notice, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 30000);
             return;
         }
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -227,8 +227,8 @@ private slots:
         QVERIFY(QFile::rename(QStringLiteral("key.away"), AccountKey::filePath()));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(MLoginDialog::currentUserId, qint64(-1));
-        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), QStringLiteral("本机账号密钥缺失，无法登录！"), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&dialog), QStringLiteral("本机账号密钥缺失，无法登录！"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(noticeText(&dialog).isEmpty(), 30000);
     }
 
     // The [Login] group after a login; the other groups of the file stay.

@@ -145,7 +145,7 @@ private slots:
             QUdpSocket node;
             QVERIFY(node.bind(QHostAddress(QStringLiteral("127.0.0.4")), 0));
             QCOMPARE(node.writeDatagram("reply", QHostAddress(ip), Protocol::kLinkPort), qint64(5));
-            QTRY_COMPARE_WITH_TIMEOUT(heard + (other->hasPendingDatagrams() ? 1 : 0), 1, 1000);
+            QTRY_COMPARE_WITH_TIMEOUT(heard + (other->hasPendingDatagrams() ? 1 : 0), 1, 30000);
             QTest::qWait(100);
             QCOMPARE(heard + (other->hasPendingDatagrams() ? 1 : 0), 1);
             link->setDispatchTrace(nullptr);
@@ -227,7 +227,7 @@ private slots:
             QSKIP("no veth pair in this namespace");
         UdpCommunication::getInstance()->socket->abort();
         // The pair may still be coming up: the login lists only running interfaces.
-        QTRY_VERIFY(FHelper::GetLocalIpList().contains(QString::fromLatin1(ClientIp)));
+        QTRY_VERIFY_WITH_TIMEOUT(FHelper::GetLocalIpList().contains(QString::fromLatin1(ClientIp)), 30000);
         QScopedPointer<QUdpSocket> other(holdPort(holder, QString::fromLatin1(ClientIp), nullptr));
         QCOMPARE(other.isNull(), holder == NoHolder);
 
@@ -252,10 +252,10 @@ private slots:
             return;
         }
         QVERIFY2(noticeText(&window).isEmpty(), "not before the delay");
-        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&window), notice, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(&window), notice, 30000);
         QVERIFY(noticeIsRed(&window));
         // One notice at a time in the process: let it go before the next case.
-        QTRY_VERIFY_WITH_TIMEOUT(noticeText(&window).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(noticeText(&window).isEmpty(), 30000);
         QTest::qWait(700);
     }
 };

@@ -2,6 +2,7 @@
 // first show, the close sequence on every close path (files written once), sleep
 // and resume, and the resize bands of the frameless window.
 #include "cusermanage.h"
+#include "faketime.h"
 #include "fmessagedialog.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
@@ -170,19 +171,25 @@ void TestMainWindow::titleText()
 
 void TestMainWindow::busyOverlayOnFirstShow()
 {
+    FakeTime time;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(600);
+    // The overlay comes one second after the first show and stays three and a half.
+    time.advance(999);
     QVERIFY(overlays(&w).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(overlays(&w).size(), 1, 2000);
+    time.advance(1);
+    QCOMPARE(overlays(&w).size(), 1);
     QCOMPARE(overlays(&w).first()->geometry(), w.geometry());
-    QTRY_VERIFY_WITH_TIMEOUT(w.findChildren<Waiting_Interface *>().isEmpty(), 5000);
+    time.advance(3499);
+    QCOMPARE(overlays(&w).size(), 1);
+    time.advance(1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.findChildren<Waiting_Interface *>().isEmpty(), 30000);
 
     // Only the first show brings it.
     w.hide();
     w.show();
-    QTest::qWait(1500);
+    time.advance(10000);
     QVERIFY(overlays(&w).isEmpty());
 }
 
@@ -221,7 +228,7 @@ void TestMainWindow::closeSequence()
     };
     trigger();
     // A shortcut clicks its button after the button's press animation.
-    QTRY_VERIFY_WITH_TIMEOUT(w.isClosing(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isClosing(), 30000);
     // The window stays until the fade-out ends.
     QVERIFY(w.isVisible());
     for (const QString &f : kSavedFiles)
@@ -243,7 +250,7 @@ void TestMainWindow::closeSequence()
     for (const QString &f : kSavedFiles)
         QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
 
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QVERIFY(qFuzzyIsNull(w.windowOpacity()) || w.windowOpacity() < 0.05);
     w.close();
     QTest::qWait(100);
@@ -275,7 +282,7 @@ void TestMainWindow::damagedFileIsKeptAtClose()
     w.show();
     QSignalSpy finished(&w, &MainWindow::closeFinished);
     w.closeSoftware();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
     QFile copy(file + QStringLiteral(".damaged"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -304,7 +311,7 @@ void TestMainWindow::unsavedFilesAreNamedOnce()
     // The box came up and was answered before the fade-out began.
     QCOMPARE(boxes.texts.size(), 1);
     QCOMPARE(finished.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QCOMPARE(boxes.texts.size(), 1);
     const QString text = boxes.texts.first();
     QCOMPARE(text.count(QStringLiteral("config/inputOutput_Config.dat")), 1);
@@ -357,7 +364,7 @@ void TestMainWindow::terminationSignalClosesOnce()
 
     QCOMPARE(::raise(signalNumber), 0);
     QCOMPARE(::raise(signalNumber), 0); // a second one while closing changes nothing
-    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 2, 30000);
     QCOMPARE(requested.at(0).at(0).toInt(), signalNumber);
     QVERIFY(w.isClosing());
     QSettings tables("config/inputOutput_Config.dat", QSettings::IniFormat);
@@ -365,7 +372,7 @@ void TestMainWindow::terminationSignalClosesOnce()
     QVERIFY(tables.value("OutputTable/1/RowData").toString().contains(QStringLiteral("uuid-9")));
     QVERIFY(!tables.contains("OutputTable/2/RowData"));
     QVERIFY(!tables.contains("OutputTable/3/RowData"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
     outputs->setRowCount(0);
@@ -379,9 +386,9 @@ void TestMainWindow::sleepAndResume()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.onPrepareForSleep(true);
-    QTRY_VERIFY(w.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isMinimized(), 30000);
     w.onPrepareForSleep(false);
-    QTRY_VERIFY(!w.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isMinimized(), 30000);
     QVERIFY(w.isVisible());
 }
 

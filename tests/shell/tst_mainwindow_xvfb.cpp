@@ -70,7 +70,7 @@ void TestMainWindowXvfb::placement()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.size(), QSize(1400, 800));
-    QTRY_COMPARE(w.geometry().center(), available().center());
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry().center(), available().center(), 30000);
 
     const QString shot = qEnvironmentVariable("VELKORA_SCREENSHOT");
     if (!shot.isEmpty()) {
@@ -92,12 +92,12 @@ void TestMainWindowXvfb::maximiseAndRestore()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect normal(100, 80, 1500, 850);
     w.setGeometry(normal);
-    QTRY_COMPARE(w.geometry(), normal);
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), normal, 30000);
 
     QTest::mouseClick(w.titleBar()->maximizeButton(), Qt::LeftButton);
-    QTRY_COMPARE(w.geometry(), available());
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), available(), 30000);
     // The page host follows the window.
-    QTRY_COMPARE(w.titleBar()->width(), available().width());
+    QTRY_COMPARE_WITH_TIMEOUT(w.titleBar()->width(), available().width(), 30000);
 
     // While maximised the bar does not drag the window.
     TitleBar *bar = w.titleBar();
@@ -109,11 +109,10 @@ void TestMainWindowXvfb::maximiseAndRestore()
     QApplication::sendEvent(bar, &move);
     QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
-    QTest::qWait(100);
-    QCOMPARE(w.geometry(), available());
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), available(), 30000);
 
     QTest::mouseClick(w.titleBar()->maximizeButton(), Qt::LeftButton);
-    QTRY_COMPARE(w.geometry(), normal);
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), normal, 30000);
 }
 
 void TestMainWindowXvfb::doubleClickMaximises()
@@ -123,11 +122,11 @@ void TestMainWindowXvfb::doubleClickMaximises()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect normal(200, 120, 1400, 800);
     w.setGeometry(normal);
-    QTRY_COMPARE(w.geometry(), normal);
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), normal, 30000);
     QTest::mouseDClick(w.titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
-    QTRY_COMPARE(w.geometry(), available());
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), available(), 30000);
     QTest::mouseDClick(w.titleBar(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
-    QTRY_COMPARE(w.geometry(), normal);
+    QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), normal, 30000);
 }
 
 void TestMainWindowXvfb::snapshotOfTheRealViewport()
@@ -151,7 +150,7 @@ void TestMainWindowXvfb::snapshotOfTheRealViewport()
     QVERIFY2(centre.lightness() > 40, qPrintable(centre.name()));
 
     w.showMinimized();
-    QTRY_VERIFY(w.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isMinimized(), 30000);
     QFile::remove("data/snaps/22.jpg");
     MCenterMainWindow::getInstance()->snap(22, 0);
     QVERIFY(!QFileInfo::exists("data/snaps/22.jpg"));

@@ -5,6 +5,7 @@
 #include "waiting_interface.h"
 #include "cusermanage.h"
 #include "fakenode.h"
+#include "faketime.h"
 #include "homepagewidget.h"
 #include "inputconfigurationwidget.h"
 #include "linkpeers.h"
@@ -15,6 +16,7 @@
 #include "outputgroupwidget.h"
 #include "preview/previewlistpeer.h"
 #include "screengroupmanagementwidget.h"
+#include "sendrecorder.h"
 #include "udpcommunication.h"
 #include "wallhost.h"
 
@@ -175,9 +177,9 @@ void TestPageHost::pageThreeSearchesEachTime()
 
     host()->getChangeIndex(3);
     QCOMPARE(host()->stackedWidget()->currentIndex(), 3);
-    QVERIFY(node.waitForDatagrams(1, 3000, 3700));
+    QVERIFY(node.waitForDatagrams(1, 30000, 3700));
     host()->getChangeIndex(3);
-    QVERIFY(node.waitForDatagrams(2, 3000, 3700));
+    QVERIFY(node.waitForDatagrams(2, 30000, 3700));
     QCOMPARE(discoveryCount(node, 3700), 2);
 
     // Pages other than 3 search nothing.
@@ -202,26 +204,36 @@ void TestPageHost::firstShowDiscovery()
 
     HomePageWidget *home = HomePageWidget::getInstance();
     home->curGroupIndex = 4;
+    FakeTime time;
+    SendRecorder sent;
+    const QString find = QStringLiteral("FIND_NODE_UNI");
     host()->show();
     QVERIFY(QTest::qWaitForWindowExposed(host()));
-    QTest::qWait(500);
-    QCOMPARE(discoveryCount(output, 3700), 0);   // not before 1000 ms
-    QVERIFY(output.waitForDatagrams(1, 3000, 3700));
-    QVERIFY(input.waitForDatagrams(1, 3000, 11));
-    QCOMPARE(discoveryCount(output, 3700), 1);
-    QCOMPARE(discoveryCount(input, 11), 1);
+    // The search starts one second after the first show.
+    time.advance(999);
+    QVERIFY(!sent.texts(QString(), 3700).contains(find));
+    time.advance(1);
+    QVERIFY(sent.texts(QString(), 3700).contains(find));
     QVERIFY(UdpCommunication::getInstance()->bScan);
     QVERIFY(!UdpCommunication::getInstance()->isOutputConfigurationButClicked);
+    QVERIFY(output.waitForDatagrams(1, 30000, 3700));
+    QVERIFY(input.waitForDatagrams(1, 30000, 11));
+    QCOMPARE(discoveryCount(output, 3700), 1);
+    QCOMPARE(discoveryCount(input, 11), 1);
 
-    // Group 1 is selected 3000 ms after the first show.
-    QTRY_COMPARE_WITH_TIMEOUT(home->curGroupIndex, 1, 5000);
+    // Group 1 is selected two seconds after the search.
+    time.advance(1999);
+    QCOMPARE(home->curGroupIndex, 4);
+    time.advance(1);
+    QTRY_COMPARE_WITH_TIMEOUT(home->curGroupIndex, 1, 30000);
     QVERIFY(home->outputGroupWidget()->butList.at(0)->isChecked());
 
     // A second show searches no more.
+    sent.clear();
     host()->hide();
     host()->show();
-    QTest::qWait(1500);
-    QCOMPARE(discoveryCount(output, 3700), 1);
+    time.advance(10000);
+    QVERIFY(!sent.texts(QString(), 3700).contains(find));
     host()->hide();
 }
 

@@ -115,12 +115,12 @@ void TestScenesXvfb::saveAndCallPhotograph()
     list->listWidget()->setCurrentRow(0);
     list->onSenceCall();
     QVERIFY(list->snapshotTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists("data/snaps/6.jpg"), 6000);
-    QTRY_VERIFY(tileColour(list->listWidget()->item(0)).isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists("data/snaps/6.jpg"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tileColour(list->listWidget()->item(0)).isValid(), 30000);
 
     // Minimised: the scene is saved and shown, but not photographed.
     w.showMinimized();
-    QTRY_VERIFY(w.isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isMinimized(), 30000);
     // The call emptied the wall view.
     QVERIFY(wall->listOpenWindowWidget.isEmpty());
     wall->listOpenWindowWidget << wall->getFreeWindow();

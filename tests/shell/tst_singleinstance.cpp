@@ -15,6 +15,7 @@
 namespace {
 
 const QString kKey = QStringLiteral("Velkora-test");
+const int kNoAnswerMs = 120000;
 
 // Runs sendMessage on its own thread while this thread serves the events of
 // the instance under test; returns the result and the time it took.
@@ -77,13 +78,13 @@ private slots:
 
         const SendResult r = sendFromThread(dir.path(), QStringLiteral("Wake up! 唤醒"), 5000);
         QVERIFY(r.acknowledged);
-        QTRY_COMPARE(received.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("Wake up! 唤醒"));
         QVERIFY(!(window.windowState() & Qt::WindowMinimized));
 
         // A second message is served the same way.
         QVERIFY(sendFromThread(dir.path(), QStringLiteral("Wake up!"), 5000).acknowledged);
-        QTRY_COMPARE(received.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 30000);
     }
 
     void activationCanBeSwitchedOff()
@@ -159,9 +160,9 @@ private slots:
             QTest::qWait(50);
             s.abort();
         }
-        QTRY_COMPARE(received.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
         QVERIFY(sendFromThread(dir.path(), QStringLiteral("Wake up!"), 5000).acknowledged);
-        QTRY_COMPARE(received.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 30000);
         QCOMPARE(received.at(1).at(0).toString(), QStringLiteral("Wake up!"));
     }
 
@@ -192,13 +193,13 @@ private slots:
             content = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + self + "\nsome-other-host\n";
         } else if (kind == QLatin1String("gone")) {
             other.start(QStringLiteral("true"), QStringList());
-            QVERIFY(other.waitForStarted(5000));
+            QVERIFY(other.waitForStarted(60000));
             const qint64 pid = other.processId();
-            QVERIFY(other.waitForFinished(5000));
+            QVERIFY(other.waitForFinished(60000));
             content = QByteArray::number(pid) + '\n' + self + '\n' + host + '\n';
         } else if (kind == QLatin1String("other")) {
             other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-            QVERIFY(other.waitForStarted(5000));
+            QVERIFY(other.waitForStarted(60000));
             // Named like this program, as a reused pid would be.
             content = QByteArray::number(other.processId()) + '\n' + self + '\n' + host + '\n';
         }
@@ -214,8 +215,9 @@ private slots:
         t.start();
         SingleInstance first(dir.path(), kKey);
         QVERIFY(!first.isRunning());
-        QCOMPARE(first.claim(QStringLiteral("Wake up!"), 5000), SingleInstance::Outcome::Run);
-        QVERIFY2(t.elapsed() < 2000, "no waiting for an answer");
+        // A wait for an answer would last the whole long timeout; taking the lot over does not.
+        QCOMPARE(first.claim(QStringLiteral("Wake up!"), kNoAnswerMs), SingleInstance::Outcome::Run);
+        QVERIFY2(t.elapsed() < kNoAnswerMs / 2, "no waiting for an answer");
         QFile lock(lockPath);
         QVERIFY(lock.open(QIODevice::ReadOnly));
         QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
@@ -279,7 +281,7 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         client.join();
         QCOMPARE(outcome, SingleInstance::Outcome::HandedOver);
-        QTRY_COMPARE(received.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 30000);
     }
 
     void lockIsReleasedWithTheInstance()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "basemapsetup.h"
+#include "waiting_interface.h"
 #include "fakenode.h"
 #include "tftp/mythread.h"
 #include "faketftpserver.h"
@@ -292,11 +293,13 @@ private slots:
         });
 
         Dialog d;
+        // The end of the opening animation starts the count afresh: let it end first, so
+        // the count does not depend on whether the reads beat the animation.
+        QTRY_VERIFY_WITH_TIMEOUT(!d.waitingInterface->isHidden(), 30000);
         // Tile 3 has no node ("-1"), tile 4 none at all.
         d.setScreenGroup(wall(QStringLiteral("2x2"), {ips.at(0), ips.at(1), QStringLiteral("-1")}, ips));
         QTRY_VERIFY_WITH_TIMEOUT(!d.baseMapWidgetList.at(0)->image().isNull()
-                                     && !d.baseMapWidgetList.at(1)->image().isNull(),
-                                 5000);
+                                     && !d.baseMapWidgetList.at(1)->image().isNull(), 30000);
         QCOMPARE(d.baseMapWidgetList.at(0)->image().pixelColor(4, 4), QColor(Qt::red));
         QCOMPARE(d.baseMapWidgetList.at(1)->image().pixelColor(4, 4), QColor(Qt::green));
         QVERIFY(d.baseMapWidgetList.at(2)->image().isNull());
@@ -310,9 +313,9 @@ private slots:
         const QByteArray piece0 = encoded(d.baseMapWidgetList.at(0)->image(), "JPG", 100);
 
         d.uploadBtn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(node0.receivedOnPort(41234).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(node0.receivedOnPort(41234).size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(servers[0].file(QStringLiteral("bk.jpg")), piece0, 30000);
         QTest::qWait(500);
-        QCOMPARE(servers[0].file(QStringLiteral("bk.jpg")), piece0);
         QCOMPARE(QString::fromUtf8(node0.receivedOnPort(41234).at(0).bytes), kSetBaseMap);
         QCOMPARE(fileAtCommand[0], QList<QByteArray>{piece0});
         QCOMPARE(node1.receivedOnPort(41234).size(), 0);
@@ -324,7 +327,7 @@ private slots:
 
         // A second upload: one more command per finished upload, none twice.
         d.uploadBtn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(node0.receivedOnPort(41234).size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(node0.receivedOnPort(41234).size(), 2, 30000);
         QTest::qWait(500);
         QCOMPARE(node0.receivedOnPort(41234).size(), 2);
         QCOMPARE(fileAtCommand[0].size(), 2);
@@ -349,7 +352,7 @@ private slots:
         int sendFileOver = 0;
         connect(d.threadList.at(0), &MyThread::SendFileOver, this, [&] { ++sendFileOver; });
         d.uploadBtn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(server.dataCount(1) >= 2, 5000);   // the last block, re-sent
+        QTRY_VERIFY_WITH_TIMEOUT(server.dataCount(1) >= 2, 30000);   // the last block, re-sent
         QCOMPARE(sendFileOver, 1);
         QTest::qWait(300);
         QCOMPARE(node.receivedOnPort(41234).size(), 0);

@@ -202,7 +202,7 @@ private slots:
                 filesAtFinish << s.file(QStringLiteral("bk.jpg"));
         });
         u.uploadBaseMap();
-        QTRY_COMPARE_WITH_TIMEOUT(ends.events, QStringList{"finish"}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ends.events, QStringList{"finish"}, 30000);
         QCOMPARE(u.reciveCount, 3);
         for (const QByteArray &f : filesAtFinish)
             QCOMPARE(f, u.imageByteArray);

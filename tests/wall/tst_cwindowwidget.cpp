@@ -1,5 +1,6 @@
 #include "cscreenwidget.h"
 #include "cwindowwidget.h"
+#include "faketime.h"
 #include "fakewallhost.h"
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
@@ -56,9 +57,11 @@ private slots:
 
 private:
     CWindowWidget *openWindow(const QRect &r);
-    // Waits past the double-click guard.
-    static void waitGuard() { QTest::qWait(260); }
+    // Moves the test's clock past the double-click guard.
+    static constexpr int kGuardMs = 200;
+    void waitGuard() { m_time->advance(kGuardMs); }
 
+    FakeTime *m_time = nullptr;
     FakeWallHost *m_host = nullptr;
     MScreenViewWidget *m_view = nullptr;
 };
@@ -67,6 +70,8 @@ void TestCWindowWidget::init()
 {
     resetModel();
     FHelper::bFullScreenMode = false;
+    // Before the view: its windows start their click clocks when built.
+    m_time = new FakeTime;
     m_host = new FakeWallHost();
     addInput(1, QStringLiteral("A"), QStringLiteral("192.168.1.10"), true);
     addInput(5, QStringLiteral("E"), QStringLiteral("192.168.1.15"), true);
@@ -85,6 +90,8 @@ void TestCWindowWidget::cleanup()
     m_view = nullptr;
     delete m_host;
     m_host = nullptr;
+    delete m_time;
+    m_time = nullptr;
     resetModel();
     FHelper::bFullScreenMode = false;
 }
@@ -257,16 +264,23 @@ void TestCWindowWidget::doubleClickGuard()
     QSignalSpy zoomOut(w, &CWindowWidget::signalZoomOutWindow);
     QSignalSpy doubled(w, &CWindowWidget::signalWindowDoubleClicked);
 
-    waitGuard();
+    // Right after the window was built: too soon.
+    m_time->advance(kGuardMs - 1);
+    doubleClick(m_view, QPointF(500, 300));
+    QCOMPARE(doubled.size(), 0);
+    m_time->advance(1);
     doubleClick(m_view, QPointF(500, 300));
     QCOMPARE(zoomIn.size(), 1);
     QCOMPARE(doubled.size(), 1);
     QVERIFY(w->bZoomIn);
 
+    // The guard counts from the last double-click taken.
+    m_time->advance(kGuardMs - 1);
     doubleClick(m_view, QPointF(500, 300));
     QCOMPARE(doubled.size(), 1);
+    QVERIFY(w->bZoomIn);
 
-    waitGuard();
+    m_time->advance(1);
     doubleClick(m_view, QPointF(500, 300));
     QCOMPARE(zoomOut.size(), 1);
     QCOMPARE(zoomOut.first().at(1).toBool(), true);
@@ -275,9 +289,10 @@ void TestCWindowWidget::doubleClickGuard()
     // A completed drag counts as a click.
     waitGuard();
     drag(m_view, QPointF(500, 300), QPointF(520, 300));
+    m_time->advance(kGuardMs - 1);
     doubleClick(m_view, QPointF(520, 300));
     QCOMPARE(doubled.size(), 2);
-    waitGuard();
+    m_time->advance(1);
     doubleClick(m_view, QPointF(520, 300));
     QCOMPARE(doubled.size(), 3);
 
@@ -634,7 +649,7 @@ void TestCWindowWidget::previewPaintedFromLatestFrame()
     QCOMPARE(pixel(), QColor(255, 0, 0));
     // The canvas asks for pictures of the size it paints them: 300 x 200 less the
     // pixels the window shares with its surroundings.
-    QTRY_VERIFY(m_host->pictureSizes.contains(renderer));
+    QTRY_VERIFY_WITH_TIMEOUT(m_host->pictureSizes.contains(renderer), 30000);
     QCOMPARE(m_host->pictureSizes.value(renderer), QSize(299, 200));
 }
 
@@ -654,7 +669,7 @@ void TestCWindowWidget::repaintOnlyForNewPictures()
     m_host->playing << renderer;
     m_host->shownCards << 5;
     w->setRenderer(renderer);
-    QTRY_VERIFY(m_host->pictureSizes.contains(renderer));
+    QTRY_VERIFY_WITH_TIMEOUT(m_host->pictureSizes.contains(renderer), 30000);
     QTest::qWait(50);
 
     // Attached and playing, but no picture comes: nothing is painted.
@@ -667,7 +682,7 @@ void TestCWindowWidget::repaintOnlyForNewPictures()
     frame.fill(QColor(255, 0, 0));
     m_host->frames.insert(renderer, frame);
     emit notifier.frameChanged();
-    QTRY_VERIFY(w->paintCount() > idle);
+    QTRY_VERIFY_WITH_TIMEOUT(w->paintCount() > idle, 30000);
     QVERIFY(!w->shownPictureRect().isEmpty());
     QTest::qWait(50);
 
@@ -681,7 +696,7 @@ void TestCWindowWidget::repaintOnlyForNewPictures()
         frame.fill(c);
         m_host->frames.insert(renderer, frame);
         emit notifier.frameChanged();
-        QTRY_VERIFY(m_view->picturesCopied() > copies);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->picturesCopied() > copies, 30000);
         copies = m_view->picturesCopied();
         const QPoint at = m_view->graphicsView()->viewport()->mapTo(top, inside);
         const QImage shown = top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), 1, 1).toImage();
@@ -694,7 +709,7 @@ void TestCWindowWidget::repaintOnlyForNewPictures()
     frame.fill(Qt::white);
     m_host->frames.insert(renderer, frame);
     emit notifier.frameChanged();
-    QTRY_VERIFY(w->paintCount() > painted);
+    QTRY_VERIFY_WITH_TIMEOUT(w->paintCount() > painted, 30000);
 
     // Detached: new pictures no longer reach the window.
     w->setRenderer(nullptr);

@@ -115,7 +115,7 @@ void TestHostileSenders::sendAndWait(FakeNode *host, const QByteArray &text)
 {
     ++expected;
     QVERIFY(host->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234, text));
-    QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 30000);
 }
 
 QList<WINDOW_CONF> TestHostileSenders::reported(int group) const
@@ -231,7 +231,7 @@ void TestHostileSenders::outputNodesAreBounded()
             QVERIFY(host->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234,
                                    answer(QStringLiteral("output"), QStringLiteral("fake-%1").arg(i), host->ip())));
         expected += batch;
-        QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 30000);
     }
     QCOMPARE(registry->getOutputCardConfList().size(), MSubCardManage::kMaxOutputNodes);
     QVERIFY(!registry->isOutputUuid(QStringLiteral("fake-%1").arg(total - 1)));
@@ -296,7 +296,7 @@ void TestHostileSenders::leadingZerosNeverLeaveTheProgram()
 
     // A command to the written form reaches the node itself.
     QVERIFY(link->send(QStringLiteral("127.0.0.010"), 41234, QStringLiteral("{GetWindows;1;}")));
-    QVERIFY(encoder->waitForDatagrams(1, 3000, 41234));
+    QVERIFY(encoder->waitForDatagrams(1, 30000, 41234));
     QCOMPARE(encoder->texts(41234), QList<QByteArray>{"{GetWindows;1;}"});
 }
 

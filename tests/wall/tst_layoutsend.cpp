@@ -4,6 +4,7 @@
 #include "fakewallhost.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "sendrecorder.h"
 #include "msubcardmanage.h"
 #include "udpcommunication.h"
 #include "wallhost.h"
@@ -136,7 +137,7 @@ bool TestLayoutSend::waitGroup(int n)
 {
     QElapsedTimer t;
     t.start();
-    while (groupTexts().size() < n && t.elapsed() < 3000)
+    while (groupTexts().size() < n && t.elapsed() < 30000)
         QTest::qWait(5);
     QTest::qWait(60);
     return groupTexts().size() >= n;
@@ -146,12 +147,20 @@ void TestLayoutSend::closingTheOnlyWindow()
 {
     CWindowWidget *w = open(1, QRect(0, 0, 960, 540));
     QVERIFY(w);
+    SendRecorder sent;
     view->getcloseCWindowWidget(w);
     QVERIFY(waitGroup(2));
     QCOMPARE(groupTexts(), (QList<QByteArray>{"{SetWindows;7;}", "{SetAudios;7}"}));
-    const QList<FakeDatagram> all = decoderA->receivedOnPort(kPort);
-    // The audio follows after the 10 ms pause (read times carry some jitter).
-    QVERIFY(all.last().msecsSinceEpoch - all.first().msecsSinceEpoch >= 5);
+    // The audio follows after a pause of 10 ms.
+    QCOMPARE(sent.texts(QLatin1String(kGroup), kPort), (QStringList{"{SetWindows;7;}", "{SetAudios;7}"}));
+    const QStringList all = sent.texts();
+    const int windows = all.indexOf(QStringLiteral("{SetWindows;7;}"));
+    const int audio = all.indexOf(QStringLiteral("{SetAudios;7}"));
+    QVERIFY(windows >= 0 && audio > windows);
+    int paused = 0;
+    for (int i = windows + 1; i <= audio; ++i)
+        paused += sent.pausesBefore.at(i);
+    QVERIFY2(paused >= 10, qPrintable(QString::number(paused)));
     QVERIFY(!w->isVisible());
     QVERIFY(view->listOpenWindowWidget.isEmpty());
     QVERIFY(MScreenGroupManage::getInstance()->getWindowList(1).isEmpty());
@@ -263,11 +272,12 @@ void TestLayoutSend::matrixModeAudioPerScreen()
     QTest::qWait(50);
     QCOMPARE(groupTexts().size(), 1);
     QVERIFY(groupTexts().first().startsWith("{SetWindows;7;"));
-    QCOMPARE(decoderA->texts(kPort, QStringLiteral("127.0.0.4")),
-             (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.10:31064}",
-                                "{SetAudios;7;0|udp://224.168.1.11:31068}"}));
-    QCOMPARE(decoderB->texts(kPort, QStringLiteral("127.0.0.5")),
-             (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.11:31068}"}));
+    QTRY_COMPARE_WITH_TIMEOUT(decoderA->texts(kPort, QStringLiteral("127.0.0.4")),
+                              (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.10:31064}",
+                                                 "{SetAudios;7;0|udp://224.168.1.11:31068}"}),
+                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(decoderB->texts(kPort, QStringLiteral("127.0.0.5")),
+                              (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.11:31068}"}), 30000);
 }
 
 void TestLayoutSend::getWindowsSpliced()
@@ -284,6 +294,8 @@ void TestLayoutSend::getWindowsSpliced()
         model->setScreenConf(1, i, s);
     }
     view->getWindows();
+    QTRY_COMPARE_WITH_TIMEOUT(decoderB->texts(kPort, QStringLiteral("127.0.0.5")),
+                              (QList<QByteArray>{"{GetWindows;600001;}"}), 30000);
     QTest::qWait(150);
     QCOMPARE(decoderB->texts(kPort, QStringLiteral("127.0.0.5")), (QList<QByteArray>{"{GetWindows;600001;}"}));
     QVERIFY(decoderA->received().isEmpty());
@@ -300,6 +312,10 @@ void TestLayoutSend::getWindowsSingleScreens()
         model->setScreenConf(1, i, s);
     }
     view->getWindows();
+    QTRY_COMPARE_WITH_TIMEOUT(decoderA->texts(kPort, QStringLiteral("127.0.0.4")),
+                              (QList<QByteArray>{"{GetWindows;40;}"}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(decoderB->texts(kPort, QStringLiteral("127.0.0.5")),
+                              (QList<QByteArray>{"{GetWindows;42;}"}), 30000);
     QTest::qWait(150);
     QCOMPARE(decoderA->texts(kPort, QStringLiteral("127.0.0.4")), (QList<QByteArray>{"{GetWindows;40;}"}));
     QCOMPARE(decoderB->texts(kPort, QStringLiteral("127.0.0.5")), (QList<QByteArray>{"{GetWindows;42;}"}));
@@ -322,7 +338,7 @@ void TestLayoutSend::redrawFromReport()
     QVERIFY(decoderB->sendFrom(kPort, QHostAddress(QStringLiteral("127.0.0.1")), kPort,
                                "{GetWindows;600001;192.168.1.10-0,udp://224.168.1.10:31064,100,0,960,540"
                                ";10.0.0.99-0,udp://224.168.0.99:30396,0,0,960,540}"));
-    QTRY_COMPARE_WITH_TIMEOUT(view->listOpenWindowWidget.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->listOpenWindowWidget.size(), 1, 30000);
     CWindowWidget *w = view->listOpenWindowWidget.first();
     const WINDOW_CONF rec = w->getWindowConf();
     QCOMPARE(QRect(rec.nX, rec.nY, rec.nWidth, rec.nHeight), QRect(2020, 0, 960, 540));

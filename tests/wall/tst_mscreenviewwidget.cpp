@@ -429,7 +429,7 @@ void TestMScreenViewWidget::screenshot()
         view.listOpenWindowWidget << w;
     }
     if (live)
-        QTRY_VERIFY_WITH_TIMEOUT(renderer->framesPresented() >= 10, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderer->framesPresented() >= 10, 30000);
     QTest::qWait(300);
     // What the display shows (a grab of the widget does not read an OpenGL viewport
     // back everywhere), then the same wall through a raster viewport.

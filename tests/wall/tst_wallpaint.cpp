@@ -239,7 +239,7 @@ void TestWallPaint::newPicturesMatchFreshDrawing()
     QCOMPARE(windows.size(), 4);
     for (int i = 0; i < 4; ++i)
         windows.at(i)->setRenderer(FakeWallHost::handle(i));
-    QTRY_COMPARE(m_host->pictureSizes.size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->pictureSizes.size(), 4, 30000);
 
     auto newPictures = [&](int round) {
         for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,7 @@
 #include "cscreenmapwidget.h"
 #include "cwindowmapwidget.h"
 #include "edgehittest.h"
+#include "faketime.h"
 #include "mapviewhost.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
@@ -133,6 +134,9 @@ private:
 
     FakePage page;
     MScreenMapViewWidget *view = nullptr;
+    // The double-click guard reads this clock.
+    FakeTime *time = nullptr;
+    static constexpr int kGuardMs = 200;
 };
 
 void TestMapView::init()
@@ -140,6 +144,7 @@ void TestMapView::init()
     resetWallSingletons();
     page = FakePage();
     MapViewHost::setHost(&page);
+    time = new FakeTime;
     view = new MScreenMapViewWidget();
 }
 
@@ -147,6 +152,8 @@ void TestMapView::cleanup()
 {
     delete view;
     view = nullptr;
+    delete time;
+    time = nullptr;
     MapViewHost::remove(&page);
     resetWallSingletons();
 }
@@ -595,7 +602,7 @@ void TestMapView::clickWithoutMoving()
     CWindowMapWidget *w = openAt(QRect(2, 100, 300, 300));
     CWindowMapWidget *x = openAt(QRect(500, 100, 300, 300));
     QVERIFY(w && x);
-    QTest::qWait(210);
+    time->advance(kGuardMs);
     press(QPointF(150, 250));
     release(QPointF(150, 250));
     QCOMPARE(rectOf(w->getWindowConf()), QRect(2, 100, 300, 300));
@@ -616,7 +623,7 @@ void TestMapView::enlargeAndRestore()
     view->screenLayout(1, 1, false, 0);
     CWindowMapWidget *w = openAt(QRect(700, 200, 500, 300));
     QVERIFY(w);
-    QTest::qWait(210);
+    time->advance(kGuardMs);
     doubleClick(QPointF(950, 350));
     QVERIFY(w->isZoomed());
     QCOMPARE(rectOf(w->getWindowConf()), QRect(0, 0, 2000, 800));
@@ -625,7 +632,7 @@ void TestMapView::enlargeAndRestore()
     QCOMPARE(w->labelSize(), 10);
     QCOMPARE(w->savedRecord().nWidth, 500);
 
-    QTest::qWait(210);
+    time->advance(kGuardMs);
     doubleClick(QPointF(950, 350));
     QVERIFY(!w->isZoomed());
     QCOMPARE(rectOf(w->getWindowConf()), QRect(700, 200, 500, 300));
@@ -669,24 +676,29 @@ void TestMapView::doubleClickGuard()
     QSignalSpy dbl(w, &CWindowMapWidget::signalWindowDoubleClicked);
 
     // Right after the items were built: too soon.
+    time->advance(kGuardMs - 1);
     doubleClick(QPointF(600, 400));
     QCOMPARE(dbl.size(), 0);
-    QTest::qWait(210);
+    time->advance(1);
     // On the edge band: nothing.
     doubleClick(QPointF(405, 400));
     QCOMPARE(dbl.size(), 0);
     doubleClick(QPointF(600, 400));
     QCOMPARE(dbl.size(), 1);
     QVERIFY(w->isZoomed());
-    // 150 ms later: ignored, the window stays enlarged.
-    QTest::qWait(150);
+    // Less than the guard later: ignored, the window stays enlarged.
+    time->advance(kGuardMs - 1);
     doubleClick(QPointF(600, 400));
     QCOMPARE(dbl.size(), 1);
     QVERIFY(w->isZoomed());
     // A right-button double-click: nothing.
-    QTest::qWait(210);
+    time->advance(1);
     mouse(QEvent::MouseButtonDblClick, QPointF(600, 400), Qt::RightButton, Qt::RightButton);
     QCOMPARE(dbl.size(), 1);
+    // The guard has passed: the next left double-click is taken.
+    doubleClick(QPointF(600, 400));
+    QCOMPARE(dbl.size(), 2);
+    QVERIFY(!w->isZoomed());
 }
 
 // ---- Label --------------------------------------------------------------------------------

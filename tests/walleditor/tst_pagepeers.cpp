@@ -144,8 +144,8 @@ void TestPagePeers::reprogrammingSendsThroughTheTrace()
         order.append(r.address + " " + r.text.left(14));
     QCOMPARE(order, (QStringList{"10.1.0.3 {SetVideoWall;", "10.1.0.3 {SetWindows;60", "10.1.0.4 {SetVideoWall;",
                                  "10.1.0.4 {SetWindows;60"}));
-    QVERIFY(sent.records.at(1).msecs - sent.records.at(0).msecs >= 4);
-    QVERIFY(sent.records.at(3).msecs - sent.records.at(2).msecs >= 4);
+    QCOMPARE(sent.pausesBefore.at(1), 5);
+    QCOMPARE(sent.pausesBefore.at(3), 5);
 }
 
 QTEST_MAIN(TestPagePeers)

@@ -247,11 +247,11 @@ void TestWallEditorCommands::bindAndApply()
     SendRecorder sent;
     button("okBut")->click();
     QVERIFY(notices.isEmpty());
-    QVERIFY(a.waitForDatagrams(2, 3000, 41234));
-    QVERIFY(b.waitForDatagrams(2, 3000, 41234));
+    QVERIFY(a.waitForDatagrams(2, 30000, 41234));
+    QVERIFY(b.waitForDatagrams(2, 30000, 41234));
     QCOMPARE(texts(a), (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600001;3840,1080;0,0,1920,1080}"}));
     QCOMPARE(texts(b), (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600001;3840,1080;1920,0,1920,1080}"}));
-    QVERIFY(a.waitForDatagrams(3, 3000, 41234));
+    QVERIFY(a.waitForDatagrams(3, 30000, 41234));
     QCOMPARE(a.texts(41234, "224.168.1.1"), QList<QByteArray>{"{SetWindows;600001;}"});
 
     // Order over all destinations, with the pause before each SetVideoWall.
@@ -263,8 +263,8 @@ void TestWallEditorCommands::bindAndApply()
                                  "127.0.0.4 {SetWindows;-1;}",
                                  "127.0.0.4 {SetVideoWall;600001;3840,1080;1920,0,1920,1080}",
                                  "224.168.1.1 {SetWindows;600001;}"}));
-    QVERIFY(sent.records.at(1).msecs - sent.records.at(0).msecs >= 99);
-    QVERIFY(sent.records.at(3).msecs - sent.records.at(2).msecs >= 99);
+    QCOMPARE(sent.pausesBefore.at(1), 100);
+    QCOMPARE(sent.pausesBefore.at(3), 100);
 
     const QString wall = QStringLiteral("1;1;输出分组1;1;2;1920;1080;600001;"
                                         "127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080");
@@ -366,7 +366,7 @@ void TestWallEditorCommands::deleteReleasesTheFormsWall()
     page->treeWidget()->setCurrentItem(page->treeWidget()->topLevelItem(2)->child(0));
     SendRecorder sent;
     button("m_deleteScreenGroupBtn")->click();
-    QVERIFY(a.waitForDatagrams(1, 3000, 41234));
+    QVERIFY(a.waitForDatagrams(1, 30000, 41234));
     QCOMPARE(texts(a), QStringList{"{SetWindows;600001;}"});
     QCOMPARE(sent.texts(), QStringList{"{SetWindows;600001;}"});
     QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 0);

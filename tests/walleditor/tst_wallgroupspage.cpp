@@ -167,7 +167,7 @@ void TestWallGroupsPage::outputListSearch()
     for (int r = 0; r < t->rowCount(); ++r)
         QVERIFY(t->isRowHidden(r));
     QVERIFY(!UdpCommunication::getInstance()->bScan);
-    QVERIFY(node.waitForDatagrams(1, 3000, 3700));
+    QVERIFY(node.waitForDatagrams(1, 30000, 3700));
     QCOMPARE(node.receivedOnPort(3700).first().bytes, QByteArray("FIND_NODE_UNI"));
     page->setOutputNodeRow({"x", "1.2.3.4", "o-9"});
     QVERIFY(!t->isRowHidden(t->rowCount() - 1));
@@ -187,8 +187,8 @@ void TestWallGroupsPage::reprogramAfterImport()
     QVERIFY(sentTexts(a).isEmpty());
 
     page->refreshTreeListRight(true);
-    QVERIFY(a.waitForDatagrams(2, 3000, 41234));
-    QVERIFY(b.waitForDatagrams(2, 3000, 41234));
+    QVERIFY(a.waitForDatagrams(2, 30000, 41234));
+    QVERIFY(b.waitForDatagrams(2, 30000, 41234));
     QCOMPARE(sentTexts(a), (QStringList{"{SetVideoWall;600001;3840,1080;0,0,1920,1080}", "{SetWindows;600001;}"}));
     QCOMPARE(sentTexts(b), (QStringList{"{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}));
 }

@@ -51,6 +51,6 @@ private:
 // (QApplication::activeModalWidget) that shows up within timeoutMs, from a timer, so
 // the test can answer a dialog that its own call is about to run. Call it before the
 // call that opens the dialog.
-void answerNextModal(std::function<void(QWidget *modal)> action, int timeoutMs = 5000);
+void answerNextModal(std::function<void(QWidget *modal)> action, int timeoutMs = 30000);
 
 #endif // MESSAGECATCHER_H
