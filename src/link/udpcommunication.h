@@ -166,6 +166,8 @@ public:
     // Whether the datagram being handled may fill the parameter tables: a query runs
     // and its sender is the queried node.
     bool isQueriedSender() const;
+    // True while the release sequence for the decoder at ip (dotted IPv4) runs.
+    bool isReleasing(const QString &ip) const;
     // Whether a scene report or scene-name reply naming wallIdText comes from the
     // current group's wall: that wall's id, sent by one of its bound decoders.
     bool isCurrentWallSender(const QString &wallIdText, int group) const;

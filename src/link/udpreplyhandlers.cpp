@@ -375,3 +375,8 @@ void UdpCommunication::setPeripheralInformation(QString text)
         page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     }
 }
+
+bool UdpCommunication::isReleasing(const QString &ip) const
+{
+    return m_decoderRelease && m_decoderRelease->isRunning(ip);
+}

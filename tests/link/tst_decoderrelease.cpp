@@ -131,8 +131,8 @@ void TestDecoderRelease::release()
     for (const PeerCall &call : peers->log.named(QStringLiteral("output.setOutputScodeInfo")))
         ids << call.args.value(0).toString();
     QCOMPARE(ids, shown);
-    // Let the sequence end before the next row.
-    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
+    // Let the sequence end before the next case.
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isReleasing(decoder->ip()), 30000);
 }
 
 // Any host may send a "[media.scode]" reply; only a decoder the client found is
@@ -147,7 +147,8 @@ void TestDecoderRelease::strangerIsNotAnswered()
     QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QTest::qWait(50);
     QCOMPARE(stranger->received().size(), 0);
-    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
+    // Let the sequence end before the next case.
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isReleasing(decoder->ip()), 30000);
 }
 
 // A decoder that keeps reporting gets one release sequence at a time; the reports
@@ -178,7 +179,8 @@ void TestDecoderRelease::floodGetsOneSequenceAtATime()
     QCOMPARE(got.at(2).bytes, QByteArray("{SetVideoWall;-1;1920,1080;0,0,1920,1080}"));
     QCOMPARE(got.at(3).bytes, QByteArray("{SetWindows;-1;}"));
     link->setDispatchTrace(nullptr);
-    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
+    // Let the sequence end before the next case.
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isReleasing(decoder->ip()), 30000);
 }
 
 // The gap between the two commands is kept by a timer: handling the reply runs no
@@ -192,7 +194,8 @@ void TestDecoderRelease::handlerDoesNotPause()
     QVERIFY(!otherEventRan);
     QVERIFY(decoder->waitForDatagrams(2, 30000, 41234));
     QVERIFY(otherEventRan);
-    QTest::qWait(1000);   // the sequence ends 10 ms after its last command; room for a busy machine
+    // Let the sequence end before the next case.
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isReleasing(decoder->ip()), 30000);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestDecoderRelease)

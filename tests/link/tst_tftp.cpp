@@ -369,6 +369,9 @@ private slots:
             }
             return true;
         };
+        // The retry clock is stretched so that only the stale acknowledgements could
+        // bring another block here; the test makes the clock's expiry itself.
+        client->retryIntervalMs = 3600 * 1000;
         QVERIFY(client->SendWriteReq(data));
         QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(3), 1, 30000);
         QTest::qWait(600);
@@ -376,6 +379,7 @@ private slots:
         QCOMPARE(fake->dataCount(2), 1);
         QCOMPARE(fake->dataCount(3), 1);
         // The retry clock re-sends exactly the last block, whose ACK ends the write.
+        QMetaObject::invokeMethod(client.get(), "on_timeOut");
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         const QList<QByteArray> sent3 = dataPackets(*fake, 3);
         QCOMPARE(sent3.size(), 2);
@@ -675,6 +679,9 @@ private slots:
             t->serverPort = 6969;
             t->InitState();
             t->fileName = "bk.jpg";
+            // Transfers are counted here, not retries: a starved event loop must not
+            // turn a late answer into a give-up.
+            t->maxRetry = 255;
             QVERIFY(t->SendWriteReq(randomBytes(5000 + i, quint32(i))));
         }
         for (int i = 0; i < n; ++i) {

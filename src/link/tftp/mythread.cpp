@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int RetryIntervalMs = 1000;
 const QString kSent = QStringLiteral("发送:");
 const QString kReceived = QStringLiteral("接收:");
 
@@ -26,7 +25,7 @@ static_assert(MyThread::MaxReadBytes < qint64(TftpPacket::MaxBlockNumber) * Tftp
 MyThread::MyThread(QObject *parent)
     : QObject(parent)
 {
-    retryTimer.setInterval(RetryIntervalMs);
+    retryTimer.setInterval(retryIntervalMs);
     retryTimer.setSingleShot(false);
     connect(&retryTimer, &QTimer::timeout, this, &MyThread::on_timeOut);
     m_router = TftpPortRouter::getInstance();
@@ -133,7 +132,7 @@ bool MyThread::startRequest(Kind kind)
     packetType = kind == Reading ? TftpPacket::OpReadRequest : TftpPacket::OpWriteRequest;
     SendFile(serverPort);
     // Requests are retried like any other packet, so no transfer waits for ever.
-    retryTimer.start(RetryIntervalMs);
+    retryTimer.start(retryIntervalMs);
     return true;
 }
 
@@ -332,7 +331,7 @@ void MyThread::writeStep(quint16 block, const QList<QPair<QByteArray, QByteArray
     if (block != blockNum)
         return;
     timeoutCount = 0;
-    retryTimer.start(RetryIntervalMs);
+    retryTimer.start(retryIntervalMs);
     ++blockNum;
     packetType = TftpPacket::OpData;
     appendMsg(kReceived + QStringLiteral("响应 ") + QString::number(blockNum));
@@ -364,7 +363,7 @@ void MyThread::readStep(quint16 block, const QByteArray &payload)
     lastBlock = block;
     blockNum = block;
     timeoutCount = 0;
-    retryTimer.start(RetryIntervalMs);
+    retryTimer.start(retryIntervalMs);
     appendMsg(kSent + QStringLiteral("响应 ") + QString::number(block));
     SendFile(peerPort);
     if (payload.size() >= TftpPacket::DefaultBlockSize)

@@ -73,6 +73,8 @@ public:
     QString fileName;
     quint16 serverPort = Protocol::kTftpServerPort;
     quint8 maxRetry = 10;
+    // Period of the retry clock; tests stretch it to drive expiries themselves.
+    int retryIntervalMs = 1000;
 
     // Read by callers and tests.
     quint16 errorCode = 0;
