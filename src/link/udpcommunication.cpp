@@ -236,7 +236,7 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 
 bool UdpCommunication::waitForReply()
 {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < replyWaitPauses; ++i) {
         FHelper::Sleep(50);
         if (bReplyReceived)
             return true;
@@ -255,7 +255,7 @@ bool UdpCommunication::waitForReplyFrom(const QStringList &addresses)
     if (wait.senders.isEmpty())
         return false;
     m_replyWaits.append(&wait);
-    for (int i = 0; i < 20 && !wait.replied; ++i)
+    for (int i = 0; i < replyWaitPauses && !wait.replied; ++i)
         FHelper::Sleep(50);
     m_replyWaits.removeOne(&wait);
     return wait.replied;

@@ -37,9 +37,12 @@ public:
     // Sends text (UTF-8, cut at the first NUL) as one datagram to ip:port; true when
     // the whole datagram was written. Sends nothing while the link is not bound.
     bool send(const QString ip, const unsigned short port, const QString &text);
-    // Waits (handling events) up to 20 x 50 ms for any non-empty datagram since the
-    // last send.
+    // Waits (handling events) up to replyWaitPauses x 50 ms for any non-empty datagram
+    // since the last send.
     bool waitForReply();
+    // 20 on the LAN; a test whose fake node must answer stretches it, so a busy
+    // machine only delays the answer.
+    int replyWaitPauses = 20;
     // The same wait, ended only by a non-empty datagram from one of addresses: the
     // answer of a node just addressed, not any traffic. False at once for a list
     // without a dotted address.

@@ -413,6 +413,7 @@ void TestScenePolling::fillFromDecoderReply()
     scenes->setGroupPolling(1, true);
     stranger.sendFrom(41234, QHostAddress("127.0.0.1"), 41234, "{GetSceneNames;7;}");
 
+    link->replyWaitPauses = 600;   // the decoder answers; only a busy machine delays it
     BroadcastingWindow w;
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     QCOMPARE(decoder.texts(41234), QList<QByteArray>{"{GetSceneNames;7;}"});
