@@ -24,7 +24,7 @@
 //   scripts/netns.sh build-rel/bench/walllayout/bench_walllayout [rounds] [seconds]
 // On a display, with the viewport the client chooses there (raster on a software
 // OpenGL such as Xvfb's; VELKORA_CANVAS_VIEWPORT=opengl|raster forces one):
-//   VELKORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" \
+//   VELKORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24"
 //     scripts/netns.sh build-rel/bench/walllayout/bench_walllayout 2>/dev/null
 
 #include "benchcommon.h"
