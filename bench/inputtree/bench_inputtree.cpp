@@ -3,7 +3,8 @@
 // baseline doing the same work in the same run, the two interleaved:
 //   rebuild - MInputListWidget::refreshTreeList (group file, registry, stream table,
 //             rows with their fonts, colours, tool tips and roles), then the repaint
-//             of the shown list; baseline: a bare QTreeWidget cleared and filled with
+//             of the tree (what a rebuild dirties; the find field and the button above
+//             it stay as they are); baseline: a bare QTreeWidget cleared and filled with
 //             the same group and input rows (texts, tool tips, roles), expanded, and
 //             repainted.
 //   search  - a search text typed into the list (the tree filters every row), then
@@ -187,11 +188,11 @@ int main(int argc, char **argv)
         Rounds rebuild, rebuildBare, search, searchBareStat;
         const QStringList texts{QStringLiteral("7"), QStringLiteral("camera 1"), QString(), QStringLiteral("zz")};
         for (int r = 0; r < rounds; ++r) {
-            rebuild.add(timed([&] { list.refreshTreeList(); }, &list));
+            rebuild.add(timed([&] { list.refreshTreeList(); }, list.treeList()));
             rebuildBare.add(timed([&] { fillBare(&bare, model); }, &bare));
             double searched = 0, searchedBare = 0;
             for (const QString &text : texts) {
-                searched += timed([&] { list.findEdit()->setText(text); }, &list);
+                searched += timed([&] { list.findEdit()->setText(text); }, list.treeList());
                 searchedBare += timed([&] { searchBare(&bare, text); }, &bare);
             }
             search.add(searched / texts.size());
