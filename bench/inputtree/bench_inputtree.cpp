@@ -3,15 +3,19 @@
 // baseline doing the same work in the same run, the two interleaved:
 //   rebuild - MInputListWidget::refreshTreeList (group file, registry, stream table,
 //             rows with their fonts, colours, tool tips and roles), then the repaint
-//             of the shown list; baseline: a bare QTreeWidget cleared and filled with
+//             of the tree (what a rebuild dirties; the find field and the button above
+//             it stay as they are); baseline: a bare QTreeWidget cleared and filled with
 //             the same group and input rows (texts, tool tips, roles), expanded, and
 //             repainted.
 //   search  - a search text typed into the list (the tree filters every row), then
 //             the repaint; baseline: the bare tree's rows hidden by the same test.
 // Ratios that stay level from the smallest to the largest size mean linear growth.
+// Each figure is printed as min / median / max over the rounds (at least 3; a search
+// round's figure is the mean of its four texts); ratios are of the medians.
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/inputtree/bench_inputtree [rounds]
 
 #include "benchcommon.h"
+#include "benchrounds.h"
 #include "minputlistwidget.h"
 #include "msubcardmanage.h"
 
@@ -148,7 +152,7 @@ double timed(const std::function<void()> &work, QWidget *shown)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QDir().mkpath(QStringLiteral("config"));
@@ -161,8 +165,7 @@ int main(int argc, char **argv)
 
     struct Size { int nodes, groups, streams; };
     const Size sizes[] = {{250, 50, 25}, {500, 100, 50}, {1000, 199, 100}};
-    std::printf("%-6s %-6s %-7s | %-28s | %-28s\n", "nodes", "groups", "streams", "rebuild ms (tree / bare / x)",
-                "search ms (tree / bare / x)");
+    std::printf("%d rounds; figures: min / median / max over the rounds\n", rounds);
     for (const Size &size : sizes) {
         const QList<Group> model = makeFixture(size.nodes, size.groups, size.streams);
         MInputListWidget list;
@@ -182,20 +185,27 @@ int main(int argc, char **argv)
         if (shownRows != bareRows)
             std::fprintf(stderr, "row counts differ: %d and %d\n", shownRows, bareRows);
 
-        Stat rebuild, rebuildBare, search, searchBareStat;
+        Rounds rebuild, rebuildBare, search, searchBareStat;
         const QStringList texts{QStringLiteral("7"), QStringLiteral("camera 1"), QString(), QStringLiteral("zz")};
         for (int r = 0; r < rounds; ++r) {
-            rebuild.add(timed([&] { list.refreshTreeList(); }, &list));
+            rebuild.add(timed([&] { list.refreshTreeList(); }, list.treeList()));
             rebuildBare.add(timed([&] { fillBare(&bare, model); }, &bare));
+            double searched = 0, searchedBare = 0;
             for (const QString &text : texts) {
-                search.add(timed([&] { list.findEdit()->setText(text); }, &list));
-                searchBareStat.add(timed([&] { searchBare(&bare, text); }, &bare));
+                searched += timed([&] { list.findEdit()->setText(text); }, list.treeList());
+                searchedBare += timed([&] { searchBare(&bare, text); }, &bare);
             }
+            search.add(searched / texts.size());
+            searchBareStat.add(searchedBare / texts.size());
         }
         const double rb = rebuild.median(), bb = rebuildBare.median(), s = search.median(),
                      sb = searchBareStat.median();
-        std::printf("%-6d %-6d %-7d | %8.2f / %8.2f / %5.2f | %8.2f / %8.2f / %5.2f\n", size.nodes, size.groups,
-                    size.streams, rb, bb, rb / bb, s, sb, s / sb);
+        std::printf("%d nodes, %d groups, %d streams\n", size.nodes, size.groups, size.streams);
+        std::printf("  rebuild ms  tree %s  bare %s  ratio %.2f%s\n", rebuild.text().c_str(),
+                    rebuildBare.text().c_str(), rb / bb,
+                    size.nodes == 1000 ? (rb / bb <= 2.0 ? "  target 2x: met" : "  target 2x: MISSED") : "");
+        std::printf("  search ms   tree %s  bare %s  ratio %.2f\n", search.text(3).c_str(),
+                    searchBareStat.text(3).c_str(), s / sb);
         std::fflush(stdout);
     }
     db.close();

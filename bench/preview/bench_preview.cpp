@@ -8,10 +8,16 @@
 //   time to first frame (play() to the first picture painted / decoded),
 //   frame latency (last packet of a picture off the network to painted / decoded),
 //   CPU time of this process per second of wall time.
+// Ours and the baselines run interleaved, each against a fresh server, for at least 3
+// rounds; every round is kept and each figure printed as min / median / max over the
+// rounds that got frames. A ratio (of medians) is printed only when both sides got
+// frames. "--busy MS" keeps the GUI thread busy MS milliseconds of every 2*MS (a
+// loaded client: the pictures must wait for the GUI thread).
 // Run inside scripts/netns.sh as root (the server listens on port 554):
-//   scripts/netns.sh build-bench/bench/preview/bench_preview [seconds]
+//   scripts/netns.sh build-bench/bench/preview/bench_preview [seconds] [rounds] [--busy MS]
 //   scripts/netns.sh build-bench/bench/preview/bench_preview --memory 600   (resident size over 10 minutes)
 #include "benchcommon.h"
+#include "benchrounds.h"
 #include "preview/ffmpegpreviewplayer.h"
 #include "preview/previewrenderer.h"
 #include "preview/previewsource.h"
@@ -120,6 +126,8 @@ Result runOurs(int n, int seconds, bool display)
     r.ttffMs = median(ttff);
     r.latencyMs = median(latencies);
     r.deliveredMs = median(delivered);
+    if (!display)
+        r.latencyMs = r.deliveredMs; // nothing is painted: to the renderer
     r.cpuPerSec = cpu / secs;
     r.frames = display ? frames : int(delivered.size());
     for (auto &p : players)
@@ -245,8 +253,6 @@ Result runBare(int n, int seconds, bool convert)
     return r;
 }
 
-} // namespace
-
 long rssKiB()
 {
     FILE *f = std::fopen("/proc/self/statm", "r");
@@ -283,12 +289,97 @@ int runMemory(int seconds)
     return 0;
 }
 
+// The GUI thread busy `busyMs` of every 2 * busyMs while it lives (0: idle).
+class GuiLoad : public QObject
+{
+public:
+    explicit GuiLoad(int busyMs)
+        : m_busyMs(busyMs)
+    {
+        if (busyMs <= 0)
+            return;
+        m_timer.setInterval(busyMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 until = nowNs() + qint64(m_busyMs) * 1000000;
+            volatile unsigned x = 0;
+            while (nowNs() < until)
+                for (int k = 0; k < 1000; ++k)
+                    x = x + unsigned(k);
+        });
+        m_timer.start();
+    }
+
+private:
+    int m_busyMs;
+    QTimer m_timer;
+};
+
+// One side's figures over the rounds; rounds without frames are counted apart.
+struct Side
+{
+    bench::Rounds ttff, latency, delivered, cpu;
+    int frames = 0;
+    int emptyRounds = 0;
+    void add(const Result &r)
+    {
+        if (r.frames <= 0) {
+            ++emptyRounds;
+            return;
+        }
+        frames += r.frames;
+        if (r.ttffMs >= 0)
+            ttff.add(r.ttffMs);
+        if (r.latencyMs >= 0)
+            latency.add(r.latencyMs);
+        if (r.deliveredMs >= 0)
+            delivered.add(r.deliveredMs);
+        cpu.add(r.cpuPerSec);
+    }
+};
+
+void printSide(int n, const char *name, const Side &s, const char *note = "")
+{
+    std::printf("%-4d %-7s ttff %-22s latency %-22s cpu/s %-20s frames %6d%s%s\n", n, name, s.ttff.text(1).c_str(),
+                s.latency.text(2).c_str(), s.cpu.text(3).c_str(), s.frames,
+                s.emptyRounds ? qPrintable(QStringLiteral("  (%1 rounds without frames)").arg(s.emptyRounds)) : "",
+                note);
+}
+
+// "-" unless both sides have the figure.
+std::string ratio(const bench::Rounds &a, const bench::Rounds &b)
+{
+    if (a.empty() || b.empty() || b.median() <= 0)
+        return "-";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", a.median() / b.median());
+    return buf;
+}
+
+void printRatio(int n, const char *name, const Side &a, const Side &b, bool delivered = false)
+{
+    const bench::Rounds &lat = delivered ? a.delivered : a.latency;
+    std::printf("%-4d ratio %-16s ttff %-6s latency %-6s cpu %-6s\n", n, name, ratio(a.ttff, b.ttff).c_str(),
+                ratio(lat, b.latency).c_str(), ratio(a.cpu, b.cpu).c_str());
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool memory = argc > 2 && qstrcmp(argv[1], "--memory") == 0;
-    const int seconds = memory ? atoi(argv[2]) : argc > 1 ? qMax(2, atoi(argv[1])) : 6;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const bool memory = args.value(0) == QLatin1String("--memory");
+    int busyMs = 0;
+    const int busyAt = args.indexOf(QStringLiteral("--busy"));
+    if (busyAt >= 0) {
+        busyMs = args.value(busyAt + 1).toInt();
+        args.erase(args.begin() + busyAt, args.begin() + qMin(args.size(), busyAt + 2));
+    }
+    const int seconds = memory ? args.value(1).toInt() : args.size() > 0 ? qMax(2, args.at(0).toInt()) : 6;
+    const int rounds = args.size() > 1 ? qMax(3, args.at(1).toInt()) : 3;
     setPreviewLibraryLogOff();
 
     RtspServerProcess server;
@@ -301,39 +392,38 @@ int main(int argc, char **argv)
         server.stop();
         return rc;
     }
-    std::printf("%-4s %-6s %10s %12s %10s %8s\n", "N", "loop", "ttff ms", "latency ms", "cpu/s", "frames");
+    std::printf("%d rounds of %d s per side and size, interleaved; GUI thread %s\n", rounds, seconds,
+                busyMs > 0 ? qPrintable(QStringLiteral("busy %1 ms of every %2").arg(busyMs).arg(2 * busyMs))
+                           : "idle");
+    std::printf("figures: min / median / max over the rounds (ms, cores)\n");
+    GuiLoad load(busyMs);
     for (int n : {1, 4, 16}) {
-        // Ours and the baselines interleaved: two runs each, the second of each kept.
-        Result ours, hidden, bare, bareRgb;
-        for (int round = 0; round < 2; ++round) {
-            // A fresh server for every run: its shared pipeline stopped serving after
-            // many players had come and gone (seen with GStreamer 1.22 here).
-            auto fresh = [&] {
-                server.stop();
-                return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
-            };
+        Side ours, hidden, bare, bareRgb;
+        // A fresh server for every run: its shared pipeline stopped serving after many
+        // players had come and gone (seen with GStreamer 1.22 here).
+        auto fresh = [&] {
+            server.stop();
+            return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
+        };
+        for (int round = 0; round < rounds; ++round) {
             fresh();
-            ours = runOurs(n, seconds, true);
+            ours.add(runOurs(n, seconds, true));
             fresh();
-            bareRgb = runBare(n, seconds, true);
+            bareRgb.add(runBare(n, seconds, true));
             fresh();
-            hidden = runOurs(n, seconds, false);
+            hidden.add(runOurs(n, seconds, false));
             fresh();
-            bare = runBare(n, seconds, false);
+            bare.add(runBare(n, seconds, false));
         }
-        std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d   (player alone, tiles not shown)\n", n, "ours-h",
-                    hidden.ttffMs, hidden.deliveredMs, hidden.cpuPerSec, hidden.frames);
-        std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d   (to renderer, before painting: %.2f ms)\n", n, "ours",
-                    ours.ttffMs, ours.latencyMs, ours.cpuPerSec, ours.frames, ours.deliveredMs);
-        std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d\n", n, "bare", bare.ttffMs, bare.latencyMs, bare.cpuPerSec, bare.frames);
-        std::printf("%-4d %-6s %10.1f %12.2f %10.3f %8d\n", n, "bare+c", bareRgb.ttffMs, bareRgb.latencyMs, bareRgb.cpuPerSec, bareRgb.frames);
-        std::printf("%-4d ratio ours/bare    %10.2f %12.2f %10.2f\n", n, ours.ttffMs / bare.ttffMs,
-                    ours.latencyMs / bare.latencyMs, ours.cpuPerSec / bare.cpuPerSec);
-        std::printf("%-4d ratio ours/bare+c  %10.2f %12.2f %10.2f\n", n, ours.ttffMs / bareRgb.ttffMs,
-                    ours.latencyMs / bareRgb.latencyMs, ours.cpuPerSec / bareRgb.cpuPerSec);
-        std::printf("%-4d ratio delivered/bare+c     %12.2f\n", n, ours.deliveredMs / bareRgb.latencyMs);
-        std::printf("%-4d ratio ours-h/bare+c %10.2f %12.2f %10.2f\n", n, hidden.ttffMs / bareRgb.ttffMs,
-                    hidden.deliveredMs / bareRgb.latencyMs, hidden.cpuPerSec / bareRgb.cpuPerSec);
+        printSide(n, "ours-h", hidden, "   (player alone, tiles not shown; latency to the renderer)");
+        printSide(n, "ours", ours);
+        std::printf("%-4d %-7s to the renderer, before painting: %s ms\n", n, "", ours.delivered.text(2).c_str());
+        printSide(n, "bare", bare);
+        printSide(n, "bare+c", bareRgb);
+        printRatio(n, "ours/bare", ours, bare);
+        printRatio(n, "ours/bare+c", ours, bareRgb);
+        printRatio(n, "delivered/bare+c", ours, bareRgb, true);
+        printRatio(n, "ours-h/bare+c", hidden, bareRgb, true);
         std::fflush(stdout);
     }
     server.stop();

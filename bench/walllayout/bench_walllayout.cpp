@@ -16,18 +16,26 @@
 //             runs free with the 30 live previews: from each move to the end of the
 //             repaint that shows it (paint and flush); baseline: the same moves on a
 //             plain view of the same size showing the same rectangles as bare items.
+// Each figure is printed as min / median / max over its rounds (at least 3); ratios
+// are of the medians. The client's message log is on, at the level a fresh
+// installation uses (everything), writing under a temporary folder.
 // Runs in a private network namespace (the layouts go to the loopback only). The
 // live part needs the RTSP server on port 554, that is the namespace as root:
 //   scripts/netns.sh build-rel/bench/walllayout/bench_walllayout [rounds] [seconds]
-// On a display (an OpenGL canvas): VELKORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0
-// 1920x1080x24" scripts/netns.sh build-rel/bench/walllayout/bench_walllayout
+// On a display, with the viewport the client chooses there (raster on a software
+// OpenGL such as Xvfb's; VELKORA_CANVAS_VIEWPORT=opengl|raster forces one):
+//   VELKORA_BENCH_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24"
+//     scripts/netns.sh build-rel/bench/walllayout/bench_walllayout 2>/dev/null
 
 #include "benchcommon.h"
+#include "benchrounds.h"
 #include "benchwall.h"
+#include "canvasviewport.h"
 #include "cwindowwidget.h"
 #include "fakenode.h"
 #include "fakewallhost.h"
 #include "fhelper.h"
+#include "messagelog.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
 #include "msubcardmanage.h"
@@ -49,6 +57,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QTimer>
 
@@ -335,10 +344,13 @@ int main(int argc, char **argv)
     const bool display = qEnvironmentVariableIsSet("VELKORA_BENCH_DISPLAY");
     if (!display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The shipped configuration's log level is left to the message handler the
-    // program installs; the benchmark keeps Qt's own output quiet.
-    qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
     BenchApp app(argc, argv);
+    // The client's log as a fresh installation has it: every level, to a file, and
+    // on to the handler before it (standard error).
+    QTemporaryDir logRoot;
+    STMsgLogger::logger().setLogRoot(logRoot.path());
+    STMsgLogger::logger().setLogLevel(3);
+    STMsgLogger::installMessageHandler();
     const int rounds = argc > 1 ? qMax(3, atoi(argv[1])) : 10;
     const int seconds = argc > 2 ? qMax(2, atoi(argv[2])) : 4;
     setPreviewLibraryLogOff();
@@ -361,12 +373,17 @@ int main(int argc, char **argv)
     auto layoutCard = [](int i) { return i % kInputs + 1; };
     openAll(&view, layoutCard);
     spin(200);
-    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %s canvas\n", kCols, kRows,
-                view.listOpenWindowWidget.size(), view.fScaleValueMin,
-                view.usesOpenGLViewport() ? "OpenGL" : "raster");
+    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %s canvas (platform %s, renderer \"%s\"%s)\n",
+                kCols, kRows, view.listOpenWindowWidget.size(), view.fScaleValueMin,
+                view.usesOpenGLViewport() ? "OpenGL" : "raster", qPrintable(QGuiApplication::platformName()),
+                qPrintable(CanvasViewport::displayRenderer()),
+                qEnvironmentVariableIsSet(CanvasViewport::kForceVariable) ? ", forced" : "");
+    std::printf("client log on (level %d): %s\n", STMsgLogger::logger().logLevel(),
+                qPrintable(STMsgLogger::logger().currentPath()));
+    std::printf("figures: min / median / max over the rounds\n");
 
     // ---- layout ----
-    Stat layout, layoutCpu, bareLayout, bareLayoutCpu;
+    Rounds layout, layoutCpu, bareLayout, bareLayoutCpu;
     CWindowWidget *top = view.listOpenWindowWidget.last();
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
@@ -400,15 +417,15 @@ int main(int argc, char **argv)
         bareLayout.add(ms(t.nsecsElapsed()));
         bareLayoutCpu.add((threadCpu() - c) * 1000);
     }
-    std::printf("%-30s %9.3f ms wall %7.3f ms cpu  (max %.3f)  target < 2 ms + pause\n", "layout send (with 10 ms pause)",
-                layout.median(), layoutCpu.median(), layout.max());
-    std::printf("%-30s %9.3f ms wall %7.3f ms cpu  ratio %.2f wall, %.2f cpu\n", "  baseline: same look-ups",
-                bareLayout.median(), bareLayoutCpu.median(), layout.median() / bareLayout.median(),
+    std::printf("%-30s wall %s ms, cpu %s ms  (%zu rounds)  target < 2 ms + pause\n",
+                "layout send (with 10 ms pause)", layout.text(3).c_str(), layoutCpu.text(3).c_str(), layout.v.size());
+    std::printf("%-30s wall %s ms, cpu %s ms  ratio %.2f wall, %.2f cpu\n", "  baseline: same look-ups",
+                bareLayout.text(3).c_str(), bareLayoutCpu.text(3).c_str(), layout.median() / bareLayout.median(),
                 layoutCpu.median() / qMax(bareLayoutCpu.median(), 1e-6));
 
     // ---- redraw (with its paint) ----
     const QByteArray text = report();
-    Stat redraw, parse, bareRedraw;
+    Rounds redraw, parse, bareRedraw;
     PlainWall plain(view.graphicsView());
     std::vector<QGraphicsRectItem *> bareItems;
     for (QGraphicsItem *it : plain.scene.items(Qt::AscendingOrder))
@@ -438,10 +455,9 @@ int main(int argc, char **argv)
         plain.view.viewport()->repaint();
         bareRedraw.add(ms(t.nsecsElapsed()));
     }
-    std::printf("%-30s %9.3f ms  (report parsing %.3f; max %.3f; %d windows)  target < 50 ms\n",
-                "redraw from report + paint", redraw.median(), parse.median(), redraw.max(),
-                view.listOpenWindowWidget.size());
-    std::printf("%-30s %9.3f ms  ratio %.1f\n", "  baseline: plain items+paint", bareRedraw.median(),
+    std::printf("%-30s %s ms  (report parsing %s; %d windows)  target < 50 ms\n", "redraw from report + paint",
+                redraw.text(3).c_str(), parse.text(3).c_str(), view.listOpenWindowWidget.size());
+    std::printf("%-30s %s ms  ratio %.1f\n", "  baseline: plain items+paint", bareRedraw.text(3).c_str(),
                 redraw.median() / qMax(bareRedraw.median(), 1e-6));
     plain.view.hide();
 
@@ -450,8 +466,8 @@ int main(int argc, char **argv)
     view.clearWindow();
     openAll(&view, layoutCard);
     spin(500);
-    Stat idle, bareIdle;
-    for (int i = 0; i < 2; ++i) {
+    Rounds idle, bareIdle;
+    for (int i = 0; i < 3; ++i) {
         double c = processCpu();
         QElapsedTimer t;
         t.start();
@@ -466,9 +482,9 @@ int main(int argc, char **argv)
         openAll(&view, layoutCard);
         spin(300);
     }
-    std::printf("%-30s %9.4f cores (%d windows, previews without pictures)  target near 0\n", "idle", idle.median(),
-                kWindows);
-    std::printf("%-30s %9.4f cores\n", "  baseline: no window open", bareIdle.median());
+    std::printf("%-30s %s cores (%d windows, previews without pictures)  target near 0\n", "idle",
+                idle.text(4).c_str(), kWindows);
+    std::printf("%-30s %s cores\n", "  baseline: no window open", bareIdle.text(4).c_str());
     view.clearWindow();
 
     // ---- live previews and drag ----
@@ -501,13 +517,15 @@ int main(int argc, char **argv)
                     n += w->pRenderer->framesPresented();
         return n;
     };
-    Stat live, bareLive, liveFps, bareFps;
+    Rounds live, bareLive, liveFps, bareFps;
+    // Every step of every round, and each round's median and 95th percentile.
     Stat drag, bareDrag;
+    Rounds dragMedian, dragP95, bareDragMedian, bareDragP95;
     QImage bareCanvas(vp->size(), QImage::Format_RGB32);
     QMutex bareMutex;
     std::vector<QSize> sizes(kLive);
     std::vector<QPoint> places(kLive);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         if (round)
             freshServer();
         openAll(&view, liveCard);
@@ -537,13 +555,18 @@ int main(int argc, char **argv)
         spin(300);
         const QPointF grabA = w->geometry().topLeft() + QPointF(kW / 4.0, kH / 4.0);
         const QPointF grabB(kCols * kW - kW / 4.0 - 20, kRows * kH - kH / 4.0 - 20);
-        Stat d = timedDrag(&app, view.graphicsView(), round ? grabB : grabA, round ? grabA : grabB, 100, 16);
+        const bool back = round % 2;
+        Stat d = timedDrag(&app, view.graphicsView(), back ? grabB : grabA, back ? grabA : grabB, 100, 16);
         drag.v.insert(drag.v.end(), d.v.begin(), d.v.end());
+        dragMedian.add(d.median());
+        dragP95.add(d.p95());
         plain.view.show();
-        plain.moving->setPos(round ? grabB - QPointF(kW / 4.0, kH / 4.0) : grabA - QPointF(kW / 4.0, kH / 4.0));
+        plain.moving->setPos(back ? grabB - QPointF(kW / 4.0, kH / 4.0) : grabA - QPointF(kW / 4.0, kH / 4.0));
         spin(300);
-        Stat pd = timedDrag(&app, &plain.view, round ? grabB : grabA, round ? grabA : grabB, 100, 16);
+        Stat pd = timedDrag(&app, &plain.view, back ? grabB : grabA, back ? grabA : grabB, 100, 16);
         bareDrag.v.insert(bareDrag.v.end(), pd.v.begin(), pd.v.end());
+        bareDragMedian.add(pd.median());
+        bareDragP95.add(pd.p95());
         plain.view.hide();
         view.clearWindow();
         spin(500);
@@ -578,19 +601,26 @@ int main(int argc, char **argv)
         for (auto &l : loops)
             l->thread.join();
     }
-    std::printf("%-30s %9.3f cores  (%.1f pictures/s each)\n", "30 live previews", live.median(), liveFps.median());
-    std::printf("%-30s %9.3f cores  (%.1f pictures/s each)  ratio %.2f  target < 1.3\n",
-                "  baseline: 30 bare loops", bareLive.median(), bareFps.median(),
-                live.median() / qMax(bareLive.median(), 1e-6));
-    std::printf("%-30s %9.3f ms median %7.3f ms p95 (max %.3f, %zu steps)  target p95 < 4 ms\n",
-                "drag step to screen", drag.median(), drag.p95(), drag.max(), drag.v.size());
-    std::printf("%-30s %9.3f ms median %7.3f ms p95  (%s)\n", "  baseline: plain view", bareDrag.median(),
-                bareDrag.p95(), "bare rectangle items, the same moves");
+    std::printf("%-30s %s cores  (%.1f pictures/s each)\n", "30 live previews", live.text(3).c_str(),
+                liveFps.median());
+    std::printf("%-30s %s cores  (%.1f pictures/s each)  ratio %.2f  target < 1.3\n", "  baseline: 30 bare loops",
+                bareLive.text(3).c_str(), bareFps.median(), live.median() / qMax(bareLive.median(), 1e-6));
+    // On a display the budget is that of the client there (8 ms); offscreen, where
+    // nothing is shown, 4 ms.
+    const double dragTarget = display ? 8 : 4;
+    std::printf("%-30s median %s ms, p95 %s ms  (all %zu steps: median %.3f, p95 %.3f, max %.3f)\n",
+                "drag step to screen", dragMedian.text(3).c_str(), dragP95.text(3).c_str(), drag.v.size(),
+                drag.median(), drag.p95(), drag.max());
+    std::printf("%-30s median %s ms, p95 %s ms  (bare rectangle items, the same moves)\n", "  baseline: plain view",
+                bareDragMedian.text(3).c_str(), bareDragP95.text(3).c_str());
+    std::printf("%-30s p95 %.3f ms against %.0f ms: %s; ratio to baseline p95 %.2f\n", "  drag target",
+                drag.p95(), dragTarget, drag.p95() < dragTarget ? "met" : "MISSED",
+                drag.p95() / qMax(bareDrag.p95(), 1e-6));
     server.stop();
 
     // ---- one window on an input whose port refuses connections ----
-    Stat refused, noWindow;
-    for (int round = 0; round < 2; ++round) {
+    Rounds refused, noWindow;
+    for (int round = 0; round < 3; ++round) {
         CWindowWidget *w = view.getFreeWindow();
         WINDOW_CONF rec = w->getWindowConf();
         rec.nIndexCard = kWindows;
@@ -613,8 +643,8 @@ int main(int argc, char **argv)
         spin(seconds * 1000);
         noWindow.add((processCpu() - c) / (t.elapsed() / 1000.0));
     }
-    std::printf("%-30s %9.4f cores  (player retrying about once a second)\n", "1 window, port refused",
-                refused.median());
-    std::printf("%-30s %9.4f cores\n", "  baseline: no window open", noWindow.median());
+    std::printf("%-30s %s cores  (player retrying about once a second)\n", "1 window, port refused",
+                refused.text(4).c_str());
+    std::printf("%-30s %s cores\n", "  baseline: no window open", noWindow.text(4).c_str());
     return 0;
 }

@@ -3,12 +3,19 @@
 //              it causes, timed as the period of a free-running event loop that sends
 //              one step per turn; beside the same steps repainting the whole canvas,
 //   relayout - the map rebuilt from the stored records (clear, screen layout, 300
-//              windows opened), beside 300 plain items placed the same way,
-//   repaint  - the whole canvas repainted, beside a plain view of the same rectangles.
+//              windows opened and their records stored), beside plain items doing the
+//              same: all hidden, 64 screen rectangles and 300 window rectangles placed,
+//              stacked and shown, each window's label measured and its record kept,
+//   repaint  - the whole canvas repainted, beside a plain view of the same rectangles
+//              with the same labels in the same font.
+// Each figure is printed as min / median / max over the rounds (at least 3); ratios
+// are of the medians.
 
 #include "benchcommon.h"
+#include "benchrounds.h"
 #include "benchwall.h"
 #include "cwindowmapwidget.h"
+#include "mapgeometry.h"
 #include "mapviewhost.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
@@ -16,6 +23,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QPainter>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -117,6 +127,25 @@ Stat loopDrag(MScreenMapViewWidget *view, const QPointF &a, const QPointF &b, in
     return periods;
 }
 
+// A plain window of the baseline: the map window's fill and centred label, nothing else.
+class PlainWindow : public QGraphicsRectItem
+{
+public:
+    QString label;
+    QFont font;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(46, 230, 185));
+        painter->drawRect(rect());
+        if (!label.isEmpty()) {
+            painter->setFont(font);
+            painter->setPen(Qt::black);
+            painter->drawText(rect(), Qt::AlignCenter, label);
+        }
+    }
+};
+
 } // namespace
 
 // "--shot FILE": a 2 x 2 wall with a few windows on the display, saved as a picture
@@ -187,9 +216,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < kWindows; ++i)
         view.openWindow(record(i));
     QCoreApplication::processEvents();
-    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %dx%d canvas (raster)\n", kCols, kRows,
+    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %dx%d canvas (%s)\n", kCols, kRows,
                 view.getOpenWindowList().size(), view.scaleValue(), view.graphicsView()->viewport()->width(),
-                view.graphicsView()->viewport()->height());
+                view.graphicsView()->viewport()->height(), view.usesOpenGLViewport() ? "OpenGL" : "raster");
+    std::printf("figures: min / median / max over the rounds\n");
 
     // ---- drag ----
     // The top window dragged between two points a quarter of the wall apart, back and
@@ -202,37 +232,72 @@ int main(int argc, char **argv)
     std::printf("  window at (%d, %d) before the drags\n", w->getWindowConf().nX, w->getWindowConf().nY);
     int partialPaints = 0;
     int fullPaints = 0;
+    // Each round: one drag to B and back to A with the partial repaint, then the same
+    // two with the whole canvas repainted (the two interleaved); a round's figure is
+    // the median step of its drags.
     Stat partial;
     Stat full;
-    for (int pass = 0; pass < 2; ++pass) {
-        view.bPartialDragRepaint = pass == 0;
-        int *paints = pass == 0 ? &partialPaints : &fullPaints;
-        Stat &into = pass == 0 ? partial : full;
-        for (const QPointF &to : {pointB, pointA}) {
-            const Stat s = loopDrag(&view, w->geometry().center(), to, steps, paints);
-            for (double x : s.v)
-                into.add(x);
-            std::printf("  window at (%d, %d), %d paints so far\n", w->getWindowConf().nX, w->getWindowConf().nY,
-                        *paints);
+    Rounds partialRounds, fullRounds;
+    const int dragRounds = qMax(3, rounds / 5);
+    for (int round = 0; round < dragRounds; ++round) {
+        for (int pass = 0; pass < 2; ++pass) {
+            view.bPartialDragRepaint = pass == 0;
+            int *paints = pass == 0 ? &partialPaints : &fullPaints;
+            Stat &into = pass == 0 ? partial : full;
+            Stat thisRound;
+            for (const QPointF &to : {pointB, pointA}) {
+                const Stat s = loopDrag(&view, w->geometry().center(), to, steps, paints);
+                for (double x : s.v) {
+                    into.add(x);
+                    thisRound.add(x);
+                }
+            }
+            (pass == 0 ? partialRounds : fullRounds).add(thisRound.median());
         }
+        std::printf("  round %d: window at (%d, %d), %d / %d paints so far\n", round + 1, w->getWindowConf().nX,
+                    w->getWindowConf().nY, partialPaints, fullPaints);
     }
     view.bPartialDragRepaint = true;
-    std::printf("%-34s %9.3f ms  (max %.3f)  target < 4 ms\n", "drag step (move + its repaint)", partial.median(),
-                partial.max());
-    std::printf("%-34s %9.3f ms  (max %.3f)  ratio %.3f\n", "  baseline: whole-canvas repaint", full.median(),
-                full.max(), partial.median() / qMax(full.median(), 1e-6));
+    std::printf("%-34s %s ms  (all steps: p95 %.3f, max %.3f)  target < 4 ms\n", "drag step (move + its repaint)",
+                partialRounds.text(3).c_str(), partial.p95(), partial.max());
+    std::printf("%-34s %s ms  (all steps: p95 %.3f, max %.3f)  ratio %.3f\n", "  baseline: whole-canvas repaint",
+                fullRounds.text(3).c_str(), full.p95(), full.max(),
+                partialRounds.median() / qMax(fullRounds.median(), 1e-6));
     std::printf("canvas paints during the steps: %d (partial), %d (whole) for %d steps each\n", partialPaints,
-                fullPaints, 2 * steps);
+                fullPaints, 2 * steps * dragRounds);
     std::printf("window moved to (%d, %d), still open: %s\n", w->getWindowConf().nX, w->getWindowConf().nY,
                 view.getOpenWindowList().contains(w) ? "yes" : "no");
 
     // ---- relayout from stored records ----
     const QList<WINDOW_CONF> stored = MScreenGroupManage::getInstance()->getGroupConf(1).keyWindowMap.value(1);
-    Stat relayout, bareRelayout;
+    Rounds relayout, bareRelayout;
+    // The baseline's scene: as many screen and window items as the map has, shown in a
+    // view of the same size, so that placing them costs the same index and repaint
+    // bookkeeping.
     QGraphicsScene bareScene;
-    std::vector<QGraphicsRectItem *> bareItems;
-    for (int i = 0; i < kWindows; ++i)
-        bareItems.push_back(bareScene.addRect(QRectF()));
+    bareScene.setSceneRect(view.graphicsScene()->sceneRect());
+    std::vector<QGraphicsRectItem *> bareScreens;
+    std::vector<PlainWindow *> bareItems;
+    for (int i = 0; i < kRows * kCols; ++i)
+        bareScreens.push_back(bareScene.addRect(QRectF(), Qt::NoPen, QColor(21, 58, 113)));
+    // The map windows' label font: the label size for the window's area, at the scale.
+    QFont labelFont = w->font();
+    labelFont.setPointSizeF(qMax(1.0, MapGeometry::labelSizeForArea(kW / 2, kH / 2) / view.scaleValue()));
+    labelFont.setWeight(QFont::Normal);
+    for (int i = 0; i < kWindows; ++i) {
+        auto *item = new PlainWindow;
+        item->font = labelFont;
+        bareScene.addItem(item);
+        bareItems.push_back(item);
+    }
+    QGraphicsView bareView(&bareScene);
+    bareView.setFrameShape(QFrame::NoFrame);
+    bareView.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bareView.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bareView.resize(view.graphicsView()->size());
+    bareView.setTransform(view.graphicsView()->transform());
+    bareView.show();
+    QList<WINDOW_CONF> bareRecords;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
@@ -243,16 +308,31 @@ int main(int argc, char **argv)
         relayout.add(ms(t.nsecsElapsed()));
         QCoreApplication::processEvents();
         t.restart();
-        for (int k = 0; k < kWindows; ++k) {
-            bareItems[size_t(k)]->setRect(windowRect(k));
-            bareItems[size_t(k)]->setZValue(k);
-            bareItems[size_t(k)]->setVisible(true);
+        for (auto *item : bareItems)
+            item->setVisible(false);
+        bareRecords.clear();
+        for (int k = 0; k < kRows * kCols; ++k) {
+            bareScreens[size_t(k)]->setRect(QRectF(wallScreen(k).nX, wallScreen(k).nY, kW, kH));
+            bareScreens[size_t(k)]->setVisible(true);
+        }
+        for (int k = 0; k < stored.size() && k < kWindows; ++k) {
+            const WINDOW_CONF &c = stored.at(k);
+            PlainWindow *item = bareItems[size_t(k)];
+            item->setRect(QRectF(c.nX, c.nY, c.nWidth, c.nHeight));
+            item->setZValue(k);
+            item->label = c.nBindIp;
+            // The map measures each label to fit it into its window.
+            QFontMetricsF(labelFont).horizontalAdvance(c.nBindIp);
+            item->setVisible(true);
+            bareRecords.append(c);
         }
         bareRelayout.add(ms(t.nsecsElapsed()));
+        QCoreApplication::processEvents();
     }
-    std::printf("%-34s %9.3f ms  (max %.3f; %d windows)\n", "relayout from stored records", relayout.median(),
-                relayout.max(), view.getOpenWindowList().size());
-    std::printf("%-34s %9.3f ms  ratio %.1f\n", "  baseline: plain items placed", bareRelayout.median(),
+    bareView.hide();
+    std::printf("%-34s %s ms  (%d windows)\n", "relayout from stored records", relayout.text(3).c_str(),
+                view.getOpenWindowList().size());
+    std::printf("%-34s %s ms  ratio %.1f\n", "  baseline: plain items placed", bareRelayout.text(3).c_str(),
                 relayout.median() / qMax(bareRelayout.median(), 1e-6));
 
     // ---- whole-canvas repaint ----
@@ -263,8 +343,14 @@ int main(int argc, char **argv)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             plainScene.addRect(QRectF(c * kW + 8, r * kH + 8, kW - 16, kH - 16), Qt::NoPen, QColor(21, 58, 113));
-    for (int i = 0; i < kWindows; ++i)
-        plainScene.addRect(QRectF(windowRect(i)), Qt::NoPen, QColor(46, 230, 185))->setZValue(i + 1);
+    for (const WINDOW_CONF &c : MScreenGroupManage::getInstance()->getGroupConf(1).keyWindowMap.value(1)) {
+        auto *item = new PlainWindow;
+        item->setRect(QRectF(c.nX, c.nY, c.nWidth, c.nHeight));
+        item->label = c.nBindIp;
+        item->font = labelFont;
+        item->setZValue(plainScene.items().size());
+        plainScene.addItem(item);
+    }
     QGraphicsView plainView(&plainScene);
     plainView.setFrameShape(QFrame::NoFrame);
     plainView.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -276,7 +362,7 @@ int main(int argc, char **argv)
     plainView.show();
     QCoreApplication::processEvents();
     QWidget *vp = view.graphicsView()->viewport();
-    Stat repaint, bareRepaint;
+    Rounds repaint, bareRepaint;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
@@ -286,8 +372,8 @@ int main(int argc, char **argv)
         plainView.viewport()->repaint();
         bareRepaint.add(ms(t.nsecsElapsed()));
     }
-    std::printf("%-34s %9.3f ms  (max %.3f)\n", "whole-canvas repaint", repaint.median(), repaint.max());
-    std::printf("%-34s %9.3f ms  ratio %.1f\n", "  baseline: plain rectangles", bareRepaint.median(),
+    std::printf("%-34s %s ms\n", "whole-canvas repaint", repaint.text(3).c_str());
+    std::printf("%-34s %s ms  ratio %.1f\n", "  baseline: plain rectangles+labels", bareRepaint.text(3).c_str(),
                 repaint.median() / qMax(bareRepaint.median(), 1e-6));
     MapViewHost::remove(&host);
     return 0;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDrag>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -270,7 +271,17 @@ void MInputListWidget::refreshTreeList()
     const QList<int> cards = registry->inputCardNumbers;
     qDebug() << "当前输入节点列表序号 = " << cards;
 
+    // Qt keeps a parsed settings file only while a QSettings object is open on it (one
+    // of a thousand entries is too big for its cache of closed ones): one kept open
+    // spares reading and parsing the whole group file at every rebuild. A change on
+    // disk is still read, each new QSettings compares the file's size and time.
+    const QString groupFile = QFileInfo(kGroupFile).absoluteFilePath();
+    if (!m_pGroupFileOpen || m_pGroupFileOpen->fileName() != groupFile)
+        m_pGroupFileOpen.reset(new QSettings(kGroupFile, QSettings::IniFormat));
     const QList<InputGroupSection> groups = readInputGroups();
+    // Numbers the registry lists already: storing an unchanged record of one of
+    // them changes nothing, and the registry's own check walks its whole list.
+    const QSet<int> listed(cards.cbegin(), cards.cend());
     QSet<int> grouped;
     for (const InputGroupSection &group : groups) {
         for (const QString &member : group.members) {
@@ -340,6 +351,16 @@ void MInputListWidget::refreshTreeList()
             }
             const QString &storedName = fields.at(1);
             const QString &extra = fields.at(2);
+            const auto known = registry->inputCardMap.constFind(card);
+            const bool unchanged = known != registry->inputCardMap.cend() && known->node_model == QLatin1String("input")
+                && !known->strName.isEmpty() && known->nIndexCard == card && listed.contains(card);
+            if (unchanged) {
+                const QString text =
+                    extra.isEmpty() ? known->strName : QStringLiteral("%1(%2)").arg(storedName, extra);
+                addInputRow(groupRow, text, toolTipText(storedName, known->node_ip, card), card, known->strName,
+                            known->online);
+                continue;
+            }
             SUB_CARD_CONF conf = registry->getCardConf(card);
             if (conf.strName.isEmpty())
                 conf.strName = storedName;
@@ -359,7 +380,7 @@ void MInputListWidget::refreshTreeList()
         tree->setCurrentItem(current);
 
     refreshVideoStreamTreeList();
-    tree->onSearch(QString());
+    // Every row was made visible: no filter to undo.
     tree->expandAll();
 }
 

@@ -2,9 +2,12 @@
 #define MINPUTLISTWIDGET_H
 
 #include <QPersistentModelIndex>
+#include <QSettings>
 #include <QPoint>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <memory>
 
 class QLineEdit;
 class QMimeData;
@@ -96,6 +99,8 @@ private:
     QPushButton *m_pFindBtn = nullptr;
     MInputTreeList *m_pInputTreeList = nullptr;
     QPushButton *m_pRefreshBut = nullptr;
+    // Held open on the group file between rebuilds, see refreshTreeList.
+    std::unique_ptr<QSettings> m_pGroupFileOpen;
 };
 
 #endif // MINPUTLISTWIDGET_H

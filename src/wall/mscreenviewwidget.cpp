@@ -6,6 +6,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "busyoverlayguard.h"
+#include "canvasviewport.h"
 #include "waiting_interface.h"
 #include "msubcardmanage.h"
 #include "protocol/wallcommands.h"
@@ -22,11 +23,7 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QVector>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -167,19 +164,7 @@ MScreenViewWidget::~MScreenViewWidget()
 
 bool MScreenViewWidget::openGLViewportAvailable()
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
-    QOpenGLContext context;
-    if (!context.create() || !context.isValid())
-        return false;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return false;
-    context.doneCurrent();
-    return true;
+    return CanvasViewport::displayHasOpenGL();
 }
 
 void MScreenViewWidget::initView()
@@ -194,16 +179,9 @@ void MScreenViewWidget::initView()
     m_pView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_pView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                             | QPainter::SmoothPixmapTransform);
-    // The OpenGL viewport only where a real display has working OpenGL; the raster
-    // viewport draws the same picture everywhere else (offscreen, remote sessions).
-    m_bOpenGL = openGLViewportAvailable();
-    if (m_bOpenGL) {
-        auto *gl = new QOpenGLWidget();
-        // The canvas repaints parts of itself (new preview pictures, a dragged
-        // window): the rest of the picture must stay in the frame buffer.
-        gl->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-        m_pView->setViewport(gl);
-    }
+    // OpenGL only with a GPU behind it; the raster viewport draws the same picture
+    // everywhere else (offscreen, software rasterisers, no display).
+    m_bOpenGL = CanvasViewport::install(m_pView);
 
     m_pScene = new QGraphicsScene(m_pView);
     m_pScene->installEventFilter(this);

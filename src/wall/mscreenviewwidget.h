@@ -58,7 +58,8 @@ public:
     QList<CScreenWidget *> getScreenList() const { return listScreenWidget; }
     // True when the canvas draws through OpenGL.
     bool usesOpenGLViewport() const { return m_bOpenGL; }
-    // Whether a real display with working OpenGL is available for the canvas.
+    // Whether a real display with working OpenGL is available (the canvas takes it
+    // only with a hardware renderer).
     static bool openGLViewportAvailable();
     // Fit scale of a wall in a view: at most 1, the narrower ratio wins; 1 for an
     // empty wall or view.

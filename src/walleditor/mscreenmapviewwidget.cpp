@@ -1,6 +1,7 @@
 #include "mscreenmapviewwidget.h"
 
 #include "busyoverlayguard.h"
+#include "canvasviewport.h"
 #include "cscreenmapwidget.h"
 #include "cwindowmapwidget.h"
 #include "mapgeometry.h"
@@ -58,15 +59,15 @@ void MScreenMapViewWidget::initView()
     setMinimumHeight(500);
     setStyleSheet(QStringLiteral("QWidget{border:none;}"));
 
-    // A raster viewport, as on the live wall view: an OpenGL viewport needs a valid
-    // context, which offscreen and remote sessions do not have, and a drag repaints
-    // only the window's rectangle on raster.
     m_pView = new QGraphicsView(this);
     m_pView->setObjectName(QStringLiteral("ScreenCon"));
     m_pView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_pView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // As on the live wall view: OpenGL with a GPU behind it, else the raster viewport,
+    // where a drag repaints only the window's rectangle.
+    m_bOpenGL = CanvasViewport::install(m_pView);
 
     m_pScene = new QGraphicsScene(m_pView);
     m_pScene->setBackgroundBrush(QColor(21, 58, 113));
@@ -396,7 +397,7 @@ void MScreenMapViewWidget::windowWidgetZoomInWindow(CWindowMapWidget *pWin)
 
 void MScreenMapViewWidget::setWindowDragging(bool dragging)
 {
-    dragging = dragging && bPartialDragRepaint;
+    dragging = dragging && bPartialDragRepaint && !m_bOpenGL;
     if (dragging == m_bDragging)
         return;
     m_bDragging = dragging;

@@ -66,8 +66,10 @@ public:
 
     // While a window is dragged the canvas repaints only what the window leaves and
     // enters (items draw nothing outside their rectangles); the whole canvas again
-    // at the release.
+    // at the release. An OpenGL canvas is always redrawn whole.
     void setWindowDragging(bool dragging);
+    // True when the canvas draws through OpenGL.
+    bool usesOpenGLViewport() const { return m_bOpenGL; }
     // false: drag steps repaint the whole canvas (the benchmark's baseline).
     bool bPartialDragRepaint = true;
 
@@ -116,6 +118,7 @@ private:
     bool m_bSwipeArmed = false;
     double m_fScale = 1.0;
     bool m_bDragging = false;
+    bool m_bOpenGL = false;
 };
 
 #endif // MSCREENMAPVIEWWIDGET_H

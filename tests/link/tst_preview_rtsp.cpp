@@ -11,6 +11,11 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The dominant colour at the centre of an image, as (r, g, b).
@@ -233,6 +238,55 @@ private slots:
         const quint64 frames = tile.framesPresented();
         QTest::qWait(200);
         QCOMPARE(tile.framesPresented(), frames);
+    }
+
+    // Pictures decoded while the GUI thread is busy do not queue up: per player at most
+    // one of them (the newest) reaches the renderers once the GUI thread is free again,
+    // whatever the number of players.
+    void busyGuiTakesOnePicturePerPlayer()
+    {
+        constexpr int kPlayers = 6;
+        auto steadyNs = [] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        std::vector<std::unique_ptr<FfmpegPreviewPlayer>> players;
+        std::vector<std::unique_ptr<PreviewWidgetRenderer>> tiles;
+        std::vector<QVector<qint64>> delivered(kPlayers);
+        for (int i = 0; i < kPlayers; ++i) {
+            players.emplace_back(new FfmpegPreviewPlayer);
+            tiles.emplace_back(new PreviewWidgetRenderer);
+            tiles.back()->resize(160, 90);
+            players.back()->addOutput(tiles.back().get());
+            connect(players.back().get(), &FfmpegPreviewPlayer::frameDelivered,
+                    [&delivered, i](qint64 received) { delivered[size_t(i)].append(received); });
+            players.back()->setSource(QStringLiteral("rtsp://127.0.0.1/2"));
+            players.back()->play();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tiles.begin(), tiles.end(), [](auto &t) { return t->hasFrame(); }),
+                                 30000);
+        int fromPause = 0;
+        for (int pause = 0; pause < 5 && fromPause < kPlayers; ++pause) {
+            QCoreApplication::processEvents();
+            for (auto &d : delivered)
+                d.clear();
+            const qint64 pauseStart = steadyNs();
+            QThread::msleep(700); // the GUI thread busy; the decode threads go on
+            const qint64 pauseEnd = steadyNs();
+            QCoreApplication::processEvents();
+            for (int i = 0; i < kPlayers; ++i) {
+                const auto &d = delivered[size_t(i)];
+                const int waited = int(std::count_if(d.begin(), d.end(), [&](qint64 r) { return r < pauseEnd; }));
+                QVERIFY2(waited <= 1, qPrintable(QStringLiteral("player %1: %2 pictures of the pause").arg(i).arg(waited)));
+                if (std::any_of(d.begin(), d.end(), [&](qint64 r) { return r >= pauseStart && r < pauseEnd; }))
+                    ++fromPause;
+            }
+        }
+        // The decode threads did run during the pauses: what waited was theirs.
+        QVERIFY(fromPause > 0);
+        const quint64 before = tiles.front()->framesPresented();
+        QTRY_VERIFY_WITH_TIMEOUT(tiles.front()->framesPresented() > before + 3, 10000);
     }
 };
 

@@ -2,8 +2,12 @@
 
 #include "previewsource.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QMetaObject>
+#include <QSet>
+#include <QThread>
 
 #include <chrono>
 
@@ -83,6 +87,78 @@ struct Converter
 
 } // namespace
 
+// Hands the new pictures of every player to the GUI thread in one event: the decode
+// threads wake the GUI thread once per batch instead of once per picture, the event
+// goes ahead of the ordinary ones queued there, and the renderers it updates are
+// painted together. With many previews on a busy GUI thread the wait of a picture
+// then stays that of one batch, not of one event per preview queued before it.
+class FfmpegPreviewPlayer::Dispatch : public QObject
+{
+public:
+    static Dispatch *instance()
+    {
+        // Made on the GUI thread with the first player; it outlives them all.
+        static Dispatch *d = [] {
+            auto *created = new Dispatch;
+            if (QCoreApplication::instance())
+                created->moveToThread(QCoreApplication::instance()->thread());
+            return created;
+        }();
+        return d;
+    }
+
+    void add(FfmpegPreviewPlayer *p)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_alive.insert(p);
+    }
+    void remove(FfmpegPreviewPlayer *p)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_alive.remove(p);
+        m_ready.removeAll(p);
+    }
+    // From a decode thread: p has a picture waiting.
+    void ready(FfmpegPreviewPlayer *p)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ready.append(p);
+        if (m_queued)
+            return;
+        m_queued = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        QVector<FfmpegPreviewPlayer *> batch;
+        {
+            QMutexLocker lock(&m_mutex);
+            batch.swap(m_ready);
+            m_queued = false;
+        }
+        for (FfmpegPreviewPlayer *p : qAsConst(batch)) {
+            // A renderer's repaint may delete players of the batch.
+            {
+                QMutexLocker lock(&m_mutex);
+                if (!m_alive.contains(p))
+                    continue;
+            }
+            p->deliverFrame();
+        }
+        return true;
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<FfmpegPreviewPlayer *> m_alive;
+    QVector<FfmpegPreviewPlayer *> m_ready;
+    bool m_queued = false;
+};
+
 struct FfmpegPreviewPlayer::Session
 {
     quint64 id = 0;
@@ -110,6 +186,7 @@ struct FfmpegPreviewPlayer::Session
 FfmpegPreviewPlayer::FfmpegPreviewPlayer(QObject *parent)
     : PreviewPlayer(parent)
 {
+    Dispatch::instance()->add(this);
 }
 
 FfmpegPreviewPlayer::~FfmpegPreviewPlayer()
@@ -124,6 +201,7 @@ FfmpegPreviewPlayer::~FfmpegPreviewPlayer()
     for (auto &s : m_retired)
         if (s->thread.joinable())
             s->thread.join();
+    Dispatch::instance()->remove(this);
 }
 
 bool FfmpegPreviewPlayer::isSupported()
@@ -308,16 +386,20 @@ done:
 
 void FfmpegPreviewPlayer::postFrame(Session *s, const QVector<QImage> &pictures, qint64 receivedNs)
 {
-    QMutexLocker lock(&m_mailboxMutex);
-    if (s->abort.load())
-        return;
-    m_mailboxPictures = pictures;
-    m_mailboxSession = s->id;
-    m_mailboxReceivedNs = receivedNs;
-    if (m_notifyQueued)
-        return; // the pending notification will pick up these newer pictures
-    m_notifyQueued = true;
-    QMetaObject::invokeMethod(this, [this] { deliverFrame(); }, Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&m_mailboxMutex);
+        if (s->abort.load())
+            return;
+        // The newest replaces what the GUI thread has not taken yet: at most one
+        // picture per player waits.
+        m_mailboxPictures = pictures;
+        m_mailboxSession = s->id;
+        m_mailboxReceivedNs = receivedNs;
+        if (m_notifyQueued)
+            return; // the pending batch will pick up these newer pictures
+        m_notifyQueued = true;
+    }
+    Dispatch::instance()->ready(this);
 }
 
 void FfmpegPreviewPlayer::deliverFrame()

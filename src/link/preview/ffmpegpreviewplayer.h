@@ -17,9 +17,10 @@ struct AVDictionary;
 // starts playing: it opens the RTSP stream, decodes video in software (audio is
 // discarded), converts each picture straight to a QImage of every size its renderers
 // paint (so that painting is a plain copy; the stream's own size while none has
-// said) and leaves them in the player's "latest frame" mailbox. The GUI thread gets at most one queued notification at a
-// time and then takes whatever picture is newest, so a slow GUI drops pictures
-// instead of falling behind.
+// said) and leaves them in the player's "latest frame" mailbox. The GUI thread takes
+// the newest picture of every player with one in a single event (at most one is
+// queued at a time for all players), so a slow GUI drops pictures instead of
+// falling behind, and more previews do not queue more events.
 class FfmpegPreviewPlayer : public PreviewPlayer
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ protected:
 private:
     struct Session;
     friend struct Session;
+    class Dispatch;
+    friend class Dispatch;
 
     void runSession(Session *s);
     void postFrame(Session *s, const QVector<QImage> &pictures, qint64 receivedNs);
