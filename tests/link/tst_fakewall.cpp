@@ -88,6 +88,9 @@ void TestFakeWall::initTestCase()
 
 void TestFakeWall::init()
 {
+    // Both decoders make up one wall of two screens side by side.
+    send(WallCommands::setVideoWall(kWall, 3840, 1080, 0, 0, 1920, 1080), a->ip());
+    send(WallCommands::setVideoWall(kWall, 3840, 1080, 1920, 0, 1920, 1080), b->ip());
     drain();
 }
 
@@ -162,16 +165,18 @@ char *toString(const SceneName &s)
 
 void TestFakeWall::windowsKeptPerWall()
 {
-    // Each decoder takes its part of the wall and then reports the wall it belongs to.
-    send(WallCommands::setVideoWall(kWall, 3840, 1080, 0, 0, 1920, 1080), a->ip());
-    send(WallCommands::setVideoWall(kWall, 3840, 1080, 1920, 0, 1920, 1080), b->ip());
+    // Both decoders of the wall follow its layout on the group; another wall's layout
+    // there is not theirs, unless sent to one of them directly.
     layout(kWall, kFirst);
     layout(kOtherWall, kSecond);
-    // Both decoders heard the layouts on the group; each reports them per wall.
     QCOMPARE(entriesOf(windowsOf(kWall, a)), kFirst);
     QCOMPARE(entriesOf(windowsOf(kWall, b)), kFirst);
+    QVERIFY(windowsOf(kOtherWall, b).isEmpty());
+    send(WallCommands::setWindows(kOtherWall, kSecond), a->ip());
     QCOMPARE(entriesOf(windowsOf(kOtherWall, a)), kSecond);
+    QCOMPARE(entriesOf(windowsOf(kWall, a)), kFirst);
     QVERIFY(windowsOf(12345, a).isEmpty());
+    // Each decoder keeps its part of the wall and reports the wall it belongs to.
     QCOMPARE(wallA->wallId, kWall);
     QCOMPARE(wallB->part, QRect(1920, 0, 1920, 1080));
     QCOMPARE(wallB->wallSize, QSize(3840, 1080));
@@ -188,12 +193,16 @@ void TestFakeWall::windowsKeptPerWall()
     // An empty layout empties that wall only; the release takes the decoder out of it.
     layout(kWall, {});
     QVERIFY(windowsOf(kWall, a).isEmpty());
-    QCOMPARE(entriesOf(windowsOf(kOtherWall, b)), kSecond);
+    QCOMPARE(entriesOf(windowsOf(kOtherWall, a)), kSecond);
     send(WallCommands::releaseVideoWall(), a->ip());
     send(WallCommands::releaseWindows(), a->ip());
     QVERIFY(windowsOf(-1, a).isEmpty());
     QCOMPARE(wallA->wallId, -1);
     QCOMPARE(ConfigReplies::parseMediaScode(QString::fromUtf8(configA->mediaReply())).wallId, QStringLiteral("-1"));
+    // Out of the wall, it no longer follows the wall's layout on the group.
+    layout(kWall, kSecond);
+    QCOMPARE(entriesOf(windowsOf(kWall, b)), kSecond);
+    QVERIFY(windowsOf(kWall, a).isEmpty());
 }
 
 void TestFakeWall::scenesStoredCalledAndDeleted()
@@ -207,7 +216,7 @@ void TestFakeWall::scenesStoredCalledAndDeleted()
     layout(kWall, kSecond);
     send(WallCommands::saveScene(kWall, 2, QStringLiteral("大厅")), a->ip());
     send(WallCommands::saveScene(kWall, 129, QStringLiteral("beyond the store")), a->ip());
-    layout(kOtherWall, kSecond);
+    send(WallCommands::setWindows(kOtherWall, kSecond), a->ip());
     send(WallCommands::saveScene(kOtherWall, 1, QStringLiteral("Other")), a->ip());
     QCOMPARE(sceneNamesOf(kWall, a), QList<Name>({{1, QStringLiteral("Lobby， left")}, {2, QStringLiteral("大厅")}}));
     // Scenes live on the decoder they were sent to.
@@ -232,6 +241,19 @@ void TestFakeWall::scenesStoredCalledAndDeleted()
     QCOMPARE(sceneNamesOf(kOtherWall, a), QList<Name>({{1, QStringLiteral("Other")}}));
     send(WallCommands::clearScenes(kOtherWall), a->ip());
     QVERIFY(sceneNamesOf(kOtherWall, a).isEmpty());
+
+    // The scene commands of a wall applied by the wall editor go to the group: every
+    // decoder of the wall follows them.
+    layout(kWall, kFirst);
+    send(WallCommands::saveScene(kWall, 5, QStringLiteral("Group")), group);
+    layout(kWall, kSecond);
+    send(WallCommands::callScene(kWall, 5), group);
+    for (FakeNode *node : {a, b}) {
+        QCOMPARE(sceneNamesOf(kWall, node), QList<Name>({{5, QStringLiteral("Group")}}));
+        QCOMPARE(entriesOf(windowsOf(kWall, node)), kFirst);
+    }
+    send(WallCommands::clearScenes(kWall), group);
+    QVERIFY(sceneNamesOf(kWall, b).isEmpty());
 }
 
 void TestFakeWall::tourReportsEachCalledScene()

@@ -98,6 +98,10 @@ bool FakeWall::handle(const FakeDatagram &d)
     const QStringList fields = fieldsOf(text);
     const int id = fields.value(0).toInt();
     commands.append(d.bytes);
+    // The group carries the commands of every wall: a decoder follows those of its own
+    // wall only. What is sent to it directly it always takes.
+    if (d.destination.isMulticast() && id != wallId)
+        return true;
 
     if (name == QLatin1String("SetVideoWall")) {
         const QStringList size = fields.value(1).split(QLatin1Char(','));

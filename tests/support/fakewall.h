@@ -21,12 +21,13 @@ struct FakeDatagram;
 struct FakeNodeConfig;
 
 // What an output node keeps of the walls, served on its wall port by serveWall:
-// its own part of a wall ("SetVideoWall"), the window layout of every wall it hears
-// ("SetWindows", reported back by "GetWindows"), the scenes it stores per wall
-// ("SaveScene", "CallScene", "DeleteScene", "ClearScenes", "GetSceneNames") and its
-// scene tour ("SetScenesPolling"), which calls the listed scenes in turn and reports
-// each call with a "CallScene" datagram to whoever started the tour. Everything lasts
-// as long as the object.
+// its own part of a wall ("SetVideoWall"), the window layout per wall ("SetWindows",
+// reported back by "GetWindows"), the scenes it stores per wall ("SaveScene",
+// "CallScene", "DeleteScene", "ClearScenes", "GetSceneNames") and its scene tour
+// ("SetScenesPolling"), which calls the listed scenes in turn and reports each call
+// with a "CallScene" datagram to whoever started the tour. Commands sent to the wall
+// group are followed only for the node's own wall, those sent to the node always.
+// Everything lasts as long as the object.
 class FakeWall : public QObject
 {
     Q_OBJECT
