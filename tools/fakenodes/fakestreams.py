@@ -62,7 +62,7 @@ def main():
             factory.set_shared(True)
             mounts.add_factory(mount, factory)
         if server.attach(None) == 0:
-            hint = " (ports below 1024 need root: run it inside scripts/netns.sh)" if args.port < 1024 else ""
+            hint = " (in use, or below 1024 without root: run it inside scripts/netns.sh)" if args.port < 1024 else ""
             print("cannot listen on %s:%d%s" % (address, args.port, hint), file=sys.stderr)
             return 1
         servers.append(server)
