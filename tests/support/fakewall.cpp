@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 // Scene numbers a wall stores.
 constexpr int kFirstScene = 1;
@@ -162,7 +164,8 @@ void FakeWall::startTour(int id, int intervalSeconds, const QList<int> &sceneIds
     tour.to = from.sender;
     tour.port = from.senderPort;
     tour.timer = new QTimer(this);
-    tour.timer->setInterval(qMax(1, intervalSeconds * msecPerTourSecond));
+    // A period too long for the timer is as good as none: the tour stays on its first scene.
+    tour.timer->setInterval(int(qBound<qint64>(1, qint64(intervalSeconds) * msecPerTourSecond, INT_MAX)));
     connect(tour.timer, &QTimer::timeout, this, [this, id] { tourStep(id); });
     m_tours.insert(id, tour);
     tour.timer->start();
