@@ -294,6 +294,15 @@ void TestFakeWall::tourReportsEachCalledScene()
     QTest::qWait(200);
     QVERIFY(drain().isEmpty());
 
+    // A period beyond the timer's range calls the first scene and then waits.
+    drain();
+    send(WallCommands::setScenesPolling(kWall, QStringLiteral("3000000"), {"1", "3"}), a->ip());
+    QVERIFY(wallA->touring(kWall));
+    QTRY_VERIFY_WITH_TIMEOUT(client.hasPendingDatagrams(), 20000);
+    QCOMPARE(WallReplies::parseSceneReport(QString::fromUtf8(client.receiveDatagram().data())).sceneId, 1);
+    QTest::qWait(200);
+    QVERIFY(drain().isEmpty());
+
     // A tour without scenes or without a period is no tour.
     send(WallCommands::setScenesPolling(kWall, QStringLiteral("0"), {"1"}), a->ip());
     send(WallCommands::setScenesPolling(kWall, QStringLiteral("5"), {}), a->ip());

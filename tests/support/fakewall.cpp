@@ -164,7 +164,7 @@ void FakeWall::startTour(int id, int intervalSeconds, const QList<int> &sceneIds
     tour.to = from.sender;
     tour.port = from.senderPort;
     tour.timer = new QTimer(this);
-    // A period too long for the timer is as good as none: the tour stays on its first scene.
+    // Periods beyond the timer's range are cut to its longest (about 24 days).
     tour.timer->setInterval(int(qBound<qint64>(1, qint64(intervalSeconds) * msecPerTourSecond, INT_MAX)));
     connect(tour.timer, &QTimer::timeout, this, [this, id] { tourStep(id); });
     m_tours.insert(id, tour);
