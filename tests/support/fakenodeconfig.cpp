@@ -328,8 +328,9 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
             return false;
         if (b == "[RESET]")
             return n.reply(d, "[RESET] OK");
+        // Wall commands and other texts are left to the handlers after this one.
         if (!isJsonCommand(b))
-            return true;
+            return false;
         if (b.contains("\"get_net_config\""))
             return n.reply(d, config->netReply());
         if (b.contains("\"get_sys_msg\""))

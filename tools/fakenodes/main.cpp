@@ -1,16 +1,67 @@
 // Starts fake input and output nodes on consecutive addresses and prints every
-// datagram they hear. Run it inside a private network namespace (scripts/netns.sh)
-// next to the client, so that nothing reaches a real network.
+// datagram they hear. The output nodes keep the walls, windows and scenes the client
+// sets; the input nodes serve moving test pictures on their RTSP addresses when
+// GStreamer's RTSP server is installed. Run it inside a private network namespace
+// (scripts/netns.sh) next to the client, so that nothing reaches a real network.
 
 #include "fakenode.h"
 #include "fakenodeconfig.h"
+#include "fakewall.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 
 #include <cstdio>
+
+namespace {
+// The test pictures of the input nodes: one helper process serving every input's
+// RTSP address. Without it the nodes work as before and say once why there is no picture.
+QProcess *startPictures(const QStringList &inputIps, QObject *parent)
+{
+    const QString script = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fakestreams.py"));
+    // Debian's own Python: another python3 first on PATH may lack the gi module.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    auto say = [](const QString &why) {
+        std::fprintf(stderr, "fakenodes: no test pictures on the input nodes: %s\n", qPrintable(why));
+    };
+    if (inputIps.isEmpty())
+        return nullptr;
+    if (!QFileInfo::exists(python) || !QFileInfo::exists(script)) {
+        say(QStringLiteral("%1 or %2 is missing").arg(python, script));
+        return nullptr;
+    }
+    QStringList args{script};
+    for (const QString &ip : inputIps)
+        args << QStringLiteral("--node") << ip;
+    auto *process = new QProcess(parent);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] {
+        if (process->readAllStandardOutput().contains("READY"))
+            std::fprintf(stdout, "test pictures on rtsp://<input>/0, /1 and /2\n");
+        std::fflush(stdout);
+    });
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     [process, say](int code, QProcess::ExitStatus) {
+                         QString why = QString::fromUtf8(process->readAllStandardError()).trimmed();
+                         if (code == 3)
+                             why += QStringLiteral(" (install gir1.2-gst-rtsp-server-1.0, python3-gi and "
+                                                   "gstreamer1.0-plugins-ugly: scripts/install-deps.sh)");
+                         say(why.isEmpty() ? QStringLiteral("the picture server ended (%1)").arg(code) : why);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, say](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            say(process->errorString());
+    });
+    // Its standard input stays open while we run: it ends when that closes, however we end.
+    process->start(python, args);
+    return process;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -48,11 +99,18 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QList<FakeNode *> nodes;
     QList<std::shared_ptr<FakeNodeConfig>> configs;
+    QList<std::shared_ptr<FakeWall>> walls;
+    QStringList inputIps;
     for (int i = 0; i < nInputs + nOutputs; ++i) {
         const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix), QString::number(firstHost + i));
         auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp), &app);
         // Answers every query of the node pages and keeps what they set.
         configs << serveNodeConfiguration(*node);
+        // Output nodes keep walls, windows and scenes; their "[media.scode]" reports the wall.
+        if (node->kind() == FakeNode::Output)
+            walls << serveWall(*node, configs.last());
+        else
+            inputIps << ip;
         if (!node->start()) {
             std::fprintf(stderr, "fakenodes: %s\n", qPrintable(node->errorString()));
             return 1;
@@ -70,5 +128,6 @@ int main(int argc, char *argv[])
     }
     out << "listening; Ctrl+C ends\n";
     out.flush();
+    startPictures(inputIps, &app);
     return app.exec();
 }
