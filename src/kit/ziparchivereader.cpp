@@ -68,7 +68,15 @@ bool ZipArchiveReader::open(const QString &path, const Limits &limits)
         return fail(QStringLiteral("cannot open: %1").arg(file.errorString()));
     if (file.size() > limits.maxArchiveSize)
         return fail(QStringLiteral("archive of %1 bytes is over the limit").arg(file.size()));
-    QByteArray bytes = file.read(limits.maxArchiveSize + 1);
+    // In pieces: one read of the limit would reserve the whole limit for every archive.
+    QByteArray bytes;
+    bytes.reserve(int(qMin(file.size(), limits.maxArchiveSize)));
+    while (bytes.size() <= limits.maxArchiveSize) {
+        const QByteArray piece = file.read(qMin<qint64>(1024 * 1024, limits.maxArchiveSize + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("cannot read: %1").arg(file.errorString()));
     return openData(bytes, limits);
