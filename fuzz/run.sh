@@ -9,7 +9,8 @@ build=${FUZZ_BUILD:-$here/build}
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(discovery configreplies peripheral getwindows callscene scenenames)
+[ ${#targets[@]} -gt 0 ] || targets=(discovery configreplies peripheral getwindows callscene scenenames
+    archive walllayoutfile screenmodefile scenepollfile savednodetables inputgroups peripheralcsv videostreamrow)
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j3 --target "${targets[@]/#/fuzz_}"
@@ -24,9 +25,10 @@ run_one() {
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz_$t" -max_total_time="$seconds" -detect_leaks=0 -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$here/corpus/$t" >"$build/$t.log" 2>&1 || rc=$?
-    local execs
+    local execs done
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$t.log" | grep -o '[0-9]*$' || echo '?')
-    echo "$t: exit $rc, $execs executions (log $build/$t.log)"
+    done=$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$build/$t.log" || echo 'not finished')
+    echo "$t: exit $rc, $execs executions, $done (log $build/$t.log)"
     return $rc
 }
 

@@ -7,10 +7,10 @@ PACKAGES=(
   build-essential cmake pkg-config
   qtbase5-dev qtbase5-private-dev libqt5sql5-sqlite libqt5opengl5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev nettle-dev zlib1g-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev nettle-dev zlib1g-dev libzip-dev
   ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gir1.2-gst-rtsp-server-1.0 python3-gi
-  tftpd-hpa atftp xvfb xauth imagemagick fonts-wqy-microhei iproute2 util-linux
+  tftpd-hpa atftp xvfb xauth imagemagick fonts-wqy-microhei iproute2 util-linux unzip
   clang libclang-rt-14-dev
 )
 

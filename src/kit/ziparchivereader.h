@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+struct zip;
+
 // Limits far above any real settings folder; a larger archive is refused before
 // any entry is inflated.
 struct ZipLimits
@@ -15,12 +17,12 @@ struct ZipLimits
     qint64 maxTotalSize = 256 * 1024 * 1024;
 };
 
-// Reads a zip archive through its central directory, entry by entry, trusting
-// nothing it declares: every offset and size is checked against the archive's
-// own bytes, names come as stored (nothing stripped, so "./", "/" and ".." stay
-// visible to the caller), and an entry is inflated into exactly its declared size,
-// never more, with its checksum verified. Any bytes give an error, never a crash.
-// Reading every entry costs time linear in the entry count.
+// Reads a zip archive with libzip, entry by entry, trusting nothing it declares:
+// names come as stored (nothing stripped, so "./", "/" and ".." stay visible to the
+// caller), the declared entry count and sizes are checked against the limits before
+// any data is read, and an entry's data is read in bounded chunks that stop as soon
+// as it passes its declared size, its checksum verified. Any bytes give an error,
+// never a crash.
 class ZipArchiveReader
 {
 public:
@@ -29,15 +31,19 @@ public:
         QString name;          // as stored; "/" ends a folder entry
         bool isDir = false;
         bool isSymLink = false;
-        quint16 flags = 0;
+        bool encrypted = false;
         quint16 method = 0;
         quint32 crc = 0;
         qint64 compressedSize = 0;
         qint64 size = 0;       // declared size of the data
-        qint64 localOffset = 0;
     };
 
     using Limits = ZipLimits;
+
+    ZipArchiveReader() = default;
+    ~ZipArchiveReader();
+    ZipArchiveReader(const ZipArchiveReader &) = delete;
+    ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
 
     // Reads the archive file (refused above limits.maxArchiveSize) and its
     // directory, and checks the declared entry count and sizes against limits.
@@ -55,9 +61,11 @@ public:
 
 private:
     bool fail(const QString &why);
-    bool parseDirectory(const Limits &limits);
+    void close();
+    bool readDirectory(const Limits &limits);
 
-    QByteArray m_bytes;
+    QByteArray m_bytes; // the archive; libzip reads it in place
+    zip *m_archive = nullptr;
     QVector<Entry> m_entries;
     QString m_error;
 };

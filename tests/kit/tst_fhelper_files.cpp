@@ -263,6 +263,52 @@ private slots:
         QVERIFY(!QFile::exists(dest + "/.hidden"));
     }
 
+    // The backup is a plain zip: the system's unzip lists the same names, finds every
+    // checksum right and gives back every file as it was (the settings import reads it
+    // through libzip, zipRoundTrip above).
+    void backupReadsWithUnzip()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(),
+                 "unzip is missing: scripts/install-deps.sh installs it");
+        const QString base = fresh();
+        const QString src = base + "/config";
+        const QString chinese = QString::fromUtf8("RS232表格.csv");
+        QByteArray noise(5000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919) ^ (i >> 3)); // barely compressible: may be stored
+        const QList<QPair<QString, QByteArray>> files{{"App_Config.dat", "[Login]\nuser=admin\n"},
+                                                      {"sub/b.dat", QByteArray(70000, 'b')},
+                                                      {"sub/noise.bin", noise},
+                                                      {chinese, gb(QString::fromUtf8("序号,节点IP,\n"))},
+                                                      {"empty.dat", QByteArray()}};
+        for (const auto &f : files)
+            QVERIFY(writeFile(src + "/" + f.first, f.second));
+        const QString zip = base + "/backup.zip";
+        QVERIFY(FHelper::ZipDirectory(src, zip));
+
+        auto unzip = [&zip](const QStringList &args, QByteArray *out) {
+            QProcess p;
+            p.start(QStringLiteral("unzip"), args + QStringList{zip});
+            const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            *out = p.readAllStandardOutput();
+            return ok;
+        };
+        QByteArray out;
+        QVERIFY2(unzip({"-tq"}, &out), out.constData());
+        QVERIFY2(unzip({"-Z1"}, &out), out.constData());
+        QStringList listed = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+        listed.sort();
+        QStringList names;
+        for (const auto &f : files)
+            names << f.first;
+        names.sort();
+        QCOMPARE(listed, names);
+        const QString dest = base + "/unzipped";
+        QVERIFY2(unzip({"-q", "-d", dest}, &out), out.constData());
+        for (const auto &f : files)
+            QCOMPARE(readFile(dest + "/" + f.first), f.second);
+    }
+
     void unzipOverwritesAndKeeps()
     {
         const QString base = fresh();

@@ -181,6 +181,74 @@ private slots:
         QVERIFY(opened > 0);
     }
 
+    // Archives another tool or an attacker makes: what cannot be read safely gives an
+    // error, at opening or at reading, never data.
+    void craftedEntries_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("reason"); // in the error
+
+        const QByteArray data(700, 'd');
+        auto crafted = [&](int localAt, int centralAt, quint32 value, int width) {
+            QByteArray zip = zipOf({{"a.dat", data}});
+            setHeaderField(&zip, "a.dat", localAt, centralAt, value, width);
+            return zip;
+        };
+        QTest::newRow("as written") << zipOf({{"a.dat", data}}) << true << QString();
+        QTest::newRow("encrypted") << crafted(6, 8, 0x0001, 2) << false << QString("encrypted");
+        QTest::newRow("strong encryption") << crafted(6, 8, 0x0041, 2) << false << QString("encrypted");
+        QTest::newRow("bzip2") << crafted(8, 10, 12, 2) << false << QString("method");
+        QTest::newRow("PPMd") << crafted(8, 10, 98, 2) << false << QString("method");
+        QTest::newRow("unknown method") << crafted(8, 10, 77, 2) << false << QString("method");
+        // 99 marks AES encryption, whose parameters sit in a field this entry lacks.
+        QTest::newRow("AES marker, no AES field") << crafted(8, 10, 99, 2) << false << QString();
+        // 0xFFFFFFFF sends the reader to a zip64 field the entry does not have.
+        QTest::newRow("zip64 size marker, no zip64 field") << crafted(18, 20, 0xFFFFFFFFu, 4) << false << QString("");
+        QTest::newRow("zip64 offset marker, no zip64 field") << crafted(-1, 42, 0xFFFFFFFFu, 4) << false << QString("");
+        QTest::newRow("data offset past the end") << crafted(-1, 42, 0x7FFFFFFF, 4) << false << QString("");
+        QTest::newRow("compressed size past the end") << crafted(18, 20, 0x7FFFFFFF, 4) << false << QString("");
+        QByteArray split = zipOf({{"a.dat", data}});
+        const int end = split.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        split[end + 4] = 1; // this disk's number: part of a split archive
+        QTest::newRow("split archive") << split << false << QString();
+    }
+    void craftedEntries()
+    {
+        QFETCH(QByteArray, zip);
+        QFETCH(bool, readable);
+        QFETCH(QString, reason);
+        ZipArchiveReader reader;
+        QByteArray data;
+        QString error;
+        const bool read = reader.openData(zip) && reader.readEntry(0, &data, &error);
+        if (readable) {
+            QVERIFY2(read, qPrintable(reader.errorString() + error));
+            QCOMPARE(data, QByteArray(700, 'd'));
+            return;
+        }
+        QVERIFY(!read);
+        QVERIFY(data.isEmpty());
+        QVERIFY(!(reader.errorString() + error).isEmpty());
+        QVERIFY2((reader.errorString() + error).contains(reason), qPrintable(reader.errorString() + error));
+    }
+
+    // Two entries of one name are both listed, each with its own data: refusing them
+    // is the caller's choice.
+    void duplicateNames()
+    {
+        QByteArray zip = zipOf({{"a.dat", "first"}, {"b.dat", "second"}});
+        renameEntry(&zip, "b.dat", "a.dat");
+        ZipArchiveReader reader;
+        QVERIFY(reader.openData(zip));
+        QCOMPARE(namesOf(reader), (QStringList{"a.dat", "a.dat"}));
+        QByteArray data;
+        QVERIFY(reader.readEntry(0, &data));
+        QCOMPARE(data, QByteArray("first"));
+        QVERIFY(reader.readEntry(1, &data));
+        QCOMPARE(data, QByteArray("second"));
+    }
+
     void fileOnDisk()
     {
         QTemporaryDir dir;

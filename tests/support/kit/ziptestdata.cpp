@@ -63,4 +63,15 @@ void setDeclaredSize(QByteArray *zip, const QByteArray &name, quint32 size)
     forEachHeader(*zip, name, [&](int at, bool local) { putU32(zip, at + (local ? 22 : 24), size); });
 }
 
+void setHeaderField(QByteArray *zip, const QByteArray &name, int localAt, int centralAt, quint32 value, int width)
+{
+    forEachHeader(*zip, name, [&](int at, bool local) {
+        const int field = local ? localAt : centralAt;
+        if (field < 0)
+            return;
+        for (int i = 0; i < width; ++i)
+            (*zip)[at + field + i] = char((value >> (8 * i)) & 0xff);
+    });
+}
+
 } // namespace ZipTestData

@@ -25,6 +25,11 @@ void renameEntry(QByteArray *zip, const QByteArray &from, const QByteArray &to);
 // headers, leaving its data as it is.
 void setDeclaredSize(QByteArray *zip, const QByteArray &name, quint32 size);
 
+// Sets a little-endian field of width bytes (2 or 4) in the headers of the entry
+// stored as name: at localAt in its local header, at centralAt in its directory entry
+// (-1 leaves that header alone).
+void setHeaderField(QByteArray *zip, const QByteArray &name, int localAt, int centralAt, quint32 value, int width);
+
 } // namespace ZipTestData
 
 #endif // ZIPTESTDATA_H
