@@ -47,9 +47,16 @@ PeripheralControlWidget::PeripheralControlWidget(PeripheralTableView *view, cons
     layout->addLayout(buttonRow);
 }
 
+QList<QStringList> PeripheralControlWidget::readTableFile(const QString &path)
+{
+    // The table has kRowCount rows, and a row's command leaves as one datagram: a
+    // file holding more is read no further.
+    return FHelper::ReadFromCSV(path, PeripheralTableView::kRowCount, PeripheralTableView::kMaxRowBytes);
+}
+
 void PeripheralControlWidget::loadTableData()
 {
-    m_pTableView->importTableData(FHelper::ReadFromCSV(m_filePath));
+    m_pTableView->importTableData(readTableFile(m_filePath));
 }
 
 bool PeripheralControlWidget::saveTableData()
@@ -73,7 +80,7 @@ bool PeripheralControlWidget::importFile(const QString &path)
         return false;
     }
     probe.close();
-    m_pTableView->importTableData(FHelper::ReadFromCSV(path));
+    m_pTableView->importTableData(readTableFile(path));
     FHelper::HintMessage(this, tr("表格数据导入成功!"), 0);
     return true;
 }

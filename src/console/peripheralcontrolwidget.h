@@ -1,7 +1,9 @@
 #ifndef PERIPHERALCONTROLWIDGET_H
 #define PERIPHERALCONTROLWIDGET_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPushButton;
@@ -36,6 +38,8 @@ protected:
                             QWidget *parent);
 
 private:
+    static QList<QStringList> readTableFile(const QString &path);
+
     PeripheralTableView *m_pTableView = nullptr;
     QPushButton *m_pImportBut = nullptr;
     QPushButton *m_pExportBut = nullptr;

@@ -16,6 +16,9 @@ class PeripheralTableView : public QTableView
     Q_OBJECT
 public:
     static constexpr int kRowCount = 120;
+    // Longest row a table file may hold: a command longer than a datagram could
+    // not be sent anyway.
+    static constexpr qint64 kMaxRowBytes = 64 * 1024;
     static constexpr int kNumberColumn = 0;
     static constexpr int kIpColumn = 1;
 

@@ -5,22 +5,30 @@
 
 #include <QDebug>
 #include <QSettings>
+#include <QVector>
 
 namespace ScenePollFile {
 
 const char *const FileName = "config/SencePoll_Config.dat";
 
-QList<SENCE_CONF> parseEntry(const QString &value)
+QList<SENCE_CONF> parseEntry(const QString &value, int maxScenes, bool *more)
 {
+    if (more)
+        *more = false;
     QList<SENCE_CONF> scenes;
-    const QStringList items = value.split(QLatin1Char(';'));
-    for (const QString &item : items) {
-        const QStringList fields = item.split(QLatin1Char('#'));
+    const QVector<QStringRef> items = value.splitRef(QLatin1Char(';'));
+    for (const QStringRef &item : items) {
+        const QVector<QStringRef> fields = item.split(QLatin1Char('#'));
         if (fields.size() < 7)
             continue;
+        if (maxScenes >= 0 && scenes.size() >= maxScenes) {
+            if (more)
+                *more = true;
+            break;
+        }
         SENCE_CONF scene;
         scene.id = fields.at(0).toInt();
-        scene.strName = fields.at(1);
+        scene.strName = fields.at(1).toString();
         scene.CheckStatus = fields.at(2).toInt();
         scene.pollInterval = fields.at(5).toInt();
         scene.nIndexScreenGroup = fields.at(6).toInt();
@@ -31,14 +39,28 @@ QList<SENCE_CONF> parseEntry(const QString &value)
 
 void read(QSettings &settings, MSenceManage &model)
 {
-    const QStringList entries = IniArray::read(settings, QStringLiteral("SencePollConfig"), QStringLiteral("SenceData"));
+    // One entry per group, at most the scenes a wall stores in each: the model
+    // could use no more, so a longer file is not read further.
+    const int maxEntries = MSenceManage::MaxGroup - MSenceManage::MinGroup + 1;
+    const int maxScenes = MSenceManage::MaxScene - MSenceManage::MinScene + 1;
+    bool moreEntries = false;
+    const QStringList entries = IniArray::read(settings, QStringLiteral("SencePollConfig"), QStringLiteral("SenceData"),
+                                               maxEntries, &moreEntries);
+    int read = 0;
+    int cutEntries = 0;
     for (const QString &value : entries) {
-        for (const SENCE_CONF &scene : parseEntry(value)) {
-            qDebug() << "HomePageWidget::readConfg()---senceId = " << scene.id << "senceName = " << scene.strName
-                     << "groupIndex = " << scene.nIndexScreenGroup;
+        bool moreScenes = false;
+        for (const SENCE_CONF &scene : parseEntry(value, maxScenes, &moreScenes)) {
             model.setPlanScene(scene.nIndexScreenGroup, scene);
+            ++read;
         }
+        if (moreScenes)
+            ++cutEntries;
     }
+    qDebug() << "HomePageWidget::readConfg()---" << read << "tour scenes in" << entries.size() << "entries";
+    if (moreEntries || cutEntries)
+        qWarning() << "ScenePollFile::read---file holds more than" << maxEntries << "entries or" << maxScenes
+                   << "scenes in an entry (" << cutEntries << "entries cut); the rest is not read";
 }
 
 } // namespace ScenePollFile

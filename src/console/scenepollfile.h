@@ -20,10 +20,13 @@ extern const char *const FileName;   // "config/SencePoll_Config.dat"
 // The scenes of one entry. A scene with fewer than seven fields is skipped, fields
 // past the seventh are ignored; the preset-group fields are not read (the record
 // keeps its defaults). A field that is not a number gives 0.
-QList<SENCE_CONF> parseEntry(const QString &value);
+// With maxScenes >= 0 at most that many scenes; *more tells whether the entry
+// holds further ones.
+QList<SENCE_CONF> parseEntry(const QString &value, int maxScenes = -1, bool *more = nullptr);
 
-// Every scene of every stored entry into its group's tour list; the model drops
-// groups and scene numbers outside its ranges.
+// Every scene of the stored entries into its group's tour list; the model drops
+// groups and scene numbers outside its ranges. At most one entry per group and
+// the scenes of one wall per entry are read, with one log line for the rest.
 void read(QSettings &settings, MSenceManage &model);
 
 } // namespace ScenePollFile

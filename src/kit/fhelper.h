@@ -104,7 +104,10 @@ public:
     // false when cancelled or not written.
     static bool WriteToCSV(QWidget *parent, const QString &name, QTableView *view);
     // Data rows of a table file (header dropped); empty when it cannot be read.
-    static QList<QStringList> ReadFromCSV(const QString &path);
+    // With maxRows >= 0 at most that many data rows are read, each of at most
+    // maxRowBytes bytes when that is >= 0: the reading stops there, the rest of the
+    // file is not read (one warning).
+    static QList<QStringList> ReadFromCSV(const QString &path, int maxRows = -1, qint64 maxRowBytes = -1);
 
     // ---- Archives of a folder tree ---------------------------------------------------------
     // Leaves a file out of an archive when true; called with the file's absolute path.

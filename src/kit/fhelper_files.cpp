@@ -103,7 +103,7 @@ bool FHelper::WriteToCSV(QWidget *parent, const QString &name, QTableView *view)
     return WriteTableViewDataToCSV(path, view);
 }
 
-QList<QStringList> FHelper::ReadFromCSV(const QString &path)
+QList<QStringList> FHelper::ReadFromCSV(const QString &path, int maxRows, qint64 maxRowBytes)
 {
     qDebug().noquote() << "Original CSV name:" << path;
     QList<QStringList> rows;
@@ -112,7 +112,28 @@ QList<QStringList> FHelper::ReadFromCSV(const QString &path)
         return rows;
     QElapsedTimer timer;
     timer.start();
-    QTextStream stream(&file);
+    // A table has a known number of rows: take the bytes of the header and those
+    // rows only, so a huge file costs no more than a full table.
+    QBuffer bounded;
+    if (maxRows >= 0) {
+        QByteArray head;
+        bool longLine = false;
+        for (int line = 0; line <= maxRows && !file.atEnd(); ++line) {
+            // At most the row and its line feed.
+            const QByteArray bytes = maxRowBytes >= 0 ? file.readLine(maxRowBytes + 2) : file.readLine();
+            if (maxRowBytes >= 0 && bytes.size() > maxRowBytes && !bytes.endsWith('\n')) {
+                longLine = true;
+                break;
+            }
+            head += bytes;
+        }
+        if (longLine || !file.atEnd())
+            qWarning().noquote() << "FHelper::ReadFromCSV---" << path << "holds more than" << maxRows << "rows of at most"
+                                 << maxRowBytes << "bytes; the rest is not read";
+        bounded.setData(head);
+        bounded.open(QIODevice::ReadOnly | QIODevice::Text);
+    }
+    QTextStream stream(maxRows >= 0 ? static_cast<QIODevice *>(&bounded) : &file);
     stream.setCodec(kTableCodec);
     while (!stream.atEnd()) {
         QString line = stream.readLine();

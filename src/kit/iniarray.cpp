@@ -6,8 +6,10 @@
 
 namespace IniArray {
 
-QList<int> entryIndexes(QSettings &settings, const QString &array)
+QList<int> entryIndexes(QSettings &settings, const QString &array, int maxEntries, bool *more)
 {
+    if (more)
+        *more = false;
     const int size = settings.beginReadArray(array);
     settings.endArray();
     QList<int> indexes;
@@ -15,6 +17,7 @@ QList<int> entryIndexes(QSettings &settings, const QString &array)
         return indexes;
     settings.beginGroup(array);
     const QStringList groups = settings.childGroups();
+    QList<int> numbers;
     for (const QString &group : groups) {
         bool ok = false;
         const int n = group.toInt(&ok);
@@ -22,20 +25,29 @@ QList<int> entryIndexes(QSettings &settings, const QString &array)
         // would name the same entry twice.
         if (!ok || n < 1 || n > size || QString::number(n) != group)
             continue;
-        settings.beginGroup(group);
+        numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : qAsConst(numbers)) {
+        settings.beginGroup(QString::number(n));
         const bool hasKeys = !settings.childKeys().isEmpty();
         settings.endGroup();
-        if (hasKeys)
-            indexes << n - 1;
+        if (!hasKeys)
+            continue;
+        if (maxEntries >= 0 && indexes.size() >= maxEntries) {
+            if (more)
+                *more = true;
+            break;
+        }
+        indexes << n - 1;
     }
     settings.endGroup();
-    std::sort(indexes.begin(), indexes.end());
     return indexes;
 }
 
-QStringList read(QSettings &settings, const QString &array, const QString &key)
+QStringList read(QSettings &settings, const QString &array, const QString &key, int maxEntries, bool *more)
 {
-    const QList<int> indexes = entryIndexes(settings, array);
+    const QList<int> indexes = entryIndexes(settings, array, maxEntries, more);
     QStringList values;
     settings.beginReadArray(array);
     for (int i : indexes) {

@@ -14,11 +14,15 @@ namespace IniArray {
 // the array really holds: entries numbered 1..size that carry at least one key,
 // in ascending order. Only stored entries are visited, so a damaged or hostile
 // "size" (or one entry with a huge number) costs nothing.
-QList<int> entryIndexes(QSettings &settings, const QString &array);
+// With maxEntries >= 0 only the first maxEntries of them; *more tells whether the
+// array holds further entries.
+QList<int> entryIndexes(QSettings &settings, const QString &array, int maxEntries = -1, bool *more = nullptr);
 
 // The values of key in every stored entry, in order; an entry lacking only this
 // key gives "". A hand-edited value with an unquoted "," comes back as one text.
-QStringList read(QSettings &settings, const QString &array, const QString &key);
+// With maxEntries >= 0 the first maxEntries entries only, as above.
+QStringList read(QSettings &settings, const QString &array, const QString &key, int maxEntries = -1,
+                 bool *more = nullptr);
 
 // Removes the whole array and writes values as entries 1..n with size n.
 // Other arrays and keys of the file stay as they are.

@@ -228,6 +228,40 @@ bool MSubCardManage::isOutputUuid(const QString &uuid) const
     return outputUuids.contains(uuid);
 }
 
+QList<int> MSubCardManage::inputCardsAt(const QString &ip, const QString &exceptUuid) const
+{
+    QList<int> cards;
+    for (auto it = inputCardMap.cbegin(); it != inputCardMap.cend(); ++it) {
+        const SUB_CARD_CONF &conf = it.value();
+        if (it.key() < VideoStreamTable::kFirstCard && conf.node_model == kInputModel && conf.uuid != exceptUuid
+            && sameNodeAddress(conf.node_ip, ip))
+            cards << it.key();
+    }
+    return cards;
+}
+
+QStringList MSubCardManage::outputUuidsAt(const QString &ip, const QString &exceptUuid) const
+{
+    QStringList uuids;
+    for (const SUB_CARD_CONF &conf : outputCardMap) {
+        if (conf.uuid != exceptUuid && sameNodeAddress(conf.node_ip, ip))
+            uuids << conf.uuid;
+    }
+    return uuids;
+}
+
+void MSubCardManage::removeInputCard(int nIndexCard)
+{
+    inputCardMap.remove(nIndexCard);
+    inputCardNumbers.removeAll(nIndexCard);
+}
+
+void MSubCardManage::removeOutputCard(const QString &uuid)
+{
+    outputCardMap.remove(uuid);
+    outputUuids.removeAll(uuid);
+}
+
 void MSubCardManage::setInputCardConf(const SUB_CARD_CONF &conf)
 {
     if (conf.node_model == kInputModel) {

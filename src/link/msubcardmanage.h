@@ -38,8 +38,18 @@ public:
     // Whether an output node of the registry has this address (any dotted form).
     bool isOutputNodeAddress(const QString &ip) const;
 
-    // At most this many output nodes are kept; inputs are bounded by their numbers.
+    // At most this many output nodes are kept; inputs are bounded by their numbers
+    // 1..99 (the custom streams own 100..200).
     static constexpr int kMaxOutputNodes = 1000;
+    static constexpr int kMaxInputNodes = 99;
+
+    // One address holds one entry per side: the records of the other uuids that
+    // name ip (any dotted form). Inputs: their numbers, custom streams left out.
+    QList<int> inputCardsAt(const QString &ip, const QString &exceptUuid) const;
+    QStringList outputUuidsAt(const QString &ip, const QString &exceptUuid) const;
+    // Take one record out of the registry; the saved maps stay as they are.
+    void removeInputCard(int nIndexCard);
+    void removeOutputCard(const QString &uuid);
 
     void setInputCardConf(const SUB_CARD_CONF &conf);
     // False (nothing stored) for a record that is not "output" and for a new uuid

@@ -90,6 +90,9 @@ UdpCommunication::UdpCommunication(QObject *parent)
     connect(&refreshTimer, &QTimer::timeout, this, &UdpCommunication::refreshTimerTimeout, Qt::DirectConnection);
     connect(&refreshWindowTimer, &QTimer::timeout, this, &UdpCommunication::refreshWindowTimerTimeout,
             Qt::DirectConnection);
+    windowQueryTimer.setSingleShot(true);
+    windowQueryTimer.setInterval(kWindowQueryTimeoutMs);
+    connect(&windowQueryTimer, &QTimer::timeout, this, &UdpCommunication::onWindowQueryTimeout, Qt::DirectConnection);
     watchdogTimer.start();
 }
 
@@ -437,6 +440,26 @@ void UdpCommunication::setNodeInformation(QString text)
 
     if (isInput) {
         int n = registry->getInputSourceIndex(info.uuid);
+        const QList<int> held = registry->inputCardsAt(info.node_ip, info.uuid);
+        if (!held.isEmpty()) {
+            QStringList holders;
+            for (int card : held)
+                holders << registry->getCardConf(card).uuid;
+            if (!mayTakeAddress(Protocol::NodeSide::Input, holders, info))
+                return;
+            for (int card : held) {
+                const QString old = registry->getCardConf(card).uuid;
+                // A node new to the client takes the number of the one it replaces
+                // at this address (a swapped encoder keeps its place in layouts and
+                // groups); one address never collects numbers.
+                if (n == -1 && registry->getInputSourceIndex(old) == card) {
+                    registry->inputSourceMap.remove(old);
+                    n = card;
+                    continue;
+                }
+                registry->removeInputCard(card);
+            }
+        }
         if (n == -1) {
             n = nextInputNumber();
             if (n == -1) {
@@ -458,6 +481,7 @@ void UdpCommunication::setNodeInformation(QString text)
         conf.software_version = info.software_version;
         registry->setInputCardConf(conf);
         registry->setInputSourceMap(conf);
+        m_answeredInputs.insert(info.uuid);
         saveLocalInputSourceMapTimer.start(500);
 
         // Only the node being queried may fill the page's parameter table.
@@ -482,6 +506,13 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     }
 
+    const QStringList held = registry->outputUuidsAt(info.node_ip, info.uuid);
+    if (!held.isEmpty()) {
+        if (!mayTakeAddress(Protocol::NodeSide::Output, held, info))
+            return;
+        for (const QString &old : held)
+            registry->removeOutputCard(old);
+    }
     SUB_CARD_CONF conf = registry->getOutputCardConf(info.uuid);
     conf.node_model = info.node_model;
     conf.uuid = info.uuid;
@@ -494,6 +525,7 @@ void UdpCommunication::setNodeInformation(QString text)
     conf.software_version = info.software_version;
     if (!registry->setOutputCardConf(conf))
         return;
+    m_answeredOutputs.insert(info.uuid);
 
     if (bScan) {
         if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
@@ -508,6 +540,26 @@ void UdpCommunication::setNodeInformation(QString text)
         if (LinkWallEditorPeer *editor = LinkPeers::wallEditor())
             editor->setOutputNodeRow(NodeDiscovery::wallEditorRow(info));
     }
+}
+
+bool UdpCommunication::mayTakeAddress(Protocol::NodeSide side, const QStringList &holders, const NODE_INFO &info)
+{
+    const QSet<QString> &answered = side == Protocol::NodeSide::Input ? m_answeredInputs : m_answeredOutputs;
+    for (const QString &holder : holders) {
+        if (!answered.contains(holder))
+            continue;
+        // Both answer from one address in the same scan: an address conflict or a
+        // host answering with made-up uuids. The first keeps the entry.
+        QSet<QString> &warned = side == Protocol::NodeSide::Input ? m_warnedInputAddresses : m_warnedOutputAddresses;
+        if (!warned.contains(info.node_ip)) {
+            warned.insert(info.node_ip);
+            qWarning() << "UdpCommunication::setNodeInformation---" << info.node_ip << "already answered as"
+                       << DatagramLog::cut(holder) << "in this scan; answers with other uuids from it are dropped, first:"
+                       << DatagramLog::cut(info.uuid);
+        }
+        return false;
+    }
+    return true;
 }
 
 void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
@@ -580,10 +632,21 @@ void UdpCommunication::refreshWindowTimerTimeout()
     if (LinkWallPeer *wall = LinkPeers::wall())
         wall->openWindows2();
     qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
+    // The windows asked for after a scene report are drawn: that query is answered.
+    if (m_windowQueryGroup != 0)
+        endWindowQuery();
 }
 
 bool UdpCommunication::sendDiscovery(Protocol::NodeSide side, int mode)
 {
+    // A new scan of the side: every node may answer again.
+    if (side == Protocol::NodeSide::Input) {
+        m_answeredInputs.clear();
+        m_warnedInputAddresses.clear();
+    } else {
+        m_answeredOutputs.clear();
+        m_warnedOutputAddresses.clear();
+    }
     const quint16 port = Protocol::findPort(side, mode);
     if (port == 0) {
         qWarning() << "UdpCommunication::sendDiscovery---no request for scan mode" << mode;

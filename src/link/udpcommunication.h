@@ -3,6 +3,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "protocol/protocolconstants.h"
 
 class QUdpSocket;
+struct NODE_INFO;
 class DecoderRelease;
 class UdpDatagramReader;
 
@@ -132,12 +134,18 @@ public slots:
     void refreshWindowTimerTimeout();
     void onSaveLocalInputSourceMapTimerTimeout();
     void onScanWindowTimeout();
+    // Ends a window query after a scene report that no decoder answered.
+    void onWindowQueryTimeout();
 
 public:
     QTimer watchdogTimer;
     QTimer refreshTimer;                    // 700 ms after the last scan answer
     QTimer saveLocalInputSourceMapTimer;    // 500 ms after the last input answer
     QTimer refreshWindowTimer;              // 800 ms after the last window report
+    // A window query sent after a scene report stays outstanding until the redraw
+    // that follows the decoders' reports, or this long without one.
+    static constexpr int kWindowQueryTimeoutMs = 3000;
+    QTimer windowQueryTimer;
     QUdpSocket *socket = nullptr;
     int nInputCount = 0;
     bool bScan = false;
@@ -186,6 +194,13 @@ private:
     // notification where no reader can run.
     void startReceiving();
     void handleDatagram(const QByteArray &bytes, const QHostAddress &sender, quint16 port);
+    // Empties the wall view and asks group's decoders for their windows; at most one
+    // such query per group is outstanding, later scene reports fold into it.
+    void queryTourWindows(int group);
+    // Whether an answer may take the entry other uuids hold at its address: only
+    // when none of them answered since the side's last discovery request.
+    bool mayTakeAddress(Protocol::NodeSide side, const QStringList &holders, const NODE_INFO &info);
+    void endWindowQuery();
 
     // Running waitForReplyFrom calls, innermost last (a wait may run inside another's pause).
     struct ReplyWait
@@ -199,6 +214,14 @@ private:
     DispatchTrace m_dispatchTrace;
     SendTrace m_sendTrace;
     bool m_pushing = false;
+    // Uuids accepted since the side's last discovery request, and the addresses
+    // already warned about.
+    QSet<QString> m_answeredInputs;
+    QSet<QString> m_answeredOutputs;
+    QSet<QString> m_warnedInputAddresses;
+    QSet<QString> m_warnedOutputAddresses;
+    int m_windowQueryGroup = 0;         // group of the outstanding query, 0 for none
+    bool m_windowQueryPending = false;  // scene reports came while it was outstanding
     bool m_receiving = false;
     DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
     BindState m_bindState = NotBound;

@@ -19,6 +19,11 @@
 
 #include <QDebug>
 
+namespace {
+// A wall's decoder stores scenes numbered 1..128.
+constexpr int kSceneNumbers = 128;
+} // namespace
+
 bool UdpCommunication::isQueriedSender() const
 {
     if (!bQuery || queryNodeIp.isEmpty())
@@ -139,11 +144,48 @@ void UdpCommunication::setCurrentRoundScene(QString text)
         const bool polling = w->isGroupPolling(group);
         qDebug() << "UdpCommunication::setCurrentRoundScene---" << "当前分组场景是否在轮巡: " << polling;
         if (polling) {
-            w->clearWindow();
-            if (LinkWallPeer *again = LinkPeers::wall())
-                again->getWindows();
+            // A tour calls a scene every few seconds; a flood of reports would
+            // otherwise send a query (and pause to clear the view) for each one.
+            if (m_windowQueryGroup == group)
+                m_windowQueryPending = true;
+            else
+                queryTourWindows(group);
         }
     }
+}
+
+void UdpCommunication::queryTourWindows(int group)
+{
+    m_windowQueryGroup = group;
+    m_windowQueryPending = false;
+    windowQueryTimer.start();
+    if (LinkWallPeer *w = LinkPeers::wall())
+        w->clearWindow();
+    if (LinkWallPeer *w = LinkPeers::wall())
+        w->getWindows();
+}
+
+void UdpCommunication::endWindowQuery()
+{
+    const int group = m_windowQueryGroup;
+    const bool again = m_windowQueryPending;
+    m_windowQueryGroup = 0;
+    m_windowQueryPending = false;
+    windowQueryTimer.stop();
+    if (!again)
+        return;
+    // The reports that came meanwhile get one query of their own, while the tour
+    // still runs on the group the home page shows.
+    LinkConsolePeer *console = LinkPeers::console();
+    LinkWallPeer *wall = LinkPeers::wall();
+    if (console && wall && console->currentGroupIndex() == group && wall->isGroupPolling(group))
+        queryTourWindows(group);
+}
+
+void UdpCommunication::onWindowQueryTimeout()
+{
+    qDebug() << "UdpCommunication::onWindowQueryTimeout---no window report for group" << m_windowQueryGroup;
+    endWindowQuery();
 }
 
 // "GetSceneNames": the scenes stored on a wall's decoder.
@@ -165,13 +207,24 @@ void UdpCommunication::setSceneData(QString text)
     if (scenes.size() > DatagramLog::kLoggedEntries)
         qDebug() << "UdpCommunication::setSceneData---" << DatagramLog::entriesNotLogged(scenes.size());
     int logged = 0;
-    for (const WallReplies::SceneName &scene : scenes) {
+    int taken = 0;
+    bool stored = false;
+    for (int i = 0; i < scenes.size(); ++i) {
+        const WallReplies::SceneName &scene = scenes.at(i);
         LinkWallPeer *wall = LinkPeers::wall();
         if (!wall)
             return;
         // A decoder stores scenes 1..128; other numbers would only fill the list.
-        if (scene.id < 1 || scene.id > 128)
+        if (scene.id < 1 || scene.id > kSceneNumbers)
             continue;
+        // A wall holds no more scenes than that: a reply repeating entries is cut
+        // there instead of keeping the window busy with thousands of them.
+        if (taken == kSceneNumbers) {
+            qWarning() << "UdpCommunication::setSceneData---reply of" << senderAddress.toString() << "names more than"
+                       << kSceneNumbers << "scenes;" << scenes.size() - i << "entries dropped";
+            break;
+        }
+        ++taken;
         const int sceneGroup = wall->getSceneGroup(scene.id);
         SENCE_CONF record = wall->getPlanScene(scene.id);
         record.id = scene.id;
@@ -187,10 +240,15 @@ void UdpCommunication::setSceneData(QString text)
         wall->setScene(group, record);
         if (LinkConsolePeer *c = LinkPeers::console())
             c->addSceneItem(scene.id, scene.name);
-        if (LinkWallPeer *w = LinkPeers::wall()) {
+        if (LinkWallPeer *w = LinkPeers::wall())
             w->setDeviceSceneId(group, scene.id);
+        stored = true;
+    }
+    // The preset file puts its items back on the scenes just stored; what it says
+    // does not change from one entry to the next, so it is read once per reply.
+    if (stored) {
+        if (LinkWallPeer *w = LinkPeers::wall())
             w->readPreviewSceneConfig();
-        }
     }
     if (LinkConsolePeer *c = LinkPeers::console())
         c->sceneNamesReceived(group);

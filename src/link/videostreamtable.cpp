@@ -54,19 +54,33 @@ QList<VideoStreamRow> readRows()
     }
     const int count = query.record().count();
     int number = 0;
+    int skipped = 0;
+    QString firstSkipped;
+    bool more = false;
     while (query.next()) {
         ++number;
+        // Only the card numbers 100..200 exist: rows past that many mean nothing.
+        if (rows.size() == kMaxRows) {
+            more = true;
+            break;
+        }
         QVariantList columns;
         columns.reserve(count);
         for (int i = 0; i < count; ++i)
             columns.append(query.value(i));
         VideoStreamRow row;
         QString why;
-        if (parseRow(columns, &row, &why))
+        if (parseRow(columns, &row, &why)) {
             rows.append(row);
-        else
-            qWarning() << "VideoStreamTable::readRows---row" << number << "skipped:" << why;
+        } else if (skipped++ == 0) {
+            firstSkipped = QStringLiteral("row %1: %2").arg(number).arg(why);
+        }
     }
+    if (skipped || more)
+        qWarning().noquote() << "VideoStreamTable::readRows---" << skipped << "rows skipped"
+                             << (skipped ? QStringLiteral("(first %1)").arg(firstSkipped) : QString())
+                             << (more ? QStringLiteral("; more than %1 usable rows, the rest not read").arg(kMaxRows)
+                                      : QString());
     return rows;
 }
 

@@ -24,6 +24,8 @@ namespace VideoStreamTable {
 constexpr int kFirstCard = 100;
 constexpr int kLastCard = 200;
 constexpr int kColumns = 7;
+// One row per card number at most can be used.
+constexpr int kMaxRows = kLastCard - kFirstCard + 1;
 
 // One row as the query gives it, columns by position. False (and why) for a row
 // with fewer than seven columns or whose card number is not a decimal number in
@@ -31,8 +33,9 @@ constexpr int kColumns = 7;
 bool parseRow(const QVariantList &columns, VideoStreamRow *row, QString *why = nullptr);
 
 // "select * from VideoStream" on the default connection, in the table's order; rows
-// that do not parse are skipped with a warning. No database, no table or a failing
-// query give no rows.
+// that do not parse are skipped (one warning for all of them), and the reading
+// stops after kMaxRows usable rows. No database, no table or a failing query give
+// no rows.
 QList<VideoStreamRow> readRows();
 
 } // namespace VideoStreamTable

@@ -1,8 +1,10 @@
 #include "savednodetables.h"
 
 #include "iniarray.h"
+#include "msubcardmanage.h"
 #include "settingssave.h"
 
+#include <QDebug>
 #include <QSettings>
 
 namespace SavedNodeTables {
@@ -55,7 +57,15 @@ QList<Row> read(const QString &arrayName)
 {
     QSettings settings(QString::fromLatin1(kFile), QSettings::IniFormat);
     QList<Row> rows;
-    for (const QString &text : IniArray::read(settings, arrayName, QStringLiteral("RowData"))) {
+    // No table holds more nodes than the registry keeps.
+    const int cap = arrayName == QLatin1String(kInputArray) ? MSubCardManage::kMaxInputNodes
+                                                            : MSubCardManage::kMaxOutputNodes;
+    bool more = false;
+    const QStringList texts = IniArray::read(settings, arrayName, QStringLiteral("RowData"), cap, &more);
+    if (more)
+        qWarning() << "SavedNodeTables::read---" << arrayName << "holds more than" << cap
+                   << "rows; the rest is not read";
+    for (const QString &text : texts) {
         Row row;
         if (decodeRow(text, &row))
             rows.append(row);

@@ -67,6 +67,8 @@ void TestWallReplies::initTestCase()
 
 void TestWallReplies::init()
 {
+    // No window query left outstanding by an earlier case (no page registered yet).
+    link->onWindowQueryTimeout();
     peers = new FakeLinkPeers;
     // Groups 1 and 2 show wall 600001, driven by decoders .50 (bound) and .51.
     SCREEN_MAP_CONF wall;
@@ -337,10 +339,11 @@ void TestWallReplies::sceneNamesHandler()
     known.pollInterval = 30;
     peers->wall.planScenes.insert(2, known);
     link->dispatch(QStringLiteral("{GetSceneNames;600001;1,大厅;2,会议;3,走廊;4,}"));
+    // The preset file is read once, after the scenes of the reply are stored.
     QCOMPARE(peers->log.names(),
              (QStringList{"wall.setPlanScene", "wall.setScene", "console.addSceneItem", "wall.setDeviceSceneId",
-                          "wall.readPreviewSceneConfig", "wall.setPlanScene", "wall.setScene", "console.addSceneItem",
-                          "wall.setDeviceSceneId", "wall.readPreviewSceneConfig", "console.sceneNamesReceived"}));
+                          "wall.setPlanScene", "wall.setScene", "console.addSceneItem", "wall.setDeviceSceneId",
+                          "wall.readPreviewSceneConfig", "console.sceneNamesReceived"}));
     const QList<PeerCall> items = peers->log.named(QStringLiteral("console.addSceneItem"));
     QCOMPARE(items.at(0).args, (QVariantList{1, QStringLiteral("大厅")}));
     QCOMPARE(items.at(1).args, (QVariantList{2, QStringLiteral("会议")}));

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QUdpSocket>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -215,21 +216,26 @@ void TestHostileSenders::answerCountsFromItsOwnAddressOnly()
     QCOMPARE(registry->inputSourceMap.size(), stored.isEmpty() || model != QLatin1String("input") ? 0 : 1);
 }
 
-// A host that announces ever new decoders from its own address fills the registry
-// only up to its bound, with one warning; known decoders still update.
+// Decoders announced from ever new addresses (one address holds one entry) fill the
+// registry only up to its bound, with one warning; known decoders still update.
 void TestHostileSenders::outputNodesAreBounded()
 {
     MSubCardManage *registry = MSubCardManage::getInstance();
-    FakeNode *host = hosts.at(2);
     const int total = MSubCardManage::kMaxOutputNodes + 20;
+    // Every 127.x.y.z is the loopback's own: each decoder answers from its address.
+    auto addressOf = [](int i) { return QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(10 + i % 200); };
+    auto sendFromItself = [&](int i, const QByteArray &text) {
+        QUdpSocket socket;
+        QVERIFY(socket.bind(QHostAddress(addressOf(i)), 0));
+        QCOMPARE(socket.writeDatagram(text, QHostAddress(QStringLiteral("127.0.0.1")), 41234), qint64(text.size()));
+    };
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("output nodes known; further new output "
                                                                          "nodes are ignored")));
     // In batches the receive buffer holds.
     for (int i = 0; i < total;) {
         const int batch = qMin(100, total - i);
         for (int k = 0; k < batch; ++k, ++i)
-            QVERIFY(host->sendFrom(41234, QHostAddress(QStringLiteral("127.0.0.1")), 41234,
-                                   answer(QStringLiteral("output"), QStringLiteral("fake-%1").arg(i), host->ip())));
+            sendFromItself(i, answer(QStringLiteral("output"), QStringLiteral("fake-%1").arg(i), addressOf(i)));
         expected += batch;
         QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 30000);
     }
@@ -237,10 +243,13 @@ void TestHostileSenders::outputNodesAreBounded()
     QVERIFY(!registry->isOutputUuid(QStringLiteral("fake-%1").arg(total - 1)));
     // A decoder already known is still updated.
     QJsonObject renamed = QJsonDocument::fromJson(answer(QStringLiteral("output"), QStringLiteral("fake-0"),
-                                                         host->ip())).object();
+                                                         addressOf(0))).object();
     renamed.insert(QStringLiteral("node_name"), QStringLiteral("renamed"));
-    sendAndWait(host, QJsonDocument(renamed).toJson(QJsonDocument::Compact));
+    sendFromItself(0, QJsonDocument(renamed).toJson(QJsonDocument::Compact));
+    ++expected;
+    QTRY_COMPARE_WITH_TIMEOUT(handled, expected, 10000);
     QCOMPARE(registry->getOutputCardConf(QStringLiteral("fake-0")).strName, QStringLiteral("renamed"));
+    FakeNode *host = hosts.at(2);
     // A new search starts from an empty output list.
     registry->clearOutputCards();
     sendAndWait(host, answer(QStringLiteral("output"), QStringLiteral("real"), host->ip()));

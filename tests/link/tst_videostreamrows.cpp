@@ -1,0 +1,119 @@
+// The custom streams of a "VideoStream" table that holds far more rows than card
+// numbers exist: only the usable rows up to one per number are read, with one log
+// line for what was skipped or left.
+#include <QtTest>
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "msubcardmanage.h"
+#include "videostreamtable.h"
+
+namespace {
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+    if (g_previous && type != QtDebugMsg && type != QtWarningMsg)
+        g_previous(type, context, text);
+}
+} // namespace
+
+class TestVideoStreamRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rowsStopAtTheCardNumbers_data();
+    void rowsStopAtTheCardNumbers();
+
+private:
+    // Rows as "card" texts; each row gets the other six columns filled.
+    void fill(const QStringList &cards);
+
+    QTemporaryDir m_dir;
+};
+
+void TestVideoStreamRows::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(m_dir.filePath(QStringLiteral("log.db")));
+    QVERIFY(db.open());
+    g_previous = qInstallMessageHandler(keepWarnings);
+}
+
+void TestVideoStreamRows::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previous);
+    QSqlDatabase::database().close();
+}
+
+void TestVideoStreamRows::fill(const QStringList &cards)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("drop table if exists VideoStream"));
+    QVERIFY(query.exec(QStringLiteral("create table VideoStream (id text, inputGroupName text, videoStreamName text, "
+                                      "videoStreamIpAddress text, mainStream text, subStream text, "
+                                      "videoStreamIndex text)")));
+    QVERIFY(db.transaction());
+    QVERIFY(query.prepare(QStringLiteral("insert into VideoStream values (?, 'g', ?, '10.0.0.9', 'rtsp://a', "
+                                         "'rtsp://b', ?)")));
+    for (int i = 0; i < cards.size(); ++i) {
+        query.addBindValue(QString::number(i));
+        query.addBindValue(QStringLiteral("cam%1").arg(i));
+        query.addBindValue(cards.at(i));
+        QVERIFY(query.exec());
+    }
+    QVERIFY(db.commit());
+}
+
+void TestVideoStreamRows::rowsStopAtTheCardNumbers_data()
+{
+    QTest::addColumn<QStringList>("cards");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("warnings");
+
+    QStringList every;
+    for (int n = 100; n <= 200; ++n)
+        every << QString::number(n);
+    QTest::newRow("every card once") << every << 101 << 0;
+
+    QStringList crafted;
+    for (int i = 0; i < 3000; ++i)
+        crafted << QStringLiteral("5");             // numbered like an input node
+    for (int i = 0; i < 20000; ++i)
+        crafted << QString::number(100 + i % 101);
+    QTest::newRow("thousands of rows") << crafted << 101 << 1;
+
+    QTest::newRow("a few bad rows") << QStringList{"100", "x", "7", "101"} << 2 << 1;
+}
+
+void TestVideoStreamRows::rowsStopAtTheCardNumbers()
+{
+    QFETCH(QStringList, cards);
+    QFETCH(int, kept);
+    QFETCH(int, warnings);
+    fill(cards);
+    g_warnings.clear();
+    const QList<VideoStreamRow> rows = VideoStreamTable::readRows();
+    QCOMPARE(rows.size(), kept);
+    QCOMPARE(g_warnings.size(), warnings);
+    for (int i = 0, expected = 0; i < rows.size(); ++i, ++expected) {
+        while (cards.at(expected).toInt() < 100 || cards.at(expected).toInt() > 200)
+            ++expected;
+        QCOMPARE(rows.at(i).videoStreamIndex, cards.at(expected).toInt());
+    }
+
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    registry->inputCardNumbers = {1, 2};
+    registry->updateVideoStreamCards();
+    QCOMPARE(registry->inputCardNumbers.size(), 2 + kept);
+}
+
+QTEST_MAIN(TestVideoStreamRows)
+#include "tst_videostreamrows.moc"
