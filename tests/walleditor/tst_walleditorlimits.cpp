@@ -265,6 +265,7 @@ void TestWallEditorLimits::readersStopAtTheModelsLimits()
 // registry; a stored list of more rows is read up to that cap.
 void TestWallEditorLimits::outputListFollowsTheRegistry()
 {
+    page->hide(); // thousands of rows: no view layout needed here
     MSubCardManage *registry = MSubCardManage::getInstance();
     QTableWidget *table = page->outputListTable();
     auto answer = [&](const QString &uuid, int i) {
