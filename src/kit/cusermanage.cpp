@@ -1,6 +1,7 @@
 #include "cusermanage.h"
 
 #include "fhelper.h"
+#include "passwordcipher.h"
 
 #include <QDebug>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -116,6 +118,41 @@ void CUserManage::readConfig()
     }
     m_users = parseUserList(file.readAll());
     qDebug() << "CUserManage::readConfig---accounts:" << m_users.size();
+}
+
+bool CUserManage::passwordsReadable(const QByteArray &content, const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    const QMap<qint64, User_Info> users = parseUserList(content);
+    int read = 0;
+    for (const User_Info &user : users) {
+        const QString stored = QString::fromLatin1(user.sPassWord);
+        if (stored.isEmpty())
+            continue; // nothing enciphered, nothing to read
+        QString plain;
+        {
+            PasswordCipher cipher;
+            cipher.reset();
+            plain = cipher.decrypt(stored, key);
+        }
+        // A wrong key gives random bytes: seldom all printable ASCII, and then almost
+        // never the zero padding that enciphers back to the stored text.
+        const bool printable = !plain.isEmpty() && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+        });
+        QString again;
+        if (printable) {
+            PasswordCipher cipher;
+            cipher.reset();
+            again = cipher.encrypt(plain, key);
+        }
+        plain.fill(QLatin1Char(' '));
+        if (!printable || again.compare(stored, Qt::CaseInsensitive) != 0)
+            return false;
+        ++read;
+    }
+    return read > 0;
 }
 
 QMap<qint64, User_Info> CUserManage::parseUserList(const QByteArray &content)

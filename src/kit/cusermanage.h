@@ -49,6 +49,11 @@ public:
     // field, or whose "Group" is there but not an integer, is left out; a
     // description that does not fit is cut at a character boundary.
     static QMap<qint64, User_Info> parseUserList(const QByteArray &content);
+    // Whether key reads the passwords of an account file's content: it holds an
+    // account with a password, and every stored password deciphers to printable
+    // text that enciphers back to it. A file made with another installation's key
+    // fails, so restoring it would lock every account out.
+    static bool passwordsReadable(const QByteArray &content, const QString &key);
     static QString configFilePath();
 
     // The account admitted at login (the empty account before that); the main

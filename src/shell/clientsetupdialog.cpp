@@ -1,5 +1,6 @@
 #include "clientsetupdialog.h"
 
+#include "cusermanage.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
 #include "inputconfigurationwidget.h"
@@ -7,6 +8,7 @@
 #include "minputlistwidget.h"
 #include "mleftwidget.h"
 #include "outputconfigurationwidget.h"
+#include "passwordcipher.h"
 #include "screengroupmanagementwidget.h"
 #include "titlebar.h"
 #include "toptoolbarwidget.h"
@@ -240,14 +242,26 @@ void ClientSetupDialog::browse()
 
 void ClientSetupDialog::importChosenArchive()
 {
+    // The wall editor's "确定" (or an import's own re-programming) pauses between its
+    // commands and saves the wall files at its end: files restored now would be
+    // written over and the pages not reloaded. Nothing is restored meanwhile.
+    if (ScreenGroupManagementWidget::isProgramming()) {
+        qWarning() << "ClientSetupDialog::onPushButtonClicked---import refused: walls are being programmed";
+        FHelper::HintMessage(this, tr("视频墙配置正在下发，请完成后再导入!"), 1);
+        return;
+    }
     // Only the path chosen with Browse counts, never text typed into the field.
-    if (m_archivePath.isEmpty() || !importConfig(m_archivePath, configFolder())) {
+    bool accountsKept = false;
+    if (m_archivePath.isEmpty() || !importConfig(m_archivePath, configFolder(), &accountsKept)) {
         qWarning() << "ClientSetupDialog::onPushButtonClicked---import failed:" << m_archivePath;
         FHelper::HintMessage(this, tr("导入配置文件失败!"), 1);
         return;
     }
     reloadPagesAfterImport();
-    FHelper::HintMessage(this, tr("导入配置文件成功!"), 0);
+    if (accountsKept)
+        FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"), 0);
+    else
+        FHelper::HintMessage(this, tr("导入配置文件成功!"), 0);
 }
 
 void ClientSetupDialog::exportArchive()
@@ -255,10 +269,11 @@ void ClientSetupDialog::exportArchive()
     saveConfigBeforeExport();
     QCoreApplication::processEvents();
 
-    const QString path = getExportFileName(proposedExportName(QDateTime::currentDateTime()));
-    qDebug().noquote() << "ClientSetupDialog::onPushButtonClicked---" << QStringLiteral("导出配置文件路径") << path;
-    if (path.isEmpty())
+    const QString chosen = getExportFileName(proposedExportName(QDateTime::currentDateTime()));
+    if (chosen.isEmpty())
         return;
+    const QString path = exportArchivePath(chosen);
+    qDebug().noquote() << "ClientSetupDialog::onPushButtonClicked---" << QStringLiteral("导出配置文件路径") << path;
     if (!exportConfig(configFolder(), path)) {
         FHelper::HintMessage(this, tr("导出配置文件失败!"), 1);
         return;
@@ -277,7 +292,9 @@ void ClientSetupDialog::chooseLanguage(const QString &language)
 
 QString ClientSetupDialog::getImportFileName()
 {
-    return QFileDialog::getOpenFileName(this, tr("选择文件"), m_archivePath, tr("文件(*.zip)"));
+    // All files too: a backup may have been saved under another suffix.
+    return QFileDialog::getOpenFileName(this, tr("选择文件"), m_archivePath,
+                                        tr("文件(*.zip)") + QStringLiteral(";;") + tr("所有文件(*)"));
 }
 
 QString ClientSetupDialog::getExportFileName(const QString &proposedName)
@@ -306,13 +323,26 @@ void ClientSetupDialog::saveConfigBeforeExport()
     ScreenGroupManagementWidget::getInstance()->saveAllConfig();
 }
 
+QString ClientSetupDialog::exportArchivePath(const QString &chosen)
+{
+    // A folder stays what it is: writing there fails and says so.
+    const QFileInfo info(chosen);
+    if (chosen.isEmpty() || !info.suffix().isEmpty() || info.isDir())
+        return chosen;
+    return chosen.endsWith(QLatin1Char('.')) ? chosen + QStringLiteral("zip") : chosen + QStringLiteral(".zip");
+}
+
 QString ClientSetupDialog::proposedExportName(const QDateTime &time)
 {
     return tr("./%1_备份文件").arg(time.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
 }
 
-bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &configDir)
+bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &configDir, bool *accountsKept)
 {
+    if (accountsKept)
+        *accountsKept = false;
+    // The account file, relative to the settings folder.
+    const QString accountFile = QFileInfo(CUserManage::configFilePath()).fileName();
     // All or nothing: every entry is checked and staged in a temporary folder
     // before the first file of the settings folder changes.
     ZipArchiveReader reader;
@@ -374,6 +404,16 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
         if (data.isEmpty() && target.exists() && target.size() > 0) {
             // An empty file never replaces one with content.
             qWarning() << "ClientSetupDialog::importConfig---empty entry leaves the file as it is:" << path;
+            continue;
+        }
+        // Backups leave the account key out: passwords enciphered with another
+        // installation's key would let nobody log in after the next start.
+        if (path.compare(accountFile, Qt::CaseInsensitive) == 0
+            && !CUserManage::passwordsReadable(data, AccountKey::read())) {
+            qWarning() << "ClientSetupDialog::importConfig---the account file's passwords cannot be read with this"
+                          " installation's key; the current accounts stay";
+            if (accountsKept)
+                *accountsKept = true;
             continue;
         }
         if (!writeScratch(staging.filePath(QStringLiteral("new/") + path), data)) {

@@ -31,14 +31,20 @@ public:
     // with a name that could land outside configDir, an entry twice or an entry
     // whose data does not match what it declares changes nothing and gives false;
     // so does one holding nothing to restore. Folders, links and lock files in it
-    // are skipped; an empty entry never replaces a file that has content.
-    static bool importConfig(const QString &zipPath, const QString &configDir);
+    // are skipped; an empty entry never replaces a file that has content. An account
+    // file whose passwords this installation's account key cannot read is not
+    // restored (the current one stays): *accountsKept tells.
+    static bool importConfig(const QString &zipPath, const QString &configDir, bool *accountsKept = nullptr);
     // Archives configDir into zipPath, readable by its owner only. Lock files, and
     // an archive placed inside configDir, are left out. False when nothing usable
     // was written.
     static bool exportConfig(const QString &configDir, const QString &zipPath);
     // "./<yyyy-MM-dd hh-mm-ss>_备份文件" in the current language.
     static QString proposedExportName(const QDateTime &time);
+    // The archive path for a name chosen in the save dialog: ".zip" added when the
+    // name has no suffix (the dialog does not add it) and is no folder, so the
+    // import lists it.
+    static QString exportArchivePath(const QString &chosen);
 
     QString chosenArchivePath() const { return m_archivePath; }
     QLineEdit *pathEdit() const { return m_pathEdit; }

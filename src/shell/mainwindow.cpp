@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "closerequest.h"
 #include "fmessagedialog.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
@@ -132,6 +133,9 @@ void MainWindow::closeSoftware()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    // A sequence this close interrupts (it may run inside one of its pauses) stops
+    // at its next pause instead of running on to its end.
+    CloseRequest::set();
     qDebug() << "MainWindow::closeSoftware---saving the configuration";
 
     SettingsSave::clearFailures();

@@ -1,5 +1,7 @@
 #include "terminationsignals.h"
 
+#include "closerequest.h"
+
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -90,6 +92,8 @@ void TerminationSignals::onReadable()
     const ssize_t n = ::read(g_pipe[1], bytes, sizeof bytes);
     for (ssize_t i = 0; i < n; ++i) {
         qWarning() << "TerminationSignals---signal" << int(bytes[i]) << "received: closing";
+        // Sequences running in a nested event loop end at their next pause.
+        CloseRequest::set();
         emit terminationRequested(int(bytes[i]));
     }
 }

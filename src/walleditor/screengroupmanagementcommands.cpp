@@ -325,12 +325,13 @@ void ScreenGroupManagementWidget::applyWall()
             releaseLiveScreens(group, key);
     }
 
-    saveAllConfig();
+    const QStringList unsaved = saveAllConfig();
     model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("%1x%2").arg(rows).arg(columns));
     if (HomePagePeer *home = PagePeers::homePage()) {
         home->setGroupWallSize(group, rows, columns);
         home->refreshOutputGroup();
     }
+    noticeSaveFailures(unsaved);
 }
 
 // The screens of (group, key) on the live wall view lose their wall: their node is
@@ -426,7 +427,7 @@ void ScreenGroupManagementWidget::deleteWall()
         home->setGroupWallSize(group, 1, 1);
         home->refreshOutputGroup();
     }
-    saveAllConfig();
+    noticeSaveFailures(saveAllConfig());
 }
 
 // ---- Renaming an output group ---------------------------------------------------------------
@@ -456,8 +457,9 @@ void ScreenGroupManagementWidget::renameGroup()
     groupRow->setText(0, name);
     groupRow->setToolTip(0, name);
     groupRow->setData(0, kNodeConfigRole, name);
-    saveOutputGroupConfig();
+    const QStringList unsaved = saveOutputGroupConfig();
     if (HomePagePeer *home = PagePeers::homePage())
         home->renameOutputGroup(old, name);
     refillGroupCombo();
+    noticeSaveFailures(unsaved);
 }

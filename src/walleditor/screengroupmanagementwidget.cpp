@@ -1,6 +1,7 @@
 #include "screengroupmanagementwidget.h"
 
 #include "atablewidgetitem.h"
+#include "closerequest.h"
 #include "ctablewidgetipitem.h"
 #include "cwindowmapwidget.h"
 #include "fhelper.h"
@@ -11,6 +12,7 @@
 #include "msubcardmanage.h"
 #include "pagepeers.h"
 #include "protocol/wallconfigcodec.h"
+#include "settingssave.h"
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
 #include "walllayoutfile.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QNetworkInterface>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -45,6 +49,27 @@ constexpr int kColumns = 4;
 
 const QColor kBoundColour(46, 230, 185);
 const QColor kUnboundColour(255, 255, 255, 255);
+
+static_assert(WallLayoutFile::kMaxRows == MSubCardManage::kMaxOutputNodes, "the output list follows the registry");
+static_assert(WallLayoutFile::kMaxGroups == MScreenGroupManage::MaxGroup, "groups the wall model numbers");
+
+// The IPv4 subnets of this host's interfaces: their network and broadcast addresses
+// are no node's.
+QList<WallConfigCodec::Subnet> localSubnets()
+{
+    QList<WallConfigCodec::Subnet> subnets;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        const QList<QNetworkAddressEntry> entries = i.addressEntries();
+        for (const QNetworkAddressEntry &e : entries) {
+            if (e.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            const quint32 mask = e.netmask().toIPv4Address();
+            subnets.append({e.ip().toIPv4Address() & mask, mask});
+        }
+    }
+    return subnets;
+}
 } // namespace
 
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::s_instance = nullptr;
@@ -435,8 +460,37 @@ void ScreenGroupManagementWidget::getOutputNodeList()
     UdpCommunication *link = UdpCommunication::getInstance();
     link->endScan();
     link->setScanFollowUp(Protocol::NodeSide::Output, false);
-    MSubCardManage::getInstance()->clearOutputCards();
+    // The registry keeps what it knows: emptied at every visit of this page, its cap
+    // on output nodes would never be reached and the list would grow by a full
+    // registry at every search.
     link->sendDiscovery(Protocol::NodeSide::Output);
+}
+
+bool ScreenGroupManagementWidget::dropUnregisteredRow()
+{
+    const MSubCardManage *registry = MSubCardManage::getInstance();
+    const QStringList ips = MScreenGroupManage::getInstance()->getIpList();
+    const QSet<QString> bound(ips.cbegin(), ips.cend());
+    // Rows of nodes the registry no longer holds, those not shown and not bound first.
+    int best = -1;
+    int bestRank = 3;
+    for (int r = 0; r < m_pOutputList->rowCount() && bestRank > 0; ++r) {
+        const QTableWidgetItem *first = m_pOutputList->item(r, 0);
+        if (first && registry->outputCardMap.contains(first->data(kUuidRole).toString()))
+            continue;
+        const QTableWidgetItem *ipItem = m_pOutputList->item(r, 2);
+        const bool isBound = ipItem && bound.contains(ipItem->text());
+        const int rank = (m_pOutputList->isRowHidden(r) ? 0 : 1) + (isBound ? 1 : 0);
+        if (rank < bestRank) {
+            best = r;
+            bestRank = rank;
+        }
+    }
+    if (best < 0)
+        return false;
+    m_pOutputList->removeRow(best);
+    rebuildUuidRows();
+    return true;
 }
 
 void ScreenGroupManagementWidget::setOutputNodeRow(const QStringList &fields)
@@ -456,6 +510,12 @@ void ScreenGroupManagementWidget::setOutputNodeRow(const QStringList &fields)
         m_pOutputList->item(row, 3)->setText(m_ipWallNameMap.value(ip));
         m_pOutputList->setRowHidden(row, false);
     } else {
+        // A row per registered node, never more rows than the registry holds nodes.
+        if (m_pOutputList->rowCount() >= WallLayoutFile::kMaxRows && !dropUnregisteredRow()) {
+            qWarning() << "ScreenGroupManagementWidget::setOutputNodeRow---the output list is full, row refused:"
+                       << uuid << ip;
+            return;
+        }
         insertRowData({QString::number(m_pOutputList->rowCount() + 1), name, ip, m_ipWallNameMap.value(ip)}, uuid);
     }
     refreshBindMarks();
@@ -653,7 +713,9 @@ void ScreenGroupManagementWidget::loadNodeConfig(const QString &text)
 
 void ScreenGroupManagementWidget::openStoredWindows(const QString &windowsField)
 {
-    const QList<WallConfigCodec::WallWindow> windows = WallConfigCodec::readWindows(windowsField, true);
+    // The map holds no more windows than its pool; a stored field may claim millions.
+    const QString kept = windowsField.section(QLatin1Char(','), 0, WallConfigCodec::kMaxWindows - 1);
+    const QList<WallConfigCodec::WallWindow> windows = WallConfigCodec::readWindows(kept, true);
     for (const WallConfigCodec::WallWindow &w : windows) {
         WINDOW_CONF rec;
         rec.nBindIp = w.bindIp;
@@ -708,12 +770,23 @@ void ScreenGroupManagementWidget::setSplicingLayout(bool openWindows)
 
 void ScreenGroupManagementWidget::buildScreenGrid(int rows, int columns)
 {
-    const int w = m_pScreenWidthEdit->text().trimmed().toInt();
-    const int h = m_pScreenHeightEdit->text().trimmed().toInt();
+    // 64 bits: a stored size is whatever the file says, and the tile positions are
+    // products of it.
+    const qint64 w = m_pScreenWidthEdit->text().trimmed().toLongLong();
+    const qint64 h = m_pScreenHeightEdit->text().trimmed().toLongLong();
     const int group = currentGroup();
     const int screen = m_pScreenIdSpin->value();
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     model->clearGroupScreenPage(group, screen);
+    // Only walls within the editor's own ranges get tiles; with them every position
+    // and the wall's size fit in an int.
+    if (w < 1 || w > WallConfigCodec::kMaxScreenSide || h < 1 || h > WallConfigCodec::kMaxScreenSide || rows < 1
+        || rows > WallConfigCodec::kMaxRows || columns < 1 || columns > WallConfigCodec::kMaxColumns) {
+        qWarning() << "ScreenGroupManagementWidget::buildScreenGrid---wall refused, outside the editor's ranges:"
+                   << rows << "x" << columns << "screens of" << m_pScreenWidthEdit->text().left(20) << "x"
+                   << m_pScreenHeightEdit->text().left(20);
+        return;
+    }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const int i = r * columns + c;
@@ -723,10 +796,10 @@ void ScreenGroupManagementWidget::buildScreenGrid(int rows, int columns)
             s.nIndexPage = screen;
             s.nRow = r;
             s.nColumn = c;
-            s.nX = c * w;
-            s.nY = r * h;
-            s.nWidth = w;
-            s.nHeight = h;
+            s.nX = int(c * w);
+            s.nY = int(r * h);
+            s.nWidth = int(w);
+            s.nHeight = int(h);
             s.scale = 1.0;
             model->setScreenPageConf(group, screen, i, s);
         }
@@ -835,6 +908,11 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
         groups = WallLayoutFile::defaultGroups(FHelper::nLanguage);
 
     QList<WallConfigCodec::Programming> programs;
+    const QList<WallConfigCodec::Subnet> subnets = reprogram ? localSubnets() : QList<WallConfigCodec::Subnet>();
+    QStringList refusedAddresses;
+    QStringList refusedWalls;
+    QStringList unprogrammed;
+    int walls = 0;
     QFont groupFont = font();
     groupFont.setWeight(75);
     groupFont.setPixelSize(14);
@@ -863,15 +941,25 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
             WallConfigCodec::NodeConfig c;
             if (!WallConfigCodec::parseNodeConfig(text, &c))
                 continue;
+            ++walls;
+            // Sorted once at the end: sorting and logging the whole list for every
+            // wall made a large file cost minutes and the day's log.
             m_usedUuidList.append(c.wallId);
-            std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
-            qDebug() << "753---allUuidList = " << m_usedUuidList << "totalWidth = " << c.totalWidth()
-                     << "totalHeigh = " << c.totalHeight();
             child->setText(0, c.name);
             child->setFont(0, wallFont);
             child->setData(0, kGroupRole, c.group);
             child->setData(0, kIndexRole, QString::number(c.screenNumber));
             child->setData(0, kNodeConfigRole, text);
+            m_nodeConfigMap[c.group][c.screenNumber] = text;
+
+            // A wall with more windows than the wall view holds stays in the tree and
+            // the file as it is, but the wall model and the nodes never get it.
+            if (WallConfigCodec::windowCount(c) > WallConfigCodec::kMaxWindows) {
+                refusedWalls << c.name.left(40);
+                continue;
+            }
+            qDebug() << "753---wall" << c.wallId << "totalWidth = " << c.totalWidth()
+                     << "totalHeigh = " << c.totalHeight();
 
             SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(c.group);
             QList<WINDOW_CONF> windows;
@@ -889,35 +977,68 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
                     model->addIp(w.bindIp);
                 }
             }
-            if (reprogram)
-                programs += WallConfigCodec::reprogramming(c);
-            if (!windows.isEmpty())
-                qDebug() << "582----refreshTreeListRight---outPutScreenMapConf.nWidth = " << windows.last().nWidth
-                         << "outPutScreenMapConf.nHeight = " << windows.last().nHeight;
+            if (reprogram) {
+                const QString problem = WallConfigCodec::recordProblem(c);
+                if (problem.isEmpty())
+                    programs += WallConfigCodec::reprogramming(c, subnets, &refusedAddresses);
+                else
+                    unprogrammed << QStringLiteral("%1 (%2)").arg(c.name.left(40), problem);
+            }
             record.nWinConfList = windows;
             model->setSpliceWallConf(c.group, record);
-            m_nodeConfigMap[c.group][c.screenNumber] = text;
-            qDebug() << "582----refreshTreeListRight---getAllBindIp() = " << model->getIpList();
         }
         groupRow->setExpanded(true);
     }
+    std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
+    qDebug() << "582----refreshTreeListRight---" << groups.size() << "groups," << walls << "walls,"
+             << model->getIpList().size() << "bound outputs";
+    if (!refusedWalls.isEmpty())
+        qWarning().noquote() << "ScreenGroupManagementWidget::refreshTreeListRight---" << refusedWalls.size()
+                             << "stored walls hold more than" << WallConfigCodec::kMaxWindows
+                             << "windows and were not loaded, first:"
+                             << refusedWalls.mid(0, 3).join(QStringLiteral(", "));
     const int index = m_pGroupCombo->findText(current);
     if (index >= 0)
         m_pGroupCombo->setCurrentIndex(index);
     m_pTree->expandAll();
     --m_nFormMuted;
 
+    if (!unprogrammed.isEmpty())
+        qWarning().noquote() << "ScreenGroupManagementWidget::refreshTreeListRight---" << unprogrammed.size()
+                             << "stored walls are outside the editor's ranges and are not programmed, first:"
+                             << unprogrammed.mid(0, 3).join(QStringLiteral(", "));
+    if (!refusedAddresses.isEmpty())
+        qWarning().noquote() << "ScreenGroupManagementWidget::refreshTreeListRight---" << refusedAddresses.size()
+                             << "stored outputs are no unicast node address and get no command, first:"
+                             << refusedAddresses.mid(0, 5).join(QStringLiteral(", "));
+    // The client uses at most the registry's number of output nodes; a file that asks
+    // for more programmings than that is not worth a blocked page for minutes.
+    if (programs.size() > MSubCardManage::kMaxOutputNodes) {
+        qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---" << programs.size()
+                   << "outputs to program, only the first" << MSubCardManage::kMaxOutputNodes << "are";
+        programs = programs.mid(0, MSubCardManage::kMaxOutputNodes);
+    }
+
     // Sent once the tree stands: the pauses run other handlers, which must find the
-    // page complete.
+    // page complete. A close request or a signal that arrives in a pause ends it.
     if (programs.isEmpty())
         return;
     m_bBusy = true;
     UdpCommunication *link = UdpCommunication::getInstance();
+    int sent = 0;
     for (const WallConfigCodec::Programming &p : qAsConst(programs)) {
+        if (CloseRequest::isSet())
+            break;
         link->send(p.address, Protocol::kWallPort, p.setVideoWall);
         FHelper::Sleep(5);
+        if (CloseRequest::isSet())
+            break;
         link->send(p.address, Protocol::kWallPort, p.setWindows);
+        ++sent;
     }
+    if (sent < programs.size())
+        qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after"
+                   << sent << "of" << programs.size() << "outputs";
     m_bBusy = false;
 }
 
@@ -1060,9 +1181,10 @@ QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
     return failed;
 }
 
-void ScreenGroupManagementWidget::saveAllConfig()
+QStringList ScreenGroupManagementWidget::saveAllConfig()
 {
-    saveOutputGroupConfig();
+    SettingsSave::clearFailures();
+    QStringList failed = saveOutputGroupConfig();
     MSubCardManage::getInstance()->saveOutIpMapId();
     MSenceManage::getInstance()->savePreviewSceneConfig();
     MSubCardManage::getInstance()->saveInputSourceMap();
@@ -1071,4 +1193,22 @@ void ScreenGroupManagementWidget::saveAllConfig()
         page->writeNodeTable();
     if (NodePagePeer *page = PagePeers::outputNodePage())
         page->writeNodeTable();
+    // Every writer reports its failure there; the names as the operator knows them.
+    const QStringList reported = SettingsSave::failures();
+    for (const QString &file : reported) {
+        const QString name = QDir::current().relativeFilePath(file);
+        if (!failed.contains(name))
+            failed.append(name);
+    }
+    return failed;
+}
+
+void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &file : files)
+        names << QDir::toNativeSeparators(file);
+    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), 1);
 }

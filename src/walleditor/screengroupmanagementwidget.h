@@ -41,9 +41,11 @@ public:
     static void resetInstance();
     ~ScreenGroupManagementWidget() override;
 
-    // Hides every row of the output list and searches the output nodes again.
+    // Hides every row of the output list and searches the output nodes again; the
+    // registry keeps its nodes (and so its cap).
     void getOutputNodeList();
-    // fields: node name, node address, uuid. Updates the node's row or appends one.
+    // fields: node name, node address, uuid. Updates the node's row or appends one;
+    // a full list (kMaxRows) first drops a row of a node the registry no longer holds.
     void setOutputNodeRow(const QStringList &fields) override;
     void readOutputGroupList();
     // Rebuilds the group tree, the group chooser and the wall model's walls from the
@@ -56,8 +58,9 @@ public:
     // groups); gives the files that could not be written.
     QStringList saveOutputGroupConfig();
     // Output groups, registry maps, scene previews, screen modes, then the node
-    // tables of the two node pages (their page peers).
-    void saveAllConfig();
+    // tables of the two node pages (their page peers). Gives the files (relative to
+    // the working folder) that could not be written.
+    QStringList saveAllConfig();
 
     void bindWindow(CWindowMapWidget *window) override;
     int pageGroup() const override { return currentGroup(); }
@@ -76,6 +79,8 @@ public:
     QList<int> usedUuidList() const { return m_usedUuidList; }
     QMap<QString, QString> ipWallNameMap() const { return m_ipWallNameMap; }
     bool isCommandRunning() const { return m_bBusy; }
+    // Whether the page exists and runs a command with pauses (without building it).
+    static bool isProgramming() { return s_instance && s_instance->m_bBusy; }
 
     SplicingScreenTreeWidget *treeWidget() const { return m_pTree; }
     QTableWidget *outputListTable() const { return m_pOutputList; }
@@ -117,7 +122,12 @@ private:
     MScreenViewWidget *liveWallView() const;
     int rowOfUuid(const QString &uuid) const;
     void rebuildUuidRows();
+    // Removes one row of a node the registry does not hold (preferring hidden, unbound
+    // rows); false when every row is a registered node's.
+    bool dropUnregisteredRow();
     void notice(const QString &text, int kind);
+    // An error notice naming the files a save could not write; nothing when none.
+    void noticeSaveFailures(const QStringList &files);
 
     // Commands of the buttons.
     void newWindow();

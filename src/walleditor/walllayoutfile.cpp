@@ -3,6 +3,7 @@
 #include "iniarray.h"
 #include "settingssave.h"
 
+#include <QDebug>
 #include <QSettings>
 
 namespace WallLayoutFile {
@@ -12,13 +13,37 @@ QString groupKey(int index)
 {
     return QStringLiteral("OutputGroup%1").arg(index);
 }
+
+// The values of key in the first limit stored entries of array; *more counts the
+// entries left out.
+QStringList readFirst(QSettings &settings, const QString &array, const QString &key, int limit, int *more)
+{
+    QList<int> indexes = IniArray::entryIndexes(settings, array);
+    if (indexes.size() > limit) {
+        *more += indexes.size() - limit;
+        indexes = indexes.mid(0, limit);
+    }
+    QStringList values;
+    settings.beginReadArray(array);
+    for (int i : qAsConst(indexes)) {
+        settings.setArrayIndex(i);
+        const QVariant value = settings.value(key);
+        values << (value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
+                                                         : value.toString());
+    }
+    settings.endArray();
+    return values;
+}
 } // namespace
 
 QList<OutputGroup> readGroups(const QString &path)
 {
     QList<OutputGroup> groups;
     QSettings settings(path, QSettings::IniFormat);
-    const QStringList order = IniArray::read(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"));
+    int moreGroups = 0;
+    int moreWalls = 0;
+    const QStringList order =
+        readFirst(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"), kMaxGroups, &moreGroups);
     for (const QString &entry : order) {
         const QString key = groupKey(entry.toInt());
         OutputGroup g;
@@ -26,9 +51,13 @@ QList<OutputGroup> readGroups(const QString &path)
         g.index = settings.value(QStringLiteral("Index")).toInt();
         g.name = settings.value(QStringLiteral("Name")).toString();
         settings.endGroup();
-        g.walls = IniArray::read(settings, key, QStringLiteral("NodeConfig"));
+        g.walls = readFirst(settings, key, QStringLiteral("NodeConfig"), kMaxWallsPerGroup, &moreWalls);
         groups.append(g);
     }
+    if (moreGroups > 0 || moreWalls > 0)
+        qWarning().noquote() << "WallLayoutFile::readGroups---" << path << "holds more than the client can use:"
+                             << moreGroups << "groups beyond" << kMaxGroups << "and" << moreWalls
+                             << "walls beyond" << kMaxWallsPerGroup << "a group were left out";
     return groups;
 }
 
@@ -90,7 +119,13 @@ QList<OutputGroup> defaultGroups(int language)
 QStringList readRows(const QString &path)
 {
     QSettings settings(path, QSettings::IniFormat);
-    return IniArray::read(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"));
+    int more = 0;
+    const QStringList rows =
+        readFirst(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), kMaxRows, &more);
+    if (more > 0)
+        qWarning().noquote() << "WallLayoutFile::readRows---" << path << "holds" << more << "output rows beyond"
+                             << kMaxRows << "; they were left out";
+    return rows;
 }
 
 bool writeRows(const QString &path, const QStringList &rows)

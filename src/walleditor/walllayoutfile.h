@@ -16,6 +16,12 @@ constexpr char kLayoutFile[] = "config/ScreenGroupManagement_Config.dat";
 constexpr char kListFile[] = "config/inputOutput_Config.dat";
 // The editor writes the groups only while it holds exactly this many.
 constexpr int kGroupCount = 8;
+// What the readers take at most: the output groups the wall model numbers (1..34)
+// and, per group, a wall for every screen number the form can address (1..576).
+constexpr int kMaxGroups = 34;
+constexpr int kMaxWallsPerGroup = 576;
+// The output list keeps a row per registered output node, at most the registry's cap.
+constexpr int kMaxRows = 1000;
 
 struct OutputGroup
 {
@@ -25,7 +31,8 @@ struct OutputGroup
 };
 
 // The groups [Order] lists, in its order; a group's walls are its entries with keys
-// ("" for an entry without a NodeConfig key).
+// ("" for an entry without a NodeConfig key). Stops at kMaxGroups groups and
+// kMaxWallsPerGroup walls a group, with one log line for what was left out.
 QList<OutputGroup> readGroups(const QString &path);
 // Rewrites the whole file from groups; refuses (false, file untouched) unless there
 // are exactly kGroupCount. false when the file could not be written.
@@ -39,7 +46,8 @@ QString shownGroupName(const QString &stored, int position, int language);
 // Eight groups with the default names of the language, indexes 1..8, no walls.
 QList<OutputGroup> defaultGroups(int language);
 
-// RowData texts of the output list, stored entries only.
+// RowData texts of the output list, stored entries only; the first kMaxRows, with one
+// log line when there were more.
 QStringList readRows(const QString &path);
 // Replaces the array; the other keys of the file stay. false when not written.
 bool writeRows(const QString &path, const QStringList &rows);

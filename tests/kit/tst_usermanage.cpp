@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "cusermanage.h"
+#include "passwordcipher.h"
 
 namespace {
 
@@ -277,6 +278,54 @@ private slots:
         } else {
             QCOMPARE(QString::fromUtf8(u.sUserName), name);
         }
+    }
+
+    // A backup from another installation carries passwords enciphered with that
+    // installation's key: this key must be seen not to read them. Passwords of many
+    // lengths, a multiple of the cipher's block among them (no padding to betray a
+    // wrong key there).
+    void passwordsReadable_data()
+    {
+        QTest::addColumn<QStringList>("passwords"); // "" for an account without a password
+        QTest::addColumn<QString>("fileKey");        // the key the file was made with
+        QTest::addColumn<QString>("ourKey");
+        QTest::addColumn<bool>("readable");
+        const QString ours = QStringLiteral("k3Y!of-this/place+");
+        const QString theirs = QStringLiteral("another#KEY_12345x");
+        const QStringList many = {QStringLiteral("a"), QStringLiteral("Pa55word"), QStringLiteral("Zq8vN2mKx4Rt"),
+                                  QStringLiteral("exactly sixteen!"), QStringLiteral("with blanks in it")};
+        QTest::newRow("our key") << many << ours << ours << true;
+        QTest::newRow("another key") << many << theirs << ours << false;
+        for (const QString &p : many)
+            QTest::newRow(qPrintable(QStringLiteral("another key, only ") + p)) << QStringList{p} << theirs << ours
+                                                                                 << false;
+        QTest::newRow("no key here") << many << ours << QString() << false;
+        QTest::newRow("one account of another key")
+            << QStringList{QStringLiteral("Pa55word"), QStringLiteral("<theirs>")} << ours << ours << false;
+        QTest::newRow("no password at all") << QStringList{QString()} << ours << ours << false;
+        QTest::newRow("an account without password beside one")
+            << QStringList{QString(), QStringLiteral("Pa55word")} << ours << ours << true;
+        QTest::newRow("no accounts") << QStringList() << ours << ours << false;
+    }
+    void passwordsReadable()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(QString, fileKey);
+        QFETCH(QString, ourKey);
+        QFETCH(bool, readable);
+        QJsonArray list;
+        for (int i = 0; i < passwords.size(); ++i) {
+            QJsonObject o = account(i + 1, QStringLiteral("user%1").arg(i), 0);
+            QString password = passwords.at(i);
+            const QString key = password == QLatin1String("<theirs>") ? QStringLiteral("another#KEY_12345x") : fileKey;
+            if (password == QLatin1String("<theirs>"))
+                password = QStringLiteral("Pa55word");
+            PasswordCipher cipher;
+            cipher.reset();
+            o.insert(QStringLiteral("PassWord"), cipher.encrypt(password, key));
+            list.append(o);
+        }
+        QCOMPARE(CUserManage::passwordsReadable(userList(list), ourKey), readable);
     }
 
     void getUserById()

@@ -17,6 +17,10 @@ private slots:
     void nodeConfigRefusesShortTexts();
     void windowsStrictAndLoose();
     void totalsDoNotOverflow();
+    void recordLimits_data();
+    void recordLimits();
+    void unicastNodeAddresses_data();
+    void unicastNodeAddresses();
     void rowData_data();
     void rowData();
     void proposeWallId_data();
@@ -91,8 +95,86 @@ void TestWallConfigCodec::totalsDoNotOverflow()
     QVERIFY(parseNodeConfig(QStringLiteral("1;1;Big;8;14;2000000000;2000000000;600001;10.0.0.1#0#0#100#100"), &c));
     QCOMPARE(c.totalWidth(), qint64(28000000000));
     QCOMPARE(c.totalHeight(), qint64(16000000000));
-    QCOMPARE(reprogramming(c).first().setVideoWall,
+    QCOMPARE(setVideoWall(c.wallId, c.totalWidth(), c.totalHeight(), c.windows.first()),
              QStringLiteral("{SetVideoWall;600001;28000000000,16000000000;0,0,100,100}"));
+    // No node is programmed with a wall the editor could not have made.
+    QVERIFY(!recordProblem(c).isEmpty());
+    QVERIFY(reprogramming(c).isEmpty());
+}
+
+// A stored wall is usable within the editor's ranges: 1..8 rows, 1..14 columns,
+// 1..16384 pixels a screen, at most the wall view's 300 windows.
+void TestWallConfigCodec::recordLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("usable");
+    const QString one = QStringLiteral("10.0.0.3#0#0#100#100");
+    auto windows = [&](int n) { return QStringList(QVector<QString>(n, one).toList()).join(QLatin1Char(',')); };
+    QTest::newRow("ordinary") << QStringLiteral("1;1;W;2;3;1920;1080;600001;") + windows(6) << true;
+    QTest::newRow("largest") << QStringLiteral("1;1;W;8;14;16384;16384;600001;") + windows(300) << true;
+    QTest::newRow("no windows") << QStringLiteral("1;1;W;1;1;1920;1080;600001;") << true;
+    QTest::newRow("301 windows") << QStringLiteral("1;1;W;1;1;1920;1080;600001;") + windows(301) << false;
+    QTest::newRow("5000 windows") << QStringLiteral("1;1;W;1;1;1920;1080;600001;") + windows(5000) << false;
+    QTest::newRow("9 rows") << QStringLiteral("1;1;W;9;1;1920;1080;600001;") + one << false;
+    QTest::newRow("0 rows") << QStringLiteral("1;1;W;0;1;1920;1080;600001;") + one << false;
+    QTest::newRow("15 columns") << QStringLiteral("1;1;W;1;15;1920;1080;600001;") + one << false;
+    QTest::newRow("width 16385") << QStringLiteral("1;1;W;1;1;16385;1080;600001;") + one << false;
+    QTest::newRow("width 2000000000") << QStringLiteral("1;1;W;1;3;2000000000;1080;600001;") + one << false;
+    QTest::newRow("height 0") << QStringLiteral("1;1;W;1;1;1920;0;600001;") + one << false;
+    QTest::newRow("no sizes") << QStringLiteral("1;1;W;1;1;;;600001;") + one << false;
+    QTest::newRow("size not a number") << QStringLiteral("1;1;W;1;1;19x20;1080;600001;") + one << false;
+}
+
+void TestWallConfigCodec::recordLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, usable);
+    NodeConfig c;
+    QVERIFY(parseNodeConfig(text, &c));
+    QCOMPARE(recordProblem(c).isEmpty(), usable);
+    QCOMPARE(reprogramming(c).isEmpty(), !usable || c.windowsText.isEmpty());
+}
+
+// Commands go to unicast node addresses only: never to a broadcast, multicast,
+// network or unspecified address, nor to the network or broadcast address of one of
+// this host's subnets.
+void TestWallConfigCodec::unicastNodeAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("sendable");
+    QTest::newRow("node") << QStringLiteral("192.168.1.21") << true;
+    QTest::newRow("node, leading zeros") << QStringLiteral("192.168.001.021") << true;
+    QTest::newRow("loopback node") << QStringLiteral("127.0.0.3") << true;
+    QTest::newRow(".255 of another subnet") << QStringLiteral("10.1.2.255") << true;
+    QTest::newRow("limited broadcast") << QStringLiteral("255.255.255.255") << false;
+    QTest::newRow("subnet broadcast") << QStringLiteral("192.168.1.255") << false;
+    QTest::newRow("subnet network") << QStringLiteral("192.168.1.0") << false;
+    QTest::newRow("loopback broadcast") << QStringLiteral("127.255.255.255") << false;
+    QTest::newRow("wall group") << QStringLiteral("224.168.1.1") << false;
+    QTest::newRow("discovery group") << QStringLiteral("239.255.255.250") << false;
+    QTest::newRow("reserved") << QStringLiteral("240.0.0.1") << false;
+    QTest::newRow("unspecified") << QStringLiteral("0.0.0.0") << false;
+    QTest::newRow("this network") << QStringLiteral("0.1.2.3") << false;
+    QTest::newRow("host name") << QStringLiteral("decoder-1") << false;
+    QTest::newRow("five parts") << QStringLiteral("10.0.0.1.2") << false;
+    QTest::newRow("empty") << QString() << false;
+    // A point-to-point /31 has no network or broadcast address.
+    QTest::newRow("/31 end") << QStringLiteral("172.16.0.1") << true;
+}
+
+void TestWallConfigCodec::unicastNodeAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, sendable);
+    const QList<Subnet> local = {{0xC0A80100u, 0xFFFFFF00u},  // 192.168.1.0/24
+                                 {0x7F000000u, 0xFF000000u},  // 127.0.0.0/8
+                                 {0xAC100000u, 0xFFFFFFFEu}}; // 172.16.0.0/31
+    QCOMPARE(isUnicastNodeAddress(address, local), sendable);
+    NodeConfig c;
+    QVERIFY(parseNodeConfig(QStringLiteral("1;1;W;1;1;1920;1080;600001;%1#0#0#1920#1080").arg(address), &c));
+    QStringList refused;
+    QCOMPARE(reprogramming(c, local, &refused).size(), sendable ? 1 : 0);
+    QCOMPARE(refused, sendable || address.isEmpty() ? QStringList() : QStringList{address});
 }
 
 void TestWallConfigCodec::rowData_data()

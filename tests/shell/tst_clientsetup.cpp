@@ -9,8 +9,10 @@
 #include <QtGui/private/qzipwriter_p.h>
 
 #include "clientsetupdialog.h"
+#include "cusermanage.h"
 #include "fhelper.h"
 #include "my_warning.h"
+#include "passwordcipher.h"
 #include "resources.h"
 #include "ziptestdata.h"
 
@@ -458,6 +460,98 @@ private slots:
         QCOMPARE(dialog.saves, 1);
         if (!target.isEmpty())
             QVERIFY(!QFileInfo(target).isFile());
+    }
+
+    // The save dialog of this platform does not add the filter's suffix: a backup
+    // saved under the proposed name once had none, and the import, which lists
+    // "*.zip", could not find it. The export adds ".zip" to a name without a suffix,
+    // and what it wrote imports.
+    void exportAddsZipSuffix_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("proposed name") << "2024-11-12 14-05-09_备份文件" << "2024-11-12 14-05-09_备份文件.zip";
+        QTest::newRow("plain name") << "backup" << "backup.zip";
+        QTest::newRow("trailing dot") << "backup." << "backup.zip";
+        QTest::newRow("with .zip") << "backup.zip" << "backup.zip";
+        QTest::newRow("with .ZIP") << "backup.ZIP" << "backup.ZIP";
+        QTest::newRow("other suffix kept") << "backup.bak" << "backup.bak";
+        QTest::newRow("dotted folder") << "my.dir/backup" << "my.dir/backup.zip";
+    }
+    void exportAddsZipSuffix()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("my.dir"))));
+        const QString chosenPath = m_dir.filePath(chosen);
+        const QString writtenPath = m_dir.filePath(written);
+        QFile::remove(writtenPath);
+        ScriptedSetup dialog;
+        dialog.exportAnswer = chosenPath;
+        QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
+        QVERIFY2(QFileInfo(writtenPath).isFile(), qPrintable(writtenPath));
+        if (written != chosen)
+            QVERIFY(!QFileInfo::exists(chosenPath));
+
+        writeFile(QStringLiteral("config/App_Config.dat"), "changed");
+        dialog.importAnswers = QStringList({writtenPath});
+        press(dialog, Browse);
+        QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
+        QFile::remove(writtenPath);
+    }
+
+    // Backups leave the account key out. An account file made with another
+    // installation's key once replaced ours and locked every administrator out at the
+    // next start: it is not restored, the rest is, and the notice says the accounts
+    // were kept. One made with our key is restored like any file.
+    void accountFileOfAnotherKeyIsKept_data()
+    {
+        QTest::addColumn<QString>("archiveKey"); // the key the archive's accounts use
+        QTest::addColumn<QString>("ourKey");     // "" when this installation has none
+        QTest::addColumn<bool>("restored");
+        const QString ours = QStringLiteral("Our-key:0123456789");
+        QTest::newRow("another installation") << QStringLiteral("Their-key:98765432") << ours << false;
+        QTest::newRow("this installation") << ours << ours << true;
+        QTest::newRow("no key here") << ours << QString() << false;
+    }
+    void accountFileOfAnotherKeyIsKept()
+    {
+        QFETCH(QString, archiveKey);
+        QFETCH(QString, ourKey);
+        QFETCH(bool, restored);
+        auto accountFile = [](const QString &password, const QString &key) {
+            PasswordCipher cipher;
+            cipher.reset();
+            const QString hex = cipher.encrypt(password, key);
+            return QStringLiteral("{\"user-list\":[{\"Id\":1,\"Group\":0,\"UserName\":\"admin\","
+                                  "\"PassWord\":\"%1\"}]}").arg(hex).toUtf8();
+        };
+        QFile::remove(AccountKey::filePath());
+        if (!ourKey.isEmpty()) {
+            writeFile(AccountKey::filePath(), ourKey.toLatin1() + '\n');
+            QFile(AccountKey::filePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        const QByteArray current = accountFile(QStringLiteral("Current-pw-1"), ourKey.isEmpty() ? QStringLiteral("x") : ourKey);
+        writeFile(CUserManage::configFilePath(), current);
+        const QByteArray incoming = accountFile(QStringLiteral("Backup-pw-22"), archiveKey);
+        const QString path = m_dir.filePath(QStringLiteral("accounts.zip"));
+        writeFile(path, ZipTestData::zipOf({{QStringLiteral("User_Config.dat"), incoming},
+                                            {QStringLiteral("App_Config.dat"), "from the backup"}}));
+
+        ScriptedSetup dialog;
+        dialog.importAnswers = QStringList({path});
+        press(dialog, Browse);
+        const QString notice = press(dialog, Import);
+        QCOMPARE(dialog.reloads, 1);
+        QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("from the backup"));
+        QCOMPARE(readFile(CUserManage::configFilePath()), restored ? incoming : current);
+        if (restored)
+            QCOMPARE(notice, QStringLiteral("导入配置文件成功!"));
+        else
+            QVERIFY2(notice.contains(QStringLiteral("已保留当前账号")), qPrintable(notice));
+        QFile::remove(AccountKey::filePath());
+        QFile::remove(CUserManage::configFilePath());
     }
 
     void proposedExportName()

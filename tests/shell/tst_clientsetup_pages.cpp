@@ -6,8 +6,16 @@
 #include <QtGui/private/qzipreader_p.h>
 
 #include "clientsetupdialog.h"
+#include "closerequest.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
+#include "messagecatcher.h"
+#include "screengroupmanagementwidget.h"
+#include "sendrecorder.h"
+#include "splicingscreentreewidget.h"
+#include "terminationsignals.h"
+
+#include <csignal>
 
 namespace {
 
@@ -22,6 +30,39 @@ protected:
     QString getImportFileName() override { return importAnswer; }
     QString getExportFileName(const QString &) override { return exportAnswer; }
 };
+
+const char kLayout[] = "config/ScreenGroupManagement_Config.dat";
+
+// A wall layout file of eight groups, walls: group position to NodeConfig texts.
+void writeLayout(const QString &path, const QMap<int, QStringList> &walls)
+{
+    QFile::remove(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.beginWriteArray(QStringLiteral("Order"));
+    for (int i = 0; i < 8; ++i) {
+        s.setArrayIndex(i);
+        s.setValue(QStringLiteral("groupIndex"), i + 1);
+    }
+    s.endArray();
+    for (int i = 1; i <= 8; ++i) {
+        const QString key = QStringLiteral("OutputGroup%1").arg(i);
+        s.setValue(key + QStringLiteral("/Name"), QStringLiteral("输出分组%1").arg(i));
+        s.setValue(key + QStringLiteral("/Index"), i);
+        const QStringList list = walls.value(i);
+        s.beginWriteArray(key, list.size());
+        for (int w = 0; w < list.size(); ++w) {
+            s.setArrayIndex(w);
+            s.setValue(QStringLiteral("NodeConfig"), list.at(w));
+        }
+        s.endArray();
+    }
+}
+
+bool layoutHolds(const QString &text)
+{
+    QFile f(QString::fromLatin1(kLayout));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8());
+}
 
 } // namespace
 
@@ -80,6 +121,72 @@ private slots:
         dialog.buttons().at(1)->click();
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->item(0, 0)->data(Qt::UserRole + 1).toString(), QStringLiteral("uuid-1"));
+    }
+
+    // An import started from the top bar while "确定" pauses between its commands was
+    // once skipped by the wall editor, and "确定" then saved the old layout over the
+    // restored file while the notice said the import had worked. It is refused with a
+    // notice and restores nothing; once "确定" is done the same import restores.
+    void importWaitsForWallProgramming()
+    {
+        const QString staging = m_dir.filePath(QStringLiteral("walls"));
+        QVERIFY(QDir().mkpath(staging));
+        writeLayout(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
+                    {{2, {QStringLiteral("2;1;Imported;1;1;1920;1080;600077;")}}});
+        const QString archive = m_dir.filePath(QStringLiteral("walls.zip"));
+        QVERIFY(ClientSetupDialog::exportConfig(staging, archive));
+
+        writeLayout(QString::fromLatin1(kLayout), {});
+        ScreenGroupManagementWidget *editor = ScreenGroupManagementWidget::getInstance();
+        editor->refreshTreeListRight(false);
+        editor->onTreeItemClicked(editor->treeWidget()->topLevelItem(0), 0);
+        PagesSetup dialog;
+        dialog.importAnswer = archive;
+        dialog.buttons().at(0)->click();
+
+        MessageCatcher catcher;
+        bool ranDuringProgramming = false;
+        QTimer::singleShot(0, [&] {
+            ranDuringProgramming = editor->isCommandRunning();
+            dialog.buttons().at(1)->click();
+        });
+        editor->findChild<QPushButton *>(QStringLiteral("okBut"))->click();
+        QVERIFY(ranDuringProgramming);
+        QStringList texts;
+        for (const MessageCatcher::Notice &n : qAsConst(catcher.notices))
+            texts << n.text;
+        const bool reportedImported = texts.contains(QStringLiteral("导入配置文件成功!"));
+        QVERIFY2(!reportedImported || layoutHolds(QStringLiteral("Imported")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("视频墙配置正在下发，请完成后再导入!")), qPrintable(texts.join('|')));
+
+        catcher.clear();
+        dialog.buttons().at(1)->click();
+        QCOMPARE(catcher.lastNoticeText(), QStringLiteral("导入配置文件成功!"));
+        QVERIFY(layoutHolds(QStringLiteral("Imported")));
+        QCOMPARE(editor->treeWidget()->topLevelItem(1)->child(0)->text(0), QStringLiteral("Imported"));
+    }
+
+    // SIGTERM during the re-programming after an import once left the process
+    // sending to its last datagram; the signal ends the sequence at its next pause.
+    void signalEndsReprogramming()
+    {
+        CloseRequest::clear();
+        QStringList windows;
+        for (int i = 0; i < 200; ++i)
+            windows << QStringLiteral("127.0.0.%1#%2#0#100#100").arg(2 + i).arg(i % 10 * 100);
+        writeLayout(QString::fromLatin1(kLayout),
+                    {{1, {QStringLiteral("1;1;Big;1;14;1920;1080;600001;") + windows.join(QLatin1Char(','))}}});
+        TerminationSignals termination;
+        QVERIFY(termination.isInstalled());
+        SendRecorder rec;
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(true);
+        QVERIFY(CloseRequest::isSet());
+        // The first programming's command, and at most the one a pause already under
+        // way lets through, never the whole wall.
+        QVERIFY2(rec.records.size() <= 3, qPrintable(QString::number(rec.records.size())));
+        CloseRequest::clear();
+        writeLayout(QString::fromLatin1(kLayout), {});
     }
 };
 

@@ -1,7 +1,8 @@
 #include "wallconfigcodec.h"
 
-#include "fhelper.h"
+#include "ipv4address.h"
 #include "wallcommands.h"
+#include "wallrecords.h"
 
 #include <algorithm>
 
@@ -127,13 +128,68 @@ QString setVideoWall(int wallId, qint64 wallWidth, qint64 wallHeight, const Wall
              QString::number(w.x), QString::number(w.y), QString::number(w.width), QString::number(w.height));
 }
 
-QList<Programming> reprogramming(const NodeConfig &config)
+static_assert(kMaxWindows == kWallWindowPoolSize, "a wall holds no more windows than the view can show");
+
+namespace {
+// A whole decimal number lo..hi, blanks around it allowed.
+bool inRange(const QString &text, int lo, int hi)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    return ok && v >= lo && v <= hi;
+}
+} // namespace
+
+int windowCount(const NodeConfig &c)
+{
+    // Counted without building the records: a hostile field may hold millions.
+    return c.windowsText.count(QLatin1Char(',')) + 1;
+}
+
+QString recordProblem(const NodeConfig &c)
+{
+    if (c.rows < 1 || c.rows > kMaxRows)
+        return QStringLiteral("rows %1 outside 1..%2").arg(c.rows).arg(kMaxRows);
+    if (c.columns < 1 || c.columns > kMaxColumns)
+        return QStringLiteral("columns %1 outside 1..%2").arg(c.columns).arg(kMaxColumns);
+    if (!inRange(c.screenWidth, 1, kMaxScreenSide) || !inRange(c.screenHeight, 1, kMaxScreenSide))
+        return QStringLiteral("screen size outside 1..%1").arg(kMaxScreenSide);
+    const int windows = windowCount(c);
+    if (windows > kMaxWindows)
+        return QStringLiteral("%1 windows, more than %2").arg(windows).arg(kMaxWindows);
+    return QString();
+}
+
+bool isUnicastNodeAddress(const QString &address, const QList<Subnet> &localSubnets)
+{
+    quint32 value = 0;
+    if (!Ipv4Address::isNodeAddress(address) || !Ipv4Address::parse(address, &value))
+        return false;
+    for (const Subnet &s : localSubnets) {
+        // /31 and /32 have no network or broadcast address.
+        if ((s.mask & 0x3u) != 0)
+            continue;
+        if ((value & s.mask) != (s.network & s.mask))
+            continue;
+        const quint32 host = value & ~s.mask;
+        if (host == 0 || host == ~s.mask)
+            return false;
+    }
+    return true;
+}
+
+QList<Programming> reprogramming(const NodeConfig &config, const QList<Subnet> &localSubnets, QStringList *refused)
 {
     QList<Programming> out;
+    if (!recordProblem(config).isEmpty())
+        return out;
     const QList<WallWindow> windows = readWindows(config.windowsText, false);
     for (const WallWindow &w : windows) {
-        if (!FHelper::IsIpAddress(w.bindIp))
+        if (!isUnicastNodeAddress(w.bindIp, localSubnets)) {
+            if (refused && !w.bindIp.isEmpty())
+                refused->append(w.bindIp);
             continue;
+        }
         out.append({w.bindIp, setVideoWall(config.wallId, config.totalWidth(), config.totalHeight(), w),
                     WallCommands::clearWindows(config.wallId)});
     }

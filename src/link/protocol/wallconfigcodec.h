@@ -17,6 +17,12 @@ constexpr int kFirstWallId = 600001;
 constexpr int kLastWallId = 699999;
 // A NodeConfig text needs all nine fields to describe a wall.
 constexpr int kNodeConfigFields = 9;
+// What a wall record can hold: the editor's ranges of rows, columns and the pixel
+// size of one screen, and no more windows than the wall view's pool.
+constexpr int kMaxRows = 8;
+constexpr int kMaxColumns = 14;
+constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxWindows = 300;
 
 // One window of a wall: the output node showing it (empty when none) and its
 // rectangle in wall pixels.
@@ -86,16 +92,38 @@ int proposeWallId(const QList<int> &used, int current);
 // "{SetVideoWall;<id>;<wall w>,<wall h>;<x>,<y>,<w>,<h>}" with 64-bit wall sizes.
 QString setVideoWall(int wallId, qint64 wallWidth, qint64 wallHeight, const WallWindow &window);
 
+// Why a stored wall cannot be used (rows, columns or single-screen size outside the
+// editor's ranges, more windows in field 8 than kMaxWindows); empty when it can.
+QString recordProblem(const NodeConfig &config);
+// The number of windows field 8 holds (every part counts, as the wall model reads it).
+int windowCount(const NodeConfig &config);
+
+// An IPv4 subnet of this host, for telling its network and broadcast addresses
+// from node addresses.
+struct Subnet
+{
+    quint32 network = 0;
+    quint32 mask = 0;
+};
+
+// Whether a command may go to address: a dotted unicast address that can be a node
+// (Ipv4Address::isNodeAddress) and neither the network nor the broadcast address of
+// one of localSubnets (subnets of /31 and /32 have neither).
+bool isUnicastNodeAddress(const QString &address, const QList<Subnet> &localSubnets);
+
 // Re-programming of one stored wall after a settings import: for every window of the
-// stored field 8 (every part, as the wall model reads it) whose address is dotted
-// IPv4, in window order, its part of the wall and then no windows.
+// stored field 8 (every part, as the wall model reads it), in window order, its part
+// of the wall and then no windows. Nothing for a wall with a recordProblem; windows
+// whose address is not a unicast node address are left out and, when refused is
+// given, their non-empty addresses appended to it.
 struct Programming
 {
     QString address;
     QString setVideoWall;
     QString setWindows;
 };
-QList<Programming> reprogramming(const NodeConfig &config);
+QList<Programming> reprogramming(const NodeConfig &config, const QList<Subnet> &localSubnets = {},
+                                 QStringList *refused = nullptr);
 
 } // namespace WallConfigCodec
 
