@@ -72,7 +72,7 @@ void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &line)
     const QStringList texts = NodePageTable::discoveryRowTexts(line, QStringLiteral("-1"), tr("在线"),
                                                                QStringLiteral("%1(%2)"), tr("已同步"), tr("未同步"));
     const QString uuid = line.value(4);
-    const int row = NodePageTable::rowOfUuid(table, uuid);
+    const int row = table->rowOfUuid(uuid);
     if (row >= 0) {
         for (int c : {0, 2, 3, 5, 6}) {
             if (QTableWidgetItem *item = table->item(row, c))
