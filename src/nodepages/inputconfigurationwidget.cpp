@@ -76,15 +76,14 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
     m_pHeaderView->setComboBox(m_pGroupComboBox);
     table->setHorizontalHeader(m_pHeaderView);
 
-    table->initTableWidget(0, 8,
-                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"),
-                            tr("主从"), tr("USB接口")},
-                           1);
+    // The settings page has read the saved table already: only the header's set-up is
+    // given again (reading it twice made the start cost two reads).
+    table->initHeader({tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"), tr("主从"),
+                       tr("USB接口")},
+                      1);
     table->setColumnWidth(0, 130);
     table->hideColumn(6);
     m_pHeaderView->setSortIndicatorShown(true);
-
-    settingsWidget()->readInputConfig();
 
     sortUpDownMap.insert(1, true);
     sortUpDownMap.insert(2, true);

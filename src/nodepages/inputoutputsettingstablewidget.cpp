@@ -140,7 +140,22 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
     m_nColumns = columns;
     setRowCount(rows);
     setColumnCount(columns);
+    applyLook(labels, layoutMode);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            addTableItem(r, c, QString(), 0, QString());
+}
 
+void InputOutputSettingsTableWidget::initHeader(const QStringList &labels, int layoutMode)
+{
+    if (m_nColumns == 0 || labels.size() != m_nColumns || columnCount() != m_nColumns)
+        return;
+    applyLook(labels, layoutMode);
+}
+
+void InputOutputSettingsTableWidget::applyLook(const QStringList &labels, int layoutMode)
+{
+    const int columns = labels.size();
     verticalHeader()->setVisible(false);
     // Rows are sorted only when a page asks for it.
     setSortingEnabled(false);
@@ -172,9 +187,6 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
         hideColumn(7);
 
     setHorizontalHeaderLabels(labels);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            addTableItem(r, c, QString(), 0, QString());
 }
 
 void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QString &text, int group,

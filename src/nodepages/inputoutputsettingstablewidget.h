@@ -21,6 +21,9 @@ public:
     // Look and header; rows x columns empty cells. Layout mode 1 is the 8-column node
     // table. Nothing happens unless columns matches a non-empty label list.
     void initTableWidget(int rows, int columns, const QStringList &labels, int layoutMode);
+    // The look and header of initTableWidget again (after a new horizontal header was
+    // installed), rows and cells kept; nothing happens unless labels fit the columns.
+    void initHeader(const QStringList &labels, int layoutMode);
     // One cell; column 0 also gets group, uuid and a fresh tick box.
     void addTableItem(int row, int column, const QString &text, int group, const QString &uuid);
     // Icon cell: kind 1 USB, kind 2 USB and mouse.
@@ -62,6 +65,7 @@ public slots:
     void setWidgetCellClickedData(int row, int cloumn);
 
 private:
+    void applyLook(const QStringList &labels, int layoutMode);
     // Cell widgets start hidden and are shown once their row comes into view.
     void adoptCellWidget(int row, int column, QWidget *widget);
 

@@ -36,12 +36,8 @@ OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
 {
     setObjectName("OutputConfigurationWidget");
     InputOutputSettingsTableWidget *table = nodeTable();
+    // The settings page has set up the table and read the saved rows already.
     table->horizontalHeader()->setSortIndicatorShown(true);
-    table->initTableWidget(0, 8,
-                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输出状态"), tr("版本号"),
-                            tr("主从"), tr("USB接口")},
-                           1);
-    settingsWidget()->readOutputConfig();
     settingsWidget()->clearCurrentPageValues();
 
     sortUpDownMap.insert(1, true);
