@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -106,10 +107,14 @@ public:
     bool inView = false;
 };
 
-void showCell(QWidget *widget, bool show)
+void showCell(QAbstractItemView *view, QWidget *widget, bool show)
 {
     if (auto *cell = dynamic_cast<DeferredCell *>(widget))
         cell->inView = show;
+    // A focused cell leaving the view hands the focus to the table: passed on to the
+    // next cell widget instead, it would scroll the view back to that one.
+    if (!show && widget->isAncestorOf(QApplication::focusWidget()))
+        view->setFocus(Qt::OtherFocusReason);
     widget->setVisible(show);
 }
 
@@ -371,6 +376,23 @@ void InputOutputSettingsTableWidget::adoptCellWidget(int row, int column, QWidge
 // and shown; the others stay hidden until scrolled into view.
 void InputOutputSettingsTableWidget::updateEditorGeometries()
 {
+    // Showing and hiding may move the focus and scroll the view, which asks again:
+    // that is done after this pass, never inside it.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    QScopedValueRollback<bool> placing(m_placing, true);
+    for (int pass = 0; pass < 3; ++pass) {
+        m_placeAgain = false;
+        placeCellWidgets();
+        if (!m_placeAgain)
+            break;
+    }
+}
+
+void InputOutputSettingsTableWidget::placeCellWidgets()
+{
     QVector<QPointer<QWidget>> placed;
     QHeaderView *rows = verticalHeader();
     const int height = viewport()->height();
@@ -392,15 +414,16 @@ void InputOutputSettingsTableWidget::updateEditorGeometries()
             if (!option.rect.isValid())
                 continue;
             itemDelegate(index)->updateEditorGeometry(widget, option, index);
-            showCell(widget, true);
+            showCell(this, widget, true);
             placed.append(widget);
         }
     }
-    for (const QPointer<QWidget> &widget : qAsConst(m_placed)) {
-        if (widget && !placed.contains(widget))
-            showCell(widget, false);
-    }
+    const QVector<QPointer<QWidget>> previous = m_placed;
     m_placed = placed;
+    for (const QPointer<QWidget> &widget : previous) {
+        if (widget && !placed.contains(widget))
+            showCell(this, widget, false);
+    }
 }
 
 void InputOutputSettingsTableWidget::scrollContentsBy(int dx, int dy)

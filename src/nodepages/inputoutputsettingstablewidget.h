@@ -66,12 +66,15 @@ public slots:
 
 private:
     void applyLook(const QStringList &labels, int layoutMode);
+    void placeCellWidgets();
     // Cell widgets start hidden and are shown once their row comes into view.
     void adoptCellWidget(int row, int column, QWidget *widget);
 
     NodeTableIndex *m_index = nullptr;
     // Cell widgets shown at the last placement.
     QVector<QPointer<QWidget>> m_placed;
+    bool m_placing = false;
+    bool m_placeAgain = false;
     int m_nRows = 0;
     int m_nColumns = 0;
     bool m_bScrollQueued = false;

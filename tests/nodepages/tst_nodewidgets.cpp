@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -429,6 +430,7 @@ private slots:
         t.setRowChecked(150, true);
         QVERIFY(t.isRowChecked(150));
 
+        QTRY_VERIFY(t.verticalScrollBar()->maximum() > 0);
         t.scrollToBottom();
         QTRY_VERIFY(shownAt(199, 0));
         QVERIFY(!t.cellWidget(0, 0)->isVisible());
