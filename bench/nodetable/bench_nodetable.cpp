@@ -1,29 +1,45 @@
-// The node settings page of the output side with N discovered nodes (250 to 2000),
-// shown and painted, the event loop running between the steps:
-//   burst  - N discovery lines handed to the page the way the link hands them (one
-//            line and its duplicate-address request after the other, the event loop
-//            turning after every 10 ms slice), until the table is painted;
-//   sort   - a sort of the table by IP (numeric order), painted;
-//   search - a search that shows one row in ten, painted;
-//   save   - the table written to "config/inputOutput_Config.dat" and read back.
-// Baseline in the same run, rounds interleaved with ours: a bare QTableWidget of the
-// same size filled with the same texts as plain items and painted ("bare fill"), and
-// its own sort by the IP column. Every figure is the median of the rounds; the ratio
-// is against the bare fill of the same N. Per-row costs show whether a step grows
-// linearly with N.
+// The node settings page of the output side with N discovered nodes (250 to 4000), as
+// the operator has it: the page shown under the client's skin, its log at the level
+// the client starts with, the event loop running throughout. Per N and round:
+//   new    - N discovery answers into an empty table, handed to the page the way the
+//            link hands them (each answer and its duplicate-address request, at most
+//            10 ms of answers per turn of the event loop), until the table is shown;
+//   again  - the same N nodes answering again with new names (rows updated in place);
+//   sort   - the table sorted by IP, shown;
+//   search - a search that shows one row in ten, shown;
+//   read   - the saved table read back into the page, shown;
+//   stall  - the longest a posted event waited on the GUI thread during "new" (probed
+//            every millisecond from another thread: what a click would wait).
+// Baseline in the same run, rounds interleaved: a bare QTableWidget of the same size
+// filled with the same texts in one batch and shown ("bare"). Each figure is given as
+// min/median/max over the rounds, CPU time of the process beside wall time; "x bare"
+// is the median CPU time over the bare fill's median CPU time of the same N. The
+// growth table gives the CPU time per answer of "new" and "again" over that at 250.
+// Then the start: both node pages built and shown with a saved table of 1000 nodes
+// per side, beside the same start with no saved table.
+// Usage: bench_nodetable [rounds (3)] [largest N (4000)]
 
 #include "benchcommon.h"
-#include "fhelper.h"
+#include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
+#include "messagelog.h"
 #include "outputconfigurationwidget.h"
+#include "savednodetables.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <thread>
 
 namespace {
 
@@ -46,97 +62,269 @@ void settle()
     }
 }
 
-double bareFill(QTableWidget &t, int n, int round)
+struct Sample
 {
-    const qint64 t0 = bench::nowNs();
-    t.setRowCount(0);
-    for (int i = 0; i < n; ++i) {
-        const QStringList l = discoveryLine(i, round);
-        const QStringList texts = {l.at(0), QString(), l.at(1), QStringLiteral("在线"), QString(), l.at(5),
-                                   l.at(3) + QStringLiteral("\n(已同步)")};
-        const int row = t.rowCount();
-        t.insertRow(row);
-        for (int c = 0; c < texts.size(); ++c)
-            t.setItem(row, c, new QTableWidgetItem(texts.at(c)));
-    }
-    t.repaint();
-    settle();
-    return bench::ms(bench::nowNs() - t0);
-}
+    double wallMs = 0;
+    double cpuMs = 0;
+};
 
-double burst(OutputConfigurationWidget *page, int n, int round)
+// Wall and process CPU time of step() followed by the event loop showing its result.
+Sample measure(const std::function<void()> &step)
 {
     const qint64 t0 = bench::nowNs();
-    qint64 slice = bench::nowNs();
-    for (int i = 0; i < n; ++i) {
-        page->refreshOutputNodeInfo(discoveryLine(i, round));
-        page->checkRepeatIp();
-        if (bench::nowNs() - slice >= 10 * 1000 * 1000) {
-            QCoreApplication::processEvents();
-            slice = bench::nowNs();
-        }
-    }
-    page->settingsWidget()->nodeTable()->repaint();
-    settle();
-    return bench::ms(bench::nowNs() - t0);
-}
-
-double timed(const std::function<void()> &step, QWidget *paint)
-{
-    const qint64 t0 = bench::nowNs();
+    const double c0 = bench::processCpu();
     step();
-    paint->repaint();
     settle();
-    return bench::ms(bench::nowNs() - t0);
+    return {bench::ms(bench::nowNs() - t0), (bench::processCpu() - c0) * 1000};
+}
+
+// How long posted events wait on the GUI thread while it is on: a thread posts one
+// every millisecond, the GUI thread notes how late it ran it.
+class StallProbe
+{
+public:
+    void start()
+    {
+        m_max = 0;
+        m_run = true;
+        m_thread = std::thread([this] {
+            while (m_run) {
+                const qint64 sent = bench::nowNs();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [this, sent] {
+                        m_max = std::max(m_max.load(), bench::ms(bench::nowNs() - sent));
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    double stop()
+    {
+        m_run = false;
+        m_thread.join();
+        settle();
+        return m_max;
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_run{false};
+    std::atomic<double> m_max{0};
+};
+
+double bareFill(QTableWidget &t, const QList<QStringList> &lines, double *cpuMs)
+{
+    t.setRowCount(0);
+    settle();
+    const Sample s = measure([&] {
+        t.setRowCount(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList &l = lines.at(i);
+            const QString texts[] = {l.at(0), QStringLiteral("-1"), l.at(1), QStringLiteral("在线"), QString(),
+                                     l.at(5), l.at(3) + QStringLiteral("(已同步)")};
+            for (int c = 0; c < 7; ++c)
+                t.setItem(i, c, new QTableWidgetItem(texts[c]));
+        }
+    });
+    *cpuMs = s.cpuMs;
+    return s.wallMs;
+}
+
+// The answers handed over as the link does: at most 10 ms of them per turn of the
+// event loop, each followed by the duplicate-address request.
+Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, double *stallMs)
+{
+    StallProbe probe;
+    probe.start();
+    int next = 0;
+    QEventLoop loop;
+    std::function<void()> pump = [&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (next < lines.size() && slice.elapsed() < 10) {
+            page->refreshOutputNodeInfo(lines.at(next++));
+            page->checkRepeatIp();
+        }
+        if (next < lines.size())
+            QTimer::singleShot(0, &loop, pump);
+        else
+            loop.quit();
+    };
+    const Sample s = measure([&] {
+        QTimer::singleShot(0, &loop, pump);
+        loop.exec();
+    });
+    *stallMs = probe.stop();
+    return s;
+}
+
+struct Figure
+{
+    bench::Stat wall, cpu;
+    void add(const Sample &s)
+    {
+        wall.add(s.wallMs);
+        cpu.add(s.cpuMs);
+    }
+};
+
+QString triple(bench::Stat &s)
+{
+    return QStringLiteral("%1/%2/%3").arg(s.pct(0), 0, 'f', 1).arg(s.median(), 0, 'f', 1).arg(s.max(), 0, 'f', 1);
+}
+
+void printFigure(const char *name, Figure &f, double bareCpu)
+{
+    std::printf("  %-7s cpu %-26s wall %-26s x bare %6.2f\n", name, qPrintable(triple(f.cpu)),
+                qPrintable(triple(f.wall)), bareCpu > 0 ? f.cpu.median() / bareCpu : 0.0);
+}
+
+// Both node pages built, shown and painted (the saved tables are read in their
+// constructors), then taken down again.
+Sample startPages()
+{
+    QWidget *window = nullptr;
+    const Sample s = measure([&] {
+        window = new QWidget;
+        InputConfigurationWidget *in = InputConfigurationWidget::getInstance();
+        OutputConfigurationWidget *out = OutputConfigurationWidget::getInstance();
+        in->setParent(window);
+        out->setParent(window);
+        in->setGeometry(0, 0, 1400, 700);
+        out->setGeometry(0, 0, 1400, 700);
+        window->resize(1400, 700);
+        window->show();
+    });
+    InputConfigurationWidget::resetInstance();
+    OutputConfigurationWidget::resetInstance();
+    delete window;
+    settle();
+    return s;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    // The client runs without a console: its log goes to the file only, at its
+    // starting level.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    STMsgLogger::installMessageHandler();
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 3;
+    const int largest = argc > 2 ? std::max(250, atoi(argv[2])) : 4000;
+
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QDir().mkpath(QStringLiteral("config"));
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    STMsgLogger::logger().setLogRoot(dir.path());
+    STMsgLogger::logger().setLogLevel(3);
+    // The client's skin and pictures, found relative to its folder.
+    const QString source = QStringLiteral(VELKORA_SOURCE_DIR);
+    QFile::link(source + QStringLiteral("/style"), dir.filePath(QStringLiteral("style")));
+    QFile qss(QStringLiteral("style/qss/Velkora.qss"));
+    if (qss.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    else
+        std::printf("(skin not found: unstyled)\n");
 
     OutputConfigurationWidget *page = OutputConfigurationWidget::getInstance();
     InputOutputSettingsWidget *settings = page->settingsWidget();
     QTableWidget *table = settings->nodeTable();
     page->resize(1400, 709);
     page->show();
+    settle();
     QTableWidget bare(0, 8);
-    bare.resize(760, 600);
+    bare.resize(table->size());
     bare.show();
     settle();
 
-    std::printf("%6s %10s %10s %10s %10s %10s %10s | %8s %8s %8s %8s | us/row fill burst\n", "nodes", "bare fill",
-                "bare sort", "burst", "sort", "search", "save", "burst x", "sort x", "search x", "save x");
-    for (int n : {250, 500, 1000, 2000}) {
-        bench::Stat fill, bareSort, ours, sort, search, save, writes;
+    std::printf("rounds %d; figures in ms as min/median/max\n", rounds);
+    std::map<int, double> perAnswerNew, perAnswerAgain, bareMs;
+    for (int n = 250; n <= largest; n *= 2) {
+        Figure fill, fresh, again, sort, search, read;
+        bench::Stat stall;
         for (int r = 0; r < rounds; ++r) {
-            fill.add(bareFill(bare, n, r));
-            bareSort.add(timed([&] { bare.sortItems(2, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder); }, &bare));
-            // Round 0 appends the rows, later rounds update them in place.
-            if (r == 0)
-                table->setRowCount(0);
-            ours.add(burst(page, n, r));
-            sort.add(timed([&] { table->sortItems(2, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder); }, table));
+            QList<QStringList> lines, renamed;
+            for (int i = 0; i < n; ++i) {
+                lines.append(discoveryLine(i, r));
+                renamed.append(discoveryLine(i, r + 100));
+            }
+            double bareCpu = 0;
+            const double bareWall = bareFill(bare, lines, &bareCpu);
+            fill.add({bareWall, bareCpu});
+
+            table->setRowCount(0);
+            settle();
+            double s = 0;
+            fresh.add(burst(page, lines, &s));
+            stall.add(s);
+            again.add(burst(page, renamed, &s));
+            sort.add(measure([&] { table->sortItems(2, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder); }));
             settings->searchEdit()->setText(QStringLiteral(".%1").arg(r % 10));
-            search.add(timed([&] { settings->onSearch(); }, table));
-            const double w = timed([&] { settings->writeTableConfig(QStringLiteral("OutputTable")); }, table);
-            writes.add(w);
-            save.add(w + timed([&] { settings->readOutputConfig(); }, table));
+            search.add(measure([&] { settings->onSearch(); }));
+            settings->writeTableConfig(QStringLiteral("OutputTable"));
+            read.add(measure([&] { settings->readOutputConfig(); }));
         }
-        const double f = fill.median();
-        std::printf("%6d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f %8.2f | %6.1f %6.1f\n", n, f,
-                    bareSort.median(), ours.median(), sort.median(), search.median(), save.median(),
-                    ours.median() / f, sort.median() / f, search.median() / f, save.median() / f, f * 1000 / n,
-                    ours.median() * 1000 / n);
-        std::printf("       (save: write %.1f ms, read %.1f ms)\n", writes.median(), save.median() - writes.median());
+        const double b = fill.cpu.median();
+        std::printf("N = %d\n", n);
+        printFigure("bare", fill, b);
+        printFigure("new", fresh, b);
+        printFigure("again", again, b);
+        printFigure("sort", sort, b);
+        printFigure("search", search, b);
+        printFigure("read", read, b);
+        std::printf("  stall during new: %s ms\n", qPrintable(triple(stall)));
         std::fflush(stdout);
+        perAnswerNew[n] = fresh.cpu.median() * 1000 / n;
+        perAnswerAgain[n] = again.cpu.median() * 1000 / n;
+        bareMs[n] = b;
         table->setRowCount(0);
+        settle();
     }
+
+    std::printf("\ngrowth (CPU per answer, median):\n%6s %12s %8s %12s %8s %10s\n", "N", "new us", "x250",
+                "again us", "x250", "new x bare");
+    for (const auto &e : perAnswerNew) {
+        std::printf("%6d %12.1f %8.2f %12.1f %8.2f %10.2f\n", e.first, e.second, e.second / perAnswerNew[250],
+                    perAnswerAgain[e.first], perAnswerAgain[e.first] / perAnswerAgain[250],
+                    e.second * e.first / 1000 / bareMs[e.first]);
+    }
+    double worst = 0;
+    for (const auto &e : perAnswerNew)
+        worst = std::max({worst, e.second / perAnswerNew[250], perAnswerAgain[e.first] / perAnswerAgain[250]});
+    std::printf("target: time per answer flat within 1.5x from 250 to %d: %s (worst %.2fx)\n", largest,
+                worst <= 1.5 ? "met" : "MISSED", worst);
+
+    // The start with a saved table of 1000 nodes per side beside one with none.
+    OutputConfigurationWidget::resetInstance();
+    settle();
+    QList<SavedNodeTables::Row> saved;
+    for (int i = 0; i < 1000; ++i) {
+        const QStringList l = discoveryLine(i, 0);
+        saved.append({{l.at(0), QStringLiteral("-1"), l.at(1), QStringLiteral("离线"), QString(), l.at(5),
+                       l.at(3) + QStringLiteral("(已同步)")},
+                      l.at(4),
+                      0});
+    }
+    Figure empty, full;
+    for (int r = 0; r < rounds; ++r) {
+        QFile::remove(QString::fromLatin1(SavedNodeTables::kFile));
+        empty.add(startPages());
+        SavedNodeTables::write(QString::fromLatin1(SavedNodeTables::kInputArray), saved);
+        SavedNodeTables::write(QString::fromLatin1(SavedNodeTables::kOutputArray), saved);
+        full.add(startPages());
+    }
+    std::printf("\nstart of both node pages:\n");
+    printFigure("none", empty, 0);
+    printFigure("1000", full, 0);
+    const double extra = full.wall.median() - empty.wall.median();
+    std::printf("target: start with 1000 saved nodes per side within 300 ms of none: %s (+%.0f ms wall, +%.0f ms "
+                "cpu)\n",
+                extra <= 300 ? "met" : "MISSED", extra, full.cpu.median() - empty.cpu.median());
     return 0;
 }

@@ -27,6 +27,19 @@ namespace {
 const char kGroupFile[] = "config/Local_Config.dat";
 const char kGroupPrefix[] = "InputGroup";
 
+// Whether the row is listed while group is shown.
+bool rowInGroup(const QTableWidget *table, int row, int group)
+{
+    const QTableWidgetItem *first = table->item(row, 0);
+    bool shown = first && first->data(Qt::UserRole).toInt() == group;
+    // Offline nodes are listed in their own groups only.
+    if (shown && group == 0) {
+        const QTableWidgetItem *status = table->item(row, 3);
+        shown = status && NodeTexts::isOnline(status->text());
+    }
+    return shown;
+}
+
 } // namespace
 
 InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
@@ -63,15 +76,14 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
     m_pHeaderView->setComboBox(m_pGroupComboBox);
     table->setHorizontalHeader(m_pHeaderView);
 
-    table->initTableWidget(0, 8,
-                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"),
-                            tr("主从"), tr("USB接口")},
-                           1);
+    // The settings page has read the saved table already: only the header's set-up is
+    // given again (reading it twice made the start cost two reads).
+    table->initHeader({tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"), tr("主从"),
+                       tr("USB接口")},
+                      1);
     table->setColumnWidth(0, 130);
     table->hideColumn(6);
     m_pHeaderView->setSortIndicatorShown(true);
-
-    settingsWidget()->readInputConfig();
 
     sortUpDownMap.insert(1, true);
     sortUpDownMap.insert(2, true);
@@ -151,16 +163,8 @@ void InputConfigurationWidget::onComboBoxActivated()
 {
     InputOutputSettingsTableWidget *table = nodeTable();
     const int group = shownGroup();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *first = table->item(row, 0);
-        bool shown = first && first->data(Qt::UserRole).toInt() == group;
-        // Offline nodes are listed in their own groups only.
-        if (shown && group == 0) {
-            const QTableWidgetItem *status = table->item(row, 3);
-            shown = status && NodeTexts::isOnline(status->text());
-        }
-        table->setRowHidden(row, !shown);
-    }
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHidden(row, !rowInGroup(table, row, group));
     checkShownNode();
 }
 
@@ -196,25 +200,38 @@ void InputConfigurationWidget::refreshInputNodeInfo(const QStringList &line)
     const QStringList texts = NodePageTable::discoveryRowTexts(line, QString(), tr("在线"), QStringLiteral("%1\n(%2)"),
                                                                tr("已同步"), tr("未同步"));
     const int columns[] = {0, 2, 3, 5, 6};
-    int found = -1;
-    for (int row = 0; row < table->rowCount() && found < 0; ++row) {
-        const QTableWidgetItem *first = table->item(row, 0);
-        if (!first || first->data(Qt::UserRole + 1).toString() != line.at(4))
-            continue;
-        bool complete = true;
-        for (int c : columns)
-            complete = complete && table->item(row, c);
-        if (complete)
-            found = row;
+    auto complete = [&](int row) {
+        for (int c : columns) {
+            if (!table->item(row, c))
+                return false;
+        }
+        return true;
+    };
+    // The table's index finds the row; a first row of that uuid missing cells (never
+    // made by the pages themselves) sends the search on to the rows after it.
+    int found = table->rowOfUuid(line.at(4));
+    if (found >= 0 && !complete(found)) {
+        const int first = found;
+        found = -1;
+        for (int row = first + 1; row < table->rowCount() && found < 0; ++row) {
+            const QTableWidgetItem *item = table->item(row, 0);
+            if (item && item->data(Qt::UserRole + 1).toString() == line.at(4) && complete(row))
+                found = row;
+        }
     }
     if (found >= 0) {
         for (int c : columns)
             table->item(found, c)->setText(texts.at(c));
     } else {
+        const int rows = table->rowCount();
         table->appendNodeRow(texts, 1, 0, line.at(4));
+        found = table->rowCount() > rows ? rows : -1;
     }
     table->refreshInputNodeStatus();
-    onComboBoxActivated();
+    // Only this row's status or presence changed: the other rows keep their filter.
+    if (found >= 0)
+        table->setRowHidden(found, !rowInGroup(table, found, shownGroup()));
+    checkShownNode();
 }
 
 void InputConfigurationWidget::checkRepeatIp()

@@ -2,6 +2,7 @@
 
 #include "atablewidgetitem.h"
 #include "ctablewidgetipitem.h"
+#include "nodetableindex.h"
 #include "nodetexts.h"
 #include "tablerowtick.h"
 
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QHash>
 #include <QIcon>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -33,8 +37,7 @@ QFont itemFont()
     return f;
 }
 
-// The status painters run at every discovery line over every row: an icon is read
-// from its file once, and a button already showing it is left alone.
+// An icon is read from its file once, and a button already showing it is left alone.
 void setStatusIcon(QPushButton *button, const char *path)
 {
     const QByteArray key(path);
@@ -50,8 +53,8 @@ void setStatusIcon(QPushButton *button, const char *path)
     button->setIcon(it.value());
 }
 
-// The painters run over every row at each discovery line; a row is painted again
-// only when its status or master/slave text changed since it was last painted.
+// A row is painted again only when its status or master/slave text changed since it
+// was last painted (every row is offered after a sort or a refill).
 constexpr int kPaintedRole = Qt::UserRole + 7;
 bool needsPaint(QTableWidgetItem *status, const QTableWidgetItem *role)
 {
@@ -87,12 +90,47 @@ public:
     }
 };
 
+// A cell widget the view cannot show by itself: the view shows every cell widget it
+// is given, and thousands of shown widgets out of view made every move, paint and
+// icon change of one of them walk all the others. The table shows it while its row
+// is in view (and polishes it then, the first time).
+class DeferredCell : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setVisible(bool visible) override
+    {
+        if (visible && !inView)
+            return;
+        QWidget::setVisible(visible);
+    }
+    bool inView = false;
+};
+
+void showCell(QAbstractItemView *view, QWidget *widget, bool show)
+{
+    if (auto *cell = dynamic_cast<DeferredCell *>(widget))
+        cell->inView = show;
+    // A focused cell leaving the view hands the focus to the table: passed on to the
+    // next cell widget instead, it would scroll the view back to that one.
+    if (!show && widget->isAncestorOf(QApplication::focusWidget()))
+        view->setFocus(Qt::OtherFocusReason);
+    widget->setVisible(show);
+}
+
 } // namespace
+
+// The USB icon buttons: one rule on the table for all of them, where a style sheet of
+// their own made every row parse and polish its own copy.
+const char kUsbButtonType[] = "NodeTableUsbButton";
 
 InputOutputSettingsTableWidget::InputOutputSettingsTableWidget(QWidget *parent)
     : QTableWidget(parent)
+    , m_index(new NodeTableIndex(this))
 {
     setItemDelegate(new CellWidgetDelegate(this));
+    setStyleSheet(QStringLiteral("QPushButton[Type=\"%1\"]{background-color: transparent;border:none;}")
+                      .arg(QLatin1String(kUsbButtonType)));
     connect(this, &QTableWidget::cellClicked, this, &InputOutputSettingsTableWidget::setWidgetCellClickedData);
 }
 
@@ -107,7 +145,22 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
     m_nColumns = columns;
     setRowCount(rows);
     setColumnCount(columns);
+    applyLook(labels, layoutMode);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            addTableItem(r, c, QString(), 0, QString());
+}
 
+void InputOutputSettingsTableWidget::initHeader(const QStringList &labels, int layoutMode)
+{
+    if (m_nColumns == 0 || labels.size() != m_nColumns || columnCount() != m_nColumns)
+        return;
+    applyLook(labels, layoutMode);
+}
+
+void InputOutputSettingsTableWidget::applyLook(const QStringList &labels, int layoutMode)
+{
+    const int columns = labels.size();
     verticalHeader()->setVisible(false);
     // Rows are sorted only when a page asks for it.
     setSortingEnabled(false);
@@ -139,9 +192,6 @@ void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, cons
         hideColumn(7);
 
     setHorizontalHeaderLabels(labels);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            addTableItem(r, c, QString(), 0, QString());
 }
 
 void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QString &text, int group,
@@ -163,7 +213,7 @@ void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QSt
         item->setData(Qt::UserRole + 1, uuid);
         item->setToolTip(QStringLiteral("uuid: %1 group: %2").arg(uuid, QString::number(group)));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setCellWidget(row, 0, TableRowTick::createCell());
+        adoptCellWidget(row, 0, TableRowTick::fillCell(new DeferredCell));
     } else {
         item->setTextAlignment(Qt::AlignCenter);
     }
@@ -185,11 +235,11 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
         b->setFixedSize(20, 20);
         b->setIconSize(QSize(20, 20));
         setStatusIcon(b, icon);
-        b->setStyleSheet(QStringLiteral("QPushButton{background-color: transparent;border:none;}"));
+        b->setProperty("Type", QLatin1String(kUsbButtonType));
         return b;
     };
 
-    auto *cell = new QWidget;
+    auto *cell = new DeferredCell;
     auto *layout = new QHBoxLayout(cell);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -202,7 +252,7 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
         layout->addWidget(makeButton(kMouseIcon));
     }
     layout->addStretch();
-    setCellWidget(row, column, cell);
+    adoptCellWidget(row, column, cell);
 }
 
 void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int usbKind, int group,
@@ -228,7 +278,7 @@ void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int
 
 void InputOutputSettingsTableWidget::refreshInputNodeStatus()
 {
-    for (int r = 0; r < rowCount(); ++r) {
+    for (int r : m_index->takeStatusRows()) {
         QTableWidgetItem *status = item(r, 3);
         if (!status || !needsPaint(status, nullptr))
             continue;
@@ -244,7 +294,7 @@ void InputOutputSettingsTableWidget::refreshInputNodeStatus()
 
 void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
 {
-    for (int r = 0; r < rowCount(); ++r) {
+    for (int r : m_index->takeStatusRows()) {
         QTableWidgetItem *status = item(r, 3);
         if (!status || !needsPaint(status, item(r, 6)))
             continue;
@@ -275,6 +325,30 @@ void InputOutputSettingsTableWidget::refreshOutputNodeStatus()
     }
 }
 
+int InputOutputSettingsTableWidget::rowOfUuid(const QString &uuid) const
+{
+    return m_index->rowOfUuid(uuid);
+}
+
+QVector<int> InputOutputSettingsTableWidget::rowsOfAddress(const QString &address) const
+{
+    return m_index->rowsOfAddress(address);
+}
+
+void InputOutputSettingsTableWidget::markRepeatedAddresses()
+{
+    const QBrush red(kRed);
+    const QBrush white(kWhite);
+    const QVector<int> rows = m_index->takeAddressRows();
+    m_index->setMarking(true);
+    // An item left at its colour emits no change, so the view repaints only what changed.
+    for (int r : rows) {
+        if (QTableWidgetItem *address = item(r, 2))
+            address->setForeground(m_index->addressRepeated(r) ? red : white);
+    }
+    m_index->setMarking(false);
+}
+
 bool InputOutputSettingsTableWidget::isRowChecked(int row) const
 {
     return TableRowTick::isChecked(this, row);
@@ -288,6 +362,74 @@ void InputOutputSettingsTableWidget::setRowChecked(int row, bool on)
 void InputOutputSettingsTableWidget::rowsInserted(const QModelIndex &, int, int)
 {
     scheduleDelayedItemsLayout();
+}
+
+void InputOutputSettingsTableWidget::adoptCellWidget(int row, int column, QWidget *widget)
+{
+    // Shown and placed at the next layout when its row is in view.
+    setCellWidget(row, column, widget);
+}
+
+// The stock view moves every cell widget at each layout (every turn of the event loop
+// in which rows were added) and leaves those out of view shown, so that each paint of
+// the table walks them all. Here only the rows in view have their cell widgets placed
+// and shown; the others stay hidden until scrolled into view.
+void InputOutputSettingsTableWidget::updateEditorGeometries()
+{
+    // Showing and hiding may move the focus and scroll the view, which asks again:
+    // that is done after this pass, never inside it.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    QScopedValueRollback<bool> placing(m_placing, true);
+    for (int pass = 0; pass < 3; ++pass) {
+        m_placeAgain = false;
+        placeCellWidgets();
+        if (!m_placeAgain)
+            break;
+    }
+}
+
+void InputOutputSettingsTableWidget::placeCellWidgets()
+{
+    QVector<QPointer<QWidget>> placed;
+    QHeaderView *rows = verticalHeader();
+    const int height = viewport()->height();
+    int first = rows->visualIndexAt(0);
+    int last = rows->visualIndexAt(height - 1);
+    if (first >= 0 && last < 0)
+        last = rows->count() - 1;
+    QStyleOptionViewItem option = viewOptions();
+    for (int v = first; first >= 0 && v <= last; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (isRowHidden(row))
+            continue;
+        for (int c = 0; c < columnCount(); ++c) {
+            QWidget *widget = cellWidget(row, c);
+            if (!widget)
+                continue;
+            const QModelIndex index = model()->index(row, c);
+            option.rect = visualRect(index);
+            if (!option.rect.isValid())
+                continue;
+            itemDelegate(index)->updateEditorGeometry(widget, option, index);
+            showCell(this, widget, true);
+            placed.append(widget);
+        }
+    }
+    const QVector<QPointer<QWidget>> previous = m_placed;
+    m_placed = placed;
+    for (const QPointer<QWidget> &widget : previous) {
+        if (widget && !placed.contains(widget))
+            showCell(this, widget, false);
+    }
+}
+
+void InputOutputSettingsTableWidget::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    updateEditorGeometries();
 }
 
 void InputOutputSettingsTableWidget::setWidgetCellClickedData(int row, int cloumn)

@@ -41,6 +41,9 @@ QStringList discoveryRowTexts(const QStringList &line, const QString &idText, co
 
 int rowOfUuid(const QTableWidget *table, const QString &uuid)
 {
+    // The node table keeps an index: a discovery answer must not search every row.
+    if (auto *nodeTable = qobject_cast<const InputOutputSettingsTableWidget *>(table))
+        return nodeTable->rowOfUuid(uuid);
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *first = table->item(row, 0);
         if (first && first->data(Qt::UserRole + 1).toString() == uuid)
@@ -51,6 +54,10 @@ int rowOfUuid(const QTableWidget *table, const QString &uuid)
 
 void checkRepeatIp(QTableWidget *table)
 {
+    if (auto *nodeTable = qobject_cast<InputOutputSettingsTableWidget *>(table)) {
+        nodeTable->markRepeatedAddresses();
+        return;
+    }
     QList<QTableWidgetItem *> items;
     QStringList addresses;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -82,6 +89,16 @@ void scheduleRepeatIpCheck(QTableWidget *table)
 
 void setNodeState(QTableWidget *table, const QString &ip, const QString &state, bool firstOnly)
 {
+    if (auto *nodeTable = qobject_cast<InputOutputSettingsTableWidget *>(table)) {
+        for (int r : nodeTable->rowsOfAddress(ip)) {
+            if (QTableWidgetItem *cell = table->item(r, 4)) {
+                cell->setText(state);
+                if (firstOnly)
+                    return;
+            }
+        }
+        return;
+    }
     for (int r = 0; r < table->rowCount(); ++r) {
         QTableWidgetItem *address = table->item(r, 2);
         QTableWidgetItem *cell = table->item(r, 4);

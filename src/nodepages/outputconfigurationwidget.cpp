@@ -36,12 +36,8 @@ OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
 {
     setObjectName("OutputConfigurationWidget");
     InputOutputSettingsTableWidget *table = nodeTable();
+    // The settings page has set up the table and read the saved rows already.
     table->horizontalHeader()->setSortIndicatorShown(true);
-    table->initTableWidget(0, 8,
-                           {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输出状态"), tr("版本号"),
-                            tr("主从"), tr("USB接口")},
-                           1);
-    settingsWidget()->readOutputConfig();
     settingsWidget()->clearCurrentPageValues();
 
     sortUpDownMap.insert(1, true);
@@ -72,7 +68,7 @@ void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &line)
     const QStringList texts = NodePageTable::discoveryRowTexts(line, QStringLiteral("-1"), tr("在线"),
                                                                QStringLiteral("%1(%2)"), tr("已同步"), tr("未同步"));
     const QString uuid = line.value(4);
-    const int row = NodePageTable::rowOfUuid(table, uuid);
+    const int row = table->rowOfUuid(uuid);
     if (row >= 0) {
         for (int c : {0, 2, 3, 5, 6}) {
             if (QTableWidgetItem *item = table->item(row, c))

@@ -8,7 +8,11 @@ namespace TableRowTick {
 
 QWidget *createCell()
 {
-    auto *cell = new QWidget;
+    return fillCell(new QWidget);
+}
+
+QWidget *fillCell(QWidget *cell)
+{
     auto *box = new QCheckBox(cell);
     box->setText(QString());
     box->setProperty("Type", QStringLiteral("TableWidgetCheckBox"));

@@ -10,6 +10,8 @@ namespace TableRowTick {
 
 // A plain widget holding an empty check box ("Type" "TableWidgetCheckBox") at its left.
 QWidget *createCell();
+// The same check box and layout put into cell; returns cell.
+QWidget *fillCell(QWidget *cell);
 // The row's tick box, or null when the row has none.
 QCheckBox *find(const QTableWidget *table, int row);
 bool isChecked(const QTableWidget *table, int row);

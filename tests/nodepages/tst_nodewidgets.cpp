@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -330,6 +331,114 @@ private slots:
         QVERIFY(!t.isRowChecked(0));
         t.setWidgetCellClickedData(0, 2);
         QVERIFY(!t.isRowChecked(1));
+    }
+
+    // The row of a uuid and the duplicate-address marks follow every change of the rows,
+    // compared after each step with a search over all rows.
+    void indexFollowsRowChanges()
+    {
+        InputOutputSettingsTableWidget t;
+        QList<QStringList> rows;
+        for (int i = 0; i < 12; ++i)
+            rows.append(rowTexts(QString("n%1").arg(i), QString("10.0.0.%1").arg(i % 5 == 1 ? 0 : i)));
+        makeNodeTable(t, 2, rows);
+        auto check = [&t](const char *step) {
+            t.markRepeatedAddresses();
+            QStringList uuids;
+            for (int r = 0; r < t.rowCount(); ++r) {
+                if (QTableWidgetItem *first = t.item(r, 0))
+                    uuids << first->data(Qt::UserRole + 1).toString();
+            }
+            uuids << "absent";
+            for (const QString &uuid : uuids) {
+                int expected = -1;
+                for (int r = 0; r < t.rowCount() && expected < 0; ++r) {
+                    if (t.item(r, 0) && t.item(r, 0)->data(Qt::UserRole + 1).toString() == uuid)
+                        expected = r;
+                }
+                QVERIFY2(t.rowOfUuid(uuid) == expected, qPrintable(QString("%1: %2").arg(step, uuid)));
+            }
+            for (int r = 0; r < t.rowCount(); ++r) {
+                if (!t.item(r, 2))
+                    continue;
+                int same = 0;
+                for (int o = 0; o < t.rowCount(); ++o)
+                    same += t.item(o, 2) && t.item(o, 2)->text() == t.item(r, 2)->text();
+                const QColor colour = same > 1 ? QColor(255, 0, 0) : QColor(255, 255, 255);
+                QVERIFY2(t.item(r, 2)->foreground().color() == colour, qPrintable(QString("%1: row %2").arg(step).arg(r)));
+            }
+        };
+        check("appended");
+        t.sortItems(0, Qt::DescendingOrder);
+        check("sorted");
+        t.removeRow(3);
+        check("row removed");
+        t.item(4, 2)->setText(t.item(0, 2)->text());
+        t.item(0, 0)->setData(Qt::UserRole + 1, "renamed");
+        check("address and uuid changed");
+        // Two rows of one uuid: the first is found, and the later one once the first changes.
+        t.item(7, 0)->setData(Qt::UserRole + 1, t.item(2, 0)->data(Qt::UserRole + 1));
+        check("uuid twice");
+        t.item(2, 0)->setData(Qt::UserRole + 1, "other");
+        check("first of the two changed");
+        t.insertRow(1);
+        t.addTableItem(1, 0, "new", 0, "inserted");
+        t.addTableItem(1, 2, "10.0.0.3", 0, QString());
+        check("row inserted above");
+        delete t.takeItem(5, 2);
+        t.item(6, 2)->setForeground(QColor(0, 0, 255));
+        check("address taken, colour set elsewhere");
+        t.clearContents();
+        check("cleared");
+        t.setRowCount(0);
+        t.appendNodeRow(rowTexts("again", "10.0.0.1"), 2, 0, "u-again");
+        t.appendNodeRow(rowTexts("again", "10.0.0.1"), 2, 0, "u-again2");
+        check("refilled");
+        QCOMPARE(t.rowsOfAddress("10.0.0.1"), (QVector<int>{0, 1}));
+
+        // A status changed after a sort is painted in the row it moved to.
+        t.refreshOutputNodeStatus();
+        t.sortItems(0, Qt::AscendingOrder);
+        t.item(1, 3)->setText("离线");
+        t.refreshOutputNodeStatus();
+        QCOMPARE(t.item(1, 3)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(t.item(0, 3)->foreground().color(), QColor(255, 255, 255));
+    }
+
+    // Cell widgets of rows out of view are hidden, and shown where their cell is once
+    // scrolled into view; their ticks work either way.
+    void cellWidgetsShownInView()
+    {
+        InputOutputSettingsTableWidget t;
+        QList<QStringList> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append(rowTexts(QString("n%1").arg(i), QString("10.0.1.%1").arg(i)));
+        makeNodeTable(t, 2, rows);
+        t.showColumn(7);
+        t.resize(700, 400);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        auto shownAt = [&t](int row, int column) {
+            QWidget *cell = t.cellWidget(row, column);
+            return cell && cell->isVisible()
+                   && cell->geometry() == t.visualRect(t.model()->index(row, column));
+        };
+        QTRY_VERIFY(shownAt(0, 0));
+        QVERIFY(shownAt(0, 7));
+        QVERIFY(!t.cellWidget(150, 0)->isVisible());
+        QVERIFY(!t.cellWidget(150, 7)->isVisible());
+        t.setRowChecked(150, true);
+        QVERIFY(t.isRowChecked(150));
+
+        QTRY_VERIFY(t.verticalScrollBar()->maximum() > 0);
+        t.scrollToBottom();
+        QTRY_VERIFY(shownAt(199, 0));
+        QVERIFY(!t.cellWidget(0, 0)->isVisible());
+        t.hideColumn(7);
+        QTRY_VERIFY(!t.cellWidget(199, 7)->isVisible());
+        t.setRowHidden(199, true);
+        QTRY_VERIFY(!t.cellWidget(199, 0)->isVisible());
+        QVERIFY(shownAt(198, 0));
     }
 
     // ---- Parameter table -------------------------------------------------------------------
