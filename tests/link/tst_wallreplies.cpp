@@ -247,7 +247,8 @@ void TestWallReplies::burstRedrawsOnce()
         if (i) {
             QThread::msleep(300);
             left = link->refreshWindowTimer.remainingTime();
-            QVERIFY(left <= 800 - 300);
+            // At least 300 ms went by; a coarse timer may be due up to 5 % late.
+            QVERIFY2(left <= 800 + 800 / 20 - 300, qPrintable(QString::number(left)));
         }
         link->dispatch(QStringLiteral("{GetWindows;1;192.168.1.10-0,udp://224.168.1.10:31064,0,0,10,10}"));
         QVERIFY(link->refreshWindowTimer.isActive());
