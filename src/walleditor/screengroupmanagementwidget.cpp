@@ -188,9 +188,10 @@ void ScreenGroupManagementWidget::initUi()
     m_pYEdit = makeEdit("yEdit", 0, 0);
     m_pWidthEdit = makeEdit("widthEdit", 0, 0);
     m_pHeightEdit = makeEdit("heightEdit", 0, 0);
-    m_newSingleScreenBut = makeButton(tr("新增"), "newSingleScreenBut", 70);
-    m_modifyBut = makeButton(tr("修改"), "modifyBut", 70);
-    m_deleteBut = makeButton(tr("删除"), "deleteBut", 70);
+    // Three in a row must fit the fixed 230 px side panel with gaps between them.
+    m_newSingleScreenBut = makeButton(tr("新增"), "newSingleScreenBut", 60);
+    m_modifyBut = makeButton(tr("修改"), "modifyBut", 60);
+    m_deleteBut = makeButton(tr("删除"), "deleteBut", 60);
     m_unbindBut = makeButton(tr("解除绑定"), "unbindBut", 100);
     m_unbindAllBut = makeButton(tr("解除所有绑定"), "unbindAllBut", 100);
 
