@@ -169,6 +169,8 @@ void ScreenGroupManagementWidget::initUi()
     header->setStyleSheet("QHeaderView::section {background-color:#153A71;font-size:14px;color: white;}");
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
+    // The wall name's header is the longest (in English): it takes its room first.
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     m_pOutputList->setColumnWidth(0, 60);
     header->setDefaultAlignment(Qt::AlignCenter);
     m_pOutputList->verticalHeader()->setDefaultSectionSize(40);

@@ -140,9 +140,15 @@ void checkHeader(QHeaderView *header, QStringList *cut)
         const QString text = model->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
         if (text.isEmpty() || header->orientation() == Qt::Vertical)
             continue;
-        // The sheet's section padding (4 px a side) and border (1 px a side).
+        // The sheet's section padding (4 px a side) and border (1 px a side); a sheet
+        // of the header's own may give its sections a larger font than the header's.
         const int room = header->sectionSize(logical) - 10;
-        const int need = advance(header->font(), text);
+        QFont font = header->font();
+        const QRegularExpression size(QStringLiteral(R"(::section\s*\{[^}]*font-size\s*:\s*(\d+)px)"));
+        const auto match = size.match(header->styleSheet());
+        if (match.hasMatch())
+            font.setPixelSize(match.captured(1).toInt());
+        const int need = advance(font, text);
         if (need > room + kSlack)
             *cut << QStringLiteral("header \"%1\" needs %2 px, has %3 (%4)").arg(text).arg(need).arg(room).arg(describe(header));
     }
