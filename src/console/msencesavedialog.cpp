@@ -124,7 +124,6 @@ void MSenceSaveDialog::init()
         m_pIndexBox->addItem(QString::number(n));
     // A plain styled delegate lets the style sheet reach the drop-down items.
     m_pIndexBox->setItemDelegate(new QStyledItemDelegate(m_pIndexBox));
-    m_pIndexBox->setStyleSheet(QStringLiteral("color:rgb(0,0,0);"));
 
     m_pOkBtn->setMinimumSize(75, 30);
     m_pCancelBtn->setMinimumSize(75, 30);

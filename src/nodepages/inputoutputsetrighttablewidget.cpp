@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 InputOutputSetRightTableWidget::InputOutputSetRightTableWidget(QWidget *parent)
@@ -65,6 +66,12 @@ void InputOutputSetRightTableWidget::setTableItem(int row, int column, const QSt
     f.setPixelSize(14);
     item->setFont(f);
     setItem(row, column, item);
+    if (column == 0) {
+        // Long (English) names must not run under the row's tick box at the cell's left.
+        const int need = QFontMetrics(f).horizontalAdvance(text) + (checkable ? 40 : 12);
+        if (need > columnWidth(0))
+            setColumnWidth(0, need);
+    }
 }
 
 bool InputOutputSetRightTableWidget::isRowChecked(int row) const

@@ -124,7 +124,7 @@ void InputOutputSettingsWidget::createWidgets()
 
     const bool english = FHelper::nLanguage == 1;
     const int wide = english ? 115 : 80;
-    m_barRow1 = {makeBarButton(tr("扫描设置"), 80), makeBarButton(tr("扫描"), 80),
+    m_barRow1 = {makeBarButton(tr("扫描设置"), english ? 115 : 80), makeBarButton(tr("扫描"), 80),
                  makeBarButton(tr("恢复默认"), english ? 140 : 80), makeBarButton(tr("重启"), 80)};
     if (m_bInput)
         m_barRow2.append(makeBarButton(tr("输入分组"), wide));

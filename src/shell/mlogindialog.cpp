@@ -36,7 +36,8 @@ const char LabelStyle[] =
 QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setFixedSize(100, 23);
+    // The English texts are longer than the Chinese ones at this bold 18 px.
+    label->setFixedSize(FHelper::nLanguage == 1 ? 125 : 100, 23);
     label->setStyleSheet(QString::fromLatin1(LabelStyle));
     return label;
 }

@@ -131,9 +131,11 @@ BaseMapSetUp::BaseMapSetUp(QWidget *parent)
     gridLayout->setSpacing(4);
 
     browseBtn = new QPushButton(tr("浏览"), this);
-    browseBtn->setFixedSize(70, 25);
+    // Room for the English texts inside the dialog buttons' padding.
+    const int buttonWidth = FHelper::nLanguage == 1 ? 80 : 70;
+    browseBtn->setFixedSize(buttonWidth, 25);
     uploadBtn = new QPushButton(tr("上传"), this);
-    uploadBtn->setFixedSize(70, 25);
+    uploadBtn->setFixedSize(buttonWidth, 25);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(10);

@@ -69,7 +69,7 @@ SplitWindowModeDialog::SplitWindowModeDialog(QWidget *parent)
     for (int i = 0; i < texts.size(); ++i) {
         auto *button = new QPushButton(texts.at(i), this);
         if (i == SetBut || i == ModifyBut) {
-            button->setFixedSize(65, 30);
+            button->setFixedSize(FHelper::nLanguage == 1 ? 80 : 65, 30);
         } else if (i == SaveBut) {
             button->setFixedSize(FHelper::nLanguage == 1 ? QSize(110, 40) : QSize(80, 30));
         } else {

@@ -194,6 +194,8 @@ void ScreenGroupManagementWidget::initUi()
     header->setStyleSheet("QHeaderView::section {background-color:#153A71;font-size:14px;color: white;}");
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(0, QHeaderView::Fixed);
+    // The wall name's header is the longest (in English): it takes its room first.
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     m_pOutputList->setColumnWidth(0, 60);
     header->setDefaultAlignment(Qt::AlignCenter);
     m_pOutputList->verticalHeader()->setDefaultSectionSize(40);
@@ -213,9 +215,10 @@ void ScreenGroupManagementWidget::initUi()
     m_pYEdit = makeEdit("yEdit", 0, 0);
     m_pWidthEdit = makeEdit("widthEdit", 0, 0);
     m_pHeightEdit = makeEdit("heightEdit", 0, 0);
-    m_newSingleScreenBut = makeButton(tr("新增"), "newSingleScreenBut", 70);
-    m_modifyBut = makeButton(tr("修改"), "modifyBut", 70);
-    m_deleteBut = makeButton(tr("删除"), "deleteBut", 70);
+    // Three in a row must fit the fixed 230 px side panel with gaps between them.
+    m_newSingleScreenBut = makeButton(tr("新增"), "newSingleScreenBut", 60);
+    m_modifyBut = makeButton(tr("修改"), "modifyBut", 60);
+    m_deleteBut = makeButton(tr("删除"), "deleteBut", 60);
     m_unbindBut = makeButton(tr("解除绑定"), "unbindBut", 100);
     m_unbindAllBut = makeButton(tr("解除所有绑定"), "unbindAllBut", 100);
 

@@ -1,5 +1,6 @@
 // What a new operator sees first, drawn with the application's style sheet in both
-// languages: the login, the main window behind it and the client set-up dialog.
+// languages: the login, the main window behind it, the client set-up dialog and the
+// dialogs of the daily work (scene save, split window layouts, peripheral control).
 // Every text must stand out from what is drawn behind it, no gap between the main
 // window's panels may stay in the toolkit's light grey, and the sizes the code
 // fixes must survive the style sheet.
@@ -9,6 +10,9 @@
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
 #include "mlogindialog.h"
+#include "msencesavedialog.h"
+#include "peripheralcontroldialog.h"
+#include "splitwindowmodedialog.h"
 #include "resources.h"
 
 #include <QAbstractButton>
@@ -81,14 +85,15 @@ QStringList faintTexts(QWidget *top)
 }
 
 // Strongest contrast between a button's face (the colour just inside its border)
-// and any pixel of its inside: the text's ink.
-double inkContrast(QWidget *button)
+// and any pixel of its inside: the text's ink. rightSkip leaves out a part drawn
+// beside the text (a combo box's arrow).
+double inkContrast(QWidget *button, int rightSkip = 0)
 {
     const QImage face = button->grab().toImage();
     const QColor background = face.pixelColor(3, 3);
     double best = 1.0;
     for (int y = 3; y < face.height() - 3; ++y)
-        for (int x = 3; x < face.width() - 3; ++x)
+        for (int x = 3; x < face.width() - 3 - rightSkip; ++x)
             best = std::max(best, contrast(face.pixelColor(x, y), background));
     return best;
 }
@@ -284,6 +289,61 @@ private slots:
                                                  .arg(button->text(), button->isChecked() ? " (checked)" : "")
                                                  .arg(ratio, 0, 'f', 1)));
         }
+    }
+
+    // Dialogs with page or layout buttons: the checked one takes the client's one
+    // "selected" look, and its text must read on it as well as the others' on theirs.
+    void workDialogs_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("dialog");
+        for (const char *dialog : {"scene save", "split window", "peripheral"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, Chinese").arg(dialog))) << 0 << QString::fromLatin1(dialog);
+            QTest::newRow(qPrintable(QStringLiteral("%1, English").arg(dialog))) << 1 << QString::fromLatin1(dialog);
+        }
+    }
+    void workDialogs()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, dialog);
+        setLanguage(language);
+        QScopedPointer<QDialog> shown;
+        if (dialog == QLatin1String("scene save"))
+            shown.reset(new MSenceSaveDialog);
+        else if (dialog == QLatin1String("split window"))
+            shown.reset(new SplitWindowModeDialog);
+        else
+            shown.reset(new PeripheralControlDialog);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.data()));
+        const QStringList faint = faintTexts(shown.data());
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+
+        QStringList weak;
+        int checked = 0;
+        const QList<QPushButton *> buttons = shown->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            if (!button->isVisibleTo(shown.data()) || button->text().isEmpty())
+                continue;
+            checked += button->isChecked() ? 1 : 0;
+            const double ratio = inkContrast(button);
+            if (ratio < 4.5)
+                weak << QStringLiteral("\"%1\"%2: %3:1")
+                            .arg(button->text(), button->isChecked() ? " (checked)" : "")
+                            .arg(ratio, 0, 'f', 1);
+        }
+        // The scene number box shows its number on its own face.
+        for (QComboBox *box : shown->findChildren<QComboBox *>()) {
+            if (!box->isVisibleTo(shown.data()) || box->currentText().isEmpty())
+                continue;
+            const double ratio = inkContrast(box, 20);
+            if (ratio < 4.5)
+                weak << QStringLiteral("box \"%1\": %2:1").arg(box->currentText()).arg(ratio, 0, 'f', 1);
+        }
+        QVERIFY2(weak.isEmpty(), qPrintable(weak.join(QStringLiteral("; "))));
+        if (dialog != QLatin1String("scene save"))
+            QVERIFY2(checked > 0, "no checked button to look at");
+        shown->hide();
     }
 };
 
