@@ -196,6 +196,14 @@ void TestHostileLan::sceneReportFlood()
     LinkPeers::setConsole(&console);
     peers->wall.sceneGroups.insert(5, 1);
     peers->wall.sceneGroups.insert(6, 1);
+    // The wait for an answer is checked by its interval; the test ends it itself, so
+    // a slow machine cannot let it run out while the flood is still being handled.
+    QCOMPARE(link->windowQueryTimer.interval(), UdpCommunication::kWindowQueryTimeoutMs);
+    link->windowQueryTimer.setInterval(3600 * 1000);
+    struct RestoreInterval {
+        QTimer &timer;
+        ~RestoreInterval() { timer.setInterval(UdpCommunication::kWindowQueryTimeoutMs); }
+    } restore{link->windowQueryTimer};
 
     QList<QByteArray> reports;
     for (int i = 0; i < 1000; ++i)
@@ -205,7 +213,6 @@ void TestHostileLan::sceneReportFlood()
     QCOMPARE(peers->log.count(QStringLiteral("wall.getWindows")), 1);
     QCOMPARE(peers->log.count(QStringLiteral("wall.clearWindow")), 1);
     QVERIFY(link->windowQueryTimer.isActive());
-    QCOMPARE(link->windowQueryTimer.interval(), UdpCommunication::kWindowQueryTimeoutMs);
 
     // The decoders' reports are drawn: the folded reports get their one query.
     link->refreshWindowTimerTimeout();

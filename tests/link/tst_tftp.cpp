@@ -439,7 +439,8 @@ private slots:
         QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
         QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 30000);
         QCOMPARE(log.events, QStringList({"timeOut"}));
-        QCOMPARE(fake->requests.size(), 3);
+        // The last repeat goes out as the client gives up; the fake reads it after.
+        QTRY_COMPARE_WITH_TIMEOUT(fake->requests.size(), 3, 30000);
         QCOMPARE(fake->requests.at(2), fake->requests.at(0));
         QVERIFY(!client->isBusy());
         QTest::qWait(1200);
@@ -609,8 +610,9 @@ private slots:
         QVERIFY(client->SendReadReq());
         QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 120000);
         QVERIFY(log.events.isEmpty());
-        const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
-        QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+        // The error packet leaves as the client stops; the fake reads it after.
+        QTRY_COMPARE_WITH_TIMEOUT(int(TftpPacket::parse(fake->received.last().bytes).opcode),
+                                  int(TftpPacket::OpError), 30000);
         QCOMPARE(fake->ackArrivals.size(), MyThread::MaxReadBytes / 512);
     }
 

@@ -205,6 +205,9 @@ void TestMainWindow::closeSequence()
 {
     QFETCH(QString, path);
     removeSavedFiles();
+    // The first-show overlay would take the active window from the shortcut on a slow
+    // machine; it has its own test, so its timers never run out here.
+    FakeTime time;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
