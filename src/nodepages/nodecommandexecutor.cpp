@@ -3,6 +3,7 @@
 #include "basemapuploadsetup.h"
 #include "busyoverlayguard.h"
 #include "fhelper.h"
+#include "planrunner.h"
 #include "scansetup.h"
 #include "tftp/mythread.h"
 #include "udpcommunication.h"
@@ -100,42 +101,19 @@ int NodeCommandExecutor::scanMode() const
 bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &destinations, const QString &current,
                               const NodeTableRow &selected, int queryId)
 {
-    const QPointer<NodeCommandExecutor> alive(this);
-    UdpCommunication *link = UdpCommunication::getInstance();
-    for (const NodeStep &step : steps) {
-        switch (step.kind) {
-        case NodeStep::Destinations:
-            for (const QString &ip : destinations)
-                link->send(ip, step.port, step.text);
-            break;
-        case NodeStep::Current:
-            if (!current.isEmpty())
-                link->send(current, step.port, step.text);
-            break;
-        case NodeStep::Address:
-            link->send(step.address, step.port, step.text);
-            break;
-        case NodeStep::Pause:
-            FHelper::Sleep(step.ms);
-            break;
-        case NodeStep::NameChange:
-            // Nothing sent, nothing to wait for.
-            if (destinations.isEmpty())
-                break;
-            for (const QString &ip : destinations)
-                link->send(ip, step.port, step.text);
-            if (UdpCommunication::getInstance()->waitForReplyFrom(destinations) && alive)
-                m_host->setNodeName(selected, step.name);
-            break;
-        }
-        if (!alive)
-            return false;
-        if (queryId >= 0 && queryId != m_queryId) {
+    PlanRunner runner;
+    runner.destinations = destinations;
+    runner.current = current;
+    if (queryId >= 0) {
+        runner.keepGoing = [this, queryId] {
+            if (queryId == m_queryId)
+                return true;
             qDebug() << "NodeCommandExecutor---queries of an earlier row click stopped";
             return false;
-        }
+        };
     }
-    return true;
+    runner.onNameConfirmed = [this, selected](const NodeStep &step) { m_host->setNodeName(selected, step.name); };
+    return runner.run(steps, this);
 }
 
 void NodeCommandExecutor::setParameters()
