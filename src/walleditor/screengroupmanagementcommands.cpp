@@ -12,8 +12,10 @@
 #include "mscreenmapviewwidget.h"
 #include "mscreenviewwidget.h"
 #include "pagepeers.h"
+#include "planrunner.h"
 #include "protocol/wallcommands.h"
 #include "protocol/wallconfigcodec.h"
+#include "protocol/wallplans.h"
 #include "scansetup.h"
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
@@ -227,87 +229,65 @@ void ScreenGroupManagementWidget::applyWall()
     const int columns = m_pColumnSpin->value();
     const qint64 totalWidth = m_pTotalWidthEdit->text().trimmed().toLongLong();
     const qint64 totalHeight = m_pTotalHeightEdit->text().trimmed().toLongLong();
-    const QList<WINDOW_CONF> windows = openWindowRecords();
+    QList<WallPlans::MapWindow> windows;
+    for (const WINDOW_CONF &w : openWindowRecords())
+        windows.append({{w.nBindIp, w.nX, w.nY, w.nWidth, w.nHeight}, w.nScreenConf.nSpliceUuid});
     const QString wallGroup = Protocol::wallGroup();
+    const int screenWidth = m_pScreenWidthEdit->text().trimmed().toInt();
+    const int screenHeight = m_pScreenHeightEdit->text().trimmed().toInt();
+    const WallPlans::Apply plan =
+        WallPlans::apply(wallId, totalWidth, totalHeight, windows, before, m_unbindIpList, wallGroup);
+    const bool bound = plan.anyBound();
+    const int key = screen - 1;
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    UdpCommunication *link = UdpCommunication::getInstance();
-    bool bound = false;
-    QStringList bindIpList;
-    QStringList allBindIpList;
-    for (const WINDOW_CONF &w : windows) {
-        if (w.nBindIp.isEmpty()) {
-            allBindIpList.append(QStringLiteral("-1"));
-            continue;
+    QPointer<MScreenViewWidget> live;
+    SCREEN_MAP_CONF record;
+    PlanRunner runner;
+    runner.onUpdate = [&](const CommandStep &step) {
+        if (step.name == WallPlans::kBind) {
+            model->addIp(step.address);
+            m_ipWallNameMap.insert(step.address, name);
+        } else if (step.name == WallPlans::kRelease) {
+            model->removeIp(step.address);
+            m_ipWallNameMap.remove(step.address);
+        } else if (step.name == WallPlans::kMarks) {
+            refreshBindMarks();
+        } else if (step.name == WallPlans::kRecord) {
+            qDebug() << "1248---allBindIpList = " << model->getIpList();
+            qDebug() << "isBind = " << bound << "groupIndex = " << group << "allBindIpList = " << plan.allBound
+                     << "bindIpList = " << plan.bound;
+            m_unbindIpList.clear();
+
+            live = liveWallView();
+            if (live)
+                live->clearWindow1(group);
+
+            record = model->getGroupSpliceWallConf(group);
+            record.screenGroupType = curWallMode;
+            record.nWidth = screenWidth;
+            record.nHeight = screenHeight;
+            record.nSpliceWidth = int(qBound<qint64>(0, totalWidth, INT_MAX));
+            record.nSpliceHeight = int(qBound<qint64>(0, totalHeight, INT_MAX));
+            record.nSpliceUuid = wallId;
+            record.layout = QStringLiteral("%1x%2").arg(rows).arg(columns);
+            record.nBindIp = wallGroup;
+            record.strBindName = name;
+            record.bindIpList = plan.bound;
+            record.allBindIpList = plan.allBound;
+
+            SCREEN_CONF screenConf = model->getScreenConf(group, key);
+            screenConf.nOutPutIp = bound ? wallGroup : QString();
+            screenConf.nScreenConf = record;
+            qDebug() << "1264---nScreenConf.nScreenConf.nWidth = " << record.nWidth
+                     << "nScreenConf.nScreenConf.nHeight = " << record.nHeight;
+            model->setScreenConf(group, key, screenConf);
+            model->setSpliceWallConf(group, record);
         }
-        const QString address = w.nBindIp;
-        bound = true;
-        link->send(address, Protocol::kWallPort, WallCommands::clearWindows(w.nScreenConf.nSpliceUuid));
-        FHelper::Sleep(100);
-        model->addIp(address);
-        bindIpList.append(address);
-        allBindIpList.append(address);
-        link->send(address, Protocol::kWallPort,
-                   WallConfigCodec::setVideoWall(wallId, totalWidth, totalHeight,
-                                                 {address, w.nX, w.nY, w.nWidth, w.nHeight}));
-        m_ipWallNameMap.insert(address, name);
-    }
-    refreshBindMarks();
-
-    // Released: what the operator unbound, and what the stored wall used and the new
-    // one does not; never an address this wall has just been programmed on.
-    QStringList release = m_unbindIpList;
-    for (const QString &ip : before) {
-        if (!bindIpList.contains(ip))
-            release.append(ip);
-    }
-    release.removeDuplicates();
-    for (const QString &ip : qAsConst(release)) {
-        if (bindIpList.contains(ip))
-            continue;
-        model->removeIp(ip);
-        m_ipWallNameMap.remove(ip);
-        if (!ip.isEmpty())
-            link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    }
-    refreshBindMarks();
-    if (!bound)
-        allBindIpList.clear();
-
-    const int key = screen - 1;
-    qDebug() << "1248---allBindIpList = " << model->getIpList();
-    qDebug() << "isBind = " << bound << "groupIndex = " << group << "allBindIpList = " << allBindIpList
-             << "bindIpList = " << bindIpList;
-    m_unbindIpList.clear();
-
-    QPointer<MScreenViewWidget> live = liveWallView();
-    if (live)
-        live->clearWindow1(group);
-
-    SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(group);
-    record.screenGroupType = curWallMode;
-    record.nWidth = m_pScreenWidthEdit->text().trimmed().toInt();
-    record.nHeight = m_pScreenHeightEdit->text().trimmed().toInt();
-    record.nSpliceWidth = int(qBound<qint64>(0, totalWidth, INT_MAX));
-    record.nSpliceHeight = int(qBound<qint64>(0, totalHeight, INT_MAX));
-    record.nSpliceUuid = wallId;
-    record.layout = QStringLiteral("%1x%2").arg(rows).arg(columns);
-    record.nBindIp = wallGroup;
-    record.strBindName = name;
-    record.bindIpList = bindIpList;
-    record.allBindIpList = allBindIpList;
-
-    SCREEN_CONF screenConf = model->getScreenConf(group, key);
-    screenConf.nOutPutIp = bound ? wallGroup : QString();
-    screenConf.nScreenConf = record;
-    qDebug() << "1264---nScreenConf.nScreenConf.nWidth = " << record.nWidth
-             << "nScreenConf.nScreenConf.nHeight = " << record.nHeight;
-    model->setScreenConf(group, key, screenConf);
-    model->setSpliceWallConf(group, record);
-
-    if (bound)
-        link->send(wallGroup, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    FHelper::Sleep(200);
+    };
+    // The page may go in a pause: then nothing of it is touched again.
+    if (!runner.run(plan.steps, this))
+        return;
 
     if (live) {
         const QList<CScreenWidget *> screens = live->getScreenList();
@@ -390,12 +370,14 @@ void ScreenGroupManagementWidget::deleteWall()
             release.append(w.nBindIp);
     }
     release.removeDuplicates();
-    UdpCommunication *link = UdpCommunication::getInstance();
-    for (const QString &ip : qAsConst(release)) {
-        model->removeIp(ip);
-        m_ipWallNameMap.remove(ip);
-        link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    }
+    PlanRunner runner;
+    runner.onUpdate = [&](const CommandStep &step) {
+        if (step.name == WallPlans::kRelease) {
+            model->removeIp(step.address);
+            m_ipWallNameMap.remove(step.address);
+        }
+    };
+    runner.run(WallPlans::deleteWall(wallId, release), this);
     refreshBindMarks();
     m_unbindIpList.clear();
 

@@ -11,7 +11,9 @@
 #include "msencemanage.h"
 #include "msubcardmanage.h"
 #include "pagepeers.h"
+#include "planrunner.h"
 #include "protocol/wallconfigcodec.h"
+#include "protocol/wallplans.h"
 #include "settingssave.h"
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
@@ -29,6 +31,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -1027,22 +1030,16 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     if (programs.isEmpty())
         return;
     m_bBusy = true;
-    UdpCommunication *link = UdpCommunication::getInstance();
-    int sent = 0;
-    for (const WallConfigCodec::Programming &p : qAsConst(programs)) {
-        if (CloseRequest::isSet())
-            break;
-        link->send(p.address, Protocol::kWallPort, p.setVideoWall);
-        FHelper::Sleep(5);
-        if (CloseRequest::isSet())
-            break;
-        link->send(p.address, Protocol::kWallPort, p.setWindows);
-        ++sent;
-    }
+    const QPointer<ScreenGroupManagementWidget> alive(this);
+    PlanRunner runner;
+    runner.keepGoing = [] { return !CloseRequest::isSet(); };
+    runner.run(WallPlans::reprogram(programs), this);
+    const int sent = WallPlans::reprogrammed(runner.stepsDone());
     if (sent < programs.size())
         qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after"
                    << sent << "of" << programs.size() << "outputs";
-    m_bBusy = false;
+    if (alive)
+        m_bBusy = false;
 }
 
 void ScreenGroupManagementWidget::readOutputGroupList()
