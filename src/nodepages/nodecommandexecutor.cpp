@@ -17,26 +17,6 @@
 
 NodeCommandHost::~NodeCommandHost() = default;
 
-namespace {
-
-// Sets a flag for the lifetime of a run.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool *flag) : m_flag(flag) { *m_flag = true; }
-    ~BusyFlag()
-    {
-        if (m_flag)
-            *m_flag = false;
-    }
-    void release() { m_flag = nullptr; }
-
-private:
-    bool *m_flag;
-};
-
-} // namespace
-
 NodeCommandExecutor::NodeCommandExecutor(NodeCommandHost *host, QObject *parent)
     : QObject(parent)
     , m_host(host)
@@ -118,7 +98,7 @@ bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &d
 
 void NodeCommandExecutor::setParameters()
 {
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::setParameters---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -178,11 +158,8 @@ void NodeCommandExecutor::setParameters()
         if (step.kind == NodeStep::Destinations && step.text.contains(QLatin1String("\"setNet\"")))
             qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---发送的网络数据: " << step.text;
     }
-    BusyFlag busy(&m_busy);
-    const QPointer<NodeCommandExecutor> alive(this);
+    GuardLocker busy(m_busy, this);
     run(plan.steps, destinations, current, selectedNode);
-    if (!alive)
-        busy.release();
 }
 
 void NodeCommandExecutor::queryNodeRow(int row, int column)
@@ -221,7 +198,7 @@ void NodeCommandExecutor::queryNodeRow(int row, int column)
 
 void NodeCommandExecutor::restoreDefaults()
 {
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -229,7 +206,7 @@ void NodeCommandExecutor::restoreDefaults()
     if (!confirm(1, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
         return;
     // A run started while the question was open.
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -262,13 +239,10 @@ void NodeCommandExecutor::restoreDefaults()
         for (const QString &address : ticked)
             steps += NodeCommands::restoreDefaults(side, address, true);
     }
-    BusyFlag busy(&m_busy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
-    const QPointer<NodeCommandExecutor> alive(this);
-    if (!run(steps, {}, QString(), NodeTableRow())) {
-        busy.release();
+    if (!run(steps, {}, QString(), NodeTableRow()))
         return;
-    }
     notice(tr("节点开始重启!"), 0);
 }
 

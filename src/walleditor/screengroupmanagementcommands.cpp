@@ -33,27 +33,13 @@
 namespace {
 // Wall entries keep their whole NodeConfig text; group rows their name.
 constexpr int kNodeConfigRole = Qt::UserRole + 2;
-
-// Marks the page busy for one command; clicks that arrive during its pauses and
-// modal dialogs are ignored.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag &) = delete;
-    BusyFlag &operator=(const BusyFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
 } // namespace
 
 void ScreenGroupManagementWidget::onButClicked()
 {
     const QString name = sender() ? sender()->objectName() : QString();
     qDebug() << "mObjectName = " << name;
-    if (m_bBusy)
+    if (m_busy.isLocked())
         return;
     if (name == QLatin1String("m_spliceManagementBut")) {
         qDebug() << "拼接屏配置";
@@ -207,7 +193,7 @@ void ScreenGroupManagementWidget::unbindAllWindows()
 
 void ScreenGroupManagementWidget::applyWall()
 {
-    BusyFlag busy(m_bBusy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
     if (screenSizeRefused())
         return;
@@ -348,7 +334,7 @@ void ScreenGroupManagementWidget::releaseLiveScreens(int group, int key)
 void ScreenGroupManagementWidget::deleteWall()
 {
     qDebug() << "删除屏组";
-    BusyFlag busy(m_bBusy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
     m_unbindIpList.clear();
     // The wall the form holds is the one deleted, whatever tree row was pressed last.
@@ -428,8 +414,10 @@ void ScreenGroupManagementWidget::renameGroup()
     QString name;
     bool accepted = false;
     {
-        BusyFlag busy(m_bBusy);
+        GuardLocker busy(m_busy, this);
         accepted = scanSetup::askName(4, tr("输出分组重命名"), old, &name);
+        if (!busy.ownerAlive())
+            return;
     }
     // The tree may have been rebuilt during the dialog: the group is found again by
     // its position.

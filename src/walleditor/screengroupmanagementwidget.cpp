@@ -31,7 +31,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkInterface>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -619,7 +618,7 @@ int ScreenGroupManagementWidget::pageScreenNumber() const
 void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int column)
 {
     Q_UNUSED(column)
-    if (m_bBusy || !item)
+    if (m_busy.isLocked() || !item)
         return;
     m_curTreeItem = item;
     m_unbindIpList.clear();
@@ -671,7 +670,7 @@ void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int c
 void ScreenGroupManagementWidget::onComboBoxIndexChanged(int index)
 {
     Q_UNUSED(index)
-    if (m_nFormMuted > 0 || m_bBusy)
+    if (m_nFormMuted > 0 || m_busy.isLocked())
         return;
     closeAllMapWindows();
     const int group = currentGroup();
@@ -682,7 +681,7 @@ void ScreenGroupManagementWidget::onComboBoxIndexChanged(int index)
 void ScreenGroupManagementWidget::onSpinBoxvalueChanged(int value)
 {
     Q_UNUSED(value)
-    if (m_nFormMuted > 0 || m_bBusy)
+    if (m_nFormMuted > 0 || m_busy.isLocked())
         return;
     closeAllMapWindows();
     loadNodeConfig(m_nodeConfigMap.value(currentGroup()).value(m_pScreenIdSpin->value()));
@@ -894,7 +893,7 @@ MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
 
 void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
 {
-    if (m_bBusy)
+    if (m_busy.isLocked())
         return;
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     ++m_nFormMuted;
@@ -1029,8 +1028,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     // page complete. A close request or a signal that arrives in a pause ends it.
     if (programs.isEmpty())
         return;
-    m_bBusy = true;
-    const QPointer<ScreenGroupManagementWidget> alive(this);
+    GuardLocker busy(m_busy, this);
     PlanRunner runner;
     runner.keepGoing = [] { return !CloseRequest::isSet(); };
     runner.run(WallPlans::reprogram(programs), this);
@@ -1038,8 +1036,6 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     if (sent < programs.size())
         qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after"
                    << sent << "of" << programs.size() << "outputs";
-    if (alive)
-        m_bBusy = false;
 }
 
 void ScreenGroupManagementWidget::readOutputGroupList()

@@ -1,6 +1,7 @@
 #ifndef SCREENGROUPMANAGEMENTWIDGET_H
 #define SCREENGROUPMANAGEMENTWIDGET_H
 
+#include "guard.h"
 #include "linkpeers.h"
 #include "mapviewhost.h"
 #include "splicingscreentreewidget.h"
@@ -78,9 +79,9 @@ public:
     QStringList unbindIpList() const { return m_unbindIpList; }
     QList<int> usedUuidList() const { return m_usedUuidList; }
     QMap<QString, QString> ipWallNameMap() const { return m_ipWallNameMap; }
-    bool isCommandRunning() const { return m_bBusy; }
+    bool isCommandRunning() const { return m_busy.isLocked(); }
     // Whether the page exists and runs a command with pauses (without building it).
-    static bool isProgramming() { return s_instance && s_instance->m_bBusy; }
+    static bool isProgramming() { return s_instance && s_instance->m_busy.isLocked(); }
 
     SplicingScreenTreeWidget *treeWidget() const { return m_pTree; }
     QTableWidget *outputListTable() const { return m_pOutputList; }
@@ -153,7 +154,7 @@ private:
     int curWallMode = 2;
     bool m_bFirstShow = false;
     // A command with pauses or a modal dialog is running: clicks are ignored.
-    bool m_bBusy = false;
+    Guard m_busy;
     // The form's own changes do not run the chooser's and screen field's handlers.
     int m_nFormMuted = 0;
     // Node uuid to output-list row, so a discovery answer finds its row at once.
