@@ -18,7 +18,9 @@
 #include "protocol/wallplans.h"
 #include "scansetup.h"
 #include "splicingscreentreewidget.h"
+#include "outputnodelist.h"
 #include "udpcommunication.h"
+#include "wallstore.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -160,11 +162,9 @@ void ScreenGroupManagementWidget::unbindWindow()
         w->setWindowConf(rec, false);
         return;
     }
-    const int row = m_pOutputList->currentRow();
-    const QTableWidgetItem *ipItem = row >= 0 ? m_pOutputList->item(row, 2) : nullptr;
-    if (!ipItem || m_pOutputList->columnCount() != 4)
+    QString ip;
+    if (!m_outputs->currentAddress(&ip))
         return;
-    const QString ip = ipItem->text();
     // Only outputs of the wall in the form: another wall's output would be released
     // while that wall still uses it.
     if (!storedAddresses(currentGroup(), m_pScreenIdSpin->value()).contains(ip)) {
@@ -217,7 +217,7 @@ void ScreenGroupManagementWidget::applyWall()
     const qint64 totalHeight = m_pTotalHeightEdit->text().trimmed().toLongLong();
     QList<WallPlans::MapWindow> windows;
     for (const WINDOW_CONF &w : openWindowRecords())
-        windows.append({{w.nBindIp, w.nX, w.nY, w.nWidth, w.nHeight}, w.nScreenConf.nSpliceUuid});
+        windows.append({WallStore::storedWindow(w), w.nScreenConf.nSpliceUuid});
     const QString wallGroup = Protocol::wallGroup();
     const int screenWidth = m_pScreenWidthEdit->text().trimmed().toInt();
     const int screenHeight = m_pScreenHeightEdit->text().trimmed().toInt();
@@ -233,10 +233,10 @@ void ScreenGroupManagementWidget::applyWall()
     runner.onUpdate = [&](const CommandStep &step) {
         if (step.name == WallPlans::kBind) {
             model->addIp(step.address);
-            m_ipWallNameMap.insert(step.address, name);
+            m_outputs->setWallName(step.address, name);
         } else if (step.name == WallPlans::kRelease) {
             model->removeIp(step.address);
-            m_ipWallNameMap.remove(step.address);
+            m_outputs->removeWallName(step.address);
         } else if (step.name == WallPlans::kMarks) {
             refreshBindMarks();
         } else if (step.name == WallPlans::kRecord) {
@@ -346,7 +346,7 @@ void ScreenGroupManagementWidget::deleteWall()
     WallConfigCodec::NodeConfig stored;
     WallConfigCodec::parseNodeConfig(entry->data(0, kNodeConfigRole).toString(), &stored);
     const int wallId = stored.wallId;
-    m_usedUuidList.removeOne(wallId);
+    m_store.releaseId(wallId);
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     QStringList release = storedAddresses(group, screen);
@@ -360,7 +360,7 @@ void ScreenGroupManagementWidget::deleteWall()
     runner.onUpdate = [&](const CommandStep &step) {
         if (step.name == WallPlans::kRelease) {
             model->removeIp(step.address);
-            m_ipWallNameMap.remove(step.address);
+            m_outputs->removeWallName(step.address);
         }
     };
     runner.run(WallPlans::deleteWall(wallId, release), this);
@@ -368,7 +368,7 @@ void ScreenGroupManagementWidget::deleteWall()
     m_unbindIpList.clear();
 
     const int key = screen - 1;
-    m_nodeConfigMap[group].remove(screen);
+    m_store.removeWall(group, screen);
     SCREEN_CONF conf = model->getScreenConf(group, key);
     conf.nScreenConf = SCREEN_MAP_CONF();
     conf.nOutPutIp.clear();
