@@ -26,6 +26,7 @@
 #include "videostreamtable.h"
 #include "walllayout.h"
 #include "walllayoutfile.h"
+#include "wallstore.h"
 #include "ziparchivereader.h"
 
 #include <QByteArray>
@@ -151,24 +152,9 @@ inline bool nodeConfig(const QString &text, ScreenModel *model)
         return true;
     c.totalWidth();
     c.totalHeight();
-    const QList<WallConfigCodec::WallWindow> parts = WallConfigCodec::readWindows(c.windowsText, false);
+    const QList<WallConfigCodec::WallWindow> parts = WallStore::loadIntoModel(c, model);
     if (parts.size() < c.windows.size())
         return false;
-    QList<WINDOW_CONF> windows;
-    for (const WallConfigCodec::WallWindow &w : parts) {
-        WINDOW_CONF rec;
-        rec.nBindIp = w.bindIp;
-        rec.nX = w.x;
-        rec.nY = w.y;
-        rec.nWidth = w.width;
-        rec.nHeight = w.height;
-        windows.append(rec);
-        if (!w.bindIp.isEmpty())
-            model->addIp(w.bindIp);
-    }
-    SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(c.group);
-    record.nWinConfList = windows;
-    model->setSpliceWallConf(c.group, record);
     for (const WallConfigCodec::Programming &p : WallConfigCodec::reprogramming(c)) {
         if (p.address.isEmpty() || p.setVideoWall.isEmpty() || p.setWindows.isEmpty())
             return false;

@@ -3,6 +3,7 @@
 #include "basemapuploadsetup.h"
 #include "busyoverlayguard.h"
 #include "fhelper.h"
+#include "planrunner.h"
 #include "scansetup.h"
 #include "tftp/mythread.h"
 #include "udpcommunication.h"
@@ -15,26 +16,6 @@
 #include <QWidget>
 
 NodeCommandHost::~NodeCommandHost() = default;
-
-namespace {
-
-// Sets a flag for the lifetime of a run.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool *flag) : m_flag(flag) { *m_flag = true; }
-    ~BusyFlag()
-    {
-        if (m_flag)
-            *m_flag = false;
-    }
-    void release() { m_flag = nullptr; }
-
-private:
-    bool *m_flag;
-};
-
-} // namespace
 
 NodeCommandExecutor::NodeCommandExecutor(NodeCommandHost *host, QObject *parent)
     : QObject(parent)
@@ -100,47 +81,24 @@ int NodeCommandExecutor::scanMode() const
 bool NodeCommandExecutor::run(const QList<NodeStep> &steps, const QStringList &destinations, const QString &current,
                               const NodeTableRow &selected, int queryId)
 {
-    const QPointer<NodeCommandExecutor> alive(this);
-    UdpCommunication *link = UdpCommunication::getInstance();
-    for (const NodeStep &step : steps) {
-        switch (step.kind) {
-        case NodeStep::Destinations:
-            for (const QString &ip : destinations)
-                link->send(ip, step.port, step.text);
-            break;
-        case NodeStep::Current:
-            if (!current.isEmpty())
-                link->send(current, step.port, step.text);
-            break;
-        case NodeStep::Address:
-            link->send(step.address, step.port, step.text);
-            break;
-        case NodeStep::Pause:
-            FHelper::Sleep(step.ms);
-            break;
-        case NodeStep::NameChange:
-            // Nothing sent, nothing to wait for.
-            if (destinations.isEmpty())
-                break;
-            for (const QString &ip : destinations)
-                link->send(ip, step.port, step.text);
-            if (UdpCommunication::getInstance()->waitForReplyFrom(destinations) && alive)
-                m_host->setNodeName(selected, step.name);
-            break;
-        }
-        if (!alive)
-            return false;
-        if (queryId >= 0 && queryId != m_queryId) {
+    PlanRunner runner;
+    runner.destinations = destinations;
+    runner.current = current;
+    if (queryId >= 0) {
+        runner.keepGoing = [this, queryId] {
+            if (queryId == m_queryId)
+                return true;
             qDebug() << "NodeCommandExecutor---queries of an earlier row click stopped";
             return false;
-        }
+        };
     }
-    return true;
+    runner.onNameConfirmed = [this, selected](const NodeStep &step) { m_host->setNodeName(selected, step.name); };
+    return runner.run(steps, this);
 }
 
 void NodeCommandExecutor::setParameters()
 {
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::setParameters---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -200,11 +158,8 @@ void NodeCommandExecutor::setParameters()
         if (step.kind == NodeStep::Destinations && step.text.contains(QLatin1String("\"setNet\"")))
             qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---发送的网络数据: " << step.text;
     }
-    BusyFlag busy(&m_busy);
-    const QPointer<NodeCommandExecutor> alive(this);
+    GuardLocker busy(m_busy, this);
     run(plan.steps, destinations, current, selectedNode);
-    if (!alive)
-        busy.release();
 }
 
 void NodeCommandExecutor::queryNodeRow(int row, int column)
@@ -243,7 +198,7 @@ void NodeCommandExecutor::queryNodeRow(int row, int column)
 
 void NodeCommandExecutor::restoreDefaults()
 {
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -251,7 +206,7 @@ void NodeCommandExecutor::restoreDefaults()
     if (!confirm(1, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
         return;
     // A run started while the question was open.
-    if (m_busy) {
+    if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
         notice(tr("上一条设置尚未完成!"), 1);
         return;
@@ -284,13 +239,10 @@ void NodeCommandExecutor::restoreDefaults()
         for (const QString &address : ticked)
             steps += NodeCommands::restoreDefaults(side, address, true);
     }
-    BusyFlag busy(&m_busy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
-    const QPointer<NodeCommandExecutor> alive(this);
-    if (!run(steps, {}, QString(), NodeTableRow())) {
-        busy.release();
+    if (!run(steps, {}, QString(), NodeTableRow()))
         return;
-    }
     notice(tr("节点开始重启!"), 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "guard.h"
 #include "protocol/nodecommands.h"
 #include "protocol/protocolconstants.h"
 
@@ -135,7 +136,7 @@ private:
     void failUpload(const QString &why);
 
     NodeCommandHost *m_host;
-    bool m_busy = false;
+    Guard m_busy;
     int m_queryId = 0;
     QPointer<BaseMapUploadSetUp> m_uploader;
     QPointer<WaitingInterfaceDialog> m_busyDialog;

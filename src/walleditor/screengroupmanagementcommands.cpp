@@ -12,11 +12,15 @@
 #include "mscreenmapviewwidget.h"
 #include "mscreenviewwidget.h"
 #include "pagepeers.h"
+#include "planrunner.h"
 #include "protocol/wallcommands.h"
 #include "protocol/wallconfigcodec.h"
+#include "protocol/wallplans.h"
 #include "scansetup.h"
 #include "splicingscreentreewidget.h"
+#include "outputnodelist.h"
 #include "udpcommunication.h"
+#include "wallstore.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -31,27 +35,13 @@
 namespace {
 // Wall entries keep their whole NodeConfig text; group rows their name.
 constexpr int kNodeConfigRole = Qt::UserRole + 2;
-
-// Marks the page busy for one command; clicks that arrive during its pauses and
-// modal dialogs are ignored.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag &) = delete;
-    BusyFlag &operator=(const BusyFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
 } // namespace
 
 void ScreenGroupManagementWidget::onButClicked()
 {
     const QString name = sender() ? sender()->objectName() : QString();
     qDebug() << "mObjectName = " << name;
-    if (m_bBusy)
+    if (m_busy.isLocked())
         return;
     if (name == QLatin1String("m_spliceManagementBut")) {
         qDebug() << "拼接屏配置";
@@ -172,11 +162,9 @@ void ScreenGroupManagementWidget::unbindWindow()
         w->setWindowConf(rec, false);
         return;
     }
-    const int row = m_pOutputList->currentRow();
-    const QTableWidgetItem *ipItem = row >= 0 ? m_pOutputList->item(row, 2) : nullptr;
-    if (!ipItem || m_pOutputList->columnCount() != 4)
+    QString ip;
+    if (!m_outputs->currentAddress(&ip))
         return;
-    const QString ip = ipItem->text();
     // Only outputs of the wall in the form: another wall's output would be released
     // while that wall still uses it.
     if (!storedAddresses(currentGroup(), m_pScreenIdSpin->value()).contains(ip)) {
@@ -205,7 +193,7 @@ void ScreenGroupManagementWidget::unbindAllWindows()
 
 void ScreenGroupManagementWidget::applyWall()
 {
-    BusyFlag busy(m_bBusy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
     if (screenSizeRefused())
         return;
@@ -227,87 +215,65 @@ void ScreenGroupManagementWidget::applyWall()
     const int columns = m_pColumnSpin->value();
     const qint64 totalWidth = m_pTotalWidthEdit->text().trimmed().toLongLong();
     const qint64 totalHeight = m_pTotalHeightEdit->text().trimmed().toLongLong();
-    const QList<WINDOW_CONF> windows = openWindowRecords();
+    QList<WallPlans::MapWindow> windows;
+    for (const WINDOW_CONF &w : openWindowRecords())
+        windows.append({WallStore::storedWindow(w), w.nScreenConf.nSpliceUuid});
     const QString wallGroup = Protocol::wallGroup();
+    const int screenWidth = m_pScreenWidthEdit->text().trimmed().toInt();
+    const int screenHeight = m_pScreenHeightEdit->text().trimmed().toInt();
+    const WallPlans::Apply plan =
+        WallPlans::apply(wallId, totalWidth, totalHeight, windows, before, m_unbindIpList, wallGroup);
+    const bool bound = plan.anyBound();
+    const int key = screen - 1;
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    UdpCommunication *link = UdpCommunication::getInstance();
-    bool bound = false;
-    QStringList bindIpList;
-    QStringList allBindIpList;
-    for (const WINDOW_CONF &w : windows) {
-        if (w.nBindIp.isEmpty()) {
-            allBindIpList.append(QStringLiteral("-1"));
-            continue;
+    QPointer<MScreenViewWidget> live;
+    SCREEN_MAP_CONF record;
+    PlanRunner runner;
+    runner.onUpdate = [&](const CommandStep &step) {
+        if (step.name == WallPlans::kBind) {
+            model->addIp(step.address);
+            m_outputs->setWallName(step.address, name);
+        } else if (step.name == WallPlans::kRelease) {
+            model->removeIp(step.address);
+            m_outputs->removeWallName(step.address);
+        } else if (step.name == WallPlans::kMarks) {
+            refreshBindMarks();
+        } else if (step.name == WallPlans::kRecord) {
+            qDebug() << "1248---allBindIpList = " << model->getIpList();
+            qDebug() << "isBind = " << bound << "groupIndex = " << group << "allBindIpList = " << plan.allBound
+                     << "bindIpList = " << plan.bound;
+            m_unbindIpList.clear();
+
+            live = liveWallView();
+            if (live)
+                live->clearWindow1(group);
+
+            record = model->getGroupSpliceWallConf(group);
+            record.screenGroupType = curWallMode;
+            record.nWidth = screenWidth;
+            record.nHeight = screenHeight;
+            record.nSpliceWidth = int(qBound<qint64>(0, totalWidth, INT_MAX));
+            record.nSpliceHeight = int(qBound<qint64>(0, totalHeight, INT_MAX));
+            record.nSpliceUuid = wallId;
+            record.layout = QStringLiteral("%1x%2").arg(rows).arg(columns);
+            record.nBindIp = wallGroup;
+            record.strBindName = name;
+            record.bindIpList = plan.bound;
+            record.allBindIpList = plan.allBound;
+
+            SCREEN_CONF screenConf = model->getScreenConf(group, key);
+            screenConf.nOutPutIp = bound ? wallGroup : QString();
+            screenConf.nScreenConf = record;
+            qDebug() << "1264---nScreenConf.nScreenConf.nWidth = " << record.nWidth
+                     << "nScreenConf.nScreenConf.nHeight = " << record.nHeight;
+            model->setScreenConf(group, key, screenConf);
+            model->setSpliceWallConf(group, record);
         }
-        const QString address = w.nBindIp;
-        bound = true;
-        link->send(address, Protocol::kWallPort, WallCommands::clearWindows(w.nScreenConf.nSpliceUuid));
-        FHelper::Sleep(100);
-        model->addIp(address);
-        bindIpList.append(address);
-        allBindIpList.append(address);
-        link->send(address, Protocol::kWallPort,
-                   WallConfigCodec::setVideoWall(wallId, totalWidth, totalHeight,
-                                                 {address, w.nX, w.nY, w.nWidth, w.nHeight}));
-        m_ipWallNameMap.insert(address, name);
-    }
-    refreshBindMarks();
-
-    // Released: what the operator unbound, and what the stored wall used and the new
-    // one does not; never an address this wall has just been programmed on.
-    QStringList release = m_unbindIpList;
-    for (const QString &ip : before) {
-        if (!bindIpList.contains(ip))
-            release.append(ip);
-    }
-    release.removeDuplicates();
-    for (const QString &ip : qAsConst(release)) {
-        if (bindIpList.contains(ip))
-            continue;
-        model->removeIp(ip);
-        m_ipWallNameMap.remove(ip);
-        if (!ip.isEmpty())
-            link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    }
-    refreshBindMarks();
-    if (!bound)
-        allBindIpList.clear();
-
-    const int key = screen - 1;
-    qDebug() << "1248---allBindIpList = " << model->getIpList();
-    qDebug() << "isBind = " << bound << "groupIndex = " << group << "allBindIpList = " << allBindIpList
-             << "bindIpList = " << bindIpList;
-    m_unbindIpList.clear();
-
-    QPointer<MScreenViewWidget> live = liveWallView();
-    if (live)
-        live->clearWindow1(group);
-
-    SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(group);
-    record.screenGroupType = curWallMode;
-    record.nWidth = m_pScreenWidthEdit->text().trimmed().toInt();
-    record.nHeight = m_pScreenHeightEdit->text().trimmed().toInt();
-    record.nSpliceWidth = int(qBound<qint64>(0, totalWidth, INT_MAX));
-    record.nSpliceHeight = int(qBound<qint64>(0, totalHeight, INT_MAX));
-    record.nSpliceUuid = wallId;
-    record.layout = QStringLiteral("%1x%2").arg(rows).arg(columns);
-    record.nBindIp = wallGroup;
-    record.strBindName = name;
-    record.bindIpList = bindIpList;
-    record.allBindIpList = allBindIpList;
-
-    SCREEN_CONF screenConf = model->getScreenConf(group, key);
-    screenConf.nOutPutIp = bound ? wallGroup : QString();
-    screenConf.nScreenConf = record;
-    qDebug() << "1264---nScreenConf.nScreenConf.nWidth = " << record.nWidth
-             << "nScreenConf.nScreenConf.nHeight = " << record.nHeight;
-    model->setScreenConf(group, key, screenConf);
-    model->setSpliceWallConf(group, record);
-
-    if (bound)
-        link->send(wallGroup, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    FHelper::Sleep(200);
+    };
+    // The page may go in a pause: then nothing of it is touched again.
+    if (!runner.run(plan.steps, this))
+        return;
 
     if (live) {
         const QList<CScreenWidget *> screens = live->getScreenList();
@@ -368,7 +334,7 @@ void ScreenGroupManagementWidget::releaseLiveScreens(int group, int key)
 void ScreenGroupManagementWidget::deleteWall()
 {
     qDebug() << "删除屏组";
-    BusyFlag busy(m_bBusy);
+    GuardLocker busy(m_busy, this);
     BusyOverlayGuard overlay(true);
     m_unbindIpList.clear();
     // The wall the form holds is the one deleted, whatever tree row was pressed last.
@@ -380,7 +346,7 @@ void ScreenGroupManagementWidget::deleteWall()
     WallConfigCodec::NodeConfig stored;
     WallConfigCodec::parseNodeConfig(entry->data(0, kNodeConfigRole).toString(), &stored);
     const int wallId = stored.wallId;
-    m_usedUuidList.removeOne(wallId);
+    m_store.releaseId(wallId);
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     QStringList release = storedAddresses(group, screen);
@@ -390,17 +356,19 @@ void ScreenGroupManagementWidget::deleteWall()
             release.append(w.nBindIp);
     }
     release.removeDuplicates();
-    UdpCommunication *link = UdpCommunication::getInstance();
-    for (const QString &ip : qAsConst(release)) {
-        model->removeIp(ip);
-        m_ipWallNameMap.remove(ip);
-        link->send(ip, Protocol::kWallPort, WallCommands::clearWindows(wallId));
-    }
+    PlanRunner runner;
+    runner.onUpdate = [&](const CommandStep &step) {
+        if (step.name == WallPlans::kRelease) {
+            model->removeIp(step.address);
+            m_outputs->removeWallName(step.address);
+        }
+    };
+    runner.run(WallPlans::deleteWall(wallId, release), this);
     refreshBindMarks();
     m_unbindIpList.clear();
 
     const int key = screen - 1;
-    m_nodeConfigMap[group].remove(screen);
+    m_store.removeWall(group, screen);
     SCREEN_CONF conf = model->getScreenConf(group, key);
     conf.nScreenConf = SCREEN_MAP_CONF();
     conf.nOutPutIp.clear();
@@ -446,8 +414,10 @@ void ScreenGroupManagementWidget::renameGroup()
     QString name;
     bool accepted = false;
     {
-        BusyFlag busy(m_bBusy);
+        GuardLocker busy(m_busy, this);
         accepted = scanSetup::askName(4, tr("输出分组重命名"), old, &name);
+        if (!busy.ownerAlive())
+            return;
     }
     // The tree may have been rebuilt during the dialog: the group is found again by
     // its position.

@@ -1,21 +1,21 @@
 #include "screengroupmanagementwidget.h"
 
-#include "atablewidgetitem.h"
 #include "closerequest.h"
-#include "ctablewidgetipitem.h"
 #include "cwindowmapwidget.h"
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
 #include "mscreenviewwidget.h"
-#include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "outputnodelist.h"
 #include "pagepeers.h"
+#include "planrunner.h"
 #include "protocol/wallconfigcodec.h"
-#include "settingssave.h"
+#include "protocol/wallplans.h"
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
 #include "walllayoutfile.h"
+#include "wallstore.h"
 #include "wallviewlinkpeer.h"
 
 #include <QComboBox>
@@ -30,7 +30,6 @@
 #include <QMutexLocker>
 #include <QNetworkInterface>
 #include <QPushButton>
-#include <QSet>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -42,16 +41,6 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kNodeConfigRole = Qt::UserRole + 2;
-// Output list: the node uuid on column 0, the bound flag on column 2.
-constexpr int kUuidRole = Qt::UserRole;
-constexpr int kBoundRole = Qt::UserRole;
-constexpr int kColumns = 4;
-
-const QColor kBoundColour(46, 230, 185);
-const QColor kUnboundColour(255, 255, 255, 255);
-
-static_assert(WallLayoutFile::kMaxRows == MSubCardManage::kMaxOutputNodes, "the output list follows the registry");
-static_assert(WallLayoutFile::kMaxGroups == MScreenGroupManage::MaxGroup, "groups the wall model numbers");
 
 // The IPv4 subnets of this host's interfaces: their network and broadcast addresses
 // are no node's.
@@ -95,8 +84,6 @@ ScreenGroupManagementWidget::ScreenGroupManagementWidget(QWidget *parent)
 {
     setObjectName("ScreenGroupManagementWidget");
     setAttribute(Qt::WA_StyledBackground);
-    for (int c = 1; c <= 4; ++c)
-        m_sortOrderMap.insert(c, true);
     curWallMode = VWP::SPLICESCREEN;
 
     initUi();
@@ -183,25 +170,8 @@ void ScreenGroupManagementWidget::initUi()
     m_pOutputCaption->setProperty("Type", "HeaderBtn");
     m_pOutputCaption->setStyleSheet("QPushButton{border: none;}");
 
-    m_pOutputList = new QTableWidget(0, kColumns, this);
-    m_pOutputList->setObjectName("outputListTable");
-    m_pOutputList->setHorizontalHeaderLabels({tr("序号"), tr("名称"), "IP", tr("视频墙名称")});
-    m_pOutputList->verticalHeader()->hide();
-    m_pOutputList->setSortingEnabled(false);
-    QHeaderView *header = m_pOutputList->horizontalHeader();
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
-    header->setStyleSheet("QHeaderView::section {background-color:#153A71;font-size:14px;color: white;}");
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
-    // The wall name's header is the longest (in English): it takes its room first.
-    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    m_pOutputList->setColumnWidth(0, 60);
-    header->setDefaultAlignment(Qt::AlignCenter);
-    m_pOutputList->verticalHeader()->setDefaultSectionSize(40);
-    m_pOutputList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pOutputList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pOutputList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_outputs = new OutputNodeList(this);
+    m_pOutputList = m_outputs->table();
 
     m_pMapView = new MScreenMapViewWidget(this);
 
@@ -377,14 +347,10 @@ void ScreenGroupManagementWidget::initConnections()
     for (QPushButton *b : buttons)
         connect(b, &QPushButton::clicked, this, &ScreenGroupManagementWidget::onButClicked);
     connect(m_pTree, &QTreeWidget::itemClicked, this, &ScreenGroupManagementWidget::onTreeItemClicked);
-    connect(m_pOutputList, &QTableWidget::cellDoubleClicked, this,
-            &ScreenGroupManagementWidget::onTableWidgetCellDoubleClicked);
     connect(m_pGroupCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ScreenGroupManagementWidget::onComboBoxIndexChanged);
     connect(m_pScreenIdSpin, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &ScreenGroupManagementWidget::onSpinBoxvalueChanged);
-    connect(m_pOutputList->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &ScreenGroupManagementWidget::sortTableByCol);
 }
 
 void ScreenGroupManagementWidget::showEvent(QShowEvent *event)
@@ -406,60 +372,17 @@ void ScreenGroupManagementWidget::notice(const QString &text, int kind)
 
 void ScreenGroupManagementWidget::insertRowData(const QStringList &cells, const QString &data)
 {
-    qDebug() << "1918---columnDataList = " << cells;
-    if (cells.size() != kColumns)
-        return;
-    const int row = m_pOutputList->rowCount();
-    m_pOutputList->insertRow(row);
-    for (int c = 0; c < m_pOutputList->columnCount(); ++c)
-        insertTabelData(row, c, cells.at(c), data);
-    m_uuidRows.insert(data, row);
-    m_pOutputList->scrollToTop();
+    m_outputs->insertRowData(cells, data);
 }
 
 void ScreenGroupManagementWidget::insertTabelData(int row, int column, const QString &text, const QString &data)
 {
-    if (column < 0 || column >= kColumns)
-        return;
-    QTableWidgetItem *item = nullptr;
-    if (column == 0) {
-        item = new ATableWidgetItem(text);
-        item->setData(kUuidRole, data);
-    } else if (column == 2) {
-        item = new CTableWidgetIPItem(text);
-    } else {
-        item = new QTableWidgetItem(text);
-    }
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFont(QFont("Microsoft YaHei"));
-    m_pOutputList->setItem(row, column, item);
-}
-
-int ScreenGroupManagementWidget::rowOfUuid(const QString &uuid) const
-{
-    const int row = m_uuidRows.value(uuid, -1);
-    if (row < 0 || row >= m_pOutputList->rowCount())
-        return -1;
-    const QTableWidgetItem *first = m_pOutputList->item(row, 0);
-    return first && first->data(kUuidRole).toString() == uuid ? row : -1;
-}
-
-void ScreenGroupManagementWidget::rebuildUuidRows()
-{
-    m_uuidRows.clear();
-    for (int r = 0; r < m_pOutputList->rowCount(); ++r) {
-        if (const QTableWidgetItem *first = m_pOutputList->item(r, 0)) {
-            const QString uuid = first->data(kUuidRole).toString();
-            if (!m_uuidRows.contains(uuid))
-                m_uuidRows.insert(uuid, r);
-        }
-    }
+    m_outputs->insertTabelData(row, column, text, data);
 }
 
 void ScreenGroupManagementWidget::getOutputNodeList()
 {
-    for (int r = 0; r < m_pOutputList->rowCount(); ++r)
-        m_pOutputList->setRowHidden(r, true);
+    m_outputs->hideAll();
     UdpCommunication *link = UdpCommunication::getInstance();
     link->endScan();
     link->setScanFollowUp(Protocol::NodeSide::Output, false);
@@ -469,97 +392,24 @@ void ScreenGroupManagementWidget::getOutputNodeList()
     link->sendDiscovery(Protocol::NodeSide::Output);
 }
 
-bool ScreenGroupManagementWidget::dropUnregisteredRow()
-{
-    const MSubCardManage *registry = MSubCardManage::getInstance();
-    const QStringList ips = MScreenGroupManage::getInstance()->getIpList();
-    const QSet<QString> bound(ips.cbegin(), ips.cend());
-    // Rows of nodes the registry no longer holds, those not shown and not bound first.
-    int best = -1;
-    int bestRank = 3;
-    for (int r = 0; r < m_pOutputList->rowCount() && bestRank > 0; ++r) {
-        const QTableWidgetItem *first = m_pOutputList->item(r, 0);
-        if (first && registry->outputCardMap.contains(first->data(kUuidRole).toString()))
-            continue;
-        const QTableWidgetItem *ipItem = m_pOutputList->item(r, 2);
-        const bool isBound = ipItem && bound.contains(ipItem->text());
-        const int rank = (m_pOutputList->isRowHidden(r) ? 0 : 1) + (isBound ? 1 : 0);
-        if (rank < bestRank) {
-            best = r;
-            bestRank = rank;
-        }
-    }
-    if (best < 0)
-        return false;
-    m_pOutputList->removeRow(best);
-    rebuildUuidRows();
-    return true;
-}
-
 void ScreenGroupManagementWidget::setOutputNodeRow(const QStringList &fields)
 {
-    if (fields.size() < 3)
-        return;
-    const QString name = fields.at(0);
-    const QString ip = fields.at(1);
-    const QString uuid = fields.at(2);
-    const int row = rowOfUuid(uuid);
-    bool complete = row >= 0;
-    for (int c = 0; complete && c < kColumns; ++c)
-        complete = m_pOutputList->item(row, c) != nullptr;
-    if (complete) {
-        m_pOutputList->item(row, 1)->setText(name);
-        m_pOutputList->item(row, 2)->setText(ip);
-        m_pOutputList->item(row, 3)->setText(m_ipWallNameMap.value(ip));
-        m_pOutputList->setRowHidden(row, false);
-    } else {
-        // A row per registered node, never more rows than the registry holds nodes.
-        if (m_pOutputList->rowCount() >= WallLayoutFile::kMaxRows && !dropUnregisteredRow()) {
-            qWarning() << "ScreenGroupManagementWidget::setOutputNodeRow---the output list is full, row refused:"
-                       << uuid << ip;
-            return;
-        }
-        insertRowData({QString::number(m_pOutputList->rowCount() + 1), name, ip, m_ipWallNameMap.value(ip)}, uuid);
-    }
-    refreshBindMarks();
+    m_outputs->setNodeRow(fields);
 }
 
 void ScreenGroupManagementWidget::refreshBindMarks()
 {
-    if (m_pOutputList->columnCount() != kColumns)
-        return;
-    const QStringList ips = MScreenGroupManage::getInstance()->getIpList();
-    const QSet<QString> bound(ips.cbegin(), ips.cend());
-    for (int r = 0; r < m_pOutputList->rowCount(); ++r) {
-        QTableWidgetItem *ipItem = m_pOutputList->item(r, 2);
-        if (!ipItem)
-            continue;
-        QTableWidgetItem *wallItem = m_pOutputList->item(r, 3);
-        if (!wallItem) {
-            insertTabelData(r, 3, QString(), QString());
-            wallItem = m_pOutputList->item(r, 3);
-        }
-        const bool isBound = bound.contains(ipItem->text());
-        ipItem->setData(kBoundRole, isBound ? 1 : 0);
-        ipItem->setForeground(isBound ? kBoundColour : kUnboundColour);
-        wallItem->setText(isBound ? m_ipWallNameMap.value(ipItem->text()) : QString());
-    }
-    m_pOutputList->clearSelection();
+    m_outputs->refreshBindMarks();
 }
 
 void ScreenGroupManagementWidget::sortTableByCol(int column)
 {
-    const bool ascending = m_sortOrderMap.value(column, false);
-    m_pOutputList->sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    m_sortOrderMap.insert(column, !ascending);
-    rebuildUuidRows();
+    m_outputs->sortByColumn(column);
 }
 
-void ScreenGroupManagementWidget::onTableWidgetCellDoubleClicked(int row, int column)
+QMap<QString, QString> ScreenGroupManagementWidget::ipWallNameMap() const
 {
-    QTableWidgetItem *item = m_pOutputList->item(row, column);
-    if (item && item->isSelected())
-        m_pOutputList->clearSelection();
+    return m_outputs->wallNames();
 }
 
 // ---- Binding --------------------------------------------------------------------------------
@@ -568,16 +418,11 @@ void ScreenGroupManagementWidget::bindWindow(CWindowMapWidget *window)
 {
     if (!window)
         return;
-    QString address;
-    const QList<QTableWidgetItem *> selected = m_pOutputList->selectedItems();
-    if (!selected.isEmpty()) {
-        const QTableWidgetItem *ipItem = m_pOutputList->item(selected.first()->row(), 2);
-        if (ipItem && ipItem->data(kBoundRole).toBool()) {
-            notice(tr("当前IP已经绑定!"), 1);
-            return;
-        }
-        if (ipItem)
-            address = ipItem->text().trimmed();
+    bool bound = false;
+    const QString address = m_outputs->selectedAddress(&bound);
+    if (bound) {
+        notice(tr("当前IP已经绑定!"), 1);
+        return;
     }
     if (!address.isEmpty()) {
         const QList<CWindowMapWidget *> open = m_pMapView->getOpenWindowList();
@@ -616,7 +461,7 @@ int ScreenGroupManagementWidget::pageScreenNumber() const
 void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int column)
 {
     Q_UNUSED(column)
-    if (m_bBusy || !item)
+    if (m_busy.isLocked() || !item)
         return;
     m_curTreeItem = item;
     m_unbindIpList.clear();
@@ -668,21 +513,21 @@ void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int c
 void ScreenGroupManagementWidget::onComboBoxIndexChanged(int index)
 {
     Q_UNUSED(index)
-    if (m_nFormMuted > 0 || m_bBusy)
+    if (m_nFormMuted > 0 || m_busy.isLocked())
         return;
     closeAllMapWindows();
     const int group = currentGroup();
     if (group >= MScreenGroupManage::MinGroup && group <= MScreenGroupManage::MaxGroup)
-        loadNodeConfig(m_nodeConfigMap.value(group).value(m_pScreenIdSpin->value()));
+        loadNodeConfig(m_store.wall(group, m_pScreenIdSpin->value()));
 }
 
 void ScreenGroupManagementWidget::onSpinBoxvalueChanged(int value)
 {
     Q_UNUSED(value)
-    if (m_nFormMuted > 0 || m_bBusy)
+    if (m_nFormMuted > 0 || m_busy.isLocked())
         return;
     closeAllMapWindows();
-    loadNodeConfig(m_nodeConfigMap.value(currentGroup()).value(m_pScreenIdSpin->value()));
+    loadNodeConfig(m_store.wall(currentGroup(), m_pScreenIdSpin->value()));
 }
 
 void ScreenGroupManagementWidget::loadNodeConfig(const QString &text)
@@ -719,20 +564,13 @@ void ScreenGroupManagementWidget::openStoredWindows(const QString &windowsField)
     // The map holds no more windows than its pool; a stored field may claim millions.
     const QString kept = windowsField.section(QLatin1Char(','), 0, WallConfigCodec::kMaxWindows - 1);
     const QList<WallConfigCodec::WallWindow> windows = WallConfigCodec::readWindows(kept, true);
-    for (const WallConfigCodec::WallWindow &w : windows) {
-        WINDOW_CONF rec;
-        rec.nBindIp = w.bindIp;
-        rec.nX = w.x;
-        rec.nY = w.y;
-        rec.nWidth = w.width;
-        rec.nHeight = w.height;
-        m_pMapView->openWindow(rec);
-    }
+    for (const WallConfigCodec::WallWindow &w : windows)
+        m_pMapView->openWindow(WallStore::windowRecord(w));
 }
 
 void ScreenGroupManagementWidget::proposeWallId()
 {
-    m_pUuidSpin->setValue(WallConfigCodec::proposeWallId(m_usedUuidList, m_pUuidSpin->value()));
+    m_pUuidSpin->setValue(WallConfigCodec::proposeWallId(m_store.usedIds(), m_pUuidSpin->value()));
 }
 
 void ScreenGroupManagementWidget::closeAllMapWindows()
@@ -870,15 +708,7 @@ QTreeWidgetItem *ScreenGroupManagementWidget::wallEntry(int group, int screenNum
 
 QStringList ScreenGroupManagementWidget::storedAddresses(int group, int screenNumber) const
 {
-    QStringList addresses;
-    WallConfigCodec::NodeConfig c;
-    if (WallConfigCodec::parseNodeConfig(m_nodeConfigMap.value(group).value(screenNumber), &c)) {
-        for (const WallConfigCodec::WallWindow &w : qAsConst(c.windows)) {
-            if (!w.bindIp.isEmpty() && !addresses.contains(w.bindIp))
-                addresses.append(w.bindIp);
-        }
-    }
-    return addresses;
+    return m_store.addresses(group, screenNumber);
 }
 
 MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
@@ -891,11 +721,10 @@ MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
 
 void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
 {
-    if (m_bBusy)
+    if (m_busy.isLocked())
         return;
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     ++m_nFormMuted;
-    m_usedUuidList.clear();
     const QString current = m_pGroupCombo->currentText();
     m_pGroupCombo->clear();
     model->clearIpList();
@@ -903,12 +732,9 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     m_curTreeItem = nullptr;
     m_pTree->clearPressedItems();
     m_pTree->clear();
-    m_nodeConfigMap.clear();
+    m_store.clear();
 
-    QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(QString::fromLatin1(WallLayoutFile::kLayoutFile));
-    // A first installation has no file: the eight default groups make the editor usable.
-    if (groups.isEmpty())
-        groups = WallLayoutFile::defaultGroups(FHelper::nLanguage);
+    const QList<WallLayoutFile::OutputGroup> groups = WallStore::readGroups(FHelper::nLanguage);
 
     QList<WallConfigCodec::Programming> programs;
     const QList<WallConfigCodec::Subnet> subnets = reprogram ? localSubnets() : QList<WallConfigCodec::Subnet>();
@@ -945,15 +771,13 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
             if (!WallConfigCodec::parseNodeConfig(text, &c))
                 continue;
             ++walls;
-            // Sorted once at the end: sorting and logging the whole list for every
-            // wall made a large file cost minutes and the day's log.
-            m_usedUuidList.append(c.wallId);
+            m_store.addUsedId(c.wallId);
             child->setText(0, c.name);
             child->setFont(0, wallFont);
             child->setData(0, kGroupRole, c.group);
             child->setData(0, kIndexRole, QString::number(c.screenNumber));
             child->setData(0, kNodeConfigRole, text);
-            m_nodeConfigMap[c.group][c.screenNumber] = text;
+            m_store.setWall(c.group, c.screenNumber, text);
 
             // A wall with more windows than the wall view holds stays in the tree and
             // the file as it is, but the wall model and the nodes never get it.
@@ -964,21 +788,10 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
             qDebug() << "753---wall" << c.wallId << "totalWidth = " << c.totalWidth()
                      << "totalHeigh = " << c.totalHeight();
 
-            SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(c.group);
-            QList<WINDOW_CONF> windows;
-            const QList<WallConfigCodec::WallWindow> parts = WallConfigCodec::readWindows(c.windowsText, false);
+            const QList<WallConfigCodec::WallWindow> parts = WallStore::loadIntoModel(c, model);
             for (const WallConfigCodec::WallWindow &w : parts) {
-                WINDOW_CONF rec;
-                rec.nBindIp = w.bindIp;
-                rec.nX = w.x;
-                rec.nY = w.y;
-                rec.nWidth = w.width;
-                rec.nHeight = w.height;
-                windows.append(rec);
-                if (!w.bindIp.isEmpty()) {
-                    m_ipWallNameMap.insert(w.bindIp, c.name);
-                    model->addIp(w.bindIp);
-                }
+                if (!w.bindIp.isEmpty())
+                    m_outputs->setWallName(w.bindIp, c.name);
             }
             if (reprogram) {
                 const QString problem = WallConfigCodec::recordProblem(c);
@@ -987,12 +800,10 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
                 else
                     unprogrammed << QStringLiteral("%1 (%2)").arg(c.name.left(40), problem);
             }
-            record.nWinConfList = windows;
-            model->setSpliceWallConf(c.group, record);
         }
         groupRow->setExpanded(true);
     }
-    std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
+    m_store.sortIds();
     qDebug() << "582----refreshTreeListRight---" << groups.size() << "groups," << walls << "walls,"
              << model->getIpList().size() << "bound outputs";
     if (!refusedWalls.isEmpty())
@@ -1026,38 +837,19 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     // page complete. A close request or a signal that arrives in a pause ends it.
     if (programs.isEmpty())
         return;
-    m_bBusy = true;
-    UdpCommunication *link = UdpCommunication::getInstance();
-    int sent = 0;
-    for (const WallConfigCodec::Programming &p : qAsConst(programs)) {
-        if (CloseRequest::isSet())
-            break;
-        link->send(p.address, Protocol::kWallPort, p.setVideoWall);
-        FHelper::Sleep(5);
-        if (CloseRequest::isSet())
-            break;
-        link->send(p.address, Protocol::kWallPort, p.setWindows);
-        ++sent;
-    }
+    GuardLocker busy(m_busy, this);
+    PlanRunner runner;
+    runner.keepGoing = [] { return !CloseRequest::isSet(); };
+    runner.run(WallPlans::reprogram(programs), this);
+    const int sent = WallPlans::reprogrammed(runner.stepsDone());
     if (sent < programs.size())
         qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after"
                    << sent << "of" << programs.size() << "outputs";
-    m_bBusy = false;
 }
 
 void ScreenGroupManagementWidget::readOutputGroupList()
 {
-    m_pOutputList->clearContents();
-    m_pOutputList->setRowCount(0);
-    m_uuidRows.clear();
-    const QStringList rows = WallLayoutFile::readRows(QString::fromLatin1(WallLayoutFile::kListFile));
-    for (const QString &text : rows) {
-        const WallConfigCodec::RowData row = WallConfigCodec::parseRowData(text);
-        const QString address = row.cells.value(2);
-        if (!address.isEmpty())
-            m_ipWallNameMap.insert(address, row.cells.value(3));
-        insertRowData(row.cells, row.uuid);
-    }
+    m_outputs->read();
     m_spliceManagementBut->setChecked(true);
 }
 
@@ -1092,7 +884,7 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     config.screenHeight = m_pScreenHeightEdit->text().trimmed();
     config.wallId = uuid;
     for (const WINDOW_CONF &r : records)
-        config.windows.append({r.nBindIp, r.nX, r.nY, r.nWidth, r.nHeight});
+        config.windows.append(WallStore::storedWindow(r));
     const QString text = WallConfigCodec::formatNodeConfig(config);
 
     QTreeWidgetItem *entry = nullptr;
@@ -1102,26 +894,12 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     }
     // An identifier of another stored wall is refused whatever that wall binds: two
     // walls with one identifier would take each other's scene commands.
-    if (entry) {
-        const QStringList old = entry->data(0, kNodeConfigRole).toString().split(';');
-        const bool hadId = old.size() >= 8;
-        const int oldId = hadId ? old.at(7).trimmed().toInt() : 0;
-        if (hadId)
-            m_usedUuidList.removeOne(oldId);
-        if (m_usedUuidList.contains(uuid)) {
-            if (hadId) {
-                m_usedUuidList.append(oldId);
-                std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
-            }
-            notice(tr("当前uuid已经使用！"), 1);
-            return false;
-        }
-    } else if (m_usedUuidList.contains(uuid)) {
+    const QStringList old = entry ? entry->data(0, kNodeConfigRole).toString().split(';') : QStringList();
+    const bool hadId = old.size() >= 8;
+    if (!m_store.claimId(uuid, hadId, hadId ? old.at(7).trimmed().toInt() : 0)) {
         notice(tr("当前uuid已经使用！"), 1);
         return false;
     }
-    m_usedUuidList.append(uuid);
-    std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
 
     if (!entry) {
         entry = new QTreeWidgetItem(groupRow);
@@ -1143,18 +921,14 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     qDebug() << "1---saveOutputGroupLayout---outPutScreenMapConf.nWidth = " << record.nWidth
              << "outPutScreenMapConf.nHeight = " << record.nHeight;
     model->setSpliceWallConf(group, record);
-    m_nodeConfigMap[group][screen] = text;
+    m_store.setWall(group, screen, text);
     return true;
 }
 
-QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
+QList<WallLayoutFile::OutputGroup> ScreenGroupManagementWidget::treeGroups() const
 {
-    QStringList failed;
-    const QList<QTreeWidgetItem *> groupRows = m_pTree->getTopLevelItemList();
-    // Only the eight groups are written, so a damaged read never shrinks the files.
-    if (groupRows.size() != WallLayoutFile::kGroupCount)
-        return failed;
     QList<WallLayoutFile::OutputGroup> groups;
+    const QList<QTreeWidgetItem *> groupRows = m_pTree->getTopLevelItemList();
     for (const QTreeWidgetItem *row : groupRows) {
         WallLayoutFile::OutputGroup g;
         g.index = row->data(0, kIndexRole).toInt();
@@ -1166,44 +940,17 @@ QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
         }
         groups.append(g);
     }
-    if (!WallLayoutFile::writeGroups(QString::fromLatin1(WallLayoutFile::kLayoutFile), groups))
-        failed << QString::fromLatin1(WallLayoutFile::kLayoutFile);
+    return groups;
+}
 
-    QStringList rows;
-    for (int r = 0; r < m_pOutputList->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < kColumns; ++c) {
-            const QTableWidgetItem *item = m_pOutputList->item(r, c);
-            cells.append(item ? item->text() : QString());
-        }
-        const QTableWidgetItem *first = m_pOutputList->item(r, 0);
-        rows.append(WallConfigCodec::formatRowData(cells, first ? first->data(kUuidRole).toString() : QString()));
-    }
-    if (!WallLayoutFile::writeRows(QString::fromLatin1(WallLayoutFile::kListFile), rows))
-        failed << QString::fromLatin1(WallLayoutFile::kListFile);
-    return failed;
+QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
+{
+    return WallStore::write(treeGroups(), m_outputs->storedRows());
 }
 
 QStringList ScreenGroupManagementWidget::saveAllConfig()
 {
-    SettingsSave::clearFailures();
-    QStringList failed = saveOutputGroupConfig();
-    MSubCardManage::getInstance()->saveOutIpMapId();
-    MSenceManage::getInstance()->savePreviewSceneConfig();
-    MSubCardManage::getInstance()->saveInputSourceMap();
-    MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    if (NodePagePeer *page = PagePeers::inputNodePage())
-        page->writeNodeTable();
-    if (NodePagePeer *page = PagePeers::outputNodePage())
-        page->writeNodeTable();
-    // Every writer reports its failure there; the names as the operator knows them.
-    const QStringList reported = SettingsSave::failures();
-    for (const QString &file : reported) {
-        const QString name = QDir::current().relativeFilePath(file);
-        if (!failed.contains(name))
-            failed.append(name);
-    }
-    return failed;
+    return WallStore::writeAll(treeGroups(), m_outputs->storedRows());
 }
 
 void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)

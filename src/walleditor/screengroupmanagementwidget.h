@@ -1,12 +1,13 @@
 #ifndef SCREENGROUPMANAGEMENTWIDGET_H
 #define SCREENGROUPMANAGEMENTWIDGET_H
 
+#include "guard.h"
 #include "linkpeers.h"
 #include "mapviewhost.h"
 #include "splicingscreentreewidget.h"
 #include "wallform.h"
+#include "wallstore.h"
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -15,6 +16,7 @@
 class CWindowMapWidget;
 class MScreenMapViewWidget;
 class MScreenViewWidget;
+class OutputNodeList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,11 +29,11 @@ struct WINDOW_CONF;
 // The wall configuration page (page 3 of the page host, "输出映射"): for each of the
 // eight output groups the spliced wall it shows (name, rows by columns of screens,
 // pixel size of one screen, wall identifier) and which output node shows which
-// rectangle of it, placed on a scaled map. Walls are kept in the group tree and in
-// "config/ScreenGroupManagement_Config.dat", the output nodes found on the LAN in the
-// output list ("OutputGroupList"); "确定" programs the bound output nodes and hands
-// the wall to the wall model and the home page. The device link's wall-editor peer
-// and the map's host.
+// rectangle of it, placed on a scaled map. Walls are shown in the group tree and kept
+// by the WallStore ("config/ScreenGroupManagement_Config.dat"), the output nodes found
+// on the LAN in the OutputNodeList; "确定" programs the bound output nodes (a command
+// plan) and hands the wall to the wall model and the home page. The device link's
+// wall-editor peer and the map's host.
 class ScreenGroupManagementWidget : public QWidget, public LinkWallEditorPeer, public MapViewHost
 {
     Q_OBJECT
@@ -76,11 +78,11 @@ public:
     int currentGroup() const;
     // Addresses waiting to be released at the next "确定".
     QStringList unbindIpList() const { return m_unbindIpList; }
-    QList<int> usedUuidList() const { return m_usedUuidList; }
-    QMap<QString, QString> ipWallNameMap() const { return m_ipWallNameMap; }
-    bool isCommandRunning() const { return m_bBusy; }
+    QList<int> usedUuidList() const { return m_store.usedIds(); }
+    QMap<QString, QString> ipWallNameMap() const;
+    bool isCommandRunning() const { return m_busy.isLocked(); }
     // Whether the page exists and runs a command with pauses (without building it).
-    static bool isProgramming() { return s_instance && s_instance->m_bBusy; }
+    static bool isProgramming() { return s_instance && s_instance->m_busy.isLocked(); }
 
     SplicingScreenTreeWidget *treeWidget() const { return m_pTree; }
     QTableWidget *outputListTable() const { return m_pOutputList; }
@@ -90,7 +92,6 @@ public:
 public slots:
     void onButClicked();
     void onTreeItemClicked(QTreeWidgetItem *item, int column);
-    void onTableWidgetCellDoubleClicked(int row, int column);
     void onComboBoxIndexChanged(int index);
     void onSpinBoxvalueChanged(int value);
     void sortTableByCol(int column);
@@ -120,11 +121,8 @@ private:
     QTreeWidgetItem *wallEntry(int group, int screenNumber) const;
     QStringList storedAddresses(int group, int screenNumber) const;
     MScreenViewWidget *liveWallView() const;
-    int rowOfUuid(const QString &uuid) const;
-    void rebuildUuidRows();
-    // Removes one row of a node the registry does not hold (preferring hidden, unbound
-    // rows); false when every row is a registered node's.
-    bool dropUnregisteredRow();
+    // The groups and their walls as the tree shows them, for the file.
+    QList<WallLayoutFile::OutputGroup> treeGroups() const;
     void notice(const QString &text, int kind);
     // An error notice naming the files a save could not write; nothing when none.
     void noticeSaveFailures(const QStringList &files);
@@ -144,20 +142,15 @@ private:
     bool screenSizeRefused();
 
     // Page state.
-    QMap<QString, QString> m_ipWallNameMap;
-    QMap<int, QMap<int, QString>> m_nodeConfigMap;
-    QList<int> m_usedUuidList;
+    WallStore m_store;
     QStringList m_unbindIpList;
     QTreeWidgetItem *m_curTreeItem = nullptr;
-    QMap<int, bool> m_sortOrderMap;
     int curWallMode = 2;
     bool m_bFirstShow = false;
     // A command with pauses or a modal dialog is running: clicks are ignored.
-    bool m_bBusy = false;
+    Guard m_busy;
     // The form's own changes do not run the chooser's and screen field's handlers.
     int m_nFormMuted = 0;
-    // Node uuid to output-list row, so a discovery answer finds its row at once.
-    QHash<QString, int> m_uuidRows;
     WallForm::Layout m_laidOut;
 
     // Widgets.
@@ -177,6 +170,7 @@ private:
     QPushButton *m_newBuiltBut = nullptr;
     QWidget *m_pOutputColumn = nullptr;
     QPushButton *m_pOutputCaption = nullptr;
+    OutputNodeList *m_outputs = nullptr;
     QTableWidget *m_pOutputList = nullptr;
     MScreenMapViewWidget *m_pMapView = nullptr;
     QWidget *m_pWidgetLeft = nullptr;

@@ -12,6 +12,7 @@
 #include "messagecatcher.h"
 #include "nodecommandexecutor.h"
 #include "sendrecorder.h"
+#include "timesource.h"
 #include "tftpdprocess.h"
 #include "udpcommunication.h"
 #include "waiting_interface.h"
@@ -178,6 +179,7 @@ private slots:
     void secondRunIsRefusedAloud();
     void restoreDefaults_data();
     void restoreDefaults();
+    void executorGoesDuringAPause();
     void colourAndSliderButtons();
     void uploadRefusals();
     void uploadThenSetBaseMap();
@@ -647,6 +649,26 @@ void TestNodeCommandExecutor::restoreDefaults()
     executor.setConfirm([](int, const QString &, const QString &) { return false; });
     executor.restoreDefaults();
     QVERIFY(rec.records.isEmpty());
+}
+
+// The page (and its executor) goes in the first pause of a restore-defaults series:
+// nothing more is sent, no notice, and the guard is never touched again (the
+// sanitizer build reports any use).
+void TestNodeCommandExecutor::executorGoesDuringAPause()
+{
+    Host host;
+    host.rows = {nodeRow(ip(2), true, true), nodeRow(ip(3), true, true)};
+    host.current = 0;
+    QPointer<NodeCommandExecutor> executor = new NodeCommandExecutor(&host);
+    executor->setConfirm([](int, const QString &, const QString &) { return true; });
+    MessageCatcher catcher;
+    SendRecorder rec;
+    TimeSource::setPauseWatch([&](int) { QTimer::singleShot(0, [&] { delete executor.data(); }); });
+    executor->restoreDefaults();
+    TimeSource::setPauseWatch(nullptr);
+    QVERIFY(executor.isNull());
+    QCOMPARE(rec.records.size(), 1);
+    QVERIFY(catcher.notices.isEmpty());
 }
 
 void TestNodeCommandExecutor::colourAndSliderButtons()

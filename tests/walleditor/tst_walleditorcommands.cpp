@@ -13,6 +13,7 @@
 #include "screengroupmanagementwidget.h"
 #include "sendrecorder.h"
 #include "splicingscreentreewidget.h"
+#include "timesource.h"
 #include "udpcommunication.h"
 #include "walleditorreset.h"
 
@@ -114,6 +115,8 @@ private slots:
     void liveWallViewFollowsTheWall();
     void sortingKeepsRowsFoundByUuid();
     void clicksDuringApplyAreIgnored();
+    void pageGoesDuringASeries_data();
+    void pageGoesDuringASeries();
 
 private:
     ScreenGroupManagementWidget *page = nullptr;
@@ -633,6 +636,42 @@ void TestWallEditorCommands::clicksDuringApplyAreIgnored()
     QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 1);
     QCOMPARE(page->mapView()->getOpenWindowList().size(), 2);
     QVERIFY(!page->isCommandRunning());
+}
+
+void TestWallEditorCommands::pageGoesDuringASeries_data()
+{
+    QTest::addColumn<bool>("apply");
+    QTest::addColumn<QStringList>("sentBefore");
+    QTest::newRow("确定") << true << QStringList{"{SetWindows;-1;}"};
+    QTest::newRow("re-programming after an import")
+        << false << QStringList{"{SetVideoWall;600007;3840,1080;0,0,1920,1080}"};
+}
+
+// A handler in the first pause of a series deletes the page: the series ends there
+// and nothing of the page is touched again (the sanitizer build reports any use).
+void TestWallEditorCommands::pageGoesDuringASeries()
+{
+    QFETCH(bool, apply);
+    QFETCH(QStringList, sentBefore);
+    if (apply) {
+        addOutputs();
+        newWall(1, 2);
+        bind("127.0.0.3", 0);
+        bind("127.0.0.4", 1);
+    } else {
+        writeGroups({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
+    }
+    SendRecorder sent;
+    TimeSource::setPauseWatch([](int) { QTimer::singleShot(0, [] { ScreenGroupManagementWidget::resetInstance(); }); });
+    if (apply)
+        button("okBut")->click();
+    else
+        page->refreshTreeListRight(true);
+    TimeSource::setPauseWatch(nullptr);
+    page = nullptr;
+    QCOMPARE(sent.texts(), sentBefore);
+    QVERIFY(!ScreenGroupManagementWidget::isProgramming());
+    QVERIFY(home.sizes.isEmpty());
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestWallEditorCommands)

@@ -7,7 +7,7 @@
 #include <QDebug>
 
 // ---------------------------------------------------------------------------------
-// Rows and steps
+// Rows
 
 bool NodeRowValue::yields() const
 {
@@ -36,75 +36,6 @@ QString NodeRowValue::modified() const
 QString NodeRowValue::value() const
 {
     return ticked && yields() ? modified() : current.trimmed();
-}
-
-NodeStep NodeStep::toDestinations(quint16 port, const QString &text)
-{
-    NodeStep s;
-    s.kind = Destinations;
-    s.port = port;
-    s.text = text;
-    return s;
-}
-
-NodeStep NodeStep::toCurrent(quint16 port, const QString &text)
-{
-    NodeStep s;
-    s.kind = Current;
-    s.port = port;
-    s.text = text;
-    return s;
-}
-
-NodeStep NodeStep::toAddress(const QString &address, quint16 port, const QString &text)
-{
-    NodeStep s;
-    s.kind = Address;
-    s.address = address;
-    s.port = port;
-    s.text = text;
-    return s;
-}
-
-NodeStep NodeStep::pause(int ms)
-{
-    NodeStep s;
-    s.kind = Pause;
-    s.ms = ms;
-    return s;
-}
-
-NodeStep NodeStep::nameChange(quint16 port, const QString &text, const QString &name)
-{
-    NodeStep s;
-    s.kind = NameChange;
-    s.port = port;
-    s.text = text;
-    s.name = name;
-    return s;
-}
-
-bool NodeStep::operator==(const NodeStep &o) const
-{
-    return kind == o.kind && port == o.port && text == o.text && address == o.address && ms == o.ms
-           && name == o.name;
-}
-
-QString NodeStep::describe() const
-{
-    switch (kind) {
-    case Destinations:
-        return QStringLiteral("dest ") + QString::number(port) + QLatin1Char(' ') + text;
-    case Current:
-        return QStringLiteral("current ") + QString::number(port) + QLatin1Char(' ') + text;
-    case Address:
-        return address + QLatin1Char(':') + QString::number(port) + QLatin1Char(' ') + text;
-    case Pause:
-        return QStringLiteral("pause ") + QString::number(ms);
-    case NameChange:
-        return QStringLiteral("name ") + QString::number(port) + QLatin1Char(' ') + text;
-    }
-    return QString();
 }
 
 // ---------------------------------------------------------------------------------

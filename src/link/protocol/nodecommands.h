@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "commandplan.h"
 #include "protocolconstants.h"
 
 // The configuration commands, queries and restore-default series of the node pages,
@@ -42,35 +43,8 @@ struct NodeRowValue
 
 using NodeRows = QMap<int, NodeRowValue>;
 
-// One thing a page does while it runs a plan.
-struct NodeStep
-{
-    enum Kind {
-        Destinations,   // text to every destination of the run (ticked online rows)
-        Current,        // text to the current node only (the follow-up queries)
-        Address,        // text to the given address
-        Pause,          // ms of event-processing pause
-        NameChange,     // text to every destination, then wait for one of them to answer
-    };
-
-    Kind kind = Pause;
-    quint16 port = 0;
-    QString text;
-    QString address;
-    int ms = 0;
-    QString name;       // NameChange: the new name, for the node table
-
-    static NodeStep toDestinations(quint16 port, const QString &text);
-    static NodeStep toCurrent(quint16 port, const QString &text);
-    static NodeStep toAddress(const QString &address, quint16 port, const QString &text);
-    static NodeStep pause(int ms);
-    static NodeStep nameChange(quint16 port, const QString &text, const QString &name);
-
-    bool operator==(const NodeStep &other) const;
-    bool operator!=(const NodeStep &other) const { return !(*this == other); }
-    // "dest 12345 {...}", "pause 50" ...: readable test failures and log lines.
-    QString describe() const;
-};
+// The node pages' plans are command plans; NodeStep is their step.
+using NodeStep = CommandStep;
 
 // Filling of the JSON command texts.
 namespace NodeJsonCommand {
