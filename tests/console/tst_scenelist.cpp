@@ -9,15 +9,18 @@
 #include "msencesavedialog.h"
 #include "scansetup.h"
 #include "scenefixture.h"
+#include "secondclick.h"
 #include "sendrecorder.h"
 #include "udpcommunication.h"
 #include "wallhost.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -72,6 +75,47 @@ void answerRename(const QString &name, bool confirm = true)
     });
 }
 
+// The list's handlers that wait: in a modal dialog, or (the call) in whatever the
+// home page does when told of the call.
+const QStringList kWaitingHandlers = {"call", "delete", "clear", "rename", "save", "tour"};
+
+void runHandler(MSenceListWidget *list, const QString &name)
+{
+    if (name == QLatin1String("call"))
+        list->onSenceCall();
+    else if (name == QLatin1String("delete"))
+        list->onSenceDel();
+    else if (name == QLatin1String("clear"))
+        list->onSenceClear();
+    else if (name == QLatin1String("rename"))
+        list->onReName();
+    else if (name == QLatin1String("save"))
+        list->onSenceSave();
+    else if (name == QLatin1String("tour"))
+        list->onSenceRound();
+    else
+        QFAIL(qPrintable("no handler " + name));
+}
+
+// Runs during handler's wait: in its dialog (then rejected) or in the call's notice.
+void duringWait(MSenceListWidget *list, const QString &handler, std::function<void()> action)
+{
+    if (handler == QLatin1String("call")) {
+        auto *once = new QObject;
+        QObject::connect(list, &MSenceListWidget::sceneCalled, once, [once, action] {
+            delete once;
+            action();
+        });
+        return;
+    }
+    answerNextModal([action](QWidget *modal) {
+        QPointer<QWidget> dialog(modal);
+        action();
+        if (auto *d = qobject_cast<QDialog *>(dialog.data()))
+            d->reject();
+    });
+}
+
 } // namespace
 
 class TestSceneList : public QObject
@@ -91,6 +135,10 @@ private slots:
     void renameTrimmedOrRefused_data();
     void renameTrimmedOrRefused();
     void contextMenuOnTilesOnly();
+    void handlersRefusedWhileOneWaits_data();
+    void handlersRefusedWhileOneWaits();
+    void listGoesWhileAHandlerWaits_data();
+    void listGoesWhileAHandlerWaits();
 
     void saveProposal();
     void saveChecks_data();
@@ -395,6 +443,73 @@ void TestSceneList::contextMenuOnTilesOnly()
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("重命名"));
     std::unique_ptr<QMenu> none(f->list->buildContextMenu(QPoint(2, list->viewport()->height() - 2)));
     QVERIFY(!none);
+}
+
+void TestSceneList::handlersRefusedWhileOneWaits_data()
+{
+    QTest::addColumn<QString>("handler");
+    for (const QString &h : kWaitingHandlers)
+        QTest::newRow(qPrintable(h)) << h;
+}
+
+// While one handler waits, every other one (and the same one again) returns at once:
+// no second dialog, nothing sent. Afterwards they run again.
+void TestSceneList::handlersRefusedWhileOneWaits()
+{
+    QFETCH(QString, handler);
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->setWindowShown(true);
+    SendRecorder sent;
+    QStringList opened;
+    int sentMeanwhile = -1;
+    duringWait(f->list, handler, [&] {
+        const int before = sent.records.size();
+        for (const QString &other : kWaitingHandlers) {
+            if (secondClickOpensModal([&] { runHandler(f->list, other); }))
+                opened << other;
+        }
+        sentMeanwhile = sent.records.size() - before;
+    });
+    runHandler(f->list, handler);
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(sentMeanwhile, 0);
+
+    // Nothing stays locked: the next call goes out (the tour dialog asked for the
+    // scene names, which empties the list until they come).
+    sent.clear();
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->list->onSenceCall();
+    QCOMPARE(sent.texts(), QStringList{"{CallScene;7;2}"});
+}
+
+void TestSceneList::listGoesWhileAHandlerWaits_data()
+{
+    handlersRefusedWhileOneWaits_data();
+}
+
+// The list may be destroyed while a handler waits; the handler then touches nothing
+// of it (the sanitizer build reports it if it does) and sends nothing more.
+void TestSceneList::listGoesWhileAHandlerWaits()
+{
+    QFETCH(QString, handler);
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->setWindowShown(true);
+    QPointer<MSenceListWidget> list(f->list);
+    SendRecorder sent;
+    duringWait(f->list, handler, [this, &sent] {
+        sent.clear();
+        f->console.list = nullptr;
+        delete f->list;
+        f->list = nullptr;
+    });
+    runHandler(list, handler);
+    QVERIFY(!list);
+    QVERIFY(sent.records.isEmpty());
 }
 
 void TestSceneList::saveProposal()
