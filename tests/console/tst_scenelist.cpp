@@ -145,6 +145,8 @@ private slots:
     void saveChecks();
     void saveRecordsAndShows();
     void saveOverwriteAsked();
+    void saveWhileItsQuestionIsUp_data();
+    void saveWhileItsQuestionIsUp();
 
 private:
     SceneFixture *f = nullptr;
@@ -653,6 +655,49 @@ void TestSceneList::saveOverwriteAsked()
     QCOMPARE(sent.texts(), QStringList{"{SaveScene;7;5,\"second\"}"});
     QCOMPARE(tiles(f->list->listWidget()), QStringList{"5:second"});
     QCOMPARE(MSenceManage::getInstance()->getScene(5).strName, QStringLiteral("second"));
+}
+
+void TestSceneList::saveWhileItsQuestionIsUp_data()
+{
+    QTest::addColumn<bool>("dialogGoes");
+    QTest::newRow("OK pressed again") << false;
+    QTest::newRow("dialog goes") << true;
+}
+
+// While the overwrite question is up, a second OK asks nothing and sends nothing;
+// the dialog may go meanwhile and is not touched again (the sanitizer build reports
+// it if it is), nor is the scene saved.
+void TestSceneList::saveWhileItsQuestionIsUp()
+{
+    QFETCH(bool, dialogGoes);
+    f->console.group = 1;
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->setWindowShown(true);
+    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
+    f->list->addSceneItem(5, "first");
+    SendRecorder sent;
+    auto *dialog = new MSenceSaveDialog;
+    QPointer<MSenceSaveDialog> watch(dialog);
+    dialog->indexBox()->setCurrentText("5");
+    dialog->nameEdit()->setText("second");
+    bool secondAsked = true;
+    answerNextModal([&](QWidget *modal) {
+        if (dialogGoes)
+            delete dialog;
+        else
+            secondAsked = secondClickOpensModal([dialog] { dialog->okButton()->click(); });
+        qobject_cast<BroadcastingWindow *>(modal)->okButton()->click();
+    });
+    dialog->okButton()->click();
+    if (dialogGoes) {
+        QVERIFY(!watch);
+        QVERIFY(sent.records.isEmpty());
+        QCOMPARE(tiles(f->list->listWidget()), QStringList{"5:first"});
+        return;
+    }
+    QVERIFY(!secondAsked);
+    QCOMPARE(sent.texts(), QStringList{"{SaveScene;7;5,\"second\"}"});
+    delete dialog;
 }
 
 QTEST_MAIN(TestSceneList)
