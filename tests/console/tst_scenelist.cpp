@@ -149,6 +149,11 @@ private slots:
     void saveWhileItsQuestionIsUp();
 
 private:
+    // Group 1's wall 7 with scene 2 "Lobby" current and a window in the view.
+    void showOneScene();
+    // Group 1's wall 7 with a window in the view and scene 5 "first" stored and shown.
+    void showSceneFive();
+
     SceneFixture *f = nullptr;
     QList<QPair<int, int>> m_snaps;     // (scene, delay) of every snapshot asked for
 };
@@ -169,6 +174,23 @@ void TestSceneList::cleanup()
     MSenceListWidget::setSnapshotTaker(nullptr);
     delete f;
     f = nullptr;
+}
+
+void TestSceneList::showOneScene()
+{
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->setWindowShown(true);
+}
+
+void TestSceneList::showSceneFive()
+{
+    f->console.group = 1;
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->setWindowShown(true);
+    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
+    f->list->addSceneItem(5, "first");
 }
 
 void TestSceneList::tilesInNumberOrder()
@@ -459,10 +481,7 @@ void TestSceneList::handlersRefusedWhileOneWaits_data()
 void TestSceneList::handlersRefusedWhileOneWaits()
 {
     QFETCH(QString, handler);
-    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
-    f->list->addSceneItem(2, "Lobby");
-    f->list->listWidget()->setCurrentRow(0);
-    f->setWindowShown(true);
+    showOneScene();
     SendRecorder sent;
     QStringList opened;
     int sentMeanwhile = -1;
@@ -497,10 +516,7 @@ void TestSceneList::listGoesWhileAHandlerWaits_data()
 void TestSceneList::listGoesWhileAHandlerWaits()
 {
     QFETCH(QString, handler);
-    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
-    f->list->addSceneItem(2, "Lobby");
-    f->list->listWidget()->setCurrentRow(0);
-    f->setWindowShown(true);
+    showOneScene();
     QPointer<MSenceListWidget> list(f->list);
     SendRecorder sent;
     duringWait(f->list, handler, [this, &sent] {
@@ -634,11 +650,7 @@ void TestSceneList::saveRecordsAndShows()
 
 void TestSceneList::saveOverwriteAsked()
 {
-    f->console.group = 1;
-    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
-    f->setWindowShown(true);
-    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
-    f->list->addSceneItem(5, "first");
+    showSceneFive();
     SendRecorder sent;
     MSenceSaveDialog dialog;
     dialog.indexBox()->setCurrentText("5");
@@ -670,11 +682,7 @@ void TestSceneList::saveWhileItsQuestionIsUp_data()
 void TestSceneList::saveWhileItsQuestionIsUp()
 {
     QFETCH(bool, dialogGoes);
-    f->console.group = 1;
-    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
-    f->setWindowShown(true);
-    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
-    f->list->addSceneItem(5, "first");
+    showSceneFive();
     SendRecorder sent;
     auto *dialog = new MSenceSaveDialog;
     QPointer<MSenceSaveDialog> watch(dialog);
