@@ -329,12 +329,12 @@ void BroadcastingWindow::closeAnimation()
 
 void BroadcastingWindow::onPlanPollClick()
 {
-    if (m_closing || m_busy || !m_pTable)
+    if (m_closing || m_busy.isLocked() || !m_pTable)
         return;
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    m_busy = true;
+    GuardLocker busy(m_busy, this);
     const QString name = button->objectName();
     const int group = currentGroup();
     if (name == QLatin1String("moveUpBut")) {
@@ -351,11 +351,9 @@ void BroadcastingWindow::onPlanPollClick()
     } else if (name == QLatin1String("stopPollBut")) {
         stopPlan(group);
     } else if (name == QLatin1String("cancelEditBut")) {
-        m_busy = false;
+        busy.release();
         cancelButClicked();
-        return;
     }
-    m_busy = false;
 }
 
 void BroadcastingWindow::moveRow(bool up)

@@ -2,6 +2,7 @@
 #define BROADCASTINGWINDOW_H
 
 #include "fbasedialog.h"
+#include "guard.h"
 #include "wallrecords.h"
 
 #include <QList>
@@ -95,7 +96,7 @@ private:
     bool m_closing = false;
     // A mode-3 button handler is running (its notices and sends pump no events, but
     // the filling's pause does).
-    bool m_busy = false;
+    Guard m_busy;
 };
 
 #endif // BROADCASTINGWINDOW_H

@@ -477,20 +477,18 @@ void HomePageWidget::setMatrixMode(bool on)
 
 void HomePageWidget::switchAllOutputs()
 {
-    if (m_bSwitchingAll)
+    if (m_switchingAll.isLocked())
         return;
     const int card = m_pLeftWidget->inputListWidget()->treeList()->currentInputIndex();
     if (card == -1) {
         FHelper::HintMessage(noticeParent(), tr("请选中要切换的输入源"), 1);
         return;
     }
-    m_bSwitchingAll = true;
-    QPointer<HomePageWidget> self(this);
+    GuardLocker switching(m_switchingAll, this);
     m_pScreenViewWidget->closeAllWindows(curGroupIndex);
-    if (!self)
+    if (!switching.ownerAlive())
         return;
     m_pScreenViewWidget->oneInputSwitchAllOutput(card);
-    m_bSwitchingAll = false;
 }
 
 void HomePageWidget::clearAllWindows()

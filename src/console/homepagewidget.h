@@ -1,6 +1,7 @@
 #ifndef HOMEPAGEWIDGET_H
 #define HOMEPAGEWIDGET_H
 
+#include "guard.h"
 #include "linkpeers.h"
 #include "pagepeers.h"
 #include "preview/previewlistpeer.h"
@@ -122,7 +123,7 @@ private:
     // Counts group switches, so a switch finishing its pause after a newer one
     // started leaves the wall view to the newer one.
     int m_nSwitchSerial = 0;
-    bool m_bSwitchingAll = false;
+    Guard m_switchingAll;
 
     QWidget *m_pMiddleWidget = nullptr;
     MScreenViewWidget *m_pScreenViewWidget = nullptr;

@@ -330,7 +330,7 @@ void MInputGroupDialog::noticeFailedSave()
 
 void MInputGroupDialog::onAddGroup()
 {
-    if (m_bNaming || m_bClosing)
+    if (m_naming.isLocked() || m_bClosing)
         return;
     int index = freeGroupIndex(groupIndexes());
     if (index < 0) {
@@ -339,9 +339,11 @@ void MInputGroupDialog::onAddGroup()
     }
 
     QString name;
-    m_bNaming = true;
+    GuardLocker naming(m_naming, this);
     const bool accepted = scanSetup::askName(3, tr("添加输入分组"), tr("输入分组%1").arg(index), &name);
-    m_bNaming = false;
+    if (!naming.ownerAlive())
+        return;
+    naming.release();
     if (!accepted)
         return;
     if (name.isEmpty() || m_bClosing)
@@ -365,7 +367,7 @@ void MInputGroupDialog::onAddGroup()
 
 void MInputGroupDialog::onDelGroup()
 {
-    if (m_bNaming || m_bClosing)
+    if (m_naming.isLocked() || m_bClosing)
         return;
     QListWidgetItem *current = m_pGroupList->currentItem();
     if (!current)
@@ -421,14 +423,16 @@ void MInputGroupDialog::onGroupChanged(QListWidgetItem *current, QListWidgetItem
 
 void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
 {
-    if (!item || m_bNaming || m_bClosing)
+    if (!item || m_naming.isLocked() || m_bClosing)
         return;
     // The item is found again by its index after the name entry's event loop.
     const int index = item->data(Qt::UserRole).toInt();
     QString name;
-    m_bNaming = true;
+    GuardLocker naming(m_naming, this);
     const bool accepted = scanSetup::askName(4, tr("输入分组重命名"), item->text(), &name);
-    m_bNaming = false;
+    if (!naming.ownerAlive())
+        return;
+    naming.release();
     if (!accepted)
         return;
     QListWidgetItem *renamed = findGroupItem(index);
@@ -612,15 +616,10 @@ InputGroupDialogOpener::~InputGroupDialogOpener()
 
 void InputGroupDialogOpener::openInputGroupDialog()
 {
-    if (m_bOpen)
+    if (m_open.isLocked())
         return;
-    m_bOpen = true;
     // The modal run handles every event; the home page (and this) may go meanwhile.
-    QPointer<InputGroupDialogOpener> self(this);
-    {
-        MInputGroupDialog dialog(nullptr, m_inputList);
-        dialog.exec();
-    }
-    if (self)
-        m_bOpen = false;
+    GuardLocker open(m_open, this);
+    MInputGroupDialog dialog(nullptr, m_inputList);
+    dialog.exec();
 }

@@ -2,6 +2,7 @@
 #define MINPUTGROUPDIALOG_H
 
 #include "fbasedialog.h"
+#include "guard.h"
 #include "pagepeers.h"
 
 #include <QList>
@@ -93,8 +94,8 @@ private:
     QList<int> m_snapshot;
     // Member names the file holds, kept for nodes that have not answered a scan yet.
     QMap<int, QString> m_storedNames;
-    // Set while the name entry runs its nested event loop.
-    bool m_bNaming = false;
+    // Locked while the name entry runs its nested event loop.
+    Guard m_naming;
     bool m_bClosing = false;
 };
 
@@ -111,7 +112,7 @@ public:
 
 private:
     QPointer<MInputListWidget> m_inputList;
-    bool m_bOpen = false;
+    Guard m_open;
 };
 
 #endif // MINPUTGROUPDIALOG_H

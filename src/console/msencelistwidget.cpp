@@ -293,14 +293,14 @@ void MSenceListWidget::onSenceCall(QListWidgetItem *item)
 
 void MSenceListWidget::onSenceCall()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item) {
         FHelper::HintMessage(homeNoticeParent(), tr("请选中要调用的场景!"), 1);
         return;
     }
-    m_busy = true;
+    GuardLocker running(m_busy, this);
     BusyOverlayGuard busy(true);
     UdpCommunication::getInstance()->bRoundBusy = true;
 
@@ -312,12 +312,10 @@ void MSenceListWidget::onSenceCall()
     const SCREEN_MAP_CONF wall = MScreenGroupManage::getInstance()->getSpliceWallConf(group);
     sendToWall(wall, WallCommands::callScene(wall.nSpliceUuid, n));
 
-    QPointer<MSenceListWidget> self(this);
     emit sceneCalled(group);
-    if (!self)
+    if (!running.ownerAlive())
         return;
     m_pSnapTimer->start(3000);
-    m_busy = false;
 }
 
 void MSenceListWidget::updateScenePreviewImage()
@@ -340,14 +338,13 @@ void MSenceListWidget::updateScenePreviewImage()
 
 void MSenceListWidget::onSenceDel()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
-    m_busy = true;
-    QPointer<MSenceListWidget> self(this);
+    GuardLocker asking(m_busy, this);
     const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认删除已选定场景?"));
-    if (!self)
+    if (!asking.ownerAlive())
         return;
-    m_busy = false;
+    asking.release();
     if (!accepted)
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
@@ -373,14 +370,13 @@ void MSenceListWidget::onSenceDel()
 
 void MSenceListWidget::onSenceClear()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
-    m_busy = true;
-    QPointer<MSenceListWidget> self(this);
+    GuardLocker asking(m_busy, this);
     const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认清空所有场景?"));
-    if (!self)
+    if (!asking.ownerAlive())
         return;
-    m_busy = false;
+    asking.release();
     if (!accepted)
         return;
     const int group = currentGroup();
@@ -401,7 +397,7 @@ void MSenceListWidget::onSenceClear()
 
 void MSenceListWidget::onReName()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
     const QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item)
@@ -409,13 +405,12 @@ void MSenceListWidget::onReName()
     const int n = sceneNumber(item);
     const QString oldName = item->text();
 
-    m_busy = true;
-    QPointer<MSenceListWidget> self(this);
+    GuardLocker asking(m_busy, this);
     QString name;
     const bool accepted = scanSetup::askName(4, tr("场景重命名"), oldName, &name);
-    if (!self)
+    if (!asking.ownerAlive())
         return;
-    m_busy = false;
+    asking.release();
     if (!accepted)
         return;
     if (name.isEmpty()) {
@@ -441,31 +436,21 @@ void MSenceListWidget::onReName()
 
 void MSenceListWidget::onSenceSave()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
-    m_busy = true;
-    QPointer<MSenceListWidget> self(this);
-    {
-        MSenceSaveDialog dialog;
-        dialog.exec();
-    }
-    if (self)
-        m_busy = false;
+    GuardLocker running(m_busy, this);
+    MSenceSaveDialog dialog;
+    dialog.exec();
 }
 
 void MSenceListWidget::onSenceRound()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
-    m_busy = true;
-    QPointer<MSenceListWidget> self(this);
-    {
-        BroadcastingWindow dialog;
-        dialog.setMode(3, tr("场景轮巡设置"));
-        dialog.exec();
-    }
-    if (self)
-        m_busy = false;
+    GuardLocker running(m_busy, this);
+    BroadcastingWindow dialog;
+    dialog.setMode(3, tr("场景轮巡设置"));
+    dialog.exec();
 }
 
 QMimeData *MSenceListWidget::sceneMimeData() const
@@ -486,7 +471,7 @@ void MSenceListWidget::sceneDragFinished(Qt::DropAction action)
 
 void MSenceListWidget::startSceneDrag()
 {
-    if (m_busy)
+    if (m_busy.isLocked())
         return;
     QMimeData *mime = sceneMimeData();
     if (!mime)
@@ -498,12 +483,11 @@ void MSenceListWidget::startSceneDrag()
     if (!picture.isNull())
         drag->setPixmap(picture.scaled(200, 150, Qt::IgnoreAspectRatio));
     drag->setHotSpot(QPoint(100, 75));
-    QPointer<MSenceListWidget> self(this);
-    m_busy = true;
+    GuardLocker dragging(m_busy, this);
     const Qt::DropAction action = drag->exec(Qt::LinkAction);
-    if (!self)
+    if (!dragging.ownerAlive())
         return;
-    m_busy = false;
+    dragging.release();
     sceneDragFinished(action);
 }
 
@@ -529,7 +513,7 @@ bool MSenceListWidget::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::ContextMenu: {
             const auto *e = static_cast<QContextMenuEvent *>(event);
-            if (m_busy)
+            if (m_busy.isLocked())
                 break;
             QMenu *menu = buildContextMenu(e->pos());
             if (menu) {

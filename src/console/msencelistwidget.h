@@ -1,6 +1,8 @@
 #ifndef MSENCELISTWIDGET_H
 #define MSENCELISTWIDGET_H
 
+#include "guard.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -108,7 +110,7 @@ private:
     int m_nRequestedGroup = -1;
     bool m_bNamesAnswered = false;
     // A handler with a nested event loop (dialog, pause, drag) is running.
-    bool m_busy = false;
+    Guard m_busy;
 
     static MSenceListWidget *s_home;
     static SnapshotTaker s_snapshotTaker;

@@ -149,7 +149,7 @@ void MSenceSaveDialog::onIdChanged(int index)
 
 void MSenceSaveDialog::onSaveSenceClick()
 {
-    if (m_closing || m_saving)
+    if (m_closing || m_saving.isLocked())
         return;
     const int group = currentGroup();
     qDebug() << "MSenceSaveDialog::onSaveSenceClick---" << "当前保存的场景属于的分组: " << group;
@@ -188,20 +188,15 @@ void MSenceSaveDialog::onSaveSenceClick()
         return;
     }
 
-    m_saving = true;
-    QPointer<MSenceSaveDialog> self(this);
+    GuardLocker saving(m_saving, this);
     if (list && list->listWidget()) {
         bool shown = false;
         for (int row = 0; row < list->listWidget()->count(); ++row)
             shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
             const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
-            if (!self)
+            if (!saving.ownerAlive() || !accepted)
                 return;
-            if (!accepted) {
-                m_saving = false;
-                return;
-            }
         }
     }
 
@@ -227,7 +222,7 @@ void MSenceSaveDialog::onSaveSenceClick()
     record.previewList = walls->getPreviewList(group);
 
     MSenceListWidget::takeSnapshot(n, 100);
-    if (!self)
+    if (!saving.ownerAlive())
         return;
 
     scenes->setScene(group, record);
@@ -236,7 +231,7 @@ void MSenceSaveDialog::onSaveSenceClick()
     if (MSenceListWidget *home = MSenceListWidget::homeSceneList())
         home->addSceneItem(n, name);
     scenes->savePreviewSceneConfig();
-    m_saving = false;
+    saving.release();
     closeAnimation();
 }
 

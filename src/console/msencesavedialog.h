@@ -2,6 +2,7 @@
 #define MSENCESAVEDIALOG_H
 
 #include "fbasedialog.h"
+#include "guard.h"
 
 #include <QPointer>
 
@@ -47,7 +48,7 @@ private:
     QPointer<QPropertyAnimation> m_fadeIn;
     bool m_closing = false;
     // A save is running (its overwrite question and snapshot pump events).
-    bool m_saving = false;
+    Guard m_saving;
 };
 
 #endif // MSENCESAVEDIALOG_H

@@ -21,7 +21,6 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -609,12 +608,11 @@ void InputOutputSettingsWidget::rebootNodes()
 {
     // The confirmation and the waits run nested event loops; a second press inside
     // them would start a second series over the first.
-    if (m_rebooting)
+    if (m_rebooting.isLocked())
         return;
-    QScopedValueRollback<bool> busy(m_rebooting, true);
-    QPointer<InputOutputSettingsWidget> self(this);
+    GuardLocker rebooting(m_rebooting, this);
     const bool confirmed = scanSetup::confirm(2, tr("重启"), tr("提示：对已选定的节点进行重启。"));
-    if (!self || !confirmed)
+    if (!rebooting.ownerAlive() || !confirmed)
         return;
     // Every address is read before the first send: the table may be refilled or
     // sorted during the waits.
@@ -640,7 +638,7 @@ void InputOutputSettingsWidget::rebootNodes()
         link->send(address, port, Protocol::rebootWord());
         // Only an answer of this node tells that it got the command.
         const bool answered = link->waitForReplyFrom({address});
-        if (!self)
+        if (!rebooting.ownerAlive())
             return;
         if (answered)
             FHelper::HintMessage(this, tr("节点开始重启!"), 0);

@@ -1,6 +1,7 @@
 #ifndef INPUTOUTPUTSETTINGSWIDGET_H
 #define INPUTOUTPUTSETTINGSWIDGET_H
 
+#include "guard.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
 #include "parameterrows.h"
@@ -179,7 +180,7 @@ private:
     int nTargetPage = 0;
     QString m_clickedUuid;
     QString m_clickedAddress;
-    bool m_rebooting = false;
+    Guard m_rebooting;
     NodeCommandHandler *m_pCommandHandler = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -123,15 +124,15 @@ void MCenterMainWindow::snap(int id, int delayMs)
     const QString path = QString("%1%2.jpg").arg("data/snaps/", QString::number(id));
     QDir().mkpath(QFileInfo(path).absolutePath());
 
-    MScreenViewWidget *wall = HomePageWidget::getInstance()->screenViewWidget();
+    // Held across the pauses: looking the page up again afterwards would build a new
+    // one if this one went meanwhile.
+    QPointer<MScreenViewWidget> wall = HomePageWidget::getInstance()->screenViewWidget();
     QGraphicsView *view = wall->graphicsView();
     view->viewport()->update();
     wall->backgroundItem()->update();
     QCoreApplication::processEvents();
     FHelper::Sleep(delayMs);
 
-    // The page may have gone during the pause.
-    wall = HomePageWidget::getInstance()->screenViewWidget();
     view = wall ? wall->graphicsView() : nullptr;
     if (!view) {
         qDebug() << "新建场景快照失败" << path;

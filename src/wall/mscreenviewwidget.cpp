@@ -639,6 +639,7 @@ void MScreenViewWidget::oneInputSwitchAllOutput(int nIndex)
     const int kind = WallHost::instance()->selectedInputKind();
     // A copy: the layouts below pause and let other handlers run.
     const QList<CScreenWidget *> screens = listScreenWidget;
+    QPointer<MScreenViewWidget> self(this);
     for (CScreenWidget *screen : screens) {
         pWinCurrent = getFreeWindow();
         if (!pWinCurrent)
@@ -658,6 +659,8 @@ void MScreenViewWidget::oneInputSwitchAllOutput(int nIndex)
         showWindow(win, true);
         win->maximizeToScreen();
         standardOpenWindow(win, false);
+        if (!self)
+            return;
     }
     qDebug() << "一切所有开窗：结束";
 }
@@ -811,12 +814,14 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
     if (closeOneself)
         windows.removeAll(pWin);
 
+    // The home page, and this view with it, may go during a pause.
+    QPointer<MScreenViewWidget> self(this);
     if (windows.isEmpty()) {
         const int generation = ++m_nLayoutGeneration;
         ++m_nLayoutsSent;
         link->send(group, port, WallCommands::clearWindows(id));
         FHelper::Sleep(10);
-        if (generation == m_nLayoutGeneration)
+        if (self && generation == m_nLayoutGeneration)
             link->send(group, port, WallCommands::setAudiosNone(id));
         return;
     }
@@ -887,7 +892,7 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
     }
     FHelper::Sleep(10);
     // A layout sent during the pause has sent its own, newer audio.
-    if (generation != m_nLayoutGeneration)
+    if (!self || generation != m_nLayoutGeneration)
         return;
     link->send(group, port, audio);
     if (bMatrixMode)
@@ -943,7 +948,11 @@ void MScreenViewWidget::closeAllWindows(int groupIndex)
         const int generation = ++m_nLayoutGeneration;
         ++m_nLayoutsSent;
         link->send(wall.nBindIp, Protocol::kWallPort, WallCommands::clearWindows(wall.nSpliceUuid));
+        QPointer<MScreenViewWidget> self(this);
         FHelper::Sleep(10);
+        // The home page, and this view with it, may go during the pause.
+        if (!self)
+            return;
         if (generation == m_nLayoutGeneration)
             link->send(Protocol::wallGroup(), Protocol::kWallPort, WallCommands::setAudiosNone(wall.nSpliceUuid));
     }
@@ -1001,14 +1010,22 @@ void MScreenViewWidget::openWindows2()
     QWidget *canvas = m_pView->viewport();
     const bool updates = canvas->updatesEnabled();
     canvas->setUpdatesEnabled(false);
+    // False when this view went while the events were handled.
+    QPointer<MScreenViewWidget> self(this);
+    auto handleEvents = [&self] {
+        QCoreApplication::processEvents();
+        return !self.isNull();
+    };
     for (WINDOW_CONF rec : records) {
         if (registry->getCardConf(rec.nIndexCard).node_ip.isEmpty()) {
-            QCoreApplication::processEvents();
+            if (!handleEvents())
+                return;
             continue;
         }
         CWindowWidget *w = getFreeWindow();
         if (!w) {
-            QCoreApplication::processEvents();
+            if (!handleEvents())
+                return;
             continue;
         }
         const WINDOW_CONF own = w->getWindowConf();
@@ -1039,7 +1056,8 @@ void MScreenViewWidget::openWindows2()
         attachPreview(w, rec.nIndexCard);
         emit w->zChanged();
         listOpenWindowWidget.append(w);
-        QCoreApplication::processEvents();
+        if (!handleEvents())
+            return;
     }
     canvas->setUpdatesEnabled(updates);
     resizeEvent(nullptr);

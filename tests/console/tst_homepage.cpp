@@ -7,11 +7,14 @@
 #include "fhelper.h"
 #include "homepagewidget.h"
 #include "messagecatcher.h"
+#include "mleftwidget.h"
+#include "minputlistwidget.h"
 #include "mpreviewlistwidget.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
 #include "msencelistwidget.h"
 #include "msencemanage.h"
+#include "msubcardmanage.h"
 #include "outputgroupwidget.h"
 #include "sendrecorder.h"
 #include "toptoolbarwidget.h"
@@ -22,8 +25,10 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -76,6 +81,8 @@ private slots:
     void matrixModeLeftInAnotherGroup();
     void pollingGroupDisablesControls();
     void switchAllWithoutInput();
+    void switchAllWhileItWaits_data();
+    void switchAllWhileItWaits();
     void refreshAsksForWindows();
     void clearScreenAsksFirst_data();
     void clearScreenAsksFirst();
@@ -262,6 +269,66 @@ void TestHomePage::switchAllWithoutInput()
     QCOMPARE(catcher.lastNoticeKind(), 1);
     QVERIFY(sends.records.isEmpty());
     QTest::mouseClick(matrix, Qt::LeftButton);
+}
+
+void TestHomePage::switchAllWhileItWaits_data()
+{
+    QTest::addColumn<bool>("pageGoes");
+    QTest::newRow("pressed again") << false;
+    QTest::newRow("page goes") << true;
+}
+
+// "Switch all" pauses after clearing the wall and between its layouts: a second
+// press meanwhile starts nothing, and the page (its wall view with it) may go
+// meanwhile without being touched again (the sanitizer build reports it if it is).
+void TestHomePage::switchAllWhileItWaits()
+{
+    QFETCH(bool, pageGoes);
+    SUB_CARD_CONF input;
+    input.nIndexCard = 2;
+    input.node_model = QStringLiteral("input");
+    input.strName = QStringLiteral("B");
+    input.node_ip = QStringLiteral("192.168.1.11");
+    input.online = true;
+    MSubCardManage::getInstance()->setInputCardConf(input);
+    setWall(1, 600001, QLatin1String(kDecoder));
+    setModes(1, QStringLiteral("1x2"), QStringLiteral("1x1"));
+    home->switchScreenGroup(1);
+    QPushButton *matrix = home->topToolbarWidget()->butList.at(TopToolbarWidget::MatrixMode);
+    QPushButton *switchAll = home->topToolbarWidget()->butList.at(TopToolbarWidget::SwitchAll);
+    matrix->click();
+    QVERIFY(switchAll->isEnabled());
+    home->leftWidget()->inputListWidget()->treeList()->m_nCurCardIndex = 2;
+    QPointer<HomePageWidget> page(home);
+    SendRecorder sends;
+    int sentBySecondPress = -1;
+    // Runs in the first pause, the one after the wall is cleared.
+    QTimer::singleShot(0, [&] {
+        if (pageGoes) {
+            HomePageWidget::resetInstance();
+            return;
+        }
+        const int before = sends.records.size();
+        switchAll->click();
+        sentBySecondPress = sends.records.size() - before;
+    });
+    switchAll->click();
+    if (pageGoes) {
+        QVERIFY(!page);
+        QCOMPARE(sends.texts(), QStringList{WallCommands::clearWindows(600001)});
+        bMatrixMode = false;
+        home = HomePageWidget::getInstance();
+        return;
+    }
+    QCOMPARE(sentBySecondPress, 0);
+    // The first press went on to a layout on each of the two screens.
+    int layouts = 0;
+    for (const QString &text : sends.texts())
+        layouts += text.startsWith(QStringLiteral("{SetWindows;600001;192.168.1.11")) ? 1 : 0;
+    QCOMPARE(layouts, 2);
+    home->leftWidget()->inputListWidget()->treeList()->m_nCurCardIndex = -1;
+    matrix->click();
+    home->screenViewWidget()->closeAllWindows(1);
 }
 
 void TestHomePage::refreshAsksForWindows()

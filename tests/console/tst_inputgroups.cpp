@@ -10,12 +10,14 @@
 #include "pagepeers.h"
 #include "projectlistwidget.h"
 #include "scansetup.h"
+#include "secondclick.h"
 #include "titlebar.h"
 #include "wallhost.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -198,6 +200,11 @@ private slots:
     void failedWritesAreShown_data();
     void failedWritesAreShown();
     void openedFromNodePageAndClosed();
+    void groupEditsRefusedWhileNaming_data();
+    void groupEditsRefusedWhileNaming();
+    void dialogGoesWhileNaming_data();
+    void dialogGoesWhileNaming();
+    void openerOpensOneDialog();
 
 private:
     MInputGroupDialog *openDialog();
@@ -715,6 +722,106 @@ void TestInputGroups::openedFromNodePageAndClosed()
     QVERIFY(m_page->calls.contains(QStringLiteral("scan")));
     QCOMPARE(m_page->calls.last(), QStringLiteral("write"));
     QCOMPARE(m_page->count("write"), 1);
+}
+
+void TestInputGroups::groupEditsRefusedWhileNaming_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("add") << false;
+    QTest::newRow("rename") << true;
+}
+
+// While a name entry is up, adding, deleting and renaming groups start nothing.
+void TestInputGroups::groupEditsRefusedWhileNaming()
+{
+    QFETCH(bool, rename);
+    writeFixture({1, 2}, {{1, "A", {}}, {2, "B", {}}});
+    m_page->chooser = {{QStringLiteral("默认分组"), 0}, {"A", 1}, {"B", 2}};
+    MInputGroupDialog *d = openDialog();
+    QVERIFY(d);
+    QStringList opened;
+    QStringList groupsMeanwhile;
+    answerNextModal([&](QWidget *modal) {
+        if (secondClickOpensModal([d] { d->onAddGroup(); }))
+            opened << "add";
+        if (secondClickOpensModal([d] { emit d->groupList()->itemDoubleClicked(d->groupList()->item(0)); }))
+            opened << "rename";
+        d->onDelGroup();
+        groupsMeanwhile = texts(d->groupList());
+        qobject_cast<scanSetup *>(modal)->cancelButton()->click();
+    });
+    if (rename)
+        emit d->groupList()->itemDoubleClicked(d->groupList()->item(1));
+    else
+        d->onAddGroup();
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(groupsMeanwhile, QStringList({"A", "B"}));
+    QCOMPARE(storedOrder(), QList<int>({1, 2}));
+
+    // Unlocked afterwards.
+    answerName(QStringLiteral("C"));
+    d->onAddGroup();
+    QCOMPARE(texts(d->groupList()), QStringList({"A", "B", "C"}));
+}
+
+void TestInputGroups::dialogGoesWhileNaming_data()
+{
+    groupEditsRefusedWhileNaming_data();
+}
+
+// The dialog may be destroyed while its name entry is up: the answer then changes
+// nothing and touches nothing of the dialog (the sanitizer build reports it if it does).
+void TestInputGroups::dialogGoesWhileNaming()
+{
+    QFETCH(bool, rename);
+    writeFixture({1}, {{1, "A", {}}});
+    m_page->chooser = {{QStringLiteral("默认分组"), 0}, {"A", 1}};
+    MInputGroupDialog *d = openDialog();
+    QVERIFY(d);
+    QPointer<MInputGroupDialog> watch(d);
+    answerNextModal([this](QWidget *modal) {
+        m_dialog.reset();
+        auto *entry = qobject_cast<scanSetup *>(modal);
+        entry->m_pNameEdit->setText(QStringLiteral("Late"));
+        entry->okButton()->click();
+    });
+    m_page->calls.clear();
+    if (rename)
+        emit d->groupList()->itemDoubleClicked(d->groupList()->item(0));
+    else
+        d->onAddGroup();
+    QVERIFY(!watch);
+    QCOMPARE(storedOrder(), QList<int>({1}));
+    QCOMPARE(storedValue("InputGroup1/Name").toString(), QStringLiteral("A"));
+    QCOMPARE(m_page->chooserNames(), QStringList({"默认分组", "A"}));
+}
+
+// A second call while the group dialog is up opens no second one; the opener may go
+// while its dialog runs.
+void TestInputGroups::openerOpensOneDialog()
+{
+    writeFixture({1}, {{1, "A", {"1,Cam A,"}}});
+    auto *opener = new InputGroupDialogOpener(m_tree.get());
+    QPointer<InputGroupDialogOpener> watch(opener);
+    bool secondOpened = true;
+    answerNextModal([&](QWidget *modal) {
+        secondOpened = secondClickOpensModal([opener] { opener->openInputGroupDialog(); });
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    opener->openInputGroupDialog();
+    QVERIFY(!secondOpened);
+
+    // Unlocked afterwards: the next call opens the dialog; the opener goes meanwhile.
+    bool seen = false;
+    answerNextModal([&](QWidget *modal) {
+        seen = qobject_cast<MInputGroupDialog *>(modal) != nullptr;
+        delete opener;
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    opener->openInputGroupDialog();
+    QVERIFY(seen);
+    QVERIFY(!watch);
+    QVERIFY(!PagePeers::inputGroupDialog());
 }
 
 QTEST_MAIN(TestInputGroups)

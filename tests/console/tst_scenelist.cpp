@@ -9,15 +9,18 @@
 #include "msencesavedialog.h"
 #include "scansetup.h"
 #include "scenefixture.h"
+#include "secondclick.h"
 #include "sendrecorder.h"
 #include "udpcommunication.h"
 #include "wallhost.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -72,6 +75,47 @@ void answerRename(const QString &name, bool confirm = true)
     });
 }
 
+// The list's handlers that wait: in a modal dialog, or (the call) in whatever the
+// home page does when told of the call.
+const QStringList kWaitingHandlers = {"call", "delete", "clear", "rename", "save", "tour"};
+
+void runHandler(MSenceListWidget *list, const QString &name)
+{
+    if (name == QLatin1String("call"))
+        list->onSenceCall();
+    else if (name == QLatin1String("delete"))
+        list->onSenceDel();
+    else if (name == QLatin1String("clear"))
+        list->onSenceClear();
+    else if (name == QLatin1String("rename"))
+        list->onReName();
+    else if (name == QLatin1String("save"))
+        list->onSenceSave();
+    else if (name == QLatin1String("tour"))
+        list->onSenceRound();
+    else
+        QFAIL(qPrintable("no handler " + name));
+}
+
+// Runs during handler's wait: in its dialog (then rejected) or in the call's notice.
+void duringWait(MSenceListWidget *list, const QString &handler, std::function<void()> action)
+{
+    if (handler == QLatin1String("call")) {
+        auto *once = new QObject;
+        QObject::connect(list, &MSenceListWidget::sceneCalled, once, [once, action] {
+            delete once;
+            action();
+        });
+        return;
+    }
+    answerNextModal([action](QWidget *modal) {
+        QPointer<QWidget> dialog(modal);
+        action();
+        if (auto *d = qobject_cast<QDialog *>(dialog.data()))
+            d->reject();
+    });
+}
+
 } // namespace
 
 class TestSceneList : public QObject
@@ -91,14 +135,25 @@ private slots:
     void renameTrimmedOrRefused_data();
     void renameTrimmedOrRefused();
     void contextMenuOnTilesOnly();
+    void handlersRefusedWhileOneWaits_data();
+    void handlersRefusedWhileOneWaits();
+    void listGoesWhileAHandlerWaits_data();
+    void listGoesWhileAHandlerWaits();
 
     void saveProposal();
     void saveChecks_data();
     void saveChecks();
     void saveRecordsAndShows();
     void saveOverwriteAsked();
+    void saveWhileItsQuestionIsUp_data();
+    void saveWhileItsQuestionIsUp();
 
 private:
+    // Group 1's wall 7 with scene 2 "Lobby" current and a window in the view.
+    void showOneScene();
+    // Group 1's wall 7 with a window in the view and scene 5 "first" stored and shown.
+    void showSceneFive();
+
     SceneFixture *f = nullptr;
     QList<QPair<int, int>> m_snaps;     // (scene, delay) of every snapshot asked for
 };
@@ -119,6 +174,23 @@ void TestSceneList::cleanup()
     MSenceListWidget::setSnapshotTaker(nullptr);
     delete f;
     f = nullptr;
+}
+
+void TestSceneList::showOneScene()
+{
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->setWindowShown(true);
+}
+
+void TestSceneList::showSceneFive()
+{
+    f->console.group = 1;
+    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
+    f->setWindowShown(true);
+    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
+    f->list->addSceneItem(5, "first");
 }
 
 void TestSceneList::tilesInNumberOrder()
@@ -397,6 +469,67 @@ void TestSceneList::contextMenuOnTilesOnly()
     QVERIFY(!none);
 }
 
+void TestSceneList::handlersRefusedWhileOneWaits_data()
+{
+    QTest::addColumn<QString>("handler");
+    for (const QString &h : kWaitingHandlers)
+        QTest::newRow(qPrintable(h)) << h;
+}
+
+// While one handler waits, every other one (and the same one again) returns at once:
+// no second dialog, nothing sent. Afterwards they run again.
+void TestSceneList::handlersRefusedWhileOneWaits()
+{
+    QFETCH(QString, handler);
+    showOneScene();
+    SendRecorder sent;
+    QStringList opened;
+    int sentMeanwhile = -1;
+    duringWait(f->list, handler, [&] {
+        const int before = sent.records.size();
+        for (const QString &other : kWaitingHandlers) {
+            if (secondClickOpensModal([&] { runHandler(f->list, other); }))
+                opened << other;
+        }
+        sentMeanwhile = sent.records.size() - before;
+    });
+    runHandler(f->list, handler);
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(sentMeanwhile, 0);
+
+    // Nothing stays locked: the next call goes out (the tour dialog asked for the
+    // scene names, which empties the list until they come).
+    sent.clear();
+    f->list->addSceneItem(2, "Lobby");
+    f->list->listWidget()->setCurrentRow(0);
+    f->list->onSenceCall();
+    QCOMPARE(sent.texts(), QStringList{"{CallScene;7;2}"});
+}
+
+void TestSceneList::listGoesWhileAHandlerWaits_data()
+{
+    handlersRefusedWhileOneWaits_data();
+}
+
+// The list may be destroyed while a handler waits; the handler then touches nothing
+// of it (the sanitizer build reports it if it does) and sends nothing more.
+void TestSceneList::listGoesWhileAHandlerWaits()
+{
+    QFETCH(QString, handler);
+    showOneScene();
+    QPointer<MSenceListWidget> list(f->list);
+    SendRecorder sent;
+    duringWait(f->list, handler, [this, &sent] {
+        sent.clear();
+        f->console.list = nullptr;
+        delete f->list;
+        f->list = nullptr;
+    });
+    runHandler(list, handler);
+    QVERIFY(!list);
+    QVERIFY(sent.records.isEmpty());
+}
+
 void TestSceneList::saveProposal()
 {
     MSenceManage *scenes = MSenceManage::getInstance();
@@ -517,11 +650,7 @@ void TestSceneList::saveRecordsAndShows()
 
 void TestSceneList::saveOverwriteAsked()
 {
-    f->console.group = 1;
-    SceneFixture::setWall(1, 0, 7, "127.0.0.2");
-    f->setWindowShown(true);
-    MSenceManage::getInstance()->setScene(1, scene(1, 5, "first"));
-    f->list->addSceneItem(5, "first");
+    showSceneFive();
     SendRecorder sent;
     MSenceSaveDialog dialog;
     dialog.indexBox()->setCurrentText("5");
@@ -538,6 +667,45 @@ void TestSceneList::saveOverwriteAsked()
     QCOMPARE(sent.texts(), QStringList{"{SaveScene;7;5,\"second\"}"});
     QCOMPARE(tiles(f->list->listWidget()), QStringList{"5:second"});
     QCOMPARE(MSenceManage::getInstance()->getScene(5).strName, QStringLiteral("second"));
+}
+
+void TestSceneList::saveWhileItsQuestionIsUp_data()
+{
+    QTest::addColumn<bool>("dialogGoes");
+    QTest::newRow("OK pressed again") << false;
+    QTest::newRow("dialog goes") << true;
+}
+
+// While the overwrite question is up, a second OK asks nothing and sends nothing;
+// the dialog may go meanwhile and is not touched again (the sanitizer build reports
+// it if it is), nor is the scene saved.
+void TestSceneList::saveWhileItsQuestionIsUp()
+{
+    QFETCH(bool, dialogGoes);
+    showSceneFive();
+    SendRecorder sent;
+    auto *dialog = new MSenceSaveDialog;
+    QPointer<MSenceSaveDialog> watch(dialog);
+    dialog->indexBox()->setCurrentText("5");
+    dialog->nameEdit()->setText("second");
+    bool secondAsked = true;
+    answerNextModal([&](QWidget *modal) {
+        if (dialogGoes)
+            delete dialog;
+        else
+            secondAsked = secondClickOpensModal([dialog] { dialog->okButton()->click(); });
+        qobject_cast<BroadcastingWindow *>(modal)->okButton()->click();
+    });
+    dialog->okButton()->click();
+    if (dialogGoes) {
+        QVERIFY(!watch);
+        QVERIFY(sent.records.isEmpty());
+        QCOMPARE(tiles(f->list->listWidget()), QStringList{"5:first"});
+        return;
+    }
+    QVERIFY(!secondAsked);
+    QCOMPARE(sent.texts(), QStringList{"{SaveScene;7;5,\"second\"}"});
+    delete dialog;
 }
 
 QTEST_MAIN(TestSceneList)

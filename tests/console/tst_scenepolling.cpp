@@ -55,6 +55,19 @@ void click(BroadcastingWindow &w, const char *button)
     b->click();
 }
 
+// The fixture's console, calling back into the tour dialog when stopping the tour
+// switches the tool bar back on.
+struct ReenteringConsole : SceneConsole
+{
+    std::function<void()> onToolbar;
+    void setTopToolbarEnabled(bool enabled) override
+    {
+        SceneConsole::setTopToolbarEnabled(enabled);
+        if (onToolbar)
+            onToolbar();
+    }
+};
+
 } // namespace
 
 class TestScenePolling : public QObject
@@ -78,6 +91,7 @@ private slots:
     void startAndStop();
     void startWithNothingTicked();
     void startWithoutBoundDecoder();
+    void planButtonRefusedWhileOneRuns();
     void fillFromDecoderReply();
     void fillWithoutReplyKeepsTour();
     void fillWithoutInputs();
@@ -348,6 +362,32 @@ void TestScenePolling::startAndStop()
     QVERIFY(f->list->callButton()->isEnabled());
     QVERIFY(f->view->graphicsView()->isEnabled());
     QVERIFY(f->console.toolbarEnabled);
+}
+
+// A tour button pressed while another button's handler runs (here from a page it
+// calls) starts nothing.
+void TestScenePolling::planButtonRefusedWhileOneRuns()
+{
+    SceneFixture::setWall(1, 0, 7, "127.0.0.5");
+    ReenteringConsole console;
+    console.list = f->list;
+    SendRecorder sent;
+    BroadcastingWindow w;
+    fillTable(w, {planScene(1, 3, "Lobby", Qt::Checked, 30)});
+    click(w, "startPollBut");
+    sent.clear();
+    int sentMeanwhile = -1;
+    console.onToolbar = [&] {
+        const int before = sent.records.size();
+        click(w, "startPollBut");
+        sentMeanwhile = sent.records.size() - before;
+    };
+    click(w, "stopPollBut");
+    console.onToolbar = nullptr;
+    QCOMPARE(sentMeanwhile, 0);
+    QCOMPARE(sent.texts(), QStringList{"{SetScenesPolling;7;0}"});
+    QVERIFY(!MSenceManage::getInstance()->isGroupPolling(1));
+    QVERIFY(w.planButton("startPollBut")->isEnabled());
 }
 
 void TestScenePolling::startWithNothingTicked()

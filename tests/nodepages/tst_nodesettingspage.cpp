@@ -13,6 +13,7 @@
 #include "parametereditors.h"
 #include "savednodetables.h"
 #include "scansetup.h"
+#include "secondclick.h"
 #include "sendrecorder.h"
 #include "tablerowtick.h"
 #include "udpcommunication.h"
@@ -20,11 +21,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +121,9 @@ private slots:
     void checkedNodeIpList();
     void rebootTargets();
     void rebootNoticeOnlyFromTarget();
+    void rebootPressedAgainMeanwhile();
+    void rebootPageGoesMeanwhile_data();
+    void rebootPageGoesMeanwhile();
     void search();
     void slideGuard();
     void sendButton();
@@ -536,6 +542,65 @@ void TestNodeSettingsPage::rebootNoticeOnlyFromTarget()
     QCOMPARE(notices.notices.size(), 1);
     QCOMPARE(notices.lastNoticeText(), QStringLiteral("节点开始重启!"));
     QCOMPARE(notices.lastNoticeKind(), 0);
+}
+
+// A press while the reboot question is up starts nothing; the first series goes on.
+void TestNodeSettingsPage::rebootPressedAgainMeanwhile()
+{
+    resetLinkSingletons();
+    Page p = makePage(true);
+    p->appendNodeRow(cells("a", "10.0.0.1", "在线"), 0, "u1");
+    p->nodeTable()->setRowChecked(0, true);
+    QPushButton *reboot = p->barButton(InputOutputSettingsWidget::RebootButton);
+    SendRecorder recorder;
+    bool secondOpened = true;
+    answerNextModal([&](QWidget *modal) {
+        secondOpened = secondClickOpensModal([reboot] { reboot->click(); });
+        qobject_cast<scanSetup *>(modal)->okButton()->click();
+    });
+    reboot->click();
+    QVERIFY(!secondOpened);
+    QCOMPARE(recorder.texts(), QStringList{"[RESET]"});
+}
+
+void TestNodeSettingsPage::rebootPageGoesMeanwhile_data()
+{
+    QTest::addColumn<bool>("duringQuestion");
+    QTest::newRow("during the question") << true;
+    QTest::newRow("during the first reply wait") << false;
+}
+
+// The page may be destroyed while the series waits: nothing more is sent and the
+// series does not touch the page again (the sanitizer build reports it if it does).
+void TestNodeSettingsPage::rebootPageGoesMeanwhile()
+{
+    QFETCH(bool, duringQuestion);
+    resetLinkSingletons();
+    Page p = makePage(true);
+    p->appendNodeRow(cells("a", "10.0.0.1", "在线"), 0, "u1");
+    p->appendNodeRow(cells("b", "10.0.0.2", "在线"), 0, "u2");
+    p->nodeTable()->setRowChecked(0, true);
+    p->nodeTable()->setRowChecked(1, true);
+    QPointer<InputOutputSettingsWidget> watch(p.get());
+    SendRecorder recorder;
+    if (!duringQuestion) {
+        // Replaces the recorder's trace: the page goes in the pause after the first send.
+        UdpCommunication::getInstance()->setSendTrace([&](const UdpCommunication::SendRecord &record) {
+            recorder.records.append(record);
+            if (recorder.records.size() == 1)
+                QTimer::singleShot(0, [&p] { p.reset(); });
+        });
+    }
+    answerNextModal([&](QWidget *modal) {
+        if (duringQuestion)
+            p.reset();
+        qobject_cast<scanSetup *>(modal)->okButton()->click();
+    });
+    MessageCatcher notices;
+    watch->barButton(InputOutputSettingsWidget::RebootButton)->click();
+    QVERIFY(!watch);
+    QCOMPARE(recorder.texts(), duringQuestion ? QStringList() : QStringList{"[RESET]"});
+    QVERIFY(notices.notices.isEmpty());
 }
 
 // ---------------------------------------------------------------- search, slide

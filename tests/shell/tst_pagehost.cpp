@@ -20,13 +20,16 @@
 #include "udpcommunication.h"
 #include "wallhost.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +72,7 @@ private slots:
     void previewsStarted();
     void snapshotWhenShown();
     void noSnapshotWhenHidden();
+    void noSnapshotWhenPageGoesMeanwhile();
     void groupNamesReachTheHomePage();
     void ordinaryAccountPages_data();
     void ordinaryAccountPages();
@@ -280,6 +284,27 @@ void TestPageHost::noSnapshotWhenHidden()
     host()->snap(13, 0);
     QVERIFY(!QFileInfo::exists("data/snaps/13.jpg"));
     host()->hide();
+}
+
+// The home page may go during the snapshot's pause: no page is built in its place
+// and nothing is written.
+void TestPageHost::noSnapshotWhenPageGoesMeanwhile()
+{
+    host()->getChangeIndex(0);
+    host()->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(host()));
+    QPointer<HomePageWidget> page(HomePageWidget::getInstance());
+    QFile::remove("data/snaps/14.jpg");
+    QTimer::singleShot(0, [] { HomePageWidget::resetInstance(); });
+    host()->snap(14, 50);
+    QVERIFY(!page);
+    int pages = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        pages += qobject_cast<HomePageWidget *>(w) ? 1 : 0;
+    QCOMPARE(pages, 0);
+    QVERIFY(!QFileInfo::exists("data/snaps/14.jpg"));
+    host()->hide();
+    rebuildHost(account(0, false, false, false, false));
 }
 
 void TestPageHost::groupNamesReachTheHomePage()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 using namespace WallViewFixture;
@@ -53,6 +54,8 @@ private slots:
     void redrawFromReport();
     void closeAllWindows();
     void oneInputOnEveryScreen();
+    void viewGoesDuringAPause_data();
+    void viewGoesDuringAPause();
 
 private:
     CWindowWidget *open(int card, const QRect &r, bool mainStream = true);
@@ -389,6 +392,53 @@ void TestLayoutSend::oneInputOnEveryScreen()
                                ";192.168.1.11-0,udp://224.168.1.11:31068,1920,0,1920,1080}",
                                "{SetAudios;7;0|udp://224.168.1.11:31068}"}));
     QCOMPARE(view->listOpenWindowWidget.size(), 2);
+}
+
+void TestLayoutSend::viewGoesDuringAPause_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("last window closed") << "closeLast" << QStringList{"{SetWindows;7;}"};
+    QTest::newRow("layout") << "layout"
+                            << QStringList{"{SetWindows;7;192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540}"};
+    QTest::newRow("close all") << "closeAll" << QStringList{"{SetWindows;7;}"};
+    QTest::newRow("one input on every screen")
+        << "oneInput" << QStringList{"{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,0,0,1920,1080}"};
+    QTest::newRow("redraw from a report") << "redraw" << QStringList();
+}
+
+// The home page, and this view with it, may go during a pause of a layout: the view is
+// not touched afterwards (the sanitizer build reports it if it is) and nothing more
+// goes out for it.
+void TestLayoutSend::viewGoesDuringAPause()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, sent);
+    // The layout on every screen starts from an empty view.
+    CWindowWidget *w = call == QLatin1String("oneInput") ? nullptr : open(1, QRect(0, 0, 960, 540));
+    QVERIFY(w || call == QLatin1String("oneInput"));
+    if (call == QLatin1String("closeAll"))
+        setWallId(7, QStringLiteral("127.0.0.5"));
+    if (call == QLatin1String("redraw"))
+        MScreenGroupManage::getInstance()->setWindowList(1, {w->getWindowConf(), w->getWindowConf()});
+    MScreenViewWidget *v = view;
+    SendRecorder recorder;
+    QTimer::singleShot(0, [this] {
+        delete view;
+        view = nullptr;
+    });
+    if (call == QLatin1String("closeLast"))
+        v->standardOpenWindow(w, true);
+    else if (call == QLatin1String("layout"))
+        v->standardOpenWindow(w, false);
+    else if (call == QLatin1String("closeAll"))
+        v->closeAllWindows(1);
+    else if (call == QLatin1String("oneInput"))
+        v->oneInputSwitchAllOutput(2);
+    else
+        v->openWindows2();
+    QVERIFY(!view);
+    QCOMPARE(recorder.texts(), sent);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestLayoutSend)
