@@ -451,6 +451,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             rows.append(rowTexts(QString("n%1").arg(i, 3, 10, QChar('0')), QString("10.0.2.%1").arg(i)));
         makeNodeTable(t, 2, rows);
+        t.showColumn(7);
         t.resize(700, 400);
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
