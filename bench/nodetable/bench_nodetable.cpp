@@ -9,7 +9,9 @@
 //   search - a search that shows one row in ten, shown;
 //   read   - the saved table read back into the page, shown;
 //   stall  - the longest a posted event waited on the GUI thread during "new" (probed
-//            every millisecond from another thread: what a click would wait).
+//            every millisecond from another thread: what a click would wait), beside
+//            the same for the bare table fed the same answers the same way (one row
+//            appended per answer, at most 10 ms of them per turn), and their ratio.
 // Baseline in the same run, rounds interleaved: a bare QTableWidget of the same size
 // filled with the same texts in one batch and shown ("bare"). Each figure is given as
 // min/median/max over the rounds, CPU time of the process beside wall time; "x bare"
@@ -134,7 +136,8 @@ double bareFill(QTableWidget &t, const QList<QStringList> &lines, double *cpuMs)
 
 // The answers handed over as the link does: at most 10 ms of them per turn of the
 // event loop, each followed by the duplicate-address request.
-Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, double *stallMs)
+Sample pumped(const QList<QStringList> &lines, const std::function<void(const QStringList &)> &answer,
+              double *stallMs)
 {
     StallProbe probe;
     probe.start();
@@ -143,10 +146,8 @@ Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, d
     std::function<void()> pump = [&] {
         QElapsedTimer slice;
         slice.start();
-        while (next < lines.size() && slice.elapsed() < 10) {
-            page->refreshOutputNodeInfo(lines.at(next++));
-            page->checkRepeatIp();
-        }
+        while (next < lines.size() && slice.elapsed() < 10)
+            answer(lines.at(next++));
         if (next < lines.size())
             QTimer::singleShot(0, &loop, pump);
         else
@@ -158,6 +159,31 @@ Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, d
     });
     *stallMs = probe.stop();
     return s;
+}
+
+Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, double *stallMs)
+{
+    return pumped(lines, [page](const QStringList &line) {
+        page->refreshOutputNodeInfo(line);
+        page->checkRepeatIp();
+    }, stallMs);
+}
+
+// The baseline of the stall: the bare table given one row per answer.
+double bareBurstStall(QTableWidget &t, const QList<QStringList> &lines)
+{
+    t.setRowCount(0);
+    settle();
+    double stall = 0;
+    pumped(lines, [&t](const QStringList &l) {
+        const int row = t.rowCount();
+        t.insertRow(row);
+        const QString texts[] = {l.at(0), QStringLiteral("-1"), l.at(1), QStringLiteral("在线"), QString(),
+                                 l.at(5), l.at(3) + QStringLiteral("(已同步)")};
+        for (int c = 0; c < 7; ++c)
+            t.setItem(row, c, new QTableWidgetItem(texts[c]));
+    }, &stall);
+    return stall;
 }
 
 struct Figure
@@ -245,15 +271,21 @@ int main(int argc, char **argv)
 
     std::printf("rounds %d; figures in ms as min/median/max\n", rounds);
     std::map<int, double> perAnswerNew, perAnswerAgain, bareMs;
+    struct Stall
+    {
+        double ours, bare, shownMs;
+    };
+    std::map<int, Stall> stallOf;
     for (int n = 250; n <= largest; n *= 2) {
         Figure fill, fresh, again, sort, search, read;
-        bench::Stat stall;
+        bench::Stat stall, bareStall;
         for (int r = 0; r < rounds; ++r) {
             QList<QStringList> lines, renamed;
             for (int i = 0; i < n; ++i) {
                 lines.append(discoveryLine(i, r));
                 renamed.append(discoveryLine(i, r + 100));
             }
+            bareStall.add(bareBurstStall(bare, lines));
             double bareCpu = 0;
             const double bareWall = bareFill(bare, lines, &bareCpu);
             fill.add({bareWall, bareCpu});
@@ -278,8 +310,11 @@ int main(int argc, char **argv)
         printFigure("sort", sort, b);
         printFigure("search", search, b);
         printFigure("read", read, b);
-        std::printf("  stall during new: %s ms\n", qPrintable(triple(stall)));
+        std::printf("  stall during new: %s ms; bare given the same answers %s ms; ratio of medians %.1f\n",
+                    qPrintable(triple(stall)), qPrintable(triple(bareStall)),
+                    bareStall.median() > 0 ? stall.median() / bareStall.median() : 0.0);
         std::fflush(stdout);
+        stallOf[n] = {stall.median(), bareStall.median(), fresh.wall.median()};
         perAnswerNew[n] = fresh.cpu.median() * 1000 / n;
         perAnswerAgain[n] = again.cpu.median() * 1000 / n;
         bareMs[n] = b;
@@ -299,6 +334,14 @@ int main(int argc, char **argv)
         worst = std::max({worst, e.second / perAnswerNew[250], perAnswerAgain[e.first] / perAnswerAgain[250]});
     std::printf("target: time per answer flat within 1.5x from 250 to %d: %s (worst %.2fx)\n", largest,
                 worst <= 1.5 ? "met" : "MISSED", worst);
+
+    if (stallOf.count(1000)) {
+        const Stall &st = stallOf[1000];
+        std::printf("target: a 1000-answer burst shown within 1 s with no stall over 50 ms: shown in %.0f ms, %s; "
+                    "longest stall %.1f ms (bare %.1f ms), %s\n",
+                    st.shownMs, st.shownMs <= 1000 ? "met" : "MISSED", st.ours, st.bare,
+                    st.ours <= 50 ? "met" : "MISSED");
+    }
 
     // The start with a saved table of 1000 nodes per side beside one with none.
     OutputConfigurationWidget::resetInstance();

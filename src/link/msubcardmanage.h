@@ -2,6 +2,7 @@
 #define MSUBCARDMANAGE_H
 
 #include "subcardconf.h"
+#include "uuidlist.h"
 
 #include <QList>
 #include <QMap>
@@ -100,7 +101,7 @@ public:
 
     // Registry, read (and for the first and last, replaced) by the pages directly.
     QList<int> inputCardNumbers;
-    QStringList outputUuids;
+    UuidList outputUuids;
     QMap<int, SUB_CARD_CONF> inputCardMap;
     QMap<QString, SUB_CARD_CONF> outputCardMap;
     QMap<int, SUB_CARD_CONF> otherCardMap;

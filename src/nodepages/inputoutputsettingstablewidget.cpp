@@ -7,6 +7,7 @@
 #include "tablerowtick.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QDir>
@@ -65,9 +66,10 @@ bool needsPaint(QTableWidgetItem *status, const QTableWidgetItem *role)
     return true;
 }
 
+// The icons of a row whose cell is still to make are chosen when it is made.
 QList<QPushButton *> iconButtons(QTableWidget *table, int row)
 {
-    QWidget *cell = table->cellWidget(row, 7);
+    QWidget *cell = table->QTableWidget::cellWidget(row, 7);
     return cell ? cell->findChildren<QPushButton *>() : QList<QPushButton *>();
 }
 
@@ -117,6 +119,13 @@ void showCell(QAbstractItemView *view, QWidget *widget, bool show)
         view->setFocus(Qt::OtherFocusReason);
     widget->setVisible(show);
 }
+
+// What the column-0 item keeps of the row's cell widgets until they are made: the
+// tick box (kTickRole: 1 unticked, 2 ticked; a tick set before the box exists) and the
+// kind of USB icon cell of column 7 (kUsbKindRole).
+constexpr int kTickRole = Qt::UserRole + 8;
+constexpr int kUsbKindRole = Qt::UserRole + 9;
+constexpr int kUsbColumn = 7;
 
 } // namespace
 
@@ -199,7 +208,16 @@ void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QSt
 {
     if (column < 0 || column > m_nColumns - 1 || row < 0 || row >= rowCount())
         return;
+    // A fresh tick box (unticked) replaces the row's old one; the icons stay.
+    const int usbKind = column == 0 && item(row, 0) ? item(row, 0)->data(kUsbKindRole).toInt() : 0;
+    if (column == 0)
+        dropCellWidget(row, 0);
+    setItem(row, column, makeItem(column, text, group, uuid, usbKind));
+}
 
+QTableWidgetItem *InputOutputSettingsTableWidget::makeItem(int column, const QString &text, int group,
+                                                           const QString &uuid, int usbKind)
+{
     QTableWidgetItem *item = nullptr;
     if (column == 1)
         item = new ATableWidgetItem;
@@ -213,22 +231,20 @@ void InputOutputSettingsTableWidget::addTableItem(int row, int column, const QSt
         item->setData(Qt::UserRole + 1, uuid);
         item->setToolTip(QStringLiteral("uuid: %1 group: %2").arg(uuid, QString::number(group)));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        adoptCellWidget(row, 0, TableRowTick::fillCell(new DeferredCell));
+        item->setData(kTickRole, 1);
+        if (usbKind)
+            item->setData(kUsbKindRole, usbKind);
     } else {
         item->setTextAlignment(Qt::AlignCenter);
     }
     item->setText(text);
     item->setFont(itemFont());
-    setItem(row, column, item);
+    return item;
 }
 
-void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int kind)
+namespace {
+QWidget *makeUsbCell(int kind, bool offline)
 {
-    if (column < 0 || column > m_nColumns - 1 || row < 0 || row >= rowCount())
-        return;
-    if (kind != 1 && kind != 2)
-        return;
-
     auto makeButton = [](const char *icon) {
         auto *b = new QPushButton;
         b->setFlat(true);
@@ -245,14 +261,30 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
     if (kind == 1) {
-        layout->addWidget(makeButton(kUsbIcon));
+        layout->addWidget(makeButton(offline ? kUsbOfflineIcon : kUsbIcon));
     } else {
-        layout->addWidget(makeButton(kUsbIcon));
+        layout->addWidget(makeButton(offline ? kUsbOfflineIcon : kUsbIcon));
         layout->addSpacing(20);
-        layout->addWidget(makeButton(kMouseIcon));
+        layout->addWidget(makeButton(offline ? kMouseOfflineIcon : kMouseIcon));
     }
     layout->addStretch();
-    adoptCellWidget(row, column, cell);
+    return cell;
+}
+} // namespace
+
+void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int kind)
+{
+    if (column < 0 || column > m_nColumns - 1 || row < 0 || row >= rowCount())
+        return;
+    if (kind != 1 && kind != 2)
+        return;
+    QTableWidgetItem *first = item(row, 0);
+    dropCellWidget(row, column);
+    if (column == kUsbColumn && first) {
+        first->setData(kUsbKindRole, kind);
+        return;
+    }
+    adoptCellWidget(row, column, makeUsbCell(kind, false));
 }
 
 void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int usbKind, int group,
@@ -260,11 +292,13 @@ void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int
 {
     if (m_nColumns != 8 || columnCount() != 8 || texts.size() != 7)
         return;
+    if (usbKind != 1 && usbKind != 2)
+        usbKind = 0;
     const int row = rowCount();
     insertRow(row);
+    // The items are complete before they go in: a change after would be signalled.
     for (int i = 0; i < 7; ++i)
-        addTableItem(row, i, texts.at(i), group, uuid);
-    addUsbCellWidget(row, 7, usbKind);
+        setItem(row, i, makeItem(i, texts.at(i), group, uuid, usbKind));
     // Scrolling lays out the whole view and moves every cell widget: once per turn of
     // the event loop, not once per row of a burst or a saved table.
     if (!m_bScrollQueued) {
@@ -273,6 +307,56 @@ void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int
             m_bScrollQueued = false;
             scrollToTop();
         });
+    }
+}
+
+QWidget *InputOutputSettingsTableWidget::cellWidget(int row, int column) const
+{
+    // Making a row's widgets changes no cell a caller can see.
+    const_cast<InputOutputSettingsTableWidget *>(this)->makeCellWidgets(row);
+    return QTableWidget::cellWidget(row, column);
+}
+
+void InputOutputSettingsTableWidget::removeCellWidget(int row, int column)
+{
+    dropCellWidget(row, column);
+}
+
+void InputOutputSettingsTableWidget::dropCellWidget(int row, int column)
+{
+    QTableWidgetItem *first = item(row, 0);
+    if (first && column == 0 && first->data(kTickRole).isValid())
+        first->setData(kTickRole, QVariant());
+    if (first && column == kUsbColumn && first->data(kUsbKindRole).isValid())
+        first->setData(kUsbKindRole, QVariant());
+    QPointer<QWidget> old = QTableWidget::cellWidget(row, column);
+    if (!old)
+        return;
+    QTableWidget::removeCellWidget(row, column);
+    if (old)
+        old->deleteLater();
+}
+
+void InputOutputSettingsTableWidget::makeCellWidgets(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const QTableWidgetItem *first = item(row, 0);
+    if (!first)
+        return;
+    const int tick = first->data(kTickRole).toInt();
+    if (tick && !QTableWidget::cellWidget(row, 0)) {
+        QWidget *cell = TableRowTick::fillCell(new DeferredCell);
+        if (tick == 2)
+            cell->findChild<QCheckBox *>()->setChecked(true);
+        adoptCellWidget(row, 0, cell);
+    }
+    const int usbKind = first->data(kUsbKindRole).toInt();
+    if (usbKind && kUsbColumn < columnCount() && !QTableWidget::cellWidget(row, kUsbColumn)) {
+        const QTableWidgetItem *status = item(row, 3);
+        // The icons the status painters would have set by now.
+        const bool offline = status && NodeTexts::isOffline(status->text());
+        adoptCellWidget(row, kUsbColumn, makeUsbCell(usbKind, offline));
     }
 }
 
@@ -351,12 +435,28 @@ void InputOutputSettingsTableWidget::markRepeatedAddresses()
 
 bool InputOutputSettingsTableWidget::isRowChecked(int row) const
 {
-    return TableRowTick::isChecked(this, row);
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (QTableWidget::cellWidget(row, 0))
+        return TableRowTick::isChecked(this, row);
+    const QTableWidgetItem *first = item(row, 0);
+    return first && first->data(kTickRole).toInt() == 2;
 }
 
 void InputOutputSettingsTableWidget::setRowChecked(int row, bool on)
 {
-    TableRowTick::setChecked(this, row, on);
+    if (row < 0 || row >= rowCount())
+        return;
+    if (QTableWidget::cellWidget(row, 0)) {
+        TableRowTick::setChecked(this, row, on);
+        return;
+    }
+    // A row out of view keeps its tick on its item until its box is made: ticking
+    // all rows must not build all their boxes.
+    QTableWidgetItem *first = item(row, 0);
+    const int tick = first ? first->data(kTickRole).toInt() : 0;
+    if (tick && tick != (on ? 2 : 1))
+        first->setData(kTickRole, on ? 2 : 1);
 }
 
 void InputOutputSettingsTableWidget::rowsInserted(const QModelIndex &, int, int)
@@ -396,7 +496,9 @@ void InputOutputSettingsTableWidget::placeCellWidgets()
     QVector<QPointer<QWidget>> placed;
     QHeaderView *rows = verticalHeader();
     const int height = viewport()->height();
-    int first = rows->visualIndexAt(0);
+    // A view not laid out yet (no height) shows no row: taken for "all rows below the
+    // top", it made every row's widgets at start.
+    int first = height > 0 ? rows->visualIndexAt(0) : -1;
     int last = rows->visualIndexAt(height - 1);
     if (first >= 0 && last < 0)
         last = rows->count() - 1;
@@ -405,8 +507,9 @@ void InputOutputSettingsTableWidget::placeCellWidgets()
         const int row = rows->logicalIndex(v);
         if (isRowHidden(row))
             continue;
+        makeCellWidgets(row);
         for (int c = 0; c < columnCount(); ++c) {
-            QWidget *widget = cellWidget(row, c);
+            QWidget *widget = QTableWidget::cellWidget(row, c);
             if (!widget)
                 continue;
             const QModelIndex index = model()->index(row, c);
@@ -436,6 +539,6 @@ void InputOutputSettingsTableWidget::setWidgetCellClickedData(int row, int cloum
 {
     Q_UNUSED(cloumn)
     for (int r = 0; r < rowCount(); ++r)
-        TableRowTick::setChecked(this, r, false);
-    TableRowTick::setChecked(this, row, true);
+        setRowChecked(r, false);
+    setRowChecked(row, true);
 }

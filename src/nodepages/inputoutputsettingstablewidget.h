@@ -11,6 +11,9 @@ class NodeTableIndex;
 // Node table of the node pages: one row per input or output node, with a tick box in
 // column 0, the node's group (Qt::UserRole) and uuid (Qt::UserRole + 1) on the
 // column-0 item, status colours and the USB icon cell in column 7.
+// The tick box and the USB icons of a row are made when the row first comes into view
+// or when cellWidget() or a tick is asked for: a thousand rows read back at start would
+// otherwise build and style thousands of widgets nobody sees.
 class InputOutputSettingsTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -47,6 +50,12 @@ public:
     bool isRowChecked(int row) const;
     void setRowChecked(int row, bool on);
 
+    // The cell's widget, made now if its row has it still to make. Hides the view's
+    // own, which would answer null for such a row.
+    QWidget *cellWidget(int row, int column) const;
+    // The row then has no such widget, not even one still to make.
+    void removeCellWidget(int row, int column);
+
     int storedRowCount() const { return m_nRows; }
     int storedColumnCount() const { return m_nColumns; }
 
@@ -66,6 +75,11 @@ public slots:
 
 private:
     void applyLook(const QStringList &labels, int layoutMode);
+    QTableWidgetItem *makeItem(int column, const QString &text, int group, const QString &uuid, int usbKind);
+    // Drops the cell's widget and the one still to make, if any.
+    void dropCellWidget(int row, int column);
+    // The row's tick box and icons still to make, made now.
+    void makeCellWidgets(int row);
     void placeCellWidgets();
     // Cell widgets start hidden and are shown once their row comes into view.
     void adoptCellWidget(int row, int column, QWidget *widget);

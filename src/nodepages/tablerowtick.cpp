@@ -1,5 +1,7 @@
 #include "tablerowtick.h"
 
+#include "inputoutputsettingstablewidget.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QTableWidget>
@@ -27,7 +29,9 @@ QCheckBox *find(const QTableWidget *table, int row)
 {
     if (!table || row < 0 || row >= table->rowCount() || table->columnCount() < 1)
         return nullptr;
-    QWidget *cell = table->cellWidget(row, 0);
+    // The node table makes a row's tick box when it is first asked for.
+    const auto *nodeTable = qobject_cast<const InputOutputSettingsTableWidget *>(table);
+    QWidget *cell = nodeTable ? nodeTable->cellWidget(row, 0) : table->cellWidget(row, 0);
     if (!cell)
         return nullptr;
     return cell->findChild<QCheckBox *>();

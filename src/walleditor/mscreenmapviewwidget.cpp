@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSet>
 
 #include <climits>
 
@@ -137,18 +138,20 @@ void MScreenMapViewWidget::resizeEvent(QResizeEvent *event)
     applyScale();
 }
 
-void MScreenMapViewWidget::applyScale()
+void MScreenMapViewWidget::applyScale(bool onlyChanged)
 {
     double s = 1.0;
     // A view without area (not laid out yet) has no scale: keep the last one.
     if (!MapGeometry::fitScale(m_nWallWidth, m_nWallHeight, m_pView->width(), m_pView->height(), &s))
         return;
+    const bool announce = !onlyChanged || s != m_fScale;
     m_pView->setTransform(QTransform::fromScale(s, s));
     m_fScale = s;
     const QRectF visible = m_pView->mapToScene(m_pView->rect()).boundingRect();
     m_pScene->setSceneRect(MapGeometry::centredSceneRect(visible, m_nWallWidth, m_nWallHeight));
     m_pWall->setGeometry(QRectF(0, 0, m_nWallWidth, m_nWallHeight));
-    emit setfScaleValueMin(s);
+    if (announce)
+        emit setfScaleValueMin(s);
 }
 
 void MScreenMapViewWidget::screenLayout(int group, int screenNumber, bool openWindows, int wallType)
@@ -217,7 +220,10 @@ CWindowMapWidget *MScreenMapViewWidget::getFreeWindow()
 
 void MScreenMapViewWidget::openWindow(WINDOW_CONF record)
 {
-    applyScale();
+    // Each window opened asks: telling every window an unchanged scale again made
+    // opening many windows cost the square of their number. The one opened is given
+    // the scale below.
+    applyScale(true);
     CWindowMapWidget *w = getFreeWindow();
     if (!w)
         return;
@@ -321,12 +327,17 @@ void MScreenMapViewWidget::windowWidgetTopWindow(CWindowMapWidget *pWin)
         return;
     m_pool.removeOne(pWin);
     m_pool.append(pWin);
+    // Looked up per pool item: a search of the open list each made opening many windows
+    // cost the cube of their number.
+    QSet<CWindowMapWidget *> open;
+    for (CWindowMapWidget *w : qAsConst(m_openWindows))
+        open.insert(w);
     for (int i = 0; i < m_pool.size(); ++i) {
         CWindowMapWidget *w = m_pool.at(i);
         w->setZValue(i);
         // Free items keep whatever they held last: re-applying a stale rectangle
         // could run the wall rule on a window that is not open.
-        if (m_openWindows.contains(w) || w == pWin)
+        if (open.contains(w) || w == pWin)
             w->setWindowConf(w->getWindowConf(), true);
     }
     qDebug() << "1---pWin->zValue() =" << pWin->zValue();

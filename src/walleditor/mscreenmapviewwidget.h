@@ -92,7 +92,9 @@ protected:
 private:
     void initView();
     void initWindowPool();
-    void applyScale();
+    // Fits the wall into the view and tells every item the scale; with onlyChanged, an
+    // unchanged scale is not told again.
+    void applyScale(bool onlyChanged = false);
     void saveWindows();
     int pageGroup() const;
     int pageScreenNumber() const;

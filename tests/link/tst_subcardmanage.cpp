@@ -30,6 +30,7 @@ private slots:
     void cardLookupPrecedence();
     void lookupsByAddress();
     void updatesKeepOrderAndFilter();
+    void outputUuidsAnswerEveryChange();
     void calculateMulticastData();
     void numberingSaveAndReload();
     void savingReplacesOldEntries();
@@ -97,6 +98,40 @@ void TestSubCardManage::cardLookupPrecedence()
     // An "input" record in the other map is never returned from there.
     reg->otherCardMap.insert(7, card(7, QStringLiteral("input")));
     QCOMPARE(reg->getCardConf(7).nIndexCard, -1);
+}
+
+// The uuid list answers isOutputUuid from a count kept beside it: every way the list
+// is changed, through the registry or directly, must keep the two in step.
+void TestSubCardManage::outputUuidsAnswerEveryChange()
+{
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b"), c = QStringLiteral("c");
+    auto known = [this](const QStringList &uuids) {
+        QStringList found;
+        for (const QString &u : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            if (reg->isOutputUuid(u))
+                found << u;
+        return found == uuids;
+    };
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QString(), a));
+    reg->outputUuids << b << b;
+    QVERIFY(known({a, b}));
+    QCOMPARE(reg->outputUuids.count(b), 2);
+    // The cards go, the uuids heard stay.
+    reg->clearOutputCards();
+    QVERIFY(known({a, b}));
+    reg->removeOutputCard(b);
+    QVERIFY(known({a}));
+    QCOMPARE(reg->outputUuids, QStringList{a});
+    reg->outputUuids = QStringList{c, a};
+    QVERIFY(known({a, c}));
+    reg->setOutputCardConf(card(-1, QStringLiteral("output"), QString(), c));
+    QCOMPARE(reg->outputUuids, (QStringList{c, a}));
+    QCOMPARE(reg->outputUuids.removeAll(c), 1);
+    QCOMPARE(reg->outputUuids.removeAll(c), 0);
+    QVERIFY(known({a}));
+    reg->outputUuids.clear();
+    QVERIFY(known({}));
+    QVERIFY(reg->outputUuids.isEmpty());
 }
 
 void TestSubCardManage::lookupsByAddress()

@@ -40,7 +40,7 @@ QString iconName(const QPushButton *button)
     return QStringLiteral("<other>");
 }
 
-QStringList iconNames(QTableWidget *table, int row)
+QStringList iconNames(InputOutputSettingsTableWidget *table, int row)
 {
     QStringList names;
     if (QWidget *cell = table->cellWidget(row, 7))
@@ -439,6 +439,64 @@ private slots:
         t.setRowHidden(199, true);
         QTRY_VERIFY(!t.cellWidget(199, 0)->isVisible());
         QVERIFY(shownAt(198, 0));
+    }
+
+    // A row's tick box and icons are made only when it comes into view or is asked for:
+    // what was set on the row before (tick, status) shows on them when they are made,
+    // and follows the row through a sort.
+    void cellWidgetsMadeWhenNeeded()
+    {
+        InputOutputSettingsTableWidget t;
+        QList<QStringList> rows;
+        for (int i = 0; i < 300; ++i)
+            rows.append(rowTexts(QString("n%1").arg(i, 3, 10, QChar('0')), QString("10.0.2.%1").arg(i)));
+        makeNodeTable(t, 2, rows);
+        t.showColumn(7);
+        t.resize(700, 400);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QTableWidget &view = t;
+        QTRY_VERIFY(view.cellWidget(0, 0) && view.cellWidget(0, 7));
+        QVERIFY(!view.cellWidget(290, 0));
+        QVERIFY(!view.cellWidget(290, 7));
+
+        t.refreshOutputNodeStatus();
+        t.item(295, 3)->setText("离线");
+        t.refreshOutputNodeStatus();
+        t.setRowChecked(280, true);
+        t.setRowChecked(281, true);
+        t.setRowChecked(281, false);
+        QVERIFY(t.isRowChecked(280));
+        QVERIFY(!t.isRowChecked(281));
+        QVERIFY(!view.cellWidget(280, 0));
+        // A click elsewhere unticks it without building it.
+        t.setWidgetCellClickedData(1, 2);
+        QVERIFY(!t.isRowChecked(280));
+        QVERIFY(t.isRowChecked(1));
+        QVERIFY(!view.cellWidget(280, 0));
+        t.setRowChecked(1, false);
+        t.setRowChecked(280, true);
+
+        // Descending: rows 299..0, so the old row 295 is row 4, in view, and 280 is row 19.
+        t.sortItems(0, Qt::DescendingOrder);
+        QCOMPARE(t.item(19, 0)->text(), QStringLiteral("n280"));
+        t.scrollToTop();
+        QTRY_VERIFY(view.cellWidget(4, 7) && view.cellWidget(4, 7)->isVisible());
+        QCOMPARE(iconNames(&t, 4), QStringList({"usb_offline.png", "mouse_offline.png"}));
+        QCOMPARE(iconNames(&t, 5), QStringList({"usb.png", "mouse.png"}));
+        QCheckBox *box = t.cellWidget(19, 0)->findChild<QCheckBox *>();
+        QVERIFY(box && box->isChecked());
+        for (int r = 0; r < t.rowCount(); ++r)
+            QCOMPARE(t.isRowChecked(r), r == 19);
+        // Asked for, a row out of view gets its widgets at once, hidden.
+        QWidget *far = t.cellWidget(250, 0);
+        QVERIFY(far && !far->isVisible());
+        QVERIFY(far->findChild<QCheckBox *>());
+        // Removed, the row has no tick, not even one to make.
+        t.removeCellWidget(260, 0);
+        t.setRowChecked(260, true);
+        QVERIFY(!t.isRowChecked(260));
+        QVERIFY(!t.cellWidget(260, 0));
     }
 
     // ---- Parameter table -------------------------------------------------------------------
