@@ -317,13 +317,13 @@ QVector<Row> outputAdvancedRows()
 QVector<Row> rows(int page, bool input)
 {
     switch (page) {
-    case NetworkPage:
+    case NodePage::Network:
         return networkRows();
-    case VideoPage:
+    case NodePage::Video:
         return input ? inputVideoRows() : outputVideoRows();
-    case AudioPage:
+    case NodePage::Audio:
         return audioRows(input);
-    case AdvancedPage:
+    case NodePage::Advanced:
         return input ? inputAdvancedRows() : outputAdvancedRows();
     default:
         return {};
