@@ -8,12 +8,14 @@
 
 #include "protocol/noderows.h"
 
+class ValueTable;
+
 // The row table of the four parameter tables of a node settings page, for both sides,
 // in the order of the row enums of protocol/noderows.h.
 
 namespace ParameterRows {
 
-// Translation context of every label and translated choice.
+// Translation context of every label and of the translated choices of their own.
 constexpr char kContext[] = "InputOutputSettingsWidget";
 
 enum class Editor {
@@ -29,11 +31,15 @@ enum class Editor {
     Slider          // CustomizeVolumeSlider
 };
 
+// One item of a fixed choice list: an entry of a value table, shown in that table's
+// words, or a text of the list's own.
 struct Choice
 {
-    const char *text;
-    bool translated;
-    const char *data;       // Qt::UserRole data, or null
+    const char *text = nullptr;         // own text
+    bool translated = false;            // own text shown through the catalogue
+    const ValueTable *table = nullptr;  // else entry `entry` of this table
+    int entry = -1;
+    bool withCode = false;              // the entry's device value as Qt::UserRole data
 };
 
 struct Row
@@ -60,6 +66,8 @@ QVector<Row> rows(int page, bool input);
 // A row's label or a choice in the active language.
 QString labelText(const Row &row);
 QString choiceText(const Choice &choice);
+// The device value a choice carries as item data; empty for none.
+QString choiceCode(const Choice &choice);
 
 } // namespace ParameterRows
 

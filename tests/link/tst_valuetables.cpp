@@ -81,6 +81,7 @@ private slots:
     void unknownValuesAndTexts_data();
     void unknownValuesAndTexts();
     void parserFollowsLanguage();
+    void choicesShowTheCatalogue();
 
     void advancedRows_data();
     void advancedRows();
@@ -265,6 +266,26 @@ void TestValueTables::parserFollowsLanguage()
         ConfigReplies::parseVenc(QStringLiteral("[venc]\nkChn0_M_BitRate=4000\nkChn0_Osd_Enable=1\n"));
     QCOMPARE(venc.media.mainQuality, QStringLiteral("低"));
     QCOMPARE(venc.param.osdEnable, QStringLiteral("Start use"));
+}
+
+// The pages' choice lists show an entry through the catalogue, also an entry whose
+// reply text stays the node's word.
+void TestValueTables::choicesShowTheCatalogue()
+{
+    const ValueTable &lcd = ValueTables::kLcdKind;
+    const ValueTable &quality = ValueTables::kMainQuality;
+    QCOMPARE(lcd.indexOf("0"), 0);
+    QCOMPARE(lcd.indexOf("7"), -1);
+    QCOMPARE(ValueTables::kTickModule.indexOf("slave"), 1);
+    QCOMPARE(lcd.choiceText(lcd.indexOf("0")), QStringLiteral("大液晶"));
+    setEnglish(true);
+    QCOMPARE(lcd.choiceText(lcd.indexOf("0")), QStringLiteral("Large LCD"));
+    QCOMPARE(lcd.text(QStringLiteral("0")), QStringLiteral("大液晶"));
+    QCOMPARE(quality.choiceText(quality.indexOf("20000")), QStringLiteral("Extremely high"));
+    QCOMPARE(quality.text(QStringLiteral("20000")), QStringLiteral("极高"));
+    QCOMPARE(ValueTables::kCodec.choiceText(0), QStringLiteral("H.264"));
+    // A choice shown in English is read back as its value.
+    QCOMPARE(quality.value(QStringLiteral("Extremely high")), QStringLiteral("20000"));
 }
 
 void TestValueTables::advancedRows_data()

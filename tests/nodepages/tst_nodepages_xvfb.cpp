@@ -186,6 +186,8 @@ void TestNodePagesXvfb::lateScanAnswerIsListed()
     QVERIFY(!p->nodeTable()->isRowHidden(row));
     QCOMPARE(p->nodeTable()->item(row, 0)->text().trimmed(), QStringLiteral("Late decoder"));
     shoot(false, "late-answer");
+    p->stackedWidget()->setCurrentIndex(NodePage::Advanced);
+    shoot(false, "output-advanced");
     link->bScan = false;
     window(false)->hide();
 }
