@@ -92,48 +92,8 @@
             <translation>Interface:</translation>
         </message>
         <message>
-            <source>禁用</source>
-            <translation>Stopt use</translation>
-        </message>
-        <message>
-            <source>启用</source>
-            <translation>Start use</translation>
-        </message>
-        <message>
-            <source>关闭</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>开启</source>
-            <translation>Open</translation>
-        </message>
-        <message>
             <source>与输入分辨率一致</source>
             <translation>Consistent with input resolution</translation>
-        </message>
-        <message>
-            <source>大液晶</source>
-            <translation>Large LCD</translation>
-        </message>
-        <message>
-            <source>小液晶</source>
-            <translation>Small LCD</translation>
-        </message>
-        <message>
-            <source>0.96双色4pin</source>
-            <translation>0.96 dual color 4pin</translation>
-        </message>
-        <message>
-            <source>0.96双色7pin</source>
-            <translation>0.96 dual color 7pin</translation>
-        </message>
-        <message>
-            <source>1.29单色4pin</source>
-            <translation>1.29 monochrome 4pin</translation>
-        </message>
-        <message>
-            <source>1.29单色7pin</source>
-            <translation>1.29 monochrome 7pin</translation>
         </message>
         <message>
             <source>2400</source>
@@ -164,14 +124,6 @@
             <translation>115200</translation>
         </message>
         <message>
-            <source>接收</source>
-            <translation>Receive</translation>
-        </message>
-        <message>
-            <source>发送</source>
-            <translation>Send</translation>
-        </message>
-        <message>
             <source>名称:</source>
             <translation>Name:</translation>
         </message>
@@ -200,10 +152,6 @@
             <translation>Input EDID:</translation>
         </message>
         <message>
-            <source>自定义</source>
-            <translation>Custom</translation>
-        </message>
-        <message>
             <source>输入模式:</source>
             <translation>Input mode:</translation>
         </message>
@@ -226,22 +174,6 @@
         <message>
             <source>主码流画质:</source>
             <translation>Main stream image quality:</translation>
-        </message>
-        <message>
-            <source>低</source>
-            <translation>Low</translation>
-        </message>
-        <message>
-            <source>中</source>
-            <translation>Middle</translation>
-        </message>
-        <message>
-            <source>高</source>
-            <translation>High</translation>
-        </message>
-        <message>
-            <source>极高</source>
-            <translation>Extremely high</translation>
         </message>
         <message>
             <source>次码流1编码分辨率:</source>
@@ -304,14 +236,6 @@
             <translation>Whether to force output:</translation>
         </message>
         <message>
-            <source>否</source>
-            <translation>NO</translation>
-        </message>
-        <message>
-            <source>是</source>
-            <translation>YES</translation>
-        </message>
-        <message>
             <source>色彩空间:</source>
             <translation>Color Space:</translation>
         </message>
@@ -322,14 +246,6 @@
         <message>
             <source>主从模式:</source>
             <translation>Master slave mode:</translation>
-        </message>
-        <message>
-            <source>从</source>
-            <translation>Slave</translation>
-        </message>
-        <message>
-            <source>主</source>
-            <translation>Master</translation>
         </message>
         <message>
             <source>自动选举:</source>
@@ -394,14 +310,6 @@
         <message>
             <source>LED灯:</source>
             <translation>LED lights:</translation>
-        </message>
-        <message>
-            <source>关</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>开</source>
-            <translation>Open</translation>
         </message>
         <message>
             <source>RS232设置</source>
@@ -516,10 +424,6 @@
             <translation>Coordinate mode selection:</translation>
         </message>
         <message>
-            <source>不启用</source>
-            <translation>Not use</translation>
-        </message>
-        <message>
             <source>KVM单人控使能:</source>
             <translation>KVM single control enable:</translation>
         </message>
@@ -626,14 +530,6 @@
         <message>
             <source>底图模式:</source>
             <translation>Base map mode:</translation>
-        </message>
-        <message>
-            <source>纯色</source>
-            <translation>Solid color</translation>
-        </message>
-        <message>
-            <source>图片</source>
-            <translation>Picture</translation>
         </message>
         <message>
             <source>背景颜色:</source>

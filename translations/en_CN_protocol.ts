@@ -63,5 +63,49 @@
         <source>发送</source>
         <translation>Send</translation>
     </message>
+    <message>
+        <source>大液晶</source>
+        <translation>Large LCD</translation>
+    </message>
+    <message>
+        <source>小液晶</source>
+        <translation>Small LCD</translation>
+    </message>
+    <message>
+        <source>0.96双色4pin</source>
+        <translation>0.96 dual color 4pin</translation>
+    </message>
+    <message>
+        <source>0.96双色7pin</source>
+        <translation>0.96 dual color 7pin</translation>
+    </message>
+    <message>
+        <source>1.29单色4pin</source>
+        <translation>1.29 monochrome 4pin</translation>
+    </message>
+    <message>
+        <source>1.29单色7pin</source>
+        <translation>1.29 monochrome 7pin</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>极高</source>
+        <translation>Extremely high</translation>
+    </message>
 </context>
 </TS>

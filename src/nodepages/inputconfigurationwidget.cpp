@@ -266,10 +266,10 @@ void InputConfigurationWidget::setInputAdvancedInfo(NODE_PARAM_CONF param, int k
     if (rows.isEmpty() || !replyForCurrentNode())
         return;
     for (const AdvancedRow &row : rows)
-        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+        setCurrentValue(NodePage::Advanced, row.row, AdvancedRows::cellText(param, row));
     if (kind != int(InputAdvancedKind::Osd))
         return;
-    QPushButton *button = ParameterEditors::button(parameterTable(ParameterRows::AdvancedPage), InputAdvancedRow::OsdFontColour);
+    QPushButton *button = ParameterEditors::button(parameterTable(NodePage::Advanced), InputAdvancedRow::OsdFontColour);
     const QColor colour(param.osdColor);
     if (!button || !colour.isValid())
         return;
@@ -285,8 +285,8 @@ void InputConfigurationWidget::setInputAudioInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.audioInputMode);
-    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.audioLoopOutMode);
+    setCurrentValue(NodePage::Audio, AudioRow::InputMode, media.audioInputMode);
+    setCurrentValue(NodePage::Audio, AudioRow::OutputMode, media.audioLoopOutMode);
 }
 
 void InputConfigurationWidget::setInputAddressInfo(const QStringList &net)
@@ -298,10 +298,10 @@ void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::VideoInfo, media.inputFormat);
-    setCurrentCode(ParameterRows::VideoPage, InputVideoRow::Edid, media.edid, media.edidCode);
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputMode, media.scanType);
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::InputFormat, media.inputModel);
+    setCurrentValue(NodePage::Video, InputVideoRow::VideoInfo, media.inputFormat);
+    setCurrentCode(NodePage::Video, InputVideoRow::Edid, media.edid, media.edidCode);
+    setCurrentValue(NodePage::Video, InputVideoRow::InputMode, media.scanType);
+    setCurrentValue(NodePage::Video, InputVideoRow::InputFormat, media.inputModel);
 
     struct Stream
     {
@@ -323,28 +323,28 @@ void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
     for (const Stream &s : streams) {
         // A stream at the input's own size takes its frame rate from the input too.
         if (s.sameAsInput == QLatin1String("0")) {
-            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, s.resolution);
-            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, true);
+            setCurrentValue(NodePage::Video, s.resolutionRow, s.resolution);
+            setEditorEnabled(NodePage::Video, s.frameRateRow, true);
         } else if (s.sameAsInput == QLatin1String("1")) {
-            setCurrentValue(ParameterRows::VideoPage, s.resolutionRow, tr("与输入分辨率一致"));
-            setEditorEnabled(ParameterRows::VideoPage, s.frameRateRow, false);
+            setCurrentValue(NodePage::Video, s.resolutionRow, tr("与输入分辨率一致"));
+            setEditorEnabled(NodePage::Video, s.frameRateRow, false);
         }
-        setCurrentCode(ParameterRows::VideoPage, s.codecRow, s.codec, s.codecCode);
-        setCurrentValue(ParameterRows::VideoPage, s.frameRateRow, s.frameRate);
-        setCurrentCode(ParameterRows::VideoPage, s.qualityRow, s.quality, s.bitRate);
+        setCurrentCode(NodePage::Video, s.codecRow, s.codec, s.codecCode);
+        setCurrentValue(NodePage::Video, s.frameRateRow, s.frameRate);
+        setCurrentCode(NodePage::Video, s.qualityRow, s.quality, s.bitRate);
     }
 
     // The queried node's own streams: never another row's address.
     const QString ip = queriedAddress().trimmed();
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspMain, QStringLiteral("rtsp://") + ip + QStringLiteral("/0"));
-    setCurrentValue(ParameterRows::VideoPage, InputVideoRow::RtspSub, QStringLiteral("rtsp://") + ip + QStringLiteral("/1"));
+    setCurrentValue(NodePage::Video, InputVideoRow::RtspMain, QStringLiteral("rtsp://") + ip + QStringLiteral("/0"));
+    setCurrentValue(NodePage::Video, InputVideoRow::RtspSub, QStringLiteral("rtsp://") + ip + QStringLiteral("/1"));
 }
 
 void InputConfigurationWidget::setInputDeviceMsg(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
+    setCurrentValue(NodePage::Network, NetworkRow::Location, text);
 }
 
 void InputConfigurationWidget::setInputNodeState(const QString &ip, const QString &state)

@@ -104,7 +104,7 @@ void InputOutputSettingsWidget::createWidgets()
                                    tr("USB接口")},
                                   1);
 
-    for (int p = 0; p < ParameterRows::PageCount; ++p)
+    for (int p = 0; p < NodePage::Count; ++p)
         m_pTables[p] = new InputOutputSetRightTableWidget(m_pPages[p]);
     buildParameterTables();
 
@@ -145,7 +145,7 @@ void InputOutputSettingsWidget::createWidgets()
 
 void InputOutputSettingsWidget::buildParameterTables()
 {
-    for (int p = 0; p < ParameterRows::PageCount; ++p)
+    for (int p = 0; p < NodePage::Count; ++p)
         ParameterEditors::build(m_pTables[p], ParameterRows::rows(p, m_bInput), this,
                                 SLOT(onAdvancedSetupButClick()));
     if (!m_bInput) {
@@ -203,7 +203,7 @@ void InputOutputSettingsWidget::initLayout()
     right->addWidget(m_pStackedWidget);
     right->addLayout(sendRow);
 
-    for (int p = 0; p < ParameterRows::PageCount; ++p) {
+    for (int p = 0; p < NodePage::Count; ++p) {
         auto *l = new QVBoxLayout(m_pPages[p]);
         l->setSpacing(0);
         l->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +238,7 @@ void InputOutputSettingsWidget::initConnections()
 
 InputOutputSetRightTableWidget *InputOutputSettingsWidget::parameterTable(int page) const
 {
-    return page >= 0 && page < ParameterRows::PageCount ? m_pTables[page] : nullptr;
+    return page >= 0 && page < NodePage::Count ? m_pTables[page] : nullptr;
 }
 
 int InputOutputSettingsWidget::currentPage() const
@@ -427,10 +427,12 @@ void InputOutputSettingsWidget::clearPageCurrentValues(int page)
     InputOutputSetRightTableWidget *table = parameterTable(page);
     if (!table)
         return;
-    // Row 0 of the other pages is the interface, which no node reports.
-    const int firstRow = page == ParameterRows::NetworkPage ? 0 : 1;
-    for (int r = firstRow; r < table->rowCount(); ++r)
-        ParameterEditors::setCurrentValue(table, r, QString());
+    // A row with an initial value (the interface) keeps it: no node reports one.
+    const QVector<ParameterRows::Row> rows = ParameterRows::rows(page, m_bInput);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (r >= rows.size() || !rows.at(r).initialValue)
+            ParameterEditors::setCurrentValue(table, r, QString());
+    }
 }
 
 void InputOutputSettingsWidget::clearPageValues(int page)
@@ -439,7 +441,7 @@ void InputOutputSettingsWidget::clearPageValues(int page)
     if (!table)
         return;
     clearPageCurrentValues(page);
-    if (page == ParameterRows::NetworkPage) {
+    if (page == NodePage::Network) {
         if (QSpinBox *id = ParameterEditors::spinBox(table, NetworkRow::KeyboardId))
             id->setValue(1);
         for (int r : {NetworkRow::Name, NetworkRow::Mac}) {
@@ -466,7 +468,7 @@ void InputOutputSettingsWidget::clearPageValues(int page)
             c->setCurrentText(QString());
         }
     }
-    if (page != ParameterRows::AdvancedPage)
+    if (page != NodePage::Advanced)
         return;
     for (int r = 0; r < table->rowCount(); ++r) {
         if (QLineEdit *e = ParameterEditors::lineEdit(table, r))
@@ -718,7 +720,7 @@ void InputOutputSettingsWidget::slide(bool forward)
     if (bSliding)
         return;
     const int target = nTargetPage;
-    if (target < 0 || target >= ParameterRows::PageCount || target == currentPage())
+    if (target < 0 || target >= NodePage::Count || target == currentPage())
         return;
     bSliding = true;
     QWidget *oldPage = m_pStackedWidget->currentWidget();

@@ -173,8 +173,8 @@ private:
     QList<QPushButton *> m_barRow2;
     QList<QPushButton *> m_sendRow;
     InputOutputSettingsTableWidget *_tableWidget = nullptr;
-    InputOutputSetRightTableWidget *m_pTables[ParameterRows::PageCount] = {};
-    QWidget *m_pPages[ParameterRows::PageCount] = {};
+    InputOutputSetRightTableWidget *m_pTables[NodePage::Count] = {};
+    QWidget *m_pPages[NodePage::Count] = {};
     QStackedWidget *m_pStackedWidget = nullptr;
     bool bSliding = false;
     int nTargetPage = 0;

@@ -151,7 +151,7 @@ void NodeCommandExecutor::setParameters()
     // The follow-up queries show what the current node reports now, on this side's page.
     if (!current.isEmpty())
         UdpCommunication::getInstance()->startQuery(current, side);
-    if (page == NodeCommands::AdvancedPage)
+    if (page == NodePage::Advanced)
         qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---inOuttputColorTemp.name() = "
                  << m_host->chosenColour().name();
     for (const NodeStep &step : plan.steps) {
@@ -190,7 +190,7 @@ void NodeCommandExecutor::queryNodeRow(int row, int column)
     link->startQuery(address, side);
     // The input advanced queries end with a discovery request to the node itself: its
     // answer must not be taken for a scan's. No other click ends a scan window.
-    if (side == Protocol::NodeSide::Input && page == NodeCommands::AdvancedPage)
+    if (side == Protocol::NodeSide::Input && page == NodePage::Advanced)
         link->endScan();
     run(NodeCommands::rowClickQueries(side, page, scanMode(), address, currentOnline), {}, QString(), NodeTableRow(),
         queryId);

@@ -234,7 +234,7 @@ void NodePageBase::checkShownNode()
 void NodePageBase::clearParameterPages()
 {
     m_shownUuid.clear();
-    for (int page = 0; page < ParameterRows::PageCount; ++page)
+    for (int page = 0; page < NodePage::Count; ++page)
         m_pSettingsWidget->clearPageValues(page);
 }
 
@@ -244,8 +244,8 @@ void NodePageBase::writeAddressInfo(const QStringList &net)
         return;
     const int rows[] = {NetworkRow::Name, NetworkRow::Ip, NetworkRow::SubnetMask, NetworkRow::Gateway, NetworkRow::Mac};
     for (int i = 0; i < 5; ++i)
-        setCurrentValue(ParameterRows::NetworkPage, rows[i], net.value(i));
+        setCurrentValue(NodePage::Network, rows[i], net.value(i));
     for (int i = 1; i <= 3; ++i)
-        setAddressEditor(ParameterRows::NetworkPage, rows[i], net.value(i));
-    setLineEditor(ParameterRows::NetworkPage, NetworkRow::Mac, net.value(4));
+        setAddressEditor(NodePage::Network, rows[i], net.value(i));
+    setLineEditor(NodePage::Network, NetworkRow::Mac, net.value(4));
 }

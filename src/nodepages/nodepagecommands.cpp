@@ -142,7 +142,7 @@ void NodePageCommands::clearParameterPages()
     // What the node clicked before reported must not stay beside the new node's, on
     // any page; what the operator typed on the pages not shown stays for the next send.
     const int shown = m_page->currentPage();
-    for (int page = 0; page < ParameterRows::PageCount; ++page) {
+    for (int page = 0; page < NodePage::Count; ++page) {
         if (page == shown)
             m_page->clearPageValues(page);
         else
@@ -208,7 +208,7 @@ void NodePageCommands::setChosenColour(const QColor &colour)
 
 void NodePageCommands::showChosenFile(const QString &path)
 {
-    m_page->setCurrentValue(ParameterRows::AdvancedPage, OutputAdvancedRow::SelectFile, path);
+    m_page->setCurrentValue(NodePage::Advanced, OutputAdvancedRow::SelectFile, path);
 }
 
 void NodePageCommands::resetColourSliders()

@@ -99,29 +99,29 @@ void OutputConfigurationWidget::setOutputDeviceMsg(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::NetworkPage, NetworkRow::Location, text);
+    setCurrentValue(NodePage::Network, NetworkRow::Location, text);
 }
 
 void OutputConfigurationWidget::setOutputDecodeInfo(NODE_MEDIA_CONF media)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MaxDecodeResolution, media.maxDecodeResolution);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::DecodeChannels, media.decodeChannels);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputResolution, media.outputResolution);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::OutputFormat, media.outputInterface);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ForceOutput, media.forceOutput);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::ColorSpace, media.colourSpace);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::KvmEnable, media.kvmOsd);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::MasterSlave, media.tickModule);
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::AutoElection, media.tickAuto);
+    setCurrentValue(NodePage::Video, OutputVideoRow::MaxDecodeResolution, media.maxDecodeResolution);
+    setCurrentValue(NodePage::Video, OutputVideoRow::DecodeChannels, media.decodeChannels);
+    setCurrentValue(NodePage::Video, OutputVideoRow::OutputResolution, media.outputResolution);
+    setCurrentValue(NodePage::Video, OutputVideoRow::OutputFormat, media.outputInterface);
+    setCurrentValue(NodePage::Video, OutputVideoRow::ForceOutput, media.forceOutput);
+    setCurrentValue(NodePage::Video, OutputVideoRow::ColorSpace, media.colourSpace);
+    setCurrentValue(NodePage::Video, OutputVideoRow::KvmEnable, media.kvmOsd);
+    setCurrentValue(NodePage::Video, OutputVideoRow::MasterSlave, media.tickModule);
+    setCurrentValue(NodePage::Video, OutputVideoRow::AutoElection, media.tickAuto);
 }
 
 void OutputConfigurationWidget::setOutputScodeInfo(const QString &text)
 {
     if (!replyForCurrentNode())
         return;
-    setCurrentValue(ParameterRows::VideoPage, OutputVideoRow::WallUuid, text);
+    setCurrentValue(NodePage::Video, OutputVideoRow::WallUuid, text);
 }
 
 void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF media)
@@ -129,9 +129,9 @@ void OutputConfigurationWidget::setOutputAudioInfo(NODE_MEDIA_CONF media)
     if (!replyForCurrentNode())
         return;
     // The volume slider stays where the operator left it.
-    setCurrentValue(ParameterRows::AudioPage, AudioRow::InputMode, media.decoderAudioInput);
-    setCurrentValue(ParameterRows::AudioPage, AudioRow::OutputMode, media.decoderAudioOutput);
-    setCurrentValue(ParameterRows::AudioPage, AudioRow::Volume, media.decoderVolume);
+    setCurrentValue(NodePage::Audio, AudioRow::InputMode, media.decoderAudioInput);
+    setCurrentValue(NodePage::Audio, AudioRow::OutputMode, media.decoderAudioOutput);
+    setCurrentValue(NodePage::Audio, AudioRow::Volume, media.decoderVolume);
 }
 
 void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF param, int kind)
@@ -140,16 +140,16 @@ void OutputConfigurationWidget::setOutputAdvancedInfo(NODE_PARAM_CONF param, int
     if (rows.isEmpty() || !replyForCurrentNode())
         return;
     for (const AdvancedRow &row : rows)
-        setCurrentValue(ParameterRows::AdvancedPage, row.row, AdvancedRows::cellText(param, row));
+        setCurrentValue(NodePage::Advanced, row.row, AdvancedRows::cellText(param, row));
     if (kind == int(OutputAdvancedKind::BaseMap)) {
         // Its index change shows the rows of the chosen mode.
-        if (QComboBox *mode = ParameterEditors::comboBox(parameterTable(ParameterRows::AdvancedPage),
+        if (QComboBox *mode = ParameterEditors::comboBox(parameterTable(NodePage::Advanced),
                                                          OutputAdvancedRow::BaseMapMode))
             mode->setCurrentText(param.baseMapMode);
     } else if (kind == int(OutputAdvancedKind::Colour)) {
-        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Luma, param.luma);
-        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Contrast, param.contrast);
-        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Hue, param.hue);
-        setSliderEditor(ParameterRows::AdvancedPage, OutputAdvancedRow::Saturation, param.saturation);
+        setSliderEditor(NodePage::Advanced, OutputAdvancedRow::Luma, param.luma);
+        setSliderEditor(NodePage::Advanced, OutputAdvancedRow::Contrast, param.contrast);
+        setSliderEditor(NodePage::Advanced, OutputAdvancedRow::Hue, param.hue);
+        setSliderEditor(NodePage::Advanced, OutputAdvancedRow::Saturation, param.saturation);
     }
 }

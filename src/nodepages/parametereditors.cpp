@@ -56,8 +56,9 @@ QWidget *makeEditor(const Row &row, QObject *receiver, const char *buttonSlot)
         // A plain delegate lets the style sheet reach the drop-down rows.
         c->setItemDelegate(new QStyledItemDelegate(c));
         for (const ParameterRows::Choice &choice : row.choices) {
-            if (choice.data)
-                c->addItem(ParameterRows::choiceText(choice), QString::fromLatin1(choice.data));
+            const QString code = ParameterRows::choiceCode(choice);
+            if (!code.isEmpty())
+                c->addItem(ParameterRows::choiceText(choice), code);
             else
                 c->addItem(ParameterRows::choiceText(choice));
         }

@@ -1,5 +1,7 @@
 #include "parameterrows.h"
 
+#include "protocol/valuetables.h"
+
 #include <QCoreApplication>
 
 
@@ -9,8 +11,47 @@ namespace {
 
 using Choices = std::vector<Choice>;
 
-Choice fixed(const char *text) { return {text, false, nullptr}; }
-Choice translated(const char *text) { return {text, true, nullptr}; }
+Choice fixed(const char *text)
+{
+    Choice c;
+    c.text = text;
+    return c;
+}
+
+Choice translated(const char *text)
+{
+    Choice c = fixed(text);
+    c.translated = true;
+    return c;
+}
+
+// The entries of a table with the given device values, in that order.
+Choices entries(const ValueTable &table, std::initializer_list<const char *> values, bool withCode = false)
+{
+    Choices choices;
+    for (const char *value : values) {
+        Choice c;
+        c.table = &table;
+        c.entry = table.indexOf(value);
+        c.withCode = withCode;
+        Q_ASSERT(c.entry >= 0);
+        choices.push_back(c);
+    }
+    return choices;
+}
+
+// Every entry of a table, in the table's order.
+Choices entries(const ValueTable &table)
+{
+    Choices choices;
+    for (int i = 0; i < table.size(); ++i) {
+        Choice c;
+        c.table = &table;
+        c.entry = i;
+        choices.push_back(c);
+    }
+    return choices;
+}
 
 Row header(const char *label)
 {
@@ -84,9 +125,10 @@ Row interfaceRow()
     return r;
 }
 
-Choices useChoices() { return {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "禁用")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "启用"))}; }
-Choices openChoices() { return {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "关闭")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "开启"))}; }
-Choices codecChoices() { return {fixed("H.264"), fixed("H.265")}; }
+Choices useChoices() { return entries(ValueTables::kUse); }
+Choices openChoices() { return entries(ValueTables::kOpen); }
+Choices codecChoices() { return entries(ValueTables::kCodec); }
+Choices masterSlaveChoices() { return entries(ValueTables::kTickModule, {"slave", "master"}); }
 Choices audioChoices() { return {fixed("HDMI"), fixed("3.5mm")}; }
 
 Choices resolutionChoices()
@@ -99,12 +141,10 @@ Choices resolutionChoices()
     return c;
 }
 
+// The panel kinds in the order the operator knows them, each with its code.
 Choices lcdChoices()
 {
-    return {{QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "大液晶"), true, "0"},           {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "小液晶"), true, "1"},
-            {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "0.96双色4pin"), true, "4"},     {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "0.96双色7pin"), true, "3"},
-            {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "1.29单色4pin"), true, "5"},     {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "1.29单色7pin"), true, "6"},
-            {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "关闭"), true, "2"}};
+    return entries(ValueTables::kLcdKind, {"0", "1", "4", "3", "5", "6", "2"}, true);
 }
 
 Choices baudChoices()
@@ -115,7 +155,7 @@ Choices baudChoices()
     return c;
 }
 
-Choices ioChoices() { return {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "关闭")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "接收")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "发送"))}; }
+Choices ioChoices() { return entries(ValueTables::kIoMode); }
 
 QVector<Row> networkRows()
 {
@@ -143,18 +183,17 @@ QVector<Row> inputVideoRows()
     };
     return {interfaceRow(),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "视频信息:")),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入EDID:"), {fixed("1080p"), fixed("4k"), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自定义"))}, true),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入模式:"), {fixed("P"), fixed("I")}),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入EDID:"), entries(ValueTables::kEdid), true),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入模式:"), entries(ValueTables::kScanType)),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入制式:"), false, true),
             resolution(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主码流编码分辨率:")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主码流编码类型:"), codecChoices()),
             history(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主码流帧率:")),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主码流画质:"),
-                  {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "低")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "中")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "高")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "极高"))}, true),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主码流画质:"), entries(ValueTables::kMainQuality), true),
             resolution(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流1编码分辨率:")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流1编码类型:"), codecChoices()),
             history(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流1帧率:")),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流1画质:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "低")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "高"))}, true),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流1画质:"), entries(ValueTables::kSub0Quality), true),
             resolution(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流2编码分辨率:"), true),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流2编码类型:"), codecChoices(), true),
             history(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流2帧率:"), true),
@@ -172,10 +211,10 @@ QVector<Row> outputVideoRows()
                   {fixed("3840x2160_30"), fixed("1920x1080_60"), fixed("1920x1080_30"), fixed("1440x900_60"),
                    fixed("1280x1024_60"), fixed("720P60"), fixed("1024x768_60")}),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输出制式:"), {fixed("HDMI"), fixed("DVI"), fixed("AUTO")}),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "是否强制输出:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "否")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "是"))}, true),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "是否强制输出:"), entries(ValueTables::kYesNo), true),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "色彩空间:"), {fixed("RGB"), fixed("YUV"), fixed("AUTO")}, true),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "KVM使能:"), openChoices(), true),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "从")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主"))}, true),
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), masterSlaveChoices(), true),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自动选举:"), openChoices(), true),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "视频墙UUID:"), true, true)};
 }
@@ -202,7 +241,7 @@ QVector<Row> lcdRows(bool input, bool hidden)
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "VI显示:"), openChoices(), hidden),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "NET显示:"), openChoices(), hidden),
             spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "间隔时间:"), 0, 9999, hidden),
-            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "LED灯:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "关")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "开"))}, hidden)};
+            combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "LED灯:"), entries(ValueTables::kLed), hidden)};
 }
 
 QVector<Row> peripheralRows()
@@ -240,7 +279,7 @@ QVector<Row> inputAdvancedRows()
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "坐标X:"), 0, 9999),
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "坐标Y:"), 0, 9999),
                       hide(header("KVM")),
-                      combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "坐标模式选择:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "不启用")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "启用"))}, true),
+                      combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "坐标模式选择:"), entries(ValueTables::kKvmEnable), true),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "KVM单人控使能:"), {fixed("rel"), fixed("abs")}, true),
                       hide(header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "多头显卡设置"))),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "启用多输入同步:"), useChoices(), true),
@@ -284,7 +323,7 @@ QVector<Row> outputAdvancedRows()
     for (const Row &r : lcdRows(false, true))
         rows.append(r.header ? hide(r) : r);
     rows += {header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "背景与底图")),
-             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "底图模式:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "纯色")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "图片"))}),
+             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "底图模式:"), entries(ValueTables::kBaseMapMode)),
              colourButton(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "背景颜色:"), "chooseOutputColorBut"),
              lineEdit(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "底图名称:")),
              withEditor(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "底图大小:"), Editor::RectEditor),
@@ -307,7 +346,7 @@ QVector<Row> outputAdvancedRows()
              plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "配置下发:"), false, true),
              header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从")),
              combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自动选举:"), openChoices()),
-             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), {translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "从")), translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主"))})};
+             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), masterSlaveChoices())};
     rows += peripheralRows();
     return rows;
 }
@@ -317,13 +356,13 @@ QVector<Row> outputAdvancedRows()
 QVector<Row> rows(int page, bool input)
 {
     switch (page) {
-    case NetworkPage:
+    case NodePage::Network:
         return networkRows();
-    case VideoPage:
+    case NodePage::Video:
         return input ? inputVideoRows() : outputVideoRows();
-    case AudioPage:
+    case NodePage::Audio:
         return audioRows(input);
-    case AdvancedPage:
+    case NodePage::Advanced:
         return input ? inputAdvancedRows() : outputAdvancedRows();
     default:
         return {};
@@ -337,7 +376,16 @@ QString labelText(const Row &row)
 
 QString choiceText(const Choice &choice)
 {
+    if (choice.table)
+        return choice.table->choiceText(choice.entry);
     return choice.translated ? QCoreApplication::translate(kContext, choice.text) : QString::fromUtf8(choice.text);
+}
+
+QString choiceCode(const Choice &choice)
+{
+    if (!choice.table || !choice.withCode)
+        return QString();
+    return QString::fromLatin1(choice.table->entry(choice.entry).value);
 }
 
 } // namespace ParameterRows

@@ -87,11 +87,11 @@ const QString kLogQ = QStringLiteral(R"({"Function":"getLog","Type":"System","Va
 NodeRows networkRows()
 {
     NodeRows rows;
-    rows[1] = unticked(line(QString(), QStringLiteral("Hall")));
-    rows[2] = unticked(spin({10, 0, 0, 5}, QStringLiteral("10.0.0.5")));
-    rows[3] = unticked(spin({255, 255, 255, 0}, QStringLiteral("255.255.255.0")));
-    rows[4] = unticked(spin({10, 0, 0, 1}, QStringLiteral("10.0.0.1")));
-    rows[5] = cur(QStringLiteral("02:00:00:00:01:05"));
+    rows[NetworkRow::Name] = unticked(line(QString(), QStringLiteral("Hall")));
+    rows[NetworkRow::Ip] = unticked(spin({10, 0, 0, 5}, QStringLiteral("10.0.0.5")));
+    rows[NetworkRow::SubnetMask] = unticked(spin({255, 255, 255, 0}, QStringLiteral("255.255.255.0")));
+    rows[NetworkRow::Gateway] = unticked(spin({10, 0, 0, 1}, QStringLiteral("10.0.0.1")));
+    rows[NetworkRow::Mac] = cur(QStringLiteral("02:00:00:00:01:05"));
     return rows;
 }
 
@@ -100,28 +100,28 @@ NodeRows networkRows()
 NodeRows inputVideoRows()
 {
     NodeRows rows;
-    rows[2] = cur(QStringLiteral("4k"));
-    rows[3] = unticked(choice(0, QStringLiteral("P"), QStringLiteral("P")));
-    rows[5] = unticked(choice(2, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
-    rows[6] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
-    rows[7] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
-    rows[8] = cur(QStringLiteral("高"));
-    rows[9] = unticked(choice(10, QStringLiteral("960x540"), QStringLiteral("960x540")));
-    rows[10] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
-    rows[11] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
-    rows[12] = cur(QStringLiteral("低"));
+    rows[InputVideoRow::Edid] = cur(QStringLiteral("4k"));
+    rows[InputVideoRow::InputMode] = unticked(choice(0, QStringLiteral("P"), QStringLiteral("P")));
+    rows[InputVideoRow::MainResolution] = unticked(choice(2, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
+    rows[InputVideoRow::MainCodec] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
+    rows[InputVideoRow::MainFrameRate] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
+    rows[InputVideoRow::MainQuality] = cur(QStringLiteral("高"));
+    rows[InputVideoRow::Sub1Resolution] = unticked(choice(10, QStringLiteral("960x540"), QStringLiteral("960x540")));
+    rows[InputVideoRow::Sub1Codec] = unticked(choice(0, QStringLiteral("H.264"), QStringLiteral("H.264")));
+    rows[InputVideoRow::Sub1FrameRate] = unticked(choice(0, QStringLiteral("30"), QStringLiteral("30")));
+    rows[InputVideoRow::Sub1Quality] = cur(QStringLiteral("低"));
     return rows;
 }
 
 NodeRows outputVideoRows()
 {
     NodeRows rows;
-    rows[1] = unticked(choice(0, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
-    rows[2] = cur(QStringLiteral("16"));
-    rows[3] = unticked(choice(1, QStringLiteral("1920x1080_60"), QStringLiteral("1920x1080_60")));
-    rows[4] = unticked(choice(0, QStringLiteral("HDMI"), QStringLiteral("HDMI")));
-    rows[5] = cur(QStringLiteral("否"));
-    rows[6] = cur(QStringLiteral("RGB"));
+    rows[OutputVideoRow::MaxDecodeResolution] = unticked(choice(0, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
+    rows[OutputVideoRow::DecodeChannels] = cur(QStringLiteral("16"));
+    rows[OutputVideoRow::OutputResolution] = unticked(choice(1, QStringLiteral("1920x1080_60"), QStringLiteral("1920x1080_60")));
+    rows[OutputVideoRow::OutputFormat] = unticked(choice(0, QStringLiteral("HDMI"), QStringLiteral("HDMI")));
+    rows[OutputVideoRow::ForceOutput] = cur(QStringLiteral("否"));
+    rows[OutputVideoRow::ColorSpace] = cur(QStringLiteral("RGB"));
     return rows;
 }
 
@@ -228,26 +228,27 @@ void TestNodeCommands::sets_data()
     QTest::addColumn<QStringList>("steps");
 
     const Side in = Side::Input, out = Side::Output;
+    const int net = NodePage::Network, video = NodePage::Video, audio = NodePage::Audio, advanced = NodePage::Advanced;
     const QColor none;
 
     // ----- network page
     QTest::newRow("net: name only, escaped; input follow-ups")
-        << in << 0 << with(networkRows(), 1, line(QStringLiteral(" Hall \"B\" "), QStringLiteral("Hall"))) << none
+        << in << net << with(networkRows(), NetworkRow::Name, line(QStringLiteral(" Hall \"B\" "), QStringLiteral("Hall"))) << none
         << QStringList{QStringLiteral(R"(name 12345 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Hall \"B\""}})"),
                        "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
     QTest::newRow("net: a placeholder in the name is text")
-        << out << 0 << with(networkRows(), 1, line(QStringLiteral("%1 %2"), QStringLiteral("Hall"))) << none
+        << out << net << with(networkRows(), NetworkRow::Name, line(QStringLiteral("%1 %2"), QStringLiteral("Hall"))) << none
         << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"%1 %2"}})"),
                        "pause 50", "current 41234 " + kNetQ, "pause 50"};
     QTest::newRow("net: only the mask, the rest from the current values")
-        << in << 0 << with(networkRows(), 3, spin({255, 255, 0, 0}, QStringLiteral("255.255.255.0"))) << none
+        << in << net << with(networkRows(), NetworkRow::SubnetMask, spin({255, 255, 0, 0}, QStringLiteral("255.255.255.0"))) << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"10.0.0.5","mac":"02:00:00:00:01:05","mask":"255.255.0.0","name":"eth0"}]})"),
                        "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
     {
-        NodeRows rows = with(networkRows(), 1, line(QStringLiteral("Dec"), QStringLiteral("Hall")));
-        rows[2] = spin({192, 168, 1, 20}, QStringLiteral("10.0.0.5"));
+        NodeRows rows = with(networkRows(), NetworkRow::Name, line(QStringLiteral("Dec"), QStringLiteral("Hall")));
+        rows[NetworkRow::Ip] = spin({192, 168, 1, 20}, QStringLiteral("10.0.0.5"));
         QTest::newRow("net: name and address of an output node")
-            << out << 0 << rows << none
+            << out << net << rows << none
             << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Dec"}})"),
                            QStringLiteral(R"(dest 41234 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"192.168.1.20","mac":"02:00:00:00:01:05","mask":"255.255.255.0","name":"eth0"}]})"),
                            "pause 50", "current 41234 " + kNetQ, "pause 50"};
@@ -264,42 +265,42 @@ void TestNodeCommands::sets_data()
         return t;
     };
     QTest::newRow("video in: main type only, quality 极高 sets the bit rate")
-        << in << 1
-        << with(with(inputVideoRows(), 8, cur(QStringLiteral("极高"))), 6,
+        << in << video
+        << with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QStringLiteral("极高"))), InputVideoRow::MainCodec,
                 choice(1, QStringLiteral("H.265"), QStringLiteral("H.264")))
         << none
         << QStringList{"dest 12345 " + vencText("20000", "main", "30", "1080", "0", "265", "1920"), "pause 100",
                        "current 12345 " + kVencQ};
     QTest::newRow("video in: current resolution same as input")
-        << in << 1
-        << with(with(inputVideoRows(), 5, unticked(choice(0, QStringLiteral("与输入分辨率一致"),
+        << in << video
+        << with(with(inputVideoRows(), InputVideoRow::MainResolution, unticked(choice(0, QStringLiteral("与输入分辨率一致"),
                                                            QStringLiteral("与输入分辨率一致")))),
                 6, choice(0, QStringLiteral("H.264")))
         << none
         << QStringList{"dest 12345 " + vencText("15000", "main", "30", "0", "1", "96", "0"), "pause 100",
                        "current 12345 " + kVencQ};
     QTest::newRow("video in: 1920x1080 chosen over same as input")
-        << in << 1
-        << with(inputVideoRows(), 5, choice(2, QStringLiteral("1920x1080"), QStringLiteral("与输入分辨率一致")))
+        << in << video
+        << with(inputVideoRows(), InputVideoRow::MainResolution, choice(2, QStringLiteral("1920x1080"), QStringLiteral("与输入分辨率一致")))
         << none
         << QStringList{"dest 12345 " + vencText("15000", "main", "30", "1080", "0", "96", "1920"), "pause 100",
                        "current 12345 " + kVencQ};
     QTest::newRow("video in: same as input chosen keeps the current size")
-        << in << 1 << with(inputVideoRows(), 9, choice(0, QStringLiteral("与输入分辨率一致"), QStringLiteral("960x540")))
+        << in << video << with(inputVideoRows(), InputVideoRow::Sub1Resolution, choice(0, QStringLiteral("与输入分辨率一致"), QStringLiteral("960x540")))
         << none
         << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "540", "1", "96", "960"), "pause 100",
                        "current 12345 " + kVencQ};
     QTest::newRow("video in: same as input chosen, no size ever reported")
-        << in << 1 << with(inputVideoRows(), 9, choice(0, QStringLiteral("与输入分辨率一致"), QString()))
+        << in << video << with(inputVideoRows(), InputVideoRow::Sub1Resolution, choice(0, QStringLiteral("与输入分辨率一致"), QString()))
         << none
         << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "0", "1", "96", "0"), "pause 100",
                        "current 12345 " + kVencQ};
     {
-        NodeRows rows = with(inputVideoRows(), 3, choice(1, QStringLiteral("I"), QStringLiteral("P")));
-        rows[7] = choice(0, QStringLiteral("25"), QStringLiteral("30"));
-        rows[11] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::InputMode, choice(1, QStringLiteral("I"), QStringLiteral("P")));
+        rows[InputVideoRow::MainFrameRate] = choice(0, QStringLiteral("25"), QStringLiteral("30"));
+        rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
         QTest::newRow("video in: input mode, main and sub0 in order")
-            << in << 1 << rows << none
+            << in << video << rows << none
             << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":1,"vi_input_model":"HDMI","vi_module":1}})"),
                            "pause 100", "dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"),
                            "pause 100", "dest 12345 " + vencText("4000", "sub0", "15", "540", "0", "96", "960"),
@@ -307,22 +308,22 @@ void TestNodeCommands::sets_data()
     }
 
     QTest::newRow("video in: typed frame rate with leading zeros")
-        << in << 1 << with(inputVideoRows(), 7, choice(0, QStringLiteral("025"), QStringLiteral("30"))) << none
+        << in << video << with(inputVideoRows(), InputVideoRow::MainFrameRate, choice(0, QStringLiteral("025"), QStringLiteral("30"))) << none
         << QStringList{"dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"), "pause 100",
                        "current 12345 " + kVencQ};
     {
         // Codes the page has no text for (a bit rate between the quality levels, an
         // EDID or codec it does not list) go back as the node reported them.
-        NodeRows rows = with(inputVideoRows(), 5, choice(3, QStringLiteral("1280x720"), QStringLiteral("1920x1080")));
-        rows[2] = reported(QStringLiteral("5"));
-        rows[3] = choice(1, QStringLiteral("I"), QStringLiteral("P"));
-        rows[8] = reported(QStringLiteral("8000"));
-        rows[10] = unticked(choice(0, QStringLiteral("H.264"), QString()));
-        rows[10].reported = QStringLiteral("26");
-        rows[11] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
-        rows[12] = reported(QStringLiteral("6000"));
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::MainResolution, choice(3, QStringLiteral("1280x720"), QStringLiteral("1920x1080")));
+        rows[InputVideoRow::Edid] = reported(QStringLiteral("5"));
+        rows[InputVideoRow::InputMode] = choice(1, QStringLiteral("I"), QStringLiteral("P"));
+        rows[InputVideoRow::MainQuality] = reported(QStringLiteral("8000"));
+        rows[InputVideoRow::Sub1Codec] = unticked(choice(0, QStringLiteral("H.264"), QString()));
+        rows[InputVideoRow::Sub1Codec].reported = QStringLiteral("26");
+        rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
+        rows[InputVideoRow::Sub1Quality] = reported(QStringLiteral("6000"));
         QTest::newRow("video in: codes without a text go back as reported")
-            << in << 1 << rows << none
+            << in << video << rows << none
             << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":5,"vi_input_model":"HDMI","vi_module":1}})"),
                            "pause 100", "dest 12345 " + vencText("8000", "main", "30", "720", "0", "96", "1280"),
                            "pause 100", "dest 12345 " + vencText("6000", "sub0", "15", "540", "0", "26", "960"),
@@ -330,102 +331,102 @@ void TestNodeCommands::sets_data()
     }
     {
         // A shown text wins over the code kept beside it; a ticked choice over both.
-        NodeRows rows = with(inputVideoRows(), 6, choice(1, QStringLiteral("H.265"), QString()));
-        rows[6].reported = QStringLiteral("26");
-        rows[8].reported = QStringLiteral("15000");
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::MainCodec, choice(1, QStringLiteral("H.265"), QString()));
+        rows[InputVideoRow::MainCodec].reported = QStringLiteral("26");
+        rows[InputVideoRow::MainQuality].reported = QStringLiteral("15000");
         QTest::newRow("video in: the shown text and the choice come before a kept code")
-            << in << 1 << rows << none
+            << in << video << rows << none
             << QStringList{"dest 12345 " + vencText("15000", "main", "30", "1080", "0", "265", "1920"), "pause 100",
                            "current 12345 " + kVencQ};
     }
 
     // ----- output video page
     QTest::newRow("video out: decoder size from the choice")
-        << out << 1 << with(outputVideoRows(), 1, choice(1, QStringLiteral("3840x2160"), QStringLiteral("1920x1080")))
+        << out << video << with(outputVideoRows(), OutputVideoRow::MaxDecodeResolution, choice(1, QStringLiteral("3840x2160"), QStringLiteral("1920x1080")))
         << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setVdec","Type":"System","Value":{"max_height":2160,"max_vdec_chn":16,"max_width":3840}})"),
                        "pause 50", "current 41234 " + kSoftQ, "pause 50", "current 41234 " + kMediaQ};
     QTest::newRow("video out: output format, forced output from its current word")
-        << out << 1 << with(with(outputVideoRows(), 5, cur(QStringLiteral("是"))), 4, choice(1, QStringLiteral("DVI")))
+        << out << video << with(with(outputVideoRows(), OutputVideoRow::ForceOutput, cur(QStringLiteral("是"))), OutputVideoRow::OutputFormat, choice(1, QStringLiteral("DVI")))
         << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setVo","Type":"System","Value":{"force_output":true,"intfsync":"1920x1080_60","vo_output_colorspace":"RGB","vo_output_model":"DVI"}})"),
                        "pause 50", "current 41234 " + kSoftQ, "pause 50", "current 41234 " + kMediaQ};
 
     // ----- audio pages
     NodeRows inAudio;
-    inAudio[1] = choice(1, QStringLiteral("3.5mm"), QStringLiteral("HDMI"));
-    inAudio[2] = cur(QStringLiteral("HDMI"));
+    inAudio[AudioRow::InputMode] = choice(1, QStringLiteral("3.5mm"), QStringLiteral("HDMI"));
+    inAudio[AudioRow::OutputMode] = cur(QStringLiteral("HDMI"));
     QTest::newRow("audio in")
-        << in << 2 << inAudio << none
+        << in << audio << inAudio << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"3.5mm","ao_mode":"HDMI"}})"),
                        "pause 100", "current 12345 " + kVencQ};
     NodeRows outAudio;
-    outAudio[1] = cur(QStringLiteral("HDMI"));
-    outAudio[2] = unticked(choice(1, QStringLiteral("3.5mm"), QStringLiteral("3.5mm")));
-    outAudio[3] = slider(QStringLiteral("30"), QStringLiteral("70"));
+    outAudio[AudioRow::InputMode] = cur(QStringLiteral("HDMI"));
+    outAudio[AudioRow::OutputMode] = unticked(choice(1, QStringLiteral("3.5mm"), QStringLiteral("3.5mm")));
+    outAudio[AudioRow::Volume] = slider(QStringLiteral("30"), QStringLiteral("70"));
     const QString outAudioTmpl = QStringLiteral(R"(dest 41234 {"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"%1","volume":%2}})");
     QTest::newRow("audio out: volume only, slider at 30")
-        << out << 2 << outAudio << none
+        << out << audio << outAudio << none
         << QStringList{outAudioTmpl.arg("3.5mm", "-70"), "pause 100", "current 41234 " + kSoftQ};
     QTest::newRow("audio out: slider at 100 sends -0")
-        << out << 2 << with(outAudio, 3, slider(QStringLiteral("100"))) << none
+        << out << audio << with(outAudio, AudioRow::Volume, slider(QStringLiteral("100"))) << none
         << QStringList{outAudioTmpl.arg("3.5mm", "-0"), "pause 100", "current 41234 " + kSoftQ};
     QTest::newRow("audio out: output mode only, the shown 70 goes back as -30")
-        << out << 2 << with(with(outAudio, 2, choice(0, QStringLiteral("HDMI"))), 3, unticked(slider("50", "70")))
+        << out << audio << with(with(outAudio, AudioRow::OutputMode, choice(0, QStringLiteral("HDMI"))), AudioRow::Volume, unticked(slider("50", "70")))
         << none << QStringList{outAudioTmpl.arg("HDMI", "-30"), "pause 100", "current 41234 " + kSoftQ};
 
     // ----- input advanced page
     const QStringList inTail{"pause 100", "current 12345 " + kVencQ, "pause 50", "current 16123 reply"};
     NodeRows osdX;
-    osdX[1] = unticked(choice(1, QStringLiteral("启用")));
-    osdX[5] = spin({100});
+    osdX[InputAdvancedRow::OsdEnable] = unticked(choice(1, QStringLiteral("启用")));
+    osdX[InputAdvancedRow::OsdX] = spin({100});
     QTest::newRow("advanced in: only 坐标X")
-        << in << 3 << osdX << none
+        << in << advanced << osdX << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_x":100}})"),
                        "pause 50"} + inTail;
     NodeRows osd;
-    osd[1] = choice(1, QStringLiteral("启用"));
-    osd[2] = line(QStringLiteral("  Cam \"1\" "));
-    osd[3] = spin({32});
-    osd[4] = NodeRowValue();
-    osd[4].ticked = true;
+    osd[InputAdvancedRow::OsdEnable] = choice(1, QStringLiteral("启用"));
+    osd[InputAdvancedRow::OsdContent] = line(QStringLiteral("  Cam \"1\" "));
+    osd[InputAdvancedRow::OsdFontSize] = spin({32});
+    osd[InputAdvancedRow::OsdFontColour] = NodeRowValue();
+    osd[InputAdvancedRow::OsdFontColour].ticked = true;
     QTest::newRow("advanced in: logo with colour")
-        << in << 3 << osd << QColor(255, 16, 0)
+        << in << advanced << osd << QColor(255, 16, 0)
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_enable":1,"osd_name":"Cam \"1\"","osd_size":32,"osd_color":"#ff1000"}})"),
                        "pause 50"} + inTail;
     QTest::newRow("advanced in: colour row without a chosen colour sends nothing")
-        << in << 3 << NodeRows{{4, osd[4]}} << none << inTail;
+        << in << advanced << NodeRows{{InputAdvancedRow::OsdFontColour, osd[InputAdvancedRow::OsdFontColour]}} << none << inTail;
     NodeRows cropY;
-    cropY[17] = unticked(spin({5}));
-    cropY[18] = spin({20});
+    cropY[InputAdvancedRow::CropX] = unticked(spin({5}));
+    cropY[InputAdvancedRow::CropY] = spin({20});
     QTest::newRow("advanced in: only 起始Y")
-        << in << 3 << cropY << none
+        << in << advanced << cropY << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setViCrop","Type":"System","Value":{"channel":"chn0","crop_y":20}})"),
                        "pause 50"} + inTail;
     NodeRows uart;
-    uart[43] = choice(2, QStringLiteral("9600"));
-    uart[46] = choice(1, QStringLiteral("E"));
-    uart[44] = unticked(choice(1, QStringLiteral("8")));
+    uart[InputAdvancedRow::Rs232Baud] = choice(2, QStringLiteral("9600"));
+    uart[InputAdvancedRow::Rs232Parity] = choice(1, QStringLiteral("E"));
+    uart[InputAdvancedRow::Rs232DataBits] = unticked(choice(1, QStringLiteral("8")));
     QTest::newRow("advanced in: serial speed and parity")
-        << in << 3 << uart << none
+        << in << advanced << uart << none
         << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setUart","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"232_0","speed":9600,"nevent":"E"}})"),
                        "pause 50"} + inTail;
     NodeRows ioIr;
-    ioIr[48] = choice(2, QStringLiteral("发送"));
-    ioIr[50] = choice(1, QStringLiteral("启用"));
+    ioIr[InputAdvancedRow::IoMode] = choice(2, QStringLiteral("发送"));
+    ioIr[InputAdvancedRow::IrReceive] = choice(1, QStringLiteral("启用"));
     QTest::newRow("advanced in: IO then IR, each switching the other off")
-        << in << 3 << ioIr << none
+        << in << advanced << ioIr << none
         << QStringList{"dest 16123 " + NodeJsonCommand::irOff(), "pause 20",
                        QStringLiteral(R"(dest 16123 {"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"io_0","state":2}})"),
                        "pause 50", "dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":1}})"),
                        "pause 50"} + inTail;
     NodeRows ioOffRows;
-    ioOffRows[48] = choice(0, QStringLiteral("关闭"));
-    ioOffRows[50] = choice(0, QStringLiteral("禁用"));
-    ioOffRows[51] = choice(0, QStringLiteral("禁用"));
+    ioOffRows[InputAdvancedRow::IoMode] = choice(0, QStringLiteral("关闭"));
+    ioOffRows[InputAdvancedRow::IrReceive] = choice(0, QStringLiteral("禁用"));
+    ioOffRows[InputAdvancedRow::IrSend] = choice(0, QStringLiteral("禁用"));
     QTest::newRow("advanced in: positions 0 switch nothing off")
-        << in << 3 << ioOffRows << none
+        << in << advanced << ioOffRows << none
         << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"io_0","state":0}})"),
                        "pause 50",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":0,"ir_send":0}})"),
@@ -434,43 +435,43 @@ void TestNodeCommands::sets_data()
     // ----- output advanced page
     const QStringList outTail{"current 41234 " + kSoftQ, "pause 50", "current 16123 reply"};
     NodeRows picture;
-    picture[18] = unticked(choice(1, QStringLiteral("图片")));
-    picture[19] = hidden(NodeRowValue());
-    picture[19].ticked = true;
-    QTest::newRow("advanced out: hidden colour row sends nothing") << out << 3 << picture << QColor(Qt::red) << outTail;
-    picture[20] = line(QStringLiteral("bk.jpg"));
-    picture[21] = spin({0, 0, 1920, 1080});
+    picture[OutputAdvancedRow::BaseMapMode] = unticked(choice(1, QStringLiteral("图片")));
+    picture[OutputAdvancedRow::BackgroundColour] = hidden(NodeRowValue());
+    picture[OutputAdvancedRow::BackgroundColour].ticked = true;
+    QTest::newRow("advanced out: hidden colour row sends nothing") << out << advanced << picture << QColor(Qt::red) << outTail;
+    picture[OutputAdvancedRow::BaseMapName] = line(QStringLiteral("bk.jpg"));
+    picture[OutputAdvancedRow::BaseMapSize] = spin({0, 0, 1920, 1080});
     QTest::newRow("advanced out: picture name and size without the mode")
-        << out << 3 << picture << QColor(Qt::red)
+        << out << advanced << picture << QColor(Qt::red)
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"picture_path":"bk.jpg","picture_size":[0,0,1920,1080]}})"),
                        "pause 50"} + outTail;
     NodeRows pure;
-    pure[18] = choice(0, QStringLiteral("纯色"));
-    pure[19] = NodeRowValue();
-    pure[19].ticked = true;
-    pure[20] = hidden(line(QStringLiteral("old.jpg")));
+    pure[OutputAdvancedRow::BaseMapMode] = choice(0, QStringLiteral("纯色"));
+    pure[OutputAdvancedRow::BackgroundColour] = NodeRowValue();
+    pure[OutputAdvancedRow::BackgroundColour].ticked = true;
+    pure[OutputAdvancedRow::BaseMapName] = hidden(line(QStringLiteral("old.jpg")));
     QTest::newRow("advanced out: solid colour")
-        << out << 3 << pure << QColor(0, 128, 255)
+        << out << advanced << pure << QColor(0, 128, 255)
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"model":"pure","background_colour":"#0080ff"}})"),
                        "pause 50"} + outTail;
     NodeRows balance;
-    balance[26] = unticked(slider("50"));
-    balance[27] = slider(QStringLiteral("60"));
+    balance[OutputAdvancedRow::Luma] = unticked(slider("50"));
+    balance[OutputAdvancedRow::Contrast] = slider(QStringLiteral("60"));
     QTest::newRow("advanced out: contrast only")
-        << out << 3 << balance << none
+        << out << advanced << balance << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setWhiteBalance","Type":"System","Value":{"contrast":60}})"),
                        "pause 50"} + outTail;
     NodeRows tick;
-    tick[40] = choice(1, QStringLiteral("开启"));
-    tick[41] = choice(1, QStringLiteral("主"));
+    tick[OutputAdvancedRow::AutoElection] = choice(1, QStringLiteral("开启"));
+    tick[OutputAdvancedRow::MasterSlave] = choice(1, QStringLiteral("主"));
     QTest::newRow("advanced out: master role")
-        << out << 3 << tick << none
+        << out << advanced << tick << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setTickMaster","Type":"System","Value":{"auto":true,"module":"master"}})"),
                        "pause 100"} + outTail;
     NodeRows outIr;
-    outIr[52] = choice(1, QStringLiteral("启用"));
+    outIr[OutputAdvancedRow::IrSend] = choice(1, QStringLiteral("启用"));
     QTest::newRow("advanced out: IR send on the output rows")
-        << out << 3 << outIr << none
+        << out << advanced << outIr << none
         << QStringList{"dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_send":1}})"),
                        "pause 50"} + outTail;
@@ -496,47 +497,48 @@ void TestNodeCommands::refusals_data()
     QTest::addColumn<int>("error");
 
     const Side in = Side::Input, out = Side::Output;
-    QTest::newRow("nothing ticked") << in << 0 << networkRows() << int(NodeSetPlan::NothingTicked);
+    const int net = NodePage::Network, video = NodePage::Video, audio = NodePage::Audio, advanced = NodePage::Advanced;
+    QTest::newRow("nothing ticked") << in << net << networkRows() << int(NodeSetPlan::NothingTicked);
     {
-        NodeRows rows = with(networkRows(), 1, line(QStringLiteral("New")));
-        rows[2] = spin({0, 0, 0, 0});
-        QTest::newRow("ip 0.0.0.0 refuses the name too") << in << 0 << rows << int(NodeSetPlan::BadIp);
+        NodeRows rows = with(networkRows(), NetworkRow::Name, line(QStringLiteral("New")));
+        rows[NetworkRow::Ip] = spin({0, 0, 0, 0});
+        QTest::newRow("ip 0.0.0.0 refuses the name too") << in << net << rows << int(NodeSetPlan::BadIp);
     }
-    QTest::newRow("ip 255.255.255.255") << out << 0 << with(networkRows(), 2, spin({255, 255, 255, 255}))
+    QTest::newRow("ip 255.255.255.255") << out << net << with(networkRows(), NetworkRow::Ip, spin({255, 255, 255, 255}))
                                         << int(NodeSetPlan::BadIp);
-    QTest::newRow("mask 255.255.255.255") << in << 0 << with(networkRows(), 3, spin({255, 255, 255, 255}))
+    QTest::newRow("mask 255.255.255.255") << in << net << with(networkRows(), NetworkRow::SubnetMask, spin({255, 255, 255, 255}))
                                           << int(NodeSetPlan::BadMask);
-    QTest::newRow("gateway 0.0.0.0") << in << 0 << with(networkRows(), 4, spin({0, 0, 0, 0}))
+    QTest::newRow("gateway 0.0.0.0") << in << net << with(networkRows(), NetworkRow::Gateway, spin({0, 0, 0, 0}))
                                      << int(NodeSetPlan::BadGateway);
-    QTest::newRow("address editor short of a part") << in << 0 << with(networkRows(), 2, spin({10, 0, 5}))
+    QTest::newRow("address editor short of a part") << in << net << with(networkRows(), NetworkRow::Ip, spin({10, 0, 5}))
                                                     << int(NodeSetPlan::BadIp);
     QTest::newRow("quality of a node that never answered")
-        << in << 1 << with(with(inputVideoRows(), 8, cur(QString())), 6, choice(1, QStringLiteral("H.265")))
+        << in << video << with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QString())), InputVideoRow::MainCodec, choice(1, QStringLiteral("H.265")))
         << int(NodeSetPlan::BadValue);
     QTest::newRow("typed frame rate carrying a key")
-        << in << 1 << with(inputVideoRows(), 7, choice(0, QStringLiteral(R"(30,"venc_w":1)")))
+        << in << video << with(inputVideoRows(), InputVideoRow::MainFrameRate, choice(0, QStringLiteral(R"(30,"venc_w":1)")))
         << int(NodeSetPlan::BadValue);
     {
         // The bad value is in the second command: the first must not go either.
-        NodeRows rows = with(inputVideoRows(), 3, choice(1, QStringLiteral("I")));
-        rows[11] = choice(0, QStringLiteral("fast"));
-        QTest::newRow("a later bad command refuses the whole run") << in << 1 << rows << int(NodeSetPlan::BadValue);
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::InputMode, choice(1, QStringLiteral("I")));
+        rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("fast"));
+        QTest::newRow("a later bad command refuses the whole run") << in << video << rows << int(NodeSetPlan::BadValue);
     }
     QTest::newRow("codec alone while no size was ever reported")
-        << in << 1 << with(with(inputVideoRows(), 5, unticked(choice(2, QStringLiteral("1920x1080"), QString()))), 6,
+        << in << video << with(with(inputVideoRows(), InputVideoRow::MainResolution, unticked(choice(2, QStringLiteral("1920x1080"), QString()))), InputVideoRow::MainCodec,
                            choice(1, QStringLiteral("H.265")))
         << int(NodeSetPlan::BadValue);
-    QTest::newRow("decoder channels empty") << out << 1
-                                            << with(with(outputVideoRows(), 2, cur(QString())), 1,
+    QTest::newRow("decoder channels empty") << out << video
+                                            << with(with(outputVideoRows(), OutputVideoRow::DecodeChannels, cur(QString())), OutputVideoRow::MaxDecodeResolution,
                                                     choice(0, QStringLiteral("1920x1080")))
                                             << int(NodeSetPlan::BadValue);
     NodeRows volume;
-    volume[2] = choice(0, QStringLiteral("HDMI"));
-    volume[3] = unticked(slider(QStringLiteral("50"), QString()));
-    QTest::newRow("volume never reported") << out << 2 << volume << int(NodeSetPlan::BadValue);
+    volume[AudioRow::OutputMode] = choice(0, QStringLiteral("HDMI"));
+    volume[AudioRow::Volume] = unticked(slider(QStringLiteral("50"), QString()));
+    QTest::newRow("volume never reported") << out << audio << volume << int(NodeSetPlan::BadValue);
     NodeRows speed;
-    speed[44] = choice(0, QStringLiteral("9600}"));
-    QTest::newRow("serial speed not a number") << out << 3 << speed << int(NodeSetPlan::BadValue);
+    speed[OutputAdvancedRow::Rs232Baud] = choice(0, QStringLiteral("9600}"));
+    QTest::newRow("serial speed not a number") << out << advanced << speed << int(NodeSetPlan::BadValue);
 }
 
 void TestNodeCommands::refusals()
@@ -552,15 +554,15 @@ void TestNodeCommands::refusals()
 
 void TestNodeCommands::englishChoicesMapLikeChinese()
 {
-    NodeRows rows = with(with(inputVideoRows(), 8, cur(QStringLiteral("Extremely high"))), 6,
+    NodeRows rows = with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QStringLiteral("Extremely high"))), InputVideoRow::MainCodec,
                          choice(1, QStringLiteral("H.265")));
-    rows[12] = cur(QStringLiteral("Low"));
-    rows[9] = unticked(choice(0, QStringLiteral("Consistent with input resolution"),
+    rows[InputVideoRow::Sub1Quality] = cur(QStringLiteral("Low"));
+    rows[InputVideoRow::Sub1Resolution] = unticked(choice(0, QStringLiteral("Consistent with input resolution"),
                               QStringLiteral("Consistent with input resolution")));
-    rows[10] = choice(1, QStringLiteral("H.265"));
+    rows[InputVideoRow::Sub1Codec] = choice(1, QStringLiteral("H.265"));
     English english;
     QCoreApplication::installTranslator(&english);
-    const NodeSetPlan plan = NodeCommands::buildSet(Side::Input, 1, rows, QColor());
+    const NodeSetPlan plan = NodeCommands::buildSet(Side::Input, NodePage::Video, rows, QColor());
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(plan.error, NodeSetPlan::NoError);
     QCOMPARE(plan.steps.size(), 5);
@@ -572,7 +574,7 @@ void TestNodeCommands::englishChoicesMapLikeChinese()
     // Forced output "NO" of the English catalogue is false, as "否".
     QCoreApplication::installTranslator(&english);
     const NodeSetPlan vo = NodeCommands::buildSet(
-        Side::Output, 1, with(with(outputVideoRows(), 5, cur(QStringLiteral("NO"))), 4, choice(1, QStringLiteral("DVI"))),
+        Side::Output, NodePage::Video, with(with(outputVideoRows(), OutputVideoRow::ForceOutput, cur(QStringLiteral("NO"))), OutputVideoRow::OutputFormat, choice(1, QStringLiteral("DVI"))),
         QColor());
     QCoreApplication::removeTranslator(&english);
     QVERIFY(vo.steps.value(0).text.contains(QLatin1String(R"("force_output":false,)")));
@@ -587,37 +589,38 @@ void TestNodeCommands::rowClickQueries_data()
     QTest::addColumn<QStringList>("steps");
 
     const Side in = Side::Input, out = Side::Output;
+    const int net = NodePage::Network, video = NodePage::Video, audio = NodePage::Audio, advanced = NodePage::Advanced;
     const QString a = QStringLiteral("10.0.0.7:");
     const QString g = QStringLiteral("224.168.1.1:");
     const QString netX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_net_config":"224.168.1.1@41234"}})");
     const QString vencX = QStringLiteral(R"({"Type":"System","Function":"getSystemMsg","Value":{"get_venc_config":"224.168.1.1@41234"}})");
     const QString softX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_software_config":"224.168.1.1@41234"}})");
 
-    QTest::newRow("in net") << in << 0 << 1 << true << QStringList{a + "12345 " + kNetQ, a + "12345 " + kLogQ};
-    QTest::newRow("in net, current row offline: log query alone") << in << 0 << 1 << false
+    QTest::newRow("in net") << in << net << 1 << true << QStringList{a + "12345 " + kNetQ, a + "12345 " + kLogQ};
+    QTest::newRow("in net, current row offline: log query alone") << in << net << 1 << false
                                                                  << QStringList{a + "12345 " + kLogQ};
-    QTest::newRow("in video") << in << 1 << 1 << true << QStringList{a + "12345 " + kVencQ};
-    QTest::newRow("in audio") << in << 2 << 1 << true << QStringList{a + "12345 " + kVencQ};
+    QTest::newRow("in video") << in << video << 1 << true << QStringList{a + "12345 " + kVencQ};
+    QTest::newRow("in audio") << in << audio << 1 << true << QStringList{a + "12345 " + kVencQ};
     QTest::newRow("in advanced")
-        << in << 3 << 1 << true
+        << in << advanced << 1 << true
         << QStringList{a + "12345 " + kVencQ, "pause 50", a + "41302 getKvmInfo", "pause 50", a + "16124 replyoled",
                        "pause 50", a + "16123 reply", "pause 50", a + "11 FIND_NODE_UNI"};
-    QTest::newRow("out net") << out << 0 << 1 << true
+    QTest::newRow("out net") << out << net << 1 << true
                              << QStringList{a + "41234 " + kNetQ, "pause 50", a + "41234 " + kLogQ};
-    QTest::newRow("out video") << out << 1 << 1 << true
+    QTest::newRow("out video") << out << video << 1 << true
                                << QStringList{a + "41234 " + kSoftQ, "pause 50", a + "41234 " + kMediaQ};
-    QTest::newRow("out audio") << out << 2 << 1 << true << QStringList{a + "41234 " + kSoftQ};
-    QTest::newRow("out advanced") << out << 3 << 1 << true
+    QTest::newRow("out audio") << out << audio << 1 << true << QStringList{a + "41234 " + kSoftQ};
+    QTest::newRow("out advanced") << out << advanced << 1 << true
                                   << QStringList{a + "41234 " + kSoftQ, "pause 50", a + "16124 replyoled", "pause 50",
                                                  a + "16123 reply"};
-    QTest::newRow("in net across networks") << in << 0 << 2 << true << QStringList{g + "12345 " + netX};
-    QTest::newRow("in net across networks, offline") << in << 0 << 2 << false << QStringList{};
+    QTest::newRow("in net across networks") << in << net << 2 << true << QStringList{g + "12345 " + netX};
+    QTest::newRow("in net across networks, offline") << in << net << 2 << false << QStringList{};
     QTest::newRow("in advanced across networks: encoder query names no node")
-        << in << 3 << 2 << false << QStringList{g + "12345 " + vencX};
-    QTest::newRow("out net across networks") << out << 0 << 2 << true << QStringList{g + "41234 " + netX};
-    QTest::newRow("out video across networks") << out << 1 << 2 << true << QStringList{g + "41234 " + softX};
-    QTest::newRow("out audio across networks, offline") << out << 2 << 2 << false << QStringList{};
-    QTest::newRow("other scan mode") << out << 1 << 3 << true << QStringList{};
+        << in << advanced << 2 << false << QStringList{g + "12345 " + vencX};
+    QTest::newRow("out net across networks") << out << net << 2 << true << QStringList{g + "41234 " + netX};
+    QTest::newRow("out video across networks") << out << video << 2 << true << QStringList{g + "41234 " + softX};
+    QTest::newRow("out audio across networks, offline") << out << audio << 2 << false << QStringList{};
+    QTest::newRow("other scan mode") << out << video << 3 << true << QStringList{};
 }
 
 void TestNodeCommands::rowClickQueries()

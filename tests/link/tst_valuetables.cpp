@@ -55,12 +55,12 @@ Rows rowsOf(const QList<AdvancedRow> &rows)
     return out;
 }
 
-// Consecutive members, one row each, from firstRow.
-Rows span(int firstRow, int firstMember, int count)
+// The rows firstRow to lastRow of a group, one member each, from firstMember on.
+Rows span(int firstRow, int lastRow, int firstMember)
 {
     Rows out;
-    for (int i = 0; i < count; ++i)
-        out.append({firstRow + i, firstMember + i, 1});
+    for (int r = firstRow; r <= lastRow; ++r)
+        out.append({r, firstMember + r - firstRow, 1});
     return out;
 }
 } // namespace
@@ -81,6 +81,7 @@ private slots:
     void unknownValuesAndTexts_data();
     void unknownValuesAndTexts();
     void parserFollowsLanguage();
+    void choicesShowTheCatalogue();
 
     void advancedRows_data();
     void advancedRows();
@@ -267,32 +268,60 @@ void TestValueTables::parserFollowsLanguage()
     QCOMPARE(venc.param.osdEnable, QStringLiteral("Start use"));
 }
 
+// The pages' choice lists show an entry through the catalogue, also an entry whose
+// reply text stays the node's word.
+void TestValueTables::choicesShowTheCatalogue()
+{
+    const ValueTable &lcd = ValueTables::kLcdKind;
+    const ValueTable &quality = ValueTables::kMainQuality;
+    QCOMPARE(lcd.indexOf("0"), 0);
+    QCOMPARE(lcd.indexOf("7"), -1);
+    QCOMPARE(ValueTables::kTickModule.indexOf("slave"), 1);
+    QCOMPARE(lcd.choiceText(lcd.indexOf("0")), QStringLiteral("大液晶"));
+    setEnglish(true);
+    QCOMPARE(lcd.choiceText(lcd.indexOf("0")), QStringLiteral("Large LCD"));
+    QCOMPARE(lcd.text(QStringLiteral("0")), QStringLiteral("大液晶"));
+    QCOMPARE(quality.choiceText(quality.indexOf("20000")), QStringLiteral("Extremely high"));
+    QCOMPARE(quality.text(QStringLiteral("20000")), QStringLiteral("极高"));
+    QCOMPARE(ValueTables::kCodec.choiceText(0), QStringLiteral("H.264"));
+    // A choice shown in English is read back as its value.
+    QCOMPARE(quality.value(QStringLiteral("Extremely high")), QStringLiteral("20000"));
+}
+
 void TestValueTables::advancedRows_data()
 {
     QTest::addColumn<bool>("input");
     QTest::addColumn<int>("kind");
     QTest::addColumn<Rows>("rows");
 
-    QTest::newRow("input osd") << true << int(InputAdvancedKind::Osd) << span(1, 0, 6);
-    QTest::newRow("input kvm") << true << int(InputAdvancedKind::Kvm) << span(8, 6, 2);
-    QTest::newRow("input sync") << true << int(InputAdvancedKind::Sync) << span(11, 8, 4);
-    QTest::newRow("input crop") << true << int(InputAdvancedKind::Crop) << span(16, 12, 5);
-    QTest::newRow("input network") << true << int(InputAdvancedKind::Network) << span(22, 17, 3);
-    QTest::newRow("input lcd") << true << int(InputAdvancedKind::Lcd) << span(26, 20, 8);
-    QTest::newRow("input hardware name") << true << int(InputAdvancedKind::HardwareName) << span(35, 28, 1);
+    using namespace InputAdvancedRow;
+    QTest::newRow("input osd") << true << int(InputAdvancedKind::Osd) << span(OsdEnable, OsdY, 0);
+    QTest::newRow("input kvm") << true << int(InputAdvancedKind::Kvm) << span(KvmCoordinateMode, KvmSingleControl, 6);
+    QTest::newRow("input sync") << true << int(InputAdvancedKind::Sync) << span(SyncEnable, SyncQueue, 8);
+    QTest::newRow("input crop") << true << int(InputAdvancedKind::Crop) << span(CropEnable, CropHeight, 12);
+    QTest::newRow("input network") << true << int(InputAdvancedKind::Network) << span(McastLevel, FixedMac, 17);
+    QTest::newRow("input lcd") << true << int(InputAdvancedKind::Lcd) << span(LcdKind, LcdLed, 20);
+    QTest::newRow("input hardware name") << true << int(InputAdvancedKind::HardwareName)
+                                         << span(ProductName, ProductName, 28);
     QTest::newRow("input peripheral") << true << int(InputAdvancedKind::Peripheral)
-                                      << span(42, 53, 5) + span(48, 58, 1) + span(50, 59, 1) + span(51, 60, 1);
+                                      << span(Rs232Enable, Rs232Parity, 53) + span(IoMode, IoMode, 58)
+                                             + span(IrReceive, IrSend, 59);
     QTest::newRow("input unknown") << true << 8 << Rows();
     QTest::newRow("input negative") << true << -1 << Rows();
 
-    QTest::newRow("output system") << false << int(OutputAdvancedKind::System) << span(1, 29, 7);
-    QTest::newRow("output lcd") << false << int(OutputAdvancedKind::Lcd) << span(9, 20, 8);
+    namespace Out = OutputAdvancedRow;
+    QTest::newRow("output system") << false << int(OutputAdvancedKind::System)
+                                   << span(Out::Protocol, Out::IpShowMode, 29);
+    QTest::newRow("output lcd") << false << int(OutputAdvancedKind::Lcd) << span(Out::LcdKind, Out::LcdLed, 20);
     QTest::newRow("output base map") << false << int(OutputAdvancedKind::BaseMap)
-                                     << span(18, 36, 3) + Rows{{21, 39, 4}, {22, 43, 4}};
+                                     << span(Out::BaseMapMode, Out::BaseMapName, 36)
+                                            + Rows{{Out::BaseMapSize, 39, 4}, {Out::BaseMapCrop, 43, 4}};
     QTest::newRow("output colour") << false << int(OutputAdvancedKind::Colour)
-                                   << span(26, 47, 4) + span(40, 51, 2);
+                                   << span(Out::Luma, Out::Saturation, 47)
+                                          + span(Out::AutoElection, Out::MasterSlave, 51);
     QTest::newRow("output peripheral") << false << int(OutputAdvancedKind::Peripheral)
-                                       << span(43, 53, 5) + span(49, 58, 1) + span(51, 59, 1) + span(52, 60, 1);
+                                       << span(Out::Rs232Enable, Out::Rs232Parity, 53) + span(Out::IoMode, Out::IoMode, 58)
+                                              + span(Out::IrReceive, Out::IrSend, 59);
     QTest::newRow("output unknown") << false << 5 << Rows();
 }
 
@@ -365,8 +394,8 @@ void TestValueTables::paramMembersByIndex()
     QCOMPARE(AdvancedRows::member(p, 61), QString());
     QCOMPARE(AdvancedRows::member(p, -1), QString());
     // The rectangle row is filled in one pass: a "%1" in a member stays as it is.
-    QCOMPARE(AdvancedRows::cellText(p, {21, 39, 4}), QStringLiteral("X: 1 Y: 2 W: 3 H: %1"));
-    QCOMPARE(AdvancedRows::cellText(p, {35, 28, 1}), QStringLiteral("b"));
+    QCOMPARE(AdvancedRows::cellText(p, {OutputAdvancedRow::BaseMapSize, 39, 4}), QStringLiteral("X: 1 Y: 2 W: 3 H: %1"));
+    QCOMPARE(AdvancedRows::cellText(p, {InputAdvancedRow::ProductName, 28, 1}), QStringLiteral("b"));
 }
 
 QTEST_GUILESS_MAIN(TestValueTables)

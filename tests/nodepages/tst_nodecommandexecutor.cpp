@@ -240,8 +240,8 @@ void TestNodeCommandExecutor::destinations()
     host.rows = rows;
     host.current = current;
     host.selected = qMax(current, 0);
-    host.page = 3;
-    host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {100});
+    host.page = NodePage::Advanced;
+    host.pages[NodePage::Advanced][InputAdvancedRow::OsdX] = ticked(NodeRowValue::Spin, QString(), {100});
     NodeCommandExecutor executor(&host);
     SendRecorder rec;
     executor.setParameters();
@@ -264,15 +264,15 @@ void TestNodeCommandExecutor::pacingOfTheAdvancedSeries()
     Host host;
     host.rows = {nodeRow(ip(2), true, true)};
     host.current = host.selected = 0;
-    host.page = 3;
+    host.page = NodePage::Advanced;
     host.colour = QColor(Qt::red);
-    NodeRows &r = host.pages[3];
-    r[1] = ticked(NodeRowValue::Choice, QStringLiteral("启用"), {}, 1);
-    r[4] = ticked(NodeRowValue::NoEditor, QString());     // the colour button's row
-    r[17] = ticked(NodeRowValue::Spin, QString(), {4});
-    r[43] = ticked(NodeRowValue::Choice, QStringLiteral("9600"), {}, 2);
-    r[48] = ticked(NodeRowValue::Choice, QStringLiteral("发送"), {}, 2);
-    r[50] = ticked(NodeRowValue::Choice, QStringLiteral("启用"), {}, 1);
+    NodeRows &r = host.pages[NodePage::Advanced];
+    r[InputAdvancedRow::OsdEnable] = ticked(NodeRowValue::Choice, QStringLiteral("启用"), {}, 1);
+    r[InputAdvancedRow::OsdFontColour] = ticked(NodeRowValue::NoEditor, QString());
+    r[InputAdvancedRow::CropX] = ticked(NodeRowValue::Spin, QString(), {4});
+    r[InputAdvancedRow::Rs232Baud] = ticked(NodeRowValue::Choice, QStringLiteral("9600"), {}, 2);
+    r[InputAdvancedRow::IoMode] = ticked(NodeRowValue::Choice, QStringLiteral("发送"), {}, 2);
+    r[InputAdvancedRow::IrReceive] = ticked(NodeRowValue::Choice, QStringLiteral("启用"), {}, 1);
     NodeCommandExecutor executor(&host);
     SendRecorder rec;
     executor.setParameters();
@@ -317,8 +317,8 @@ void TestNodeCommandExecutor::nameChangeWaitsForADestination()
     host.side = Side::Output;
     host.rows = {nodeRow(ip(5), true, false, QStringLiteral("dec-5"))};
     host.current = host.selected = 0;
-    host.page = 0;
-    host.pages[0][1] = ticked(NodeRowValue::Line, QStringLiteral(" 大厅 \"2\" "));
+    host.page = NodePage::Network;
+    host.pages[NodePage::Network][NetworkRow::Name] = ticked(NodeRowValue::Line, QStringLiteral(" 大厅 \"2\" "));
     config(5).acknowledge = acknowledge;
     if (otherNodeTalks) {
         QTimer::singleShot(100, node(6), [this] {
@@ -346,11 +346,11 @@ void TestNodeCommandExecutor::refusedRunsSendNothing_data()
     QTest::addColumn<QString>("notice");
 
     NodeRows nameAndIp;
-    nameAndIp[1] = ticked(NodeRowValue::Line, QStringLiteral("New"));
-    nameAndIp[2] = ticked(NodeRowValue::Spin, QString(), {0, 0, 0, 0});
+    nameAndIp[NetworkRow::Name] = ticked(NodeRowValue::Line, QStringLiteral("New"));
+    nameAndIp[NetworkRow::Ip] = ticked(NodeRowValue::Spin, QString(), {0, 0, 0, 0});
     QTest::newRow("bad address stops the name too") << 0 << nameAndIp << QStringLiteral("IP格式错误!");
     NodeRows gateway;
-    gateway[4] = ticked(NodeRowValue::Spin, QString(), {0, 0, 0, 0});
+    gateway[NetworkRow::Gateway] = ticked(NodeRowValue::Spin, QString(), {0, 0, 0, 0});
     QTest::newRow("bad gateway") << 0 << gateway << QStringLiteral("网关格式错误!");
     QTest::newRow("nothing ticked") << 0 << NodeRows{} << QStringLiteral("请勾选要修改的参数!");
     QTest::newRow("no node row clicked") << -1 << nameAndIp << QStringLiteral("请选中要修改的节点!");
@@ -365,7 +365,7 @@ void TestNodeCommandExecutor::refusedRunsSendNothing()
     host.rows = {nodeRow(ip(2), true, true)};
     host.current = 0;
     host.selected = selected;
-    host.pages[0] = rows;
+    host.pages[NodePage::Network] = rows;
     NodeCommandExecutor executor(&host);
     MessageCatcher catcher;
     SendRecorder rec;
@@ -376,10 +376,11 @@ void TestNodeCommandExecutor::refusedRunsSendNothing()
 
     // A value that cannot stand bare refuses the page's whole series.
     host.selected = 0;
-    host.page = 1;
-    host.pages[1][5] = ticked(NodeRowValue::Choice, QStringLiteral("1920x1080"), {}, 2);
-    host.pages[1][7].current = QStringLiteral("30");
-    host.pages[1][8].current = QString();       // quality never reported
+    host.page = NodePage::Video;
+    NodeRows &video = host.pages[NodePage::Video];
+    video[InputVideoRow::MainResolution] = ticked(NodeRowValue::Choice, QStringLiteral("1920x1080"), {}, 2);
+    video[InputVideoRow::MainFrameRate].current = QStringLiteral("30");
+    video[InputVideoRow::MainQuality].current = QString();       // quality never reported
     executor.setParameters();
     QVERIFY(rec.records.isEmpty());
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("参数值无效!"));
@@ -390,7 +391,7 @@ void TestNodeCommandExecutor::rowClickQueriesTheNode()
     Host host;
     host.rows = {nodeRow(ip(3), true, false), nodeRow(ip(2), true, false)};
     host.current = 1;
-    host.page = 3;
+    host.page = NodePage::Advanced;
     NodeCommandExecutor executor(&host);
     QStringList handled;
     link->setDispatchTrace([&](const char *handler, const QString &) {
@@ -440,7 +441,7 @@ void TestNodeCommandExecutor::laterRowClickSupersedes()
     Host host;
     host.rows = {nodeRow(ip(2), true, false), nodeRow(ip(3), true, false)};
     host.current = 0;
-    host.page = 3;
+    host.page = NodePage::Advanced;
     NodeCommandExecutor executor(&host);
     SendRecorder rec;
     QTimer::singleShot(20, &executor, [&] {
@@ -468,7 +469,7 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     Host host;
     host.rows = {nodeRow(ip(3), true, false)};
     host.current = 0;
-    host.page = 1;
+    host.page = NodePage::Video;
     NodeCommandExecutor executor(&host);
     SendRecorder rec;
     FHelper::inputScanMode = Protocol::kScanCrossNetwork;
@@ -481,7 +482,7 @@ void TestNodeCommandExecutor::crossNetworkQueries()
     heard.clear();
     host.side = Side::Output;
     host.rows = {nodeRow(ip(6), true, false)};
-    host.page = 0;
+    host.page = NodePage::Network;
     FHelper::outputScanMode = Protocol::kScanCrossNetwork;
     executor.queryNodeRow(0, 0);
     QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{"setNetInformation " + ip(6)}, 30000);
@@ -497,9 +498,9 @@ void TestNodeCommandExecutor::scanWindowOutlivesClicksAndSets_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("clickEndsScan");
     for (int side : {int(Side::Input), int(Side::Output)}) {
-        for (int page = 0; page < 4; ++page) {
+        for (int page = 0; page < NodePage::Count; ++page) {
             // Only the input page's advanced click ends the window.
-            const bool ends = side == int(Side::Input) && page == 3;
+            const bool ends = side == int(Side::Input) && page == NodePage::Advanced;
             QTest::addRow("%s page %d", side == int(Side::Input) ? "input" : "output", page) << side << page << ends;
         }
     }
@@ -528,14 +529,20 @@ void TestNodeCommandExecutor::scanWindowOutlivesClicksAndSets()
 
     link->bScan = true;
     // A row whose series sends something on this page.
-    if (page == 0)
-        host.pages[0][1] = ticked(NodeRowValue::Line, QStringLiteral("n"));
-    else if (page == 2 && host.side == Side::Input)
-        host.pages[2][1] = ticked(NodeRowValue::Choice, QStringLiteral("HDMI"));
-    else if (page == 3)
-        host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {10});
+    const bool input = host.side == Side::Input;
+    NodeRows &rows = host.pages[page];
+    if (page == NodePage::Network)
+        rows[NetworkRow::Name] = ticked(NodeRowValue::Line, QStringLiteral("n"));
+    else if (page == NodePage::Audio && input)
+        rows[AudioRow::InputMode] = ticked(NodeRowValue::Choice, QStringLiteral("HDMI"));
+    else if (page == NodePage::Advanced)    // the output side sends only the follow-up queries
+        rows[input ? int(InputAdvancedRow::OsdX) : int(OutputAdvancedRow::IgmpInterval)] =
+            ticked(NodeRowValue::Spin, QString(), {10});
+    else if (page == NodePage::Audio)       // only the follow-up queries
+        rows[AudioRow::Interface] = ticked(NodeRowValue::NoEditor, QString());
     else
-        host.pages[page][0] = ticked(NodeRowValue::NoEditor, QString());     // only the follow-up queries
+        rows[input ? int(InputVideoRow::Interface) : int(OutputVideoRow::Interface)] =
+            ticked(NodeRowValue::NoEditor, QString());
     rec.clear();
     executor.setParameters();
     QVERIFY(!rec.records.isEmpty());
@@ -548,8 +555,8 @@ void TestNodeCommandExecutor::secondRunIsRefusedAloud()
     Host host;
     host.rows = {nodeRow(ip(2), true, true)};
     host.current = host.selected = 0;
-    host.page = 3;
-    host.pages[3][5] = ticked(NodeRowValue::Spin, QString(), {100});
+    host.page = NodePage::Advanced;
+    host.pages[NodePage::Advanced][InputAdvancedRow::OsdX] = ticked(NodeRowValue::Spin, QString(), {100});
     NodeCommandExecutor executor(&host);
     executor.setConfirm([](int, const QString &, const QString &) { return true; });
     MessageCatcher catcher;

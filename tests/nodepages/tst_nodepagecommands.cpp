@@ -238,13 +238,13 @@ void TestNodePageCommands::renameWritesTheNodeTable()
 void TestNodePageCommands::rowClickClearsEveryPage()
 {
     InputOutputSettingsWidget page(nullptr, "inSetting");
-    page.setCurrentValue(ParameterRows::VideoPage, InputVideoRow::MainQuality, QStringLiteral("高"));
-    page.setCurrentValue(ParameterRows::AdvancedPage, InputAdvancedRow::OsdX, QStringLiteral("9"));
+    page.setCurrentValue(NodePage::Video, InputVideoRow::MainQuality, QStringLiteral("高"));
+    page.setCurrentValue(NodePage::Advanced, InputAdvancedRow::OsdX, QStringLiteral("9"));
     SendRecorder rec;
     clickNode(page, 0);
-    QVERIFY(page.currentValue(ParameterRows::VideoPage, InputVideoRow::MainQuality).isEmpty());
-    QVERIFY(page.currentValue(ParameterRows::AdvancedPage, InputAdvancedRow::OsdX).isEmpty());
-    QCOMPARE(page.currentValue(ParameterRows::VideoPage, InputVideoRow::Interface), QStringLiteral("HDMI0"));
+    QVERIFY(page.currentValue(NodePage::Video, InputVideoRow::MainQuality).isEmpty());
+    QVERIFY(page.currentValue(NodePage::Advanced, InputAdvancedRow::OsdX).isEmpty());
+    QCOMPARE(page.currentValue(NodePage::Video, InputVideoRow::Interface), QStringLiteral("HDMI0"));
     // The click queried the node of the row.
     QCOMPARE(rec.texts(QStringLiteral("127.0.0.2"), 12345).size(), 2);
     QCOMPARE(link->queryNodeIp, QStringLiteral("127.0.0.2"));

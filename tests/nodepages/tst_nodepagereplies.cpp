@@ -170,17 +170,17 @@ void TestNodePageReplies::onlyTheQueriedCurrentNode()
     in->setInputDeviceMsg("slot 4");
     in->setInputAdvancedInfo(param, int(InputAdvancedKind::Peripheral));
     in->setInputAddressInfo({"enc", "10.0.0.2"});
-    QCOMPARE(value(in, 0, NetworkRow::Location), written ? QString("slot 4") : none);
-    QCOMPARE(value(in, 3, InputAdvancedRow::IoMode), written ? QString("接收") : none);
-    QCOMPARE(value(in, 0, NetworkRow::Name), written ? QString("enc") : none);
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), written ? QString("slot 4") : none);
+    QCOMPARE(value(in, NodePage::Advanced, InputAdvancedRow::IoMode), written ? QString("接收") : none);
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Name), written ? QString("enc") : none);
 
     prepare(out, "10.0.1.3");
     out->setOutputDeviceMsg("slot 5");
     out->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     out->setOutputScodeInfo("wall-1");
-    QCOMPARE(value(out, 0, NetworkRow::Location), written ? QString("slot 5") : none);
-    QCOMPARE(value(out, 3, OutputAdvancedRow::IoMode), written ? QString("接收") : none);
-    QCOMPARE(value(out, 1, OutputVideoRow::WallUuid), written ? QString("wall-1") : none);
+    QCOMPARE(value(out, NodePage::Network, NetworkRow::Location), written ? QString("slot 5") : none);
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::IoMode), written ? QString("接收") : none);
+    QCOMPARE(value(out, NodePage::Video, OutputVideoRow::WallUuid), written ? QString("wall-1") : none);
 }
 
 void TestNodePageReplies::sameAsInputTogglesFrameRate_data()
@@ -203,30 +203,30 @@ void TestNodePageReplies::sameAsInputTogglesFrameRate()
     query(in, 2);
     in->setInputEncodeInfo(encoderMedia(first));
     in->setInputEncodeInfo(encoderMedia(second));
-    const QTableWidget *video = in->parameterTable(1);
-    QCOMPARE(value(in, 1, InputVideoRow::MainResolution), shown);
+    const QTableWidget *video = in->parameterTable(NodePage::Video);
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainResolution), shown);
     QCOMPARE(ParameterEditors::editorCell(video, InputVideoRow::MainFrameRate)->isEnabled(), enabled);
     // The other streams follow their own flags.
-    QCOMPARE(value(in, 1, InputVideoRow::Sub1Resolution), QStringLiteral("960x540"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::Sub1Resolution), QStringLiteral("960x540"));
     QVERIFY(ParameterEditors::editorCell(video, InputVideoRow::Sub1FrameRate)->isEnabled());
-    QCOMPARE(value(in, 1, InputVideoRow::Sub2Resolution), QStringLiteral("与输入分辨率一致"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::Sub2Resolution), QStringLiteral("与输入分辨率一致"));
     QVERIFY(!ParameterEditors::editorCell(video, InputVideoRow::Sub2FrameRate)->isEnabled());
 
-    QCOMPARE(value(in, 1, InputVideoRow::VideoInfo), QStringLiteral("1920x1080@60Hz"));
-    QCOMPARE(value(in, 1, InputVideoRow::InputMode), QStringLiteral("P"));
-    QCOMPARE(value(in, 1, InputVideoRow::MainCodec), QStringLiteral("H.265"));
-    QCOMPARE(value(in, 1, InputVideoRow::MainQuality), QStringLiteral("高"));
-    QCOMPARE(value(in, 1, InputVideoRow::RtspMain), QStringLiteral("rtsp://10.0.0.3/0"));
-    QCOMPARE(value(in, 1, InputVideoRow::RtspSub), QStringLiteral("rtsp://10.0.0.3/1"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::VideoInfo), QStringLiteral("1920x1080@60Hz"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::InputMode), QStringLiteral("P"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainCodec), QStringLiteral("H.265"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("高"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::RtspMain), QStringLiteral("rtsp://10.0.0.3/0"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::RtspSub), QStringLiteral("rtsp://10.0.0.3/1"));
     in->setInputAudioInfo(encoderMedia(first));
-    QCOMPARE(value(in, 2, AudioRow::InputMode), QStringLiteral("3.5mm"));
-    QCOMPARE(value(in, 2, AudioRow::OutputMode), QStringLiteral("HDMI"));
+    QCOMPARE(value(in, NodePage::Audio, AudioRow::InputMode), QStringLiteral("3.5mm"));
+    QCOMPARE(value(in, NodePage::Audio, AudioRow::OutputMode), QStringLiteral("HDMI"));
 }
 
 void TestNodePageReplies::inputAddressAndMessage()
 {
     query(in, 0);
-    const QTableWidget *net = in->parameterTable(0);
+    const QTableWidget *net = in->parameterTable(NodePage::Network);
     auto boxes = [net](int row) {
         QList<int> values;
         for (const QSpinBox *box : ParameterEditors::spinBoxes(net, row))
@@ -234,16 +234,16 @@ void TestNodePageReplies::inputAddressAndMessage()
         return values;
     };
     in->setInputAddressInfo({"Hall", "192.168.1.10", "255.255.255.0", "192.168.1.1", "00:11:22:33:44:55"});
-    QCOMPARE(value(in, 0, NetworkRow::Ip), QStringLiteral("192.168.1.10"));
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Ip), QStringLiteral("192.168.1.10"));
     QCOMPARE(boxes(NetworkRow::Ip), (QList<int>{192, 168, 1, 10}));
     QCOMPARE(boxes(NetworkRow::SubnetMask), (QList<int>{255, 255, 255, 0}));
     QCOMPARE(ParameterEditors::lineEdit(net, NetworkRow::Mac)->text(), QStringLiteral("00:11:22:33:44:55"));
 
     // A text that is no dotted quad leaves the boxes; missing entries read as empty.
     in->setInputAddressInfo({"Hall", "10.0.0"});
-    QCOMPARE(value(in, 0, NetworkRow::Ip), QStringLiteral("10.0.0"));
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Ip), QStringLiteral("10.0.0"));
     QCOMPARE(boxes(NetworkRow::Ip), (QList<int>{192, 168, 1, 10}));
-    QCOMPARE(value(in, 0, NetworkRow::Gateway), QString());
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Gateway), QString());
 }
 
 void TestNodePageReplies::inputAdvancedKinds_data()
@@ -283,9 +283,9 @@ void TestNodePageReplies::inputAdvancedKinds()
     in->setInputAdvancedInfo(p, kind);
     QCOMPARE(value(in, 3, row), expected);
     // Rows no reply writes stay as they were.
-    QCOMPARE(value(in, 3, InputAdvancedRow::MasterSlave), QString());
+    QCOMPARE(value(in, NodePage::Advanced, InputAdvancedRow::MasterSlave), QString());
 
-    const QPushButton *colour = ParameterEditors::button(in->parameterTable(3), InputAdvancedRow::OsdFontColour);
+    const QPushButton *colour = ParameterEditors::button(in->parameterTable(NodePage::Advanced), InputAdvancedRow::OsdFontColour);
     QVERIFY(colour);
     QCOMPARE(colour->styleSheet().contains("#ff8000"), kind == 0);
 }
@@ -293,7 +293,7 @@ void TestNodePageReplies::inputAdvancedKinds()
 void TestNodePageReplies::outputDecodeAudioAndWallId()
 {
     query(out, 2);
-    CustomizeVolumeSlider *volume = ParameterEditors::slider(out->parameterTable(2), AudioRow::Volume);
+    CustomizeVolumeSlider *volume = ParameterEditors::slider(out->parameterTable(NodePage::Audio), AudioRow::Volume);
     QVERIFY(volume);
     volume->slider()->setValue(30);
     NODE_MEDIA_CONF m;
@@ -313,9 +313,9 @@ void TestNodePageReplies::outputDecodeAudioAndWallId()
     out->setOutputAudioInfo(m);
     const QStringList expected{"3840x2160", "4", "1920x1080_60", "HDMI", "是", "RGB", "开启", "主", "关闭"};
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(value(out, 1, OutputVideoRow::MaxDecodeResolution + i), expected.at(i));
-    QCOMPARE(value(out, 2, AudioRow::OutputMode), QStringLiteral("3.5mm"));
-    QCOMPARE(value(out, 2, AudioRow::Volume), QStringLiteral("70"));
+        QCOMPARE(value(out, NodePage::Video, OutputVideoRow::MaxDecodeResolution + i), expected.at(i));
+    QCOMPARE(value(out, NodePage::Audio, AudioRow::OutputMode), QStringLiteral("3.5mm"));
+    QCOMPARE(value(out, NodePage::Audio, AudioRow::Volume), QStringLiteral("70"));
     QCOMPARE(volume->slider()->value(), 30);
 
     out->setOutputNodeState("10.0.1.3", "1080P60");
@@ -325,7 +325,7 @@ void TestNodePageReplies::outputDecodeAudioAndWallId()
 void TestNodePageReplies::outputAdvancedKinds()
 {
     query(out, 0);
-    const QTableWidget *adv = out->parameterTable(3);
+    const QTableWidget *adv = out->parameterTable(NodePage::Advanced);
     NODE_PARAM_CONF p;
     p.ctrlProtocol = "json";
     p.osdDebug = "1(仅显示IP)";
@@ -340,29 +340,29 @@ void TestNodePageReplies::outputAdvancedKinds()
     p.contrast = "loud";
     p.tickModule = "从";
     out->setOutputAdvancedInfo(p, int(OutputAdvancedKind::System));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::Protocol), QStringLiteral("json"));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::IpShowMode), QStringLiteral("1(仅显示IP)"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::Protocol), QStringLiteral("json"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::IpShowMode), QStringLiteral("1(仅显示IP)"));
 
     out->setOutputAdvancedInfo(p, int(OutputAdvancedKind::BaseMap));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::BaseMapSize), QStringLiteral("X: 0 Y: 0 W: 1920 H: 1080"));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::BaseMapCrop), QStringLiteral("X:  Y:  W: %1 H: "));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapSize), QStringLiteral("X: 0 Y: 0 W: 1920 H: 1080"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapCrop), QStringLiteral("X:  Y:  W: %1 H: "));
     QCOMPARE(ParameterEditors::comboBox(adv, OutputAdvancedRow::BaseMapMode)->currentText(), QStringLiteral("图片"));
     // The picture mode shows its rows.
     QVERIFY(!adv->isRowHidden(OutputAdvancedRow::BaseMapName));
     QVERIFY(adv->isRowHidden(OutputAdvancedRow::BackgroundColour));
 
     out->setOutputAdvancedInfo(p, int(OutputAdvancedKind::Colour));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::Luma), QStringLiteral("50"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::Luma), QStringLiteral("50"));
     QCOMPARE(ParameterEditors::slider(adv, OutputAdvancedRow::Luma)->slider()->value(), 50);
     QCOMPARE(ParameterEditors::slider(adv, OutputAdvancedRow::Luma)->valueLabel()->text(), QStringLiteral("50"));
     ParameterEditors::slider(adv, OutputAdvancedRow::Contrast)->slider()->setValue(40);
     out->setOutputAdvancedInfo(p, int(OutputAdvancedKind::Colour));
     QCOMPARE(ParameterEditors::slider(adv, OutputAdvancedRow::Contrast)->slider()->value(), 0);
-    QCOMPARE(value(out, 3, OutputAdvancedRow::MasterSlave), QStringLiteral("从"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::MasterSlave), QStringLiteral("从"));
 
     p.luma = "10";
     out->setOutputAdvancedInfo(p, 5);
-    QCOMPARE(value(out, 3, OutputAdvancedRow::Luma), QStringLiteral("50"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::Luma), QStringLiteral("50"));
 }
 
 // Values of a node are never left beside another node's row: when the row is hidden
@@ -375,24 +375,24 @@ void TestNodePageReplies::clearedWhenCurrentRowHidden()
     in->setInputEncodeInfo(encoderMedia("0"));
     in->addInputGroup("A", 1);
     QVERIFY(in->nodeTable()->isRowHidden(1));
-    QCOMPARE(value(in, 0, NetworkRow::Location), QString());
-    QCOMPARE(value(in, 1, InputVideoRow::VideoInfo), QString());
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), QString());
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::VideoInfo), QString());
     in->setInputDeviceMsg("slot 4");
-    QCOMPARE(value(in, 0, NetworkRow::Location), QString());
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), QString());
 
     // Back in the default group the row is visible again, but offline rows are not.
     in->setInputHeaderViewComboBoxCurruntGroupIndex(in->groupComboBox()->itemText(0));
     in->setInputDeviceMsg("slot 4");
-    QCOMPARE(value(in, 0, NetworkRow::Location), QStringLiteral("slot 4"));
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), QStringLiteral("slot 4"));
     in->nodeTable()->item(1, 3)->setText("离线");
     in->onComboBoxActivated();
-    QCOMPARE(value(in, 0, NetworkRow::Location), QString());
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), QString());
 
     // Filtering that keeps the row visible keeps the values.
     query(in, 2);
     in->setInputDeviceMsg("slot 6");
     in->refreshInputNodeInfo(line("10.0.0.9", "in9"));
-    QCOMPARE(value(in, 0, NetworkRow::Location), QStringLiteral("slot 6"));
+    QCOMPARE(value(in, NodePage::Network, NetworkRow::Location), QStringLiteral("slot 6"));
 }
 
 void TestNodePageReplies::clearedWhenCurrentRowGone()
@@ -402,7 +402,7 @@ void TestNodePageReplies::clearedWhenCurrentRowGone()
     out->writeNodeTable();
     out->settingsWidget()->readOutputConfig();
     QCOMPARE(out->nodeTable()->rowCount(), 3);
-    QCOMPARE(value(out, 0, NetworkRow::Location), QString());
+    QCOMPARE(value(out, NodePage::Network, NetworkRow::Location), QString());
 }
 
 void TestNodePageReplies::syncTexts()
@@ -441,13 +441,13 @@ void TestNodePageReplies::englishTexts()
     // The master/slave column and the advanced page's group of that name.
     for (NodePageBase *page : {static_cast<NodePageBase *>(in), static_cast<NodePageBase *>(out)})
         QCOMPARE(page->nodeTable()->horizontalHeaderItem(6)->text(), QStringLiteral("Master-slave"));
-    QCOMPARE(out->parameterTable(3)->item(OutputAdvancedRow::MasterSlaveHeader, 0)->text(), QStringLiteral("Master-slave"));
+    QCOMPARE(out->parameterTable(NodePage::Advanced)->item(OutputAdvancedRow::MasterSlaveHeader, 0)->text(), QStringLiteral("Master-slave"));
 
     query(in, 0);
     in->setInputEncodeInfo(encoderMedia("1"));
-    QCOMPARE(value(in, 1, InputVideoRow::MainResolution), QStringLiteral("Consistent with input resolution"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("Consistent with input resolution"));
     // Texts the link prepared are written as they come.
-    QCOMPARE(value(in, 1, InputVideoRow::MainQuality), QStringLiteral("高"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("高"));
     QCoreApplication::removeTranslator(&english);
 }
 
@@ -474,10 +474,10 @@ void TestNodePageReplies::endToEndInput()
     QTRY_VERIFY_WITH_TIMEOUT(in->nodeTable()->item(4, 4)->text().contains("3840"), 30000);
     QVERIFY(queried.sendFrom(12345, QHostAddress("127.0.0.1"), 41234, venc("1920", "0")));
     QTRY_VERIFY_WITH_TIMEOUT(in->nodeTable()->item(3, 4)->text().contains("1920"), 30000);
-    QVERIFY(value(in, 1, InputVideoRow::VideoInfo).contains("1920"));
-    QVERIFY(value(in, 1, InputVideoRow::MainResolution).contains("1280"));
-    QCOMPARE(value(in, 1, InputVideoRow::RtspMain), QStringLiteral("rtsp://127.0.0.2/0"));
-    QCOMPARE(value(in, 3, InputAdvancedRow::OsdContent), QStringLiteral("Gate"));
+    QVERIFY(value(in, NodePage::Video, InputVideoRow::VideoInfo).contains("1920"));
+    QVERIFY(value(in, NodePage::Video, InputVideoRow::MainResolution).contains("1280"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::RtspMain), QStringLiteral("rtsp://127.0.0.2/0"));
+    QCOMPARE(value(in, NodePage::Advanced, InputAdvancedRow::OsdContent), QStringLiteral("Gate"));
     link->endQuery();
 }
 
@@ -494,11 +494,11 @@ void TestNodePageReplies::endToEndOutput()
                              "[software]\nkVdecWidth=3840\nkVdecHeight=2160\nkVoIntfSync=1920x1080_60\n"
                              "kLuma=64\nkBaseMapModel=picture\n"));
     QTRY_COMPARE_WITH_TIMEOUT(out->nodeTable()->item(3, 4)->text(), QStringLiteral("1920x1080_60"), 30000);
-    QCOMPARE(value(out, 1, OutputVideoRow::MaxDecodeResolution), QStringLiteral("3840x2160"));
-    QCOMPARE(value(out, 1, OutputVideoRow::OutputResolution), QStringLiteral("1920x1080_60"));
-    QCOMPARE(value(out, 3, OutputAdvancedRow::Luma), QStringLiteral("64"));
-    QCOMPARE(ParameterEditors::slider(out->parameterTable(3), OutputAdvancedRow::Luma)->slider()->value(), 64);
-    QCOMPARE(value(out, 3, OutputAdvancedRow::BaseMapMode), QStringLiteral("图片"));
+    QCOMPARE(value(out, NodePage::Video, OutputVideoRow::MaxDecodeResolution), QStringLiteral("3840x2160"));
+    QCOMPARE(value(out, NodePage::Video, OutputVideoRow::OutputResolution), QStringLiteral("1920x1080_60"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::Luma), QStringLiteral("64"));
+    QCOMPARE(ParameterEditors::slider(out->parameterTable(NodePage::Advanced), OutputAdvancedRow::Luma)->slider()->value(), 64);
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapMode), QStringLiteral("图片"));
     link->endQuery();
 }
 

@@ -175,7 +175,7 @@ void TestNodePagesXvfb::lateScanAnswerIsListed()
     InputOutputSettingsWidget *p = page(false);
     link->bScan = true;
     click(false, 1);
-    QTRY_VERIFY(!p->currentValue(1, OutputVideoRow::DecodeChannels).isEmpty());
+    QTRY_VERIFY(!p->currentValue(NodePage::Video, OutputVideoRow::DecodeChannels).isEmpty());
     p->videoTable()->setRowChecked(OutputVideoRow::OutputResolution, true);
     p->commandHandler()->getRightTableWidgetModifyValue(p);
     p->videoTable()->setRowChecked(OutputVideoRow::OutputResolution, false);
@@ -186,6 +186,8 @@ void TestNodePagesXvfb::lateScanAnswerIsListed()
     QVERIFY(!p->nodeTable()->isRowHidden(row));
     QCOMPARE(p->nodeTable()->item(row, 0)->text().trimmed(), QStringLiteral("Late decoder"));
     shoot(false, "late-answer");
+    p->stackedWidget()->setCurrentIndex(NodePage::Advanced);
+    shoot(false, "output-advanced");
     link->bScan = false;
     window(false)->hide();
 }
@@ -201,7 +203,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     QVERIFY(commands);
     commands->executor()->setColourChooser([] { return QColor(Qt::red); });
     click(true, 3);
-    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QTRY_COMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();
     QLineEdit *osd = ParameterEditors::lineEdit(p->advancedTable(), InputAdvancedRow::OsdContent);
     osd->setText(QStringLiteral("Lobby"));
@@ -211,7 +213,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
 
     click(true, 0);
     p->stackedWidget()->setCurrentIndex(3);
-    QCOMPARE(p->currentValue(3, InputAdvancedRow::OsdContent), QString());
+    QCOMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent), QString());
     QCOMPARE(osd->text(), QStringLiteral("Lobby"));
     QTRY_VERIFY(isRed(shownColour(swatch)));
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::red));
@@ -219,7 +221,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
 
     m_configs.at(0)->values[QStringLiteral("kChn0_Osd_Color")] = QString();     // the node reports no colour
     click(true, 3);
-    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QTRY_COMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();
     QCOMPARE(osd->text(), QString());
     QTRY_VERIFY(isBlack(shownColour(swatch)));
@@ -238,13 +240,13 @@ void TestNodePagesXvfb::unlistedBitRateChange()
     node.values[QStringLiteral("kChn0_M_BitRate")] = QStringLiteral("8000");
     InputOutputSettingsWidget *p = page(true);
     click(true, 1);
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1920x1080"));
+    QTRY_COMPARE(p->currentValue(NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("1920x1080"));
     QComboBox *resolution = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainResolution);
     resolution->setCurrentIndex(resolution->findText(QStringLiteral("1280x720")));
     p->videoTable()->setRowChecked(InputVideoRow::MainResolution, true);
     MessageCatcher catcher;
     p->commandHandler()->getRightTableWidgetModifyValue(p);
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1280x720"));
+    QTRY_COMPARE(p->currentValue(NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("1280x720"));
     QVERIFY2(catcher.notices.isEmpty(), qPrintable(catcher.lastNoticeText()));
     QCOMPARE(node.values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("8000"));
     shoot(true, "bitrate-8000");

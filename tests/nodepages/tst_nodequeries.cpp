@@ -167,24 +167,24 @@ void TestNodeQueries::setThenTheNodeReportsIt()
 {
     InputOutputSettingsWidget *p = page(true);
     click(true, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(1, InputVideoRow::MainQuality), QStringLiteral("中"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("中"), 30000);
     QComboBox *codec = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainCodec);
     codec->setCurrentIndex(codec->findText(QStringLiteral("H.265")));
     p->videoTable()->setRowChecked(InputVideoRow::MainCodec, true);
     p->commandHandler()->getRightTableWidgetModifyValue(p);
-    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(1, InputVideoRow::MainCodec), QStringLiteral("H.265"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainCodec), QStringLiteral("H.265"), 30000);
     QCOMPARE(m_configs.at(0)->values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("10000"));
 
     // The output node's volume from the slider, shown again as the slider's level.
     InputOutputSettingsWidget *o = page(false);
     click(false, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("70"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("70"), 30000);
     o->audioTable()->setRowChecked(AudioRow::Volume, true);
     auto *slider = ParameterEditors::slider(o->audioTable(), AudioRow::Volume);
     QVERIFY(slider);
     slider->findChild<QSlider *>()->setValue(40);
     o->commandHandler()->getRightTableWidgetModifyValue(o);
-    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(2, AudioRow::Volume).trimmed(), QStringLiteral("40"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("40"), 30000);
     QCOMPARE(m_configs.at(1)->values.value(QStringLiteral("kAoVolume")), QStringLiteral("-60"));
 }
 
@@ -197,19 +197,21 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
         bool input;
         int pageIndex;
         int answeredRow;    // filled once the node answered the click's queries
+        int tickedRow;      // a row "设置" sends
         QString uuid;
     };
-    const Case cases[] = {{false, 1, OutputVideoRow::DecodeChannels, QStringLiteral("late-out")},
-                          {true, 0, NetworkRow::Name, QStringLiteral("late-in")}};
+    const Case cases[] = {{false, NodePage::Video, OutputVideoRow::DecodeChannels,
+                           OutputVideoRow::MaxDecodeResolution, QStringLiteral("late-out")},
+                          {true, NodePage::Network, NetworkRow::Name, NetworkRow::Name, QStringLiteral("late-in")}};
     for (const Case &c : cases) {
         InputOutputSettingsWidget *p = page(c.input);
         link->bScan = true;
         click(c.input, c.pageIndex);
         QVERIFY(link->bScan);
         QTRY_VERIFY(!p->currentValue(c.pageIndex, c.answeredRow).isEmpty());
-        p->parameterTable(c.pageIndex)->setRowChecked(1, true);
+        p->parameterTable(c.pageIndex)->setRowChecked(c.tickedRow, true);
         p->commandHandler()->getRightTableWidgetModifyValue(p);
-        p->parameterTable(c.pageIndex)->setRowChecked(1, false);
+        p->parameterTable(c.pageIndex)->setRowChecked(c.tickedRow, false);
         QVERIFY(link->bScan);
         hearDiscovery(c.input ? QStringLiteral("input") : QStringLiteral("output"), c.uuid, QStringLiteral("127.0.0.9"));
         QVERIFY2(p->rowOfUuid(c.uuid) >= 0, qPrintable(c.uuid));
@@ -234,9 +236,9 @@ void TestNodeQueries::unlistedCodesGoBackAsReported()
     node.values[QStringLiteral("kEdid")] = QStringLiteral("5");
     InputOutputSettingsWidget *p = page(true);
     click(true, 1);
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1920x1080"));
-    QCOMPARE(p->currentValue(1, InputVideoRow::MainQuality), QString());
-    QCOMPARE(p->currentValue(1, InputVideoRow::Edid), QString());
+    QTRY_COMPARE(p->currentValue(NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("1920x1080"));
+    QCOMPARE(p->currentValue(NodePage::Video, InputVideoRow::MainQuality), QString());
+    QCOMPARE(p->currentValue(NodePage::Video, InputVideoRow::Edid), QString());
 
     QComboBox *resolution = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainResolution);
     resolution->setCurrentIndex(resolution->findText(QStringLiteral("1280x720")));
@@ -248,7 +250,7 @@ void TestNodeQueries::unlistedCodesGoBackAsReported()
     node.commands.clear();
     p->commandHandler()->getRightTableWidgetModifyValue(p);
     QVERIFY2(catcher.notices.isEmpty(), qPrintable(catcher.lastNoticeText()));
-    QTRY_COMPARE(p->currentValue(1, InputVideoRow::MainResolution), QStringLiteral("1280x720"));
+    QTRY_COMPARE(p->currentValue(NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("1280x720"));
     QCOMPARE(node.values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("8000"));
     QCOMPARE(node.values.value(QStringLiteral("kEdid")), QStringLiteral("5"));
     QCOMPARE(node.values.value(QStringLiteral("kChn0_VI_Module")), QStringLiteral("1"));
@@ -267,7 +269,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
 {
     InputOutputSettingsWidget *p = page(true);
     click(true, 3);
-    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QTRY_COMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();
     QLineEdit *osd = ParameterEditors::lineEdit(p->advancedTable(), InputAdvancedRow::OsdContent);
     osd->setText(QStringLiteral("Lobby"));
@@ -277,7 +279,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
 
     // Network page shown: the video and advanced pages keep the typed values.
     click(true, 0);
-    QCOMPARE(p->currentValue(3, InputAdvancedRow::OsdContent), QString());
+    QCOMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent), QString());
     QCOMPARE(osd->text(), QStringLiteral("Lobby"));
     QCOMPARE(rate->currentText(), QStringLiteral("25"));
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::red));
@@ -287,7 +289,7 @@ void TestNodeQueries::clickKeepsWhatWasTyped()
     FakeNodeConfig &node = *m_configs.at(0);
     node.values[QStringLiteral("kChn0_Osd_Color")] = QString();
     click(true, 3);
-    QTRY_COMPARE(p->currentValue(3, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
+    QTRY_COMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();
     QCOMPARE(osd->text(), QString());
     QCOMPARE(rate->currentText(), QStringLiteral("25"));

@@ -11,6 +11,7 @@
 #include "nodecommandhandler.h"
 #include "pagepeers.h"
 #include "parametereditors.h"
+#include "resources.h"
 #include "savednodetables.h"
 #include "scansetup.h"
 #include "secondclick.h"
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +114,8 @@ private slots:
     void parameterRows();
     void tableShapes();
     void lcdCodes();
+    void choiceTexts_data();
+    void choiceTexts();
     void baseMapRule();
     void clearCurrentPage();
 
@@ -171,54 +175,54 @@ void TestNodeSettingsPage::parameterRows_data()
         QTest::newRow(name) << input << page << row << QString::fromUtf8(label) << tick << QString(editor)
                             << hidden << QString::fromUtf8(detail);
     };
-    add("net keyboard id", true, 0, 0, "键盘ID:", true, "spin", true, "1..64");
-    add("net name", false, 0, 1, "名称:", true, "line", false, "");
-    add("net gateway", true, 0, 4, "网关:", true, "address", false, "");
-    add("net mac", true, 0, 5, "MAC:", true, "line", true, "");
-    add("net location", false, 0, 6, "位置信息:", false, "none", true, "");
-    add("in video info", true, 1, 1, "视频信息:", false, "none", false, "");
-    add("in edid", true, 1, 2, "输入EDID:", true, "combo", true, "3:1080p|自定义");
-    add("in main resolution", true, 1, 5, "主码流编码分辨率:", true, "combo", false,
+    add("net keyboard id", true, NodePage::Network, NetworkRow::KeyboardId, "键盘ID:", true, "spin", true, "1..64");
+    add("net name", false, NodePage::Network, NetworkRow::Name, "名称:", true, "line", false, "");
+    add("net gateway", true, NodePage::Network, NetworkRow::Gateway, "网关:", true, "address", false, "");
+    add("net mac", true, NodePage::Network, NetworkRow::Mac, "MAC:", true, "line", true, "");
+    add("net location", false, NodePage::Network, NetworkRow::Location, "位置信息:", false, "none", true, "");
+    add("in video info", true, NodePage::Video, InputVideoRow::VideoInfo, "视频信息:", false, "none", false, "");
+    add("in edid", true, NodePage::Video, InputVideoRow::Edid, "输入EDID:", true, "combo", true, "3:1080p|自定义");
+    add("in main resolution", true, NodePage::Video, InputVideoRow::MainResolution, "主码流编码分辨率:", true, "combo", false,
         "17:与输入分辨率一致|320x180");
-    add("in main frame rate", true, 1, 7, "主码流帧率:", true, "history", false, "");
-    add("in main quality", true, 1, 8, "主码流画质:", true, "combo", true, "4:低|极高");
-    add("in sub1 quality", true, 1, 12, "次码流1画质:", true, "combo", true, "2:低|高");
-    add("in sub2 quality has nothing", true, 1, 16, "次码流2画质:", false, "none", true, "");
-    add("in rtsp sub", true, 1, 18, "rtep辅流地址:", false, "none", true, "");
-    add("out decode channels", false, 1, 2, "解码通道:", true, "spin", true, "1..32");
-    add("out resolution", false, 1, 3, "输出分辨率:", true, "combo", false, "7:3840x2160_30|1024x768_60");
-    add("out wall uuid", false, 1, 10, "视频墙UUID:", true, "none", true, "");
-    add("in audio in", true, 2, 1, "音频输入模式:", true, "combo", false, "2:HDMI|3.5mm");
-    add("in audio loop", true, 2, 2, "音频环出模式:", true, "combo", true, "2:HDMI|3.5mm");
-    add("out audio in", false, 2, 1, "音频输入模式:", true, "combo", true, "2:HDMI|3.5mm");
-    add("out audio out", false, 2, 2, "音频输出模式:", true, "combo", false, "2:HDMI|3.5mm");
-    add("out volume", false, 2, 3, "音频输出音量:", true, "slider", false, "");
-    add("in osd header", true, 3, 0, "OSD台标", false, "none", false, "");
-    add("in font colour", true, 3, 4, "字体颜色:", true, "colour", false, "");
-    add("in kvm enable", true, 3, 8, "坐标模式选择:", true, "combo", true, "2:不启用|启用");
-    add("in kvm mode", true, 3, 9, "KVM单人控使能:", true, "combo", true, "2:rel|abs");
-    add("in sync times", true, 3, 13, "次数:", true, "spin", true, "1..2");
-    add("in crop width", true, 3, 19, "裁剪宽度:[256,总宽-x]", true, "spin", false, "0..9999");
-    add("in mcast level", true, 3, 22, "组播优选等级:", true, "spin", true, "-1..9999");
-    add("in ttl", true, 3, 23, "组播TTL:", true, "spin", true, "-9999..9999");
-    add("in lcd text", true, 3, 28, "自定义字符:", true, "line", true, "");
-    add("in led", true, 3, 33, "LED灯:", true, "combo", true, "2:关|开");
-    add("in config import", true, 3, 39, "配置导入:", false, "none", true, "");
-    add("in baud", true, 3, 43, "波特率:", true, "combo", false, "7:2400|115200");
-    add("in io", true, 3, 48, "IO状态:", true, "combo", false, "3:关闭|发送");
-    add("in ir send", true, 3, 51, "红外发送:", true, "combo", false, "2:禁用|启用");
-    add("out protocol", false, 3, 1, "协议版本:", true, "combo", true, "2:json|scode");
-    add("out ttl", false, 3, 6, "组播TTL:", true, "spin", true, "0..9999");
-    add("out ip show", false, 3, 7, "IP显示模式:", true, "combo", true, "3:0(不显示)|2(显示更多信息)");
-    add("out custom field", false, 3, 10, "自定义字段:", true, "combo", true, "2:关闭|开启");
-    add("out base map mode", false, 3, 18, "底图模式:", true, "combo", false, "2:纯色|图片");
-    add("out base size", false, 3, 21, "底图大小:", true, "rect", true, "");
-    add("out select file", false, 3, 23, "选择文件:", false, "button", true, "");
-    add("out luma", false, 3, 26, "亮度:", true, "slider", false, "");
-    add("out restore colours", false, 3, 30, "恢复默认:", false, "button", false, "");
-    add("out sys msg", false, 3, 33, "系统信息[sys_msg]", true, "none", true, "");
-    add("out master slave", false, 3, 41, "主从模式:", true, "combo", false, "2:从|主");
-    add("out ir send", false, 3, 52, "红外发送:", true, "combo", false, "2:禁用|启用");
+    add("in main frame rate", true, NodePage::Video, InputVideoRow::MainFrameRate, "主码流帧率:", true, "history", false, "");
+    add("in main quality", true, NodePage::Video, InputVideoRow::MainQuality, "主码流画质:", true, "combo", true, "4:低|极高");
+    add("in sub1 quality", true, NodePage::Video, InputVideoRow::Sub1Quality, "次码流1画质:", true, "combo", true, "2:低|高");
+    add("in sub2 quality has nothing", true, NodePage::Video, InputVideoRow::Sub2Quality, "次码流2画质:", false, "none", true, "");
+    add("in rtsp sub", true, NodePage::Video, InputVideoRow::RtspSub, "rtep辅流地址:", false, "none", true, "");
+    add("out decode channels", false, NodePage::Video, OutputVideoRow::DecodeChannels, "解码通道:", true, "spin", true, "1..32");
+    add("out resolution", false, NodePage::Video, OutputVideoRow::OutputResolution, "输出分辨率:", true, "combo", false, "7:3840x2160_30|1024x768_60");
+    add("out wall uuid", false, NodePage::Video, OutputVideoRow::WallUuid, "视频墙UUID:", true, "none", true, "");
+    add("in audio in", true, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", false, "2:HDMI|3.5mm");
+    add("in audio loop", true, NodePage::Audio, AudioRow::OutputMode, "音频环出模式:", true, "combo", true, "2:HDMI|3.5mm");
+    add("out audio in", false, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", true, "2:HDMI|3.5mm");
+    add("out audio out", false, NodePage::Audio, AudioRow::OutputMode, "音频输出模式:", true, "combo", false, "2:HDMI|3.5mm");
+    add("out volume", false, NodePage::Audio, AudioRow::Volume, "音频输出音量:", true, "slider", false, "");
+    add("in osd header", true, NodePage::Advanced, InputAdvancedRow::OsdHeader, "OSD台标", false, "none", false, "");
+    add("in font colour", true, NodePage::Advanced, InputAdvancedRow::OsdFontColour, "字体颜色:", true, "colour", false, "");
+    add("in kvm enable", true, NodePage::Advanced, InputAdvancedRow::KvmCoordinateMode, "坐标模式选择:", true, "combo", true, "2:不启用|启用");
+    add("in kvm mode", true, NodePage::Advanced, InputAdvancedRow::KvmSingleControl, "KVM单人控使能:", true, "combo", true, "2:rel|abs");
+    add("in sync times", true, NodePage::Advanced, InputAdvancedRow::SyncTimes, "次数:", true, "spin", true, "1..2");
+    add("in crop width", true, NodePage::Advanced, InputAdvancedRow::CropWidth, "裁剪宽度:[256,总宽-x]", true, "spin", false, "0..9999");
+    add("in mcast level", true, NodePage::Advanced, InputAdvancedRow::McastLevel, "组播优选等级:", true, "spin", true, "-1..9999");
+    add("in ttl", true, NodePage::Advanced, InputAdvancedRow::McastTtl, "组播TTL:", true, "spin", true, "-9999..9999");
+    add("in lcd text", true, NodePage::Advanced, InputAdvancedRow::LcdCustomText, "自定义字符:", true, "line", true, "");
+    add("in led", true, NodePage::Advanced, InputAdvancedRow::LcdLed, "LED灯:", true, "combo", true, "2:关|开");
+    add("in config import", true, NodePage::Advanced, InputAdvancedRow::ConfigImport, "配置导入:", false, "none", true, "");
+    add("in baud", true, NodePage::Advanced, InputAdvancedRow::Rs232Baud, "波特率:", true, "combo", false, "7:2400|115200");
+    add("in io", true, NodePage::Advanced, InputAdvancedRow::IoMode, "IO状态:", true, "combo", false, "3:关闭|发送");
+    add("in ir send", true, NodePage::Advanced, InputAdvancedRow::IrSend, "红外发送:", true, "combo", false, "2:禁用|启用");
+    add("out protocol", false, NodePage::Advanced, OutputAdvancedRow::Protocol, "协议版本:", true, "combo", true, "2:json|scode");
+    add("out ttl", false, NodePage::Advanced, OutputAdvancedRow::McastTtl, "组播TTL:", true, "spin", true, "0..9999");
+    add("out ip show", false, NodePage::Advanced, OutputAdvancedRow::IpShowMode, "IP显示模式:", true, "combo", true, "3:0(不显示)|2(显示更多信息)");
+    add("out custom field", false, NodePage::Advanced, OutputAdvancedRow::LcdCustomShow, "自定义字段:", true, "combo", true, "2:关闭|开启");
+    add("out base map mode", false, NodePage::Advanced, OutputAdvancedRow::BaseMapMode, "底图模式:", true, "combo", false, "2:纯色|图片");
+    add("out base size", false, NodePage::Advanced, OutputAdvancedRow::BaseMapSize, "底图大小:", true, "rect", true, "");
+    add("out select file", false, NodePage::Advanced, OutputAdvancedRow::SelectFile, "选择文件:", false, "button", true, "");
+    add("out luma", false, NodePage::Advanced, OutputAdvancedRow::Luma, "亮度:", true, "slider", false, "");
+    add("out restore colours", false, NodePage::Advanced, OutputAdvancedRow::RestoreColours, "恢复默认:", false, "button", false, "");
+    add("out sys msg", false, NodePage::Advanced, OutputAdvancedRow::SysMsg, "系统信息[sys_msg]", true, "none", true, "");
+    add("out master slave", false, NodePage::Advanced, OutputAdvancedRow::MasterSlave, "主从模式:", true, "combo", false, "2:从|主");
+    add("out ir send", false, NodePage::Advanced, OutputAdvancedRow::IrSend, "红外发送:", true, "combo", false, "2:禁用|启用");
 }
 
 void TestNodeSettingsPage::parameterRows()
@@ -260,13 +264,17 @@ void TestNodeSettingsPage::tableShapes()
 {
     for (bool input : {true, false}) {
         Page p = makePage(input);
-        const QList<int> counts = input ? QList<int>{7, 19, 3, 52} : QList<int>{7, 11, 4, 53};
-        for (int page = 0; page < 4; ++page)
+        const QList<int> counts = input ? QList<int>{NetworkRow::Count, InputVideoRow::Count, AudioRow::kInputCount,
+                                                     InputAdvancedRow::Count}
+                                        : QList<int>{NetworkRow::Count, OutputVideoRow::Count, AudioRow::kOutputCount,
+                                                     OutputAdvancedRow::Count};
+        for (int page = 0; page < NodePage::Count; ++page)
             QCOMPARE(p->parameterTable(page)->rowCount(), counts.at(page));
-        QCOMPARE(p->currentValue(1, 0), QStringLiteral("HDMI0"));
-        QCOMPARE(p->currentValue(2, 0), QStringLiteral("HDMI0"));
-        QCOMPARE(p->currentValue(0, 0), QString());
-        QCOMPARE(p->advancedTable()->columnSpan(input ? 41 : 42, 0), 4);
+        QCOMPARE(p->currentValue(NodePage::Video, InputVideoRow::Interface), QStringLiteral("HDMI0"));
+        QCOMPARE(p->currentValue(NodePage::Audio, AudioRow::Interface), QStringLiteral("HDMI0"));
+        QCOMPARE(p->currentValue(NodePage::Network, NetworkRow::KeyboardId), QString());
+        QCOMPARE(p->advancedTable()->columnSpan(input ? int(InputAdvancedRow::Rs232Header)
+                                                      : int(OutputAdvancedRow::Rs232Header), 0), 4);
         QVERIFY(p->advancedTable()->isColumnHidden(3));
 
         // Shown rows of the advanced table.
@@ -277,9 +285,11 @@ void TestNodeSettingsPage::tableShapes()
         QList<int> expected;
         auto range = [&expected](int a, int b) { for (int r = a; r <= b; ++r) expected << r; };
         if (input) {
-            range(0, 6); range(15, 20); range(41, 51);
+            using namespace InputAdvancedRow;
+            range(OsdHeader, OsdY); range(CropHeader, CropHeight); range(Rs232Header, IrSend);
         } else {
-            range(17, 19); range(25, 30); range(39, 52);
+            using namespace OutputAdvancedRow;
+            range(BaseMapHeader, BackgroundColour); range(ColourHeader, RestoreColours); range(MasterSlaveHeader, IrSend);
         }
         QCOMPARE(shown, expected);
 
@@ -296,12 +306,75 @@ void TestNodeSettingsPage::lcdCodes()
 {
     for (bool input : {true, false}) {
         Page p = makePage(input);
-        const QComboBox *c = ParameterEditors::comboBox(p->advancedTable(), input ? 26 : 9);
+        const QComboBox *c = ParameterEditors::comboBox(p->advancedTable(),
+                                                           input ? int(InputAdvancedRow::LcdKind) : int(OutputAdvancedRow::LcdKind));
         QStringList codes;
         for (int i = 0; i < c->count(); ++i)
             codes << c->itemData(i).toString();
         QCOMPARE(codes, (QStringList{"0", "1", "4", "3", "5", "6", "2"}));
         QCOMPARE(c->itemText(6), QStringLiteral("关闭"));
+    }
+}
+
+void TestNodeSettingsPage::choiceTexts_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("chinese");
+    QTest::addColumn<QStringList>("english");
+
+    auto add = [](const char *name, bool input, int page, int row, const QString &chinese, const QString &english) {
+        QTest::newRow(name) << input << page << row << chinese.split('|') << english.split('|');
+    };
+    add("in osd enable", true, NodePage::Advanced, InputAdvancedRow::OsdEnable, "禁用|启用", "Stopt use|Start use");
+    add("in kvm", true, NodePage::Advanced, InputAdvancedRow::KvmCoordinateMode, "不启用|启用", "Not use|Start use");
+    add("in lcd kind", true, NodePage::Advanced, InputAdvancedRow::LcdKind,
+        "大液晶|小液晶|0.96双色4pin|0.96双色7pin|1.29单色4pin|1.29单色7pin|关闭",
+        "Large LCD|Small LCD|0.96 dual color 4pin|0.96 dual color 7pin|1.29 monochrome 4pin|1.29 monochrome 7pin|Close");
+    add("in lcd cpu", true, NodePage::Advanced, InputAdvancedRow::LcdCpu, "关闭|开启", "Close|Open");
+    add("in led", true, NodePage::Advanced, InputAdvancedRow::LcdLed, "关|开", "Close|Open");
+    add("in io", true, NodePage::Advanced, InputAdvancedRow::IoMode, "关闭|接收|发送", "Close|Receive|Send");
+    add("in baud", true, NodePage::Advanced, InputAdvancedRow::Rs232Baud, "2400|4800|9600|19200|38400|57600|115200",
+        "2400|4800|9600|19200|38400|57600|115200");
+    add("in parity", true, NodePage::Advanced, InputAdvancedRow::Rs232Parity, "N|E|O", "N|E|O");
+    add("in edid", true, NodePage::Video, InputVideoRow::Edid, "1080p|4k|自定义", "1080p|4k|Custom");
+    add("in scan", true, NodePage::Video, InputVideoRow::InputMode, "P|I", "P|I");
+    add("in codec", true, NodePage::Video, InputVideoRow::Sub1Codec, "H.264|H.265", "H.264|H.265");
+    add("in main quality", true, NodePage::Video, InputVideoRow::MainQuality, "低|中|高|极高",
+        "Low|Middle|High|Extremely high");
+    add("in sub1 quality", true, NodePage::Video, InputVideoRow::Sub1Quality, "低|高", "Low|High");
+    add("out force", false, NodePage::Video, OutputVideoRow::ForceOutput, "否|是", "NO|YES");
+    add("out video master", false, NodePage::Video, OutputVideoRow::MasterSlave, "从|主", "Slave|Master");
+    add("out video kvm", false, NodePage::Video, OutputVideoRow::KvmEnable, "关闭|开启", "Close|Open");
+    add("out base map", false, NodePage::Advanced, OutputAdvancedRow::BaseMapMode, "纯色|图片", "Solid color|Picture");
+    add("out igmp", false, NodePage::Advanced, OutputAdvancedRow::IgmpEnable, "关闭|开启", "Close|Open");
+    add("out master", false, NodePage::Advanced, OutputAdvancedRow::MasterSlave, "从|主", "Slave|Master");
+    add("out ir send", false, NodePage::Advanced, OutputAdvancedRow::IrSend, "禁用|启用", "Stopt use|Start use");
+}
+
+// The choices of the parameter combos in both languages, as the pages are built.
+void TestNodeSettingsPage::choiceTexts()
+{
+    QFETCH(bool, input);
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(QStringList, chinese);
+    QFETCH(QStringList, english);
+    initKitResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/Language/en_CN.qm")));
+    for (bool inEnglish : {false, true}) {
+        if (inEnglish)
+            QCoreApplication::installTranslator(&catalogue);
+        Page p = makePage(input);
+        QCoreApplication::removeTranslator(&catalogue);
+        const QComboBox *c = ParameterEditors::comboBox(p->parameterTable(page), row);
+        QVERIFY(c);
+        QStringList texts;
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+        QCOMPARE(texts, inEnglish ? english : chinese);
     }
 }
 
@@ -311,18 +384,19 @@ void TestNodeSettingsPage::baseMapRule()
     InputOutputSetRightTableWidget *t = p->advancedTable();
     auto visible = [t] {
         QList<int> rows;
-        for (int r = 19; r <= 24; ++r)
+        for (int r = OutputAdvancedRow::BackgroundColour; r <= OutputAdvancedRow::UploadFile; ++r)
             if (!t->isRowHidden(r))
                 rows << r;
         return rows;
     };
-    QCOMPARE(visible(), QList<int>{19});
+    using namespace OutputAdvancedRow;
+    QCOMPARE(visible(), QList<int>{BackgroundColour});
     QComboBox *mode = ParameterEditors::comboBox(t, OutputAdvancedRow::BaseMapMode);
     mode->setCurrentIndex(1);
     // The crop row stays hidden in both modes.
-    QCOMPARE(visible(), (QList<int>{20, 21, 23, 24}));
+    QCOMPARE(visible(), (QList<int>{BaseMapName, BaseMapSize, SelectFile, UploadFile}));
     mode->setCurrentIndex(0);
-    QCOMPARE(visible(), QList<int>{19});
+    QCOMPARE(visible(), QList<int>{BackgroundColour});
 }
 
 void TestNodeSettingsPage::clearCurrentPage()
@@ -330,40 +404,40 @@ void TestNodeSettingsPage::clearCurrentPage()
     Page p = makePage(true);
     InputOutputSetRightTableWidget *net = p->networkTable();
     for (int r = 0; r < net->rowCount(); ++r)
-        p->setCurrentValue(0, r, "x");
+        p->setCurrentValue(NodePage::Network, r, "x");
     ParameterEditors::spinBox(net, NetworkRow::KeyboardId)->setValue(9);
     ParameterEditors::lineEdit(net, NetworkRow::Name)->setText("name");
     for (QSpinBox *s : ParameterEditors::spinBoxes(net, NetworkRow::Gateway))
         s->setValue(7);
-    QCOMPARE(p->modifiedValue(0, NetworkRow::Gateway), QStringLiteral("7.7.7.7"));
+    QCOMPARE(p->modifiedValue(NodePage::Network, NetworkRow::Gateway), QStringLiteral("7.7.7.7"));
     p->clearCurrentPageValues();
     for (int r = 0; r < net->rowCount(); ++r)
-        QCOMPARE(p->currentValue(0, r), QString());
+        QCOMPARE(p->currentValue(NodePage::Network, r), QString());
     QCOMPARE(ParameterEditors::spinBox(net, NetworkRow::KeyboardId)->value(), 1);
-    QCOMPARE(p->modifiedValue(0, NetworkRow::Name), QString());
-    QCOMPARE(p->modifiedValue(0, NetworkRow::Gateway), QStringLiteral("0.0.0.0"));
+    QCOMPARE(p->modifiedValue(NodePage::Network, NetworkRow::Name), QString());
+    QCOMPARE(p->modifiedValue(NodePage::Network, NetworkRow::Gateway), QStringLiteral("0.0.0.0"));
 
     // The advanced page of the input side: values below row 0, editable combos, line
     // edits and the colour button; a fixed combo keeps its choice.
     p->stackedWidget()->setCurrentIndex(3);
     InputOutputSetRightTableWidget *adv = p->advancedTable();
-    p->setCurrentValue(3, InputAdvancedRow::OsdContent, "logo");
+    p->setCurrentValue(NodePage::Advanced, InputAdvancedRow::OsdContent, "logo");
     ParameterEditors::lineEdit(adv, InputAdvancedRow::OsdContent)->setText("typed");
     ParameterEditors::comboBox(adv, InputAdvancedRow::Rs232Baud)->setCurrentIndex(3);
     p->clearCurrentPageValues();
-    QCOMPARE(p->currentValue(3, InputAdvancedRow::OsdContent), QString());
-    QCOMPARE(p->modifiedValue(3, InputAdvancedRow::OsdContent), QString());
-    QCOMPARE(p->modifiedValue(3, InputAdvancedRow::Rs232Baud), QStringLiteral("19200"));
+    QCOMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent), QString());
+    QCOMPARE(p->modifiedValue(NodePage::Advanced, InputAdvancedRow::OsdContent), QString());
+    QCOMPARE(p->modifiedValue(NodePage::Advanced, InputAdvancedRow::Rs232Baud), QStringLiteral("19200"));
     QCOMPARE(ParameterEditors::button(adv, InputAdvancedRow::OsdFontColour)->styleSheet(),
              QStringLiteral("background-color: #000000;color: #000000;"));
 
     p->stackedWidget()->setCurrentIndex(1);
     auto *history = qobject_cast<MyComboBox *>(ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainFrameRate));
     history->setEditText("30");
-    p->setCurrentValue(1, 0, "HDMI1");
+    p->setCurrentValue(NodePage::Video, InputVideoRow::Interface, "HDMI1");
     p->clearCurrentPageValues();
     QCOMPARE(history->currentText(), QString());
-    QCOMPARE(p->currentValue(1, 0), QStringLiteral("HDMI1"));
+    QCOMPARE(p->currentValue(NodePage::Video, InputVideoRow::Interface), QStringLiteral("HDMI1"));
 }
 
 // ---------------------------------------------------------------- discovery

@@ -2,6 +2,7 @@
 #define ADVANCEDROWS_H
 
 #include "nodereply.h"
+#include "noderows.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,7 @@ enum class OutputAdvancedKind {
 // with memberCount 4, "X: %1 Y: %2 W: %3 H: %4" filled with four members in a row.
 struct AdvancedRow
 {
-    int row;
+    int row;            // an InputAdvancedRow or OutputAdvancedRow
     int firstMember;
     int memberCount;
 };

@@ -429,8 +429,9 @@ bool sendPieces(Builder &b, const Pieces &p, const QString &fixedFields, quint16
 void buildNetwork(Builder &b, NodeSide side, const NodeRows &rows)
 {
     const quint16 port = Protocol::configPort(side);
-    const NodeRowValue nameRow = rowOf(rows, 1);
-    const NodeRowValue ip = rowOf(rows, 2), mask = rowOf(rows, 3), gateway = rowOf(rows, 4);
+    const NodeRowValue nameRow = rowOf(rows, NetworkRow::Name);
+    const NodeRowValue ip = rowOf(rows, NetworkRow::Ip), mask = rowOf(rows, NetworkRow::SubnetMask),
+                       gateway = rowOf(rows, NetworkRow::Gateway);
     const QString newIp = addressOf(ip), newMask = addressOf(mask), newGateway = addressOf(gateway);
 
     // Every check before the first datagram: a refused address must not leave the
@@ -461,7 +462,7 @@ void buildNetwork(Builder &b, NodeSide side, const NodeRows &rows)
         b.whole("setNet",
                 QStringLiteral(R"({"Function":"setNet","Type":"System","Value":[{"gateway":"%1","ip":"%2","mac":"%3","mask":"%4","name":"%5"}]})"),
                 {gateway.ticked ? newGateway : gateway.current.trimmed(), ip.ticked ? newIp : ip.current.trimmed(),
-                 rowOf(rows, 5).current.trimmed(), mask.ticked ? newMask : mask.current.trimmed(),
+                 rowOf(rows, NetworkRow::Mac).current.trimmed(), mask.ticked ? newMask : mask.current.trimmed(),
                  QStringLiteral("eth0")},
                 &text);
         b.send(port, text, 0);
@@ -495,10 +496,24 @@ struct Resolution
     }
 };
 
-// One encoded stream of an input node: rows resolution, type, frame rate, quality.
-void buildStream(Builder &b, const NodeRows &rows, int first, const char *name, const ValueTable &quality)
+// The rows of one encoded stream of an input node.
+struct StreamRows
 {
-    const NodeRowValue res = rowOf(rows, first);
+    int resolution;
+    int codec;
+    int frameRate;
+    int quality;
+};
+
+constexpr StreamRows kMainStream{InputVideoRow::MainResolution, InputVideoRow::MainCodec, InputVideoRow::MainFrameRate,
+                                 InputVideoRow::MainQuality};
+constexpr StreamRows kSub1Stream{InputVideoRow::Sub1Resolution, InputVideoRow::Sub1Codec, InputVideoRow::Sub1FrameRate,
+                                 InputVideoRow::Sub1Quality};
+
+void buildStream(Builder &b, const NodeRows &rows, const StreamRows &stream, const char *name,
+                 const ValueTable &quality)
+{
+    const NodeRowValue res = rowOf(rows, stream.resolution);
     Resolution r;
     r.apply(res.current.trimmed());
     if (res.ticked && res.yields())
@@ -516,8 +531,8 @@ void buildStream(Builder &b, const NodeRows &rows, int first, const char *name, 
                  QLatin1String(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":")")
                      + QLatin1String(name)
                      + QLatin1String(R"(","venc_dstframerate":%2,"venc_h":%3,"venc_same_as_input":%4,"venc_type":%5,"venc_w":%6}})"),
-                 {wireOf(quality, rowOf(rows, first + 3)), rowOf(rows, first + 2).value(), r.height,
-                  r.sameAsInput, wireOf(ValueTables::kCodec, rowOf(rows, first + 1)), r.width},
+                 {wireOf(quality, rowOf(rows, stream.quality)), rowOf(rows, stream.frameRate).value(), r.height,
+                  r.sameAsInput, wireOf(ValueTables::kCodec, rowOf(rows, stream.codec)), r.width},
                  &text))
         return;
     b.send(Protocol::kEncoderConfigPort, text, 100);
@@ -526,7 +541,7 @@ void buildStream(Builder &b, const NodeRows &rows, int first, const char *name, 
 void buildInputVideo(Builder &b, const NodeRows &rows)
 {
     const quint16 port = Protocol::kEncoderConfigPort;
-    const NodeRowValue scan = rowOf(rows, 3);
+    const NodeRowValue scan = rowOf(rows, InputVideoRow::InputMode);
     if (scan.ticked) {
         const QString viModule = scan.editor == NodeRowValue::Choice && scan.yields()
                                      ? QString::number(scan.position)
@@ -534,17 +549,17 @@ void buildInputVideo(Builder &b, const NodeRows &rows)
         QString text;
         if (!b.whole("setBasicConfig",
                      QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"edid":%1,"vi_input_model":"HDMI","vi_module":%2}})"),
-                     {wireOf(ValueTables::kEdid, rowOf(rows, 2)), viModule}, &text))
+                     {wireOf(ValueTables::kEdid, rowOf(rows, InputVideoRow::Edid)), viModule}, &text))
             return;
         b.send(port, text, 100);
     }
-    if (anyTicked(rows, {5, 6, 7})) {
-        buildStream(b, rows, 5, "main", ValueTables::kMainQuality);
+    if (anyTicked(rows, {kMainStream.resolution, kMainStream.codec, kMainStream.frameRate})) {
+        buildStream(b, rows, kMainStream, "main", ValueTables::kMainQuality);
         if (b.failed())
             return;
     }
-    if (anyTicked(rows, {9, 10, 11})) {
-        buildStream(b, rows, 9, "sub0", ValueTables::kSub0Quality);
+    if (anyTicked(rows, {kSub1Stream.resolution, kSub1Stream.codec, kSub1Stream.frameRate})) {
+        buildStream(b, rows, kSub1Stream, "sub0", ValueTables::kSub0Quality);
         if (b.failed())
             return;
     }
@@ -554,24 +569,26 @@ void buildInputVideo(Builder &b, const NodeRows &rows)
 void buildOutputVideo(Builder &b, const NodeRows &rows)
 {
     const quint16 port = Protocol::kDecoderConfigPort;
-    if (rowOf(rows, 1).ticked) {
-        const QString res = rowOf(rows, 1).value();
+    if (rowOf(rows, OutputVideoRow::MaxDecodeResolution).ticked) {
+        const QString res = rowOf(rows, OutputVideoRow::MaxDecodeResolution).value();
         const int x = res.indexOf(QLatin1Char('x'));
         const QString width = x < 0 ? res : res.left(x);
         const QString height = x < 0 ? QString() : res.mid(x + 1);
         QString text;
         if (!b.whole("setVdec",
                      QStringLiteral(R"({"Function":"setVdec","Type":"System","Value":{"max_height":%1,"max_vdec_chn":%2,"max_width":%3}})"),
-                     {height, rowOf(rows, 2).current.trimmed(), width}, &text))
+                     {height, rowOf(rows, OutputVideoRow::DecodeChannels).current.trimmed(), width}, &text))
             return;
         b.send(port, text, 50);
     }
-    if (anyTicked(rows, {3, 4})) {
+    if (anyTicked(rows, {OutputVideoRow::OutputResolution, OutputVideoRow::OutputFormat})) {
         QString text;
         if (!b.whole("setVo",
                      QStringLiteral(R"({"Function":"setVo","Type":"System","Value":{"force_output":%1,"intfsync":"%2","vo_output_colorspace":"%3","vo_output_model":"%4"}})"),
-                     {wireBool(ValueTables::kYesNo, rowOf(rows, 5).current.trimmed()), rowOf(rows, 3).value(),
-                      rowOf(rows, 6).current.trimmed(), rowOf(rows, 4).value()},
+                     {wireBool(ValueTables::kYesNo, rowOf(rows, OutputVideoRow::ForceOutput).current.trimmed()),
+                      rowOf(rows, OutputVideoRow::OutputResolution).value(),
+                      rowOf(rows, OutputVideoRow::ColorSpace).current.trimmed(),
+                      rowOf(rows, OutputVideoRow::OutputFormat).value()},
                      &text))
             return;
         b.send(port, text, 50);
@@ -596,27 +613,30 @@ QString wireVolume(const QString &level)
 void buildAudio(Builder &b, NodeSide side, const NodeRows &rows)
 {
     if (side == NodeSide::Input) {
-        if (!rowOf(rows, 1).ticked)
+        if (!rowOf(rows, AudioRow::InputMode).ticked)
             return;
         QString text;
         if (!b.whole("setAudio",
                      QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"%1","ao_mode":"%2"}})"),
-                     {rowOf(rows, 1).value(), rowOf(rows, 2).current.trimmed()}, &text))
+                     {rowOf(rows, AudioRow::InputMode).value(), rowOf(rows, AudioRow::OutputMode).current.trimmed()},
+                     &text))
             return;
         b.send(Protocol::kEncoderConfigPort, text, 100);
         b.current(Protocol::kEncoderConfigPort, NodeJsonCommand::vencQuery());
         return;
     }
     const quint16 port = Protocol::kDecoderConfigPort;
-    if (anyTicked(rows, {2, 3})) {
-        const NodeRowValue volume = rowOf(rows, 3);
+    if (anyTicked(rows, {AudioRow::OutputMode, AudioRow::Volume})) {
+        const NodeRowValue volume = rowOf(rows, AudioRow::Volume);
         // Ticked or not, the level shown goes through the same conversion: the
         // current value is the level the node's volume was turned into for showing.
         const QString level = volume.ticked && volume.yields() ? volume.modified() : volume.current.trimmed();
         QString text;
         if (!b.whole("setAudio",
                      QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"%1","out_mode":"%2","volume":%3}})"),
-                     {rowOf(rows, 1).current.trimmed(), rowOf(rows, 2).value(), wireVolume(level)}, &text))
+                     {rowOf(rows, AudioRow::InputMode).current.trimmed(), rowOf(rows, AudioRow::OutputMode).value(),
+                      wireVolume(level)},
+                     &text))
             return;
         b.send(port, text, 100);
     }
@@ -652,26 +672,52 @@ void colourPiece(Pieces &p, const NodeRowValue &r, const QColor &colour, const c
         p.quoted(key, colour.name(QColor::HexRgb).toLower());
 }
 
-// Serial, IO and IR of either side; first = the row of "状态:" in "RS232设置".
-bool buildPeripheral(Builder &b, const NodeRows &rows, int first)
+// The serial, IO and IR rows of one side.
+struct PeripheralRows
+{
+    int enable;
+    int baud;
+    int dataBits;
+    int stopBits;
+    int parity;
+    int io;
+    int irReceive;
+    int irSend;
+};
+
+constexpr PeripheralRows kInputPeripheral{InputAdvancedRow::Rs232Enable,   InputAdvancedRow::Rs232Baud,
+                                          InputAdvancedRow::Rs232DataBits, InputAdvancedRow::Rs232StopBits,
+                                          InputAdvancedRow::Rs232Parity,   InputAdvancedRow::IoMode,
+                                          InputAdvancedRow::IrReceive,     InputAdvancedRow::IrSend};
+constexpr PeripheralRows kOutputPeripheral{OutputAdvancedRow::Rs232Enable,   OutputAdvancedRow::Rs232Baud,
+                                           OutputAdvancedRow::Rs232DataBits, OutputAdvancedRow::Rs232StopBits,
+                                           OutputAdvancedRow::Rs232Parity,   OutputAdvancedRow::IoMode,
+                                           OutputAdvancedRow::IrReceive,     OutputAdvancedRow::IrSend};
+
+// Serial, IO and IR of either side.
+bool buildPeripheral(Builder &b, const NodeRows &rows, const PeripheralRows &at)
 {
     const quint16 port = Protocol::kPeripheralServicePort;
     Pieces uart("setUart");
-    positionPiece(uart, rowOf(rows, first), "enable");
-    const char *const bareKeys[] = {"speed", "nbit", "nstop"};
-    for (int i = 0; i < 3; ++i) {
-        const NodeRowValue r = rowOf(rows, first + 1 + i);
+    positionPiece(uart, rowOf(rows, at.enable), "enable");
+    const struct
+    {
+        int row;
+        const char *key;
+    } bareRows[] = {{at.baud, "speed"}, {at.dataBits, "nbit"}, {at.stopBits, "nstop"}};
+    for (const auto &bare : bareRows) {
+        const NodeRowValue r = rowOf(rows, bare.row);
         if (choiceContributes(r))
-            uart.bare(bareKeys[i], r.text.trimmed());
+            uart.bare(bare.key, r.text.trimmed());
     }
-    if (choiceContributes(rowOf(rows, first + 4)))
-        uart.quoted("nevent", rowOf(rows, first + 4).text.trimmed());
+    if (choiceContributes(rowOf(rows, at.parity)))
+        uart.quoted("nevent", rowOf(rows, at.parity).text.trimmed());
     if (!sendPieces(b, uart, QStringLiteral(R"("ip":"0.0.0.0","port":0,"name":"232_0")"), port, 50))
         return false;
 
     // IO and IR exclude each other on a node: switching one on first switches the
     // other off.
-    const NodeRowValue io = rowOf(rows, first + 6);
+    const NodeRowValue io = rowOf(rows, at.io);
     Pieces ioCommand("setIO");
     positionPiece(ioCommand, io, "state");
     if (!ioCommand.isEmpty()) {
@@ -680,7 +726,7 @@ bool buildPeripheral(Builder &b, const NodeRows &rows, int first)
         b.send(port, ioCommand.text(QStringLiteral(R"("ip":"0.0.0.0","port":0,"name":"io_0")")), 50);
     }
 
-    const NodeRowValue recv = rowOf(rows, first + 8), sendRow = rowOf(rows, first + 9);
+    const NodeRowValue recv = rowOf(rows, at.irReceive), sendRow = rowOf(rows, at.irSend);
     Pieces ir("setIR");
     positionPiece(ir, recv, "ir_recv");
     positionPiece(ir, sendRow, "ir_send");
@@ -697,25 +743,25 @@ void buildInputAdvanced(Builder &b, const NodeRows &rows, const QColor &colour)
     const QString channel = QStringLiteral(R"("channel":"chn0")");
 
     Pieces osd("setOsd");
-    positionPiece(osd, rowOf(rows, 1), "osd_enable");
-    linePiece(osd, rowOf(rows, 2), "osd_name");
-    spinPiece(osd, rowOf(rows, 3), "osd_size");
-    colourPiece(osd, rowOf(rows, 4), colour, "osd_color");
-    spinPiece(osd, rowOf(rows, 5), "osd_x");
-    spinPiece(osd, rowOf(rows, 6), "osd_y");
+    positionPiece(osd, rowOf(rows, InputAdvancedRow::OsdEnable), "osd_enable");
+    linePiece(osd, rowOf(rows, InputAdvancedRow::OsdContent), "osd_name");
+    spinPiece(osd, rowOf(rows, InputAdvancedRow::OsdFontSize), "osd_size");
+    colourPiece(osd, rowOf(rows, InputAdvancedRow::OsdFontColour), colour, "osd_color");
+    spinPiece(osd, rowOf(rows, InputAdvancedRow::OsdX), "osd_x");
+    spinPiece(osd, rowOf(rows, InputAdvancedRow::OsdY), "osd_y");
     if (!sendPieces(b, osd, channel, port, 50))
         return;
 
     Pieces crop("setViCrop");
-    positionPiece(crop, rowOf(rows, 16), "vi_crop_enable");
-    spinPiece(crop, rowOf(rows, 17), "crop_x");
-    spinPiece(crop, rowOf(rows, 18), "crop_y");
-    spinPiece(crop, rowOf(rows, 19), "crop_w");
-    spinPiece(crop, rowOf(rows, 20), "crop_h");
+    positionPiece(crop, rowOf(rows, InputAdvancedRow::CropEnable), "vi_crop_enable");
+    spinPiece(crop, rowOf(rows, InputAdvancedRow::CropX), "crop_x");
+    spinPiece(crop, rowOf(rows, InputAdvancedRow::CropY), "crop_y");
+    spinPiece(crop, rowOf(rows, InputAdvancedRow::CropWidth), "crop_w");
+    spinPiece(crop, rowOf(rows, InputAdvancedRow::CropHeight), "crop_h");
     if (!sendPieces(b, crop, channel, port, 50))
         return;
 
-    if (!buildPeripheral(b, rows, 42))
+    if (!buildPeripheral(b, rows, kInputPeripheral))
         return;
 
     b.pause(100);
@@ -729,14 +775,14 @@ void buildOutputAdvanced(Builder &b, const NodeRows &rows, const QColor &colour)
     const quint16 port = Protocol::kDecoderConfigPort;
 
     Pieces baseMap("setBaseMap");
-    const NodeRowValue mode = rowOf(rows, 18);
+    const NodeRowValue mode = rowOf(rows, OutputAdvancedRow::BaseMapMode);
     if (choiceContributes(mode))
         baseMap.raw(mode.position == 0 ? QStringLiteral(R"("model":"pure")") : QStringLiteral(R"("model":"picture")"));
-    colourPiece(baseMap, rowOf(rows, 19), colour, "background_colour");
-    const NodeRowValue path = rowOf(rows, 20);
+    colourPiece(baseMap, rowOf(rows, OutputAdvancedRow::BackgroundColour), colour, "background_colour");
+    const NodeRowValue path = rowOf(rows, OutputAdvancedRow::BaseMapName);
     if (path.shown)
         linePiece(baseMap, path, "picture_path");
-    const NodeRowValue size = rowOf(rows, 21);
+    const NodeRowValue size = rowOf(rows, OutputAdvancedRow::BaseMapSize);
     if (size.ticked && size.shown && size.editor == NodeRowValue::Spin && size.numbers.size() == 4) {
         baseMap.raw(QStringLiteral(R"("picture_size":[)") + QString::number(size.numbers.at(0)) + QLatin1Char(',')
                     + QString::number(size.numbers.at(1)) + QLatin1Char(',') + QString::number(size.numbers.at(2))
@@ -746,18 +792,26 @@ void buildOutputAdvanced(Builder &b, const NodeRows &rows, const QColor &colour)
         return;
 
     Pieces balance("setWhiteBalance");
-    const char *const balanceKeys[] = {"luma", "contrast", "hue", "saturation"};
-    for (int i = 0; i < 4; ++i) {
-        const NodeRowValue r = rowOf(rows, 26 + i);
+    const struct
+    {
+        int row;
+        const char *key;
+    } balanceRows[] = {{OutputAdvancedRow::Luma, "luma"},
+                       {OutputAdvancedRow::Contrast, "contrast"},
+                       {OutputAdvancedRow::Hue, "hue"},
+                       {OutputAdvancedRow::Saturation, "saturation"}};
+    for (const auto &balanceRow : balanceRows) {
+        const NodeRowValue r = rowOf(rows, balanceRow.row);
         if (r.ticked && r.editor == NodeRowValue::Slider && !r.text.trimmed().isEmpty())
-            balance.bare(balanceKeys[i], r.text.trimmed());
+            balance.bare(balanceRow.key, r.text.trimmed());
     }
     if (!sendPieces(b, balance, QString(), port, 50))
         return;
 
     // These two rows count whenever ticked: the choice position alone is the value.
     Pieces tick("setTickMaster");
-    const NodeRowValue autoRow = rowOf(rows, 40), moduleRow = rowOf(rows, 41);
+    const NodeRowValue autoRow = rowOf(rows, OutputAdvancedRow::AutoElection),
+                       moduleRow = rowOf(rows, OutputAdvancedRow::MasterSlave);
     if (autoRow.ticked)
         tick.bare("auto", autoRow.position == 1 ? QStringLiteral("true") : QStringLiteral("false"));
     if (moduleRow.ticked)
@@ -765,7 +819,7 @@ void buildOutputAdvanced(Builder &b, const NodeRows &rows, const QColor &colour)
     if (!sendPieces(b, tick, QString(), port, 100))
         return;
 
-    if (!buildPeripheral(b, rows, 43))
+    if (!buildPeripheral(b, rows, kOutputPeripheral))
         return;
 
     b.current(port, NodeJsonCommand::softwareQuery());
@@ -793,19 +847,19 @@ NodeSetPlan buildSet(Protocol::NodeSide side, int page, const NodeRows &rows, co
         return b.plan;
     }
     switch (page) {
-    case NetworkPage:
+    case NodePage::Network:
         buildNetwork(b, side, rows);
         break;
-    case VideoPage:
+    case NodePage::Video:
         if (side == NodeSide::Input)
             buildInputVideo(b, rows);
         else
             buildOutputVideo(b, rows);
         break;
-    case AudioPage:
+    case NodePage::Audio:
         buildAudio(b, side, rows);
         break;
-    case AdvancedPage:
+    case NodePage::Advanced:
         if (side == NodeSide::Input)
             buildInputAdvanced(b, rows, colour);
         else
@@ -828,16 +882,16 @@ QList<NodeStep> rowClickQueries(Protocol::NodeSide side, int page, int scanMode,
     const quint16 port = Protocol::configPort(side);
     if (scanMode == Protocol::kScanCrossNetwork) {
         if (input) {
-            if (page == NetworkPage) {
+            if (page == NodePage::Network) {
                 if (currentRowOnline)
                     s << NodeStep::toAddress(group, port, NodeJsonCommand::netQueryCrossNetwork(address));
-            } else if (page >= VideoPage && page <= AdvancedPage) {
+            } else if (page >= NodePage::Video && page <= NodePage::Advanced) {
                 s << NodeStep::toAddress(group, port, NodeJsonCommand::vencQueryCrossNetwork());
             }
         } else if (currentRowOnline) {
-            if (page == NetworkPage)
+            if (page == NodePage::Network)
                 s << NodeStep::toAddress(group, port, NodeJsonCommand::netQueryCrossNetwork(address));
-            else if (page >= VideoPage && page <= AdvancedPage)
+            else if (page >= NodePage::Video && page <= NodePage::Advanced)
                 s << NodeStep::toAddress(group, port, NodeJsonCommand::softwareQueryCrossNetwork(address));
         }
         return s;
@@ -849,16 +903,16 @@ QList<NodeStep> rowClickQueries(Protocol::NodeSide side, int page, int scanMode,
     auto pause = [&] { s << NodeStep::pause(50); };
     if (input) {
         switch (page) {
-        case NetworkPage:
+        case NodePage::Network:
             if (currentRowOnline)
                 to(port, NodeJsonCommand::netQuery());
             to(port, NodeJsonCommand::logQuery());
             break;
-        case VideoPage:
-        case AudioPage:
+        case NodePage::Video:
+        case NodePage::Audio:
             to(port, NodeJsonCommand::vencQuery());
             break;
-        case AdvancedPage:
+        case NodePage::Advanced:
             to(port, NodeJsonCommand::vencQuery());
             pause();
             to(Protocol::kKvmServicePort, NodeServiceText::kvmQuery());
@@ -875,20 +929,20 @@ QList<NodeStep> rowClickQueries(Protocol::NodeSide side, int page, int scanMode,
         return s;
     }
     switch (page) {
-    case NetworkPage:
+    case NodePage::Network:
         to(port, NodeJsonCommand::netQuery());
         pause();
         to(port, NodeJsonCommand::logQuery());
         break;
-    case VideoPage:
+    case NodePage::Video:
         to(port, NodeJsonCommand::softwareQuery());
         pause();
         to(port, NodeJsonCommand::mediaQuery());
         break;
-    case AudioPage:
+    case NodePage::Audio:
         to(port, NodeJsonCommand::softwareQuery());
         break;
-    case AdvancedPage:
+    case NodePage::Advanced:
         to(port, NodeJsonCommand::softwareQuery());
         pause();
         to(Protocol::kLcdServicePort, NodeServiceText::lcdQuery());

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "commandplan.h"
+#include "noderows.h"
 #include "protocolconstants.h"
 
 // The configuration commands, queries and restore-default series of the node pages,
@@ -41,6 +42,7 @@ struct NodeRowValue
     QString value() const;
 };
 
+// A page's rows by their row enum (noderows.h).
 using NodeRows = QMap<int, NodeRowValue>;
 
 // The node pages' plans are command plans; NodeStep is their step.
@@ -113,10 +115,7 @@ struct NodeSetPlan
 
 namespace NodeCommands {
 
-// Parameter pages.
-enum Page { NetworkPage = 0, VideoPage = 1, AudioPage = 2, AdvancedPage = 3 };
-
-// The whole "设置" series of one parameter page, checked before anything goes out:
+// The whole "设置" series of one parameter page (a NodePage), checked before anything goes out:
 // a bad address or a value that cannot stand bare refuses the whole run.
 // colour: the colour last chosen with the page's colour button (invalid when none).
 NodeSetPlan buildSet(Protocol::NodeSide side, int page, const NodeRows &rows, const QColor &colour);

@@ -16,6 +16,20 @@ QString ValueTable::entryText(int i) const
     return shown(m_entries[i]);
 }
 
+QString ValueTable::choiceText(int i) const
+{
+    return QCoreApplication::translate(kContext, m_entries[i].source);
+}
+
+int ValueTable::indexOf(const char *value) const
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (qstrcmp(m_entries[i].value, value) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QString ValueTable::text(const QString &value) const
 {
     for (int i = 0; i < m_count; ++i) {
@@ -77,13 +91,13 @@ const ValueEntry kBaseMapModeEntries[] = {
     {"picture", QT_TRANSLATE_NOOP("UdpCommunication", "图片"), true},
 };
 const ValueEntry kLcdKindEntries[] = {
-    {"0", "大液晶", false},
-    {"1", "小液晶", false},
+    {"0", QT_TRANSLATE_NOOP("UdpCommunication", "大液晶"), false},
+    {"1", QT_TRANSLATE_NOOP("UdpCommunication", "小液晶"), false},
     {"2", QT_TRANSLATE_NOOP("UdpCommunication", "关闭"), true},
-    {"3", "0.96双色7pin", false},
-    {"4", "0.96双色4pin", false},
-    {"5", "1.29单色4pin", false},
-    {"6", "1.29单色7pin", false},
+    {"3", QT_TRANSLATE_NOOP("UdpCommunication", "0.96双色7pin"), false},
+    {"4", QT_TRANSLATE_NOOP("UdpCommunication", "0.96双色4pin"), false},
+    {"5", QT_TRANSLATE_NOOP("UdpCommunication", "1.29单色4pin"), false},
+    {"6", QT_TRANSLATE_NOOP("UdpCommunication", "1.29单色7pin"), false},
 };
 const ValueEntry kLedEntries[] = {
     {"0", QT_TRANSLATE_NOOP("UdpCommunication", "关"), true},
@@ -97,7 +111,7 @@ const ValueEntry kIoModeEntries[] = {
 const ValueEntry kEdidEntries[] = {
     {"0", "1080p", false},
     {"1", "4k", false},
-    {"2", "自定义", false},
+    {"2", QT_TRANSLATE_NOOP("UdpCommunication", "自定义"), false},
 };
 const ValueEntry kScanTypeEntries[] = {
     {"0", "P", false},
@@ -108,17 +122,17 @@ const ValueEntry kCodecEntries[] = {
     {"265", "H.265", false},
 };
 const ValueEntry kMainQualityEntries[] = {
-    {"4000", "低", false},
-    {"10000", "中", false},
-    {"15000", "高", false},
-    {"20000", "极高", false},
+    {"4000", QT_TRANSLATE_NOOP("UdpCommunication", "低"), false},
+    {"10000", QT_TRANSLATE_NOOP("UdpCommunication", "中"), false},
+    {"15000", QT_TRANSLATE_NOOP("UdpCommunication", "高"), false},
+    {"20000", QT_TRANSLATE_NOOP("UdpCommunication", "极高"), false},
 };
 const ValueEntry kSub0QualityEntries[] = {
-    {"4000", "低", false},
-    {"10000", "高", false},
+    {"4000", QT_TRANSLATE_NOOP("UdpCommunication", "低"), false},
+    {"10000", QT_TRANSLATE_NOOP("UdpCommunication", "高"), false},
 };
 const ValueEntry kSub1QualityEntries[] = {
-    {"1000", "低", false},
+    {"1000", QT_TRANSLATE_NOOP("UdpCommunication", "低"), false},
 };
 } // namespace
 

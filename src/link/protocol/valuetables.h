@@ -6,14 +6,14 @@
 // Device values and the texts the pages show for them. One table serves the reply
 // parsers (value -> text) and the node configuration commands (text -> value), so
 // the text shown for a value and the value sent for a text cannot drift apart.
-// Texts are the Chinese source texts; entries marked translated are shown through
-// the catalogue under the context "UdpCommunication".
+// Texts are the Chinese source texts, in the catalogue under the context
+// "UdpCommunication". The pages' choice lists point at these entries.
 
 struct ValueEntry
 {
     const char *value;      // as the node reports and takes it
     const char *source;     // shown text, source language, UTF-8
-    bool translated;        // shown through the catalogue (else always the source text)
+    bool translated;        // a reply shows it through the catalogue (else as the source text)
 };
 
 class ValueTable
@@ -38,6 +38,11 @@ public:
     const ValueEntry &entry(int i) const { return m_entries[i]; }
     // Entry i's shown text in the active language.
     QString entryText(int i) const;
+    // Entry i as a choice of a page's list: always through the catalogue, also where a
+    // reply shows the source text.
+    QString choiceText(int i) const;
+    // The entry of a device value, or -1.
+    int indexOf(const char *value) const;
 
 private:
     const ValueEntry *m_entries;
