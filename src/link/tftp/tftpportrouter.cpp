@@ -96,15 +96,18 @@ bool TftpPortRouter::awaitsFirstAnswer(const QHostAddress &server, const MyThrea
 
 void TftpPortRouter::onReadyRead()
 {
-    QUdpSocket *socket = m_socket;
-    if (!socket)
-        return;
-    // Take everything first: handlers may pump events or drop the last client.
-    QList<QNetworkDatagram> batch;
-    while (socket->hasPendingDatagrams())
-        batch.append(socket->receiveDatagram());
-    for (const QNetworkDatagram &d : batch)
-        dispatch(d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort()));
+    // Take everything first: handlers may pump events or drop the last client. While
+    // a handler pumps events inside this signal the socket does not signal again
+    // (Qt emits no nested readyRead), so what arrived meanwhile is read here.
+    while (QUdpSocket *socket = m_socket) {
+        if (!socket->hasPendingDatagrams())
+            return;
+        QList<QNetworkDatagram> batch;
+        while (socket->hasPendingDatagrams())
+            batch.append(socket->receiveDatagram());
+        for (const QNetworkDatagram &d : batch)
+            dispatch(d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort()));
+    }
 }
 
 void TftpPortRouter::dispatch(const QByteArray &bytes, const QHostAddress &address, quint16 port)
