@@ -664,6 +664,15 @@ private slots:
         released = true; // the retry re-sends block 1; the real ACK goes on
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
+        // The server's other port is told it has no transfer here (once: an error is
+        // not answered); a host we do not talk to gets nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(otherPort.hasPendingDatagrams(), 30000);
+        const TftpPacket::Parsed told = TftpPacket::parse(otherPort.receiveDatagram().data());
+        QCOMPARE(int(told.opcode), int(TftpPacket::OpError));
+        QCOMPARE(int(told.number), 5);
+        QTest::qWait(200);
+        QVERIFY(!otherPort.hasPendingDatagrams());
+        QVERIFY(!otherNode.hasPendingDatagrams());
     }
 
     // Before the server's first answer, a late datagram of an earlier transfer
@@ -680,7 +689,15 @@ private slots:
         oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
-        QVERIFY(!oldTransfer.hasPendingDatagrams());
+        // All it gets back is "unknown transfer ID".
+        int told = 0;
+        while (oldTransfer.hasPendingDatagrams()) {
+            const TftpPacket::Parsed p = TftpPacket::parse(oldTransfer.receiveDatagram().data());
+            QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+            QCOMPARE(int(p.number), 5);
+            ++told;
+        }
+        QVERIFY(told > 0);
     }
 
     // A busy client's retry clock can expire while the server's answer waits unread:
@@ -716,6 +733,40 @@ private slots:
         QCOMPARE(fake->requests.at(1), fake->requests.at(0));
         QCOMPARE(fake->transfersStarted(), 2);
         QVERIFY(!client->isBusy());
+    }
+
+    // The second answer to a repeated request keeps coming until its sender is told to
+    // stop: it must not pass for the answer to the next request to that server.
+    void lateSecondAnswerDoesNotTakeNextTransfer_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void lateSecondAnswerDoesNotTakeNextTransfer()
+    {
+        QFETCH(bool, write);
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(3000, 18);
+        fake->content = data;
+        client->retryIntervalMs = kTestDrivenClock;
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        client->on_timeOut();
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
+        QCOMPARE(fake->transfersStarted(), 2);
+        // The second answer's sender was told it has no transfer with us.
+        QTRY_COMPARE_WITH_TIMEOUT(fake->unchosenTransfers(), 0, 30000);
+
+        // The next request to the same server, answered "file not found"; a second
+        // answer still running would send its first packet again right now.
+        fake->errorOnRequest = 1;
+        client->InitState();
+        client->fileName = "next.jpg";
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        fake->resendFromUnchosenTransfers();
+        QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(1), 30000);
+        QVERIFY(!client->isBusy());
+        QCOMPARE(log.count("transOver"), 1);
     }
 
     // A receiver may pump events inside a signal that a datagram raised (a pause, a

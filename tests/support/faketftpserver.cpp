@@ -67,7 +67,24 @@ void FakeTftpServer::sendFromTransferPort(const QByteArray &bytes, quint16 toPor
 
 void FakeTftpServer::send(Transfer *t, const QByteArray &bytes, quint16 toPort)
 {
+    t->lastSent = bytes;
     t->socket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), toPort);
+}
+
+int FakeTftpServer::unchosenTransfers() const
+{
+    int n = 0;
+    for (const Transfer *t : m_transfers)
+        n += t->chosen ? 0 : 1;
+    return n;
+}
+
+void FakeTftpServer::resendFromUnchosenTransfers()
+{
+    for (Transfer *t : m_transfers) {
+        if (!t->chosen && !t->lastSent.isEmpty())
+            t->socket->writeDatagram(t->lastSent, QHostAddress(QHostAddress::LocalHost), t->clientPort);
+    }
 }
 
 void FakeTftpServer::onListenReadyRead()
@@ -129,6 +146,7 @@ void FakeTftpServer::handleRequest(const QByteArray &bytes, quint16 fromPort)
 
 void FakeTftpServer::becomeCurrent(Transfer *t)
 {
+    t->chosen = true;
     if (m_current == t)
         return;
     m_current = t;
@@ -141,18 +159,18 @@ void FakeTftpServer::becomeCurrent(Transfer *t)
         readComplete = false;
         ackArrivals.clear();
     }
-    // The client has chosen this transfer: the others are over (a real server's
-    // would time out), and a late datagram of theirs must not move the record.
-    const QList<Transfer *> others = m_transfers;
-    for (Transfer *other : others) {
-        if (other == t)
-            continue;
-        m_transfers.removeOne(other);
-        other->socket->disconnect();
-        other->socket->close();
-        other->socket->deleteLater();
-        delete other;
-    }
+}
+
+void FakeTftpServer::endTransfer(Transfer *t)
+{
+    m_transfers.removeOne(t);
+    if (m_current == t)
+        m_current = nullptr;
+    // Called from the transfer's own signal: the socket goes once that has returned.
+    t->socket->disconnect();
+    t->socket->close();
+    t->socket->deleteLater();
+    delete t;
 }
 
 void FakeTftpServer::sendReadBlock(Transfer *t, quint16 block)
@@ -181,6 +199,11 @@ void FakeTftpServer::onTransferReadyRead(Transfer *t)
         received.append(Packet{bytes, quint16(d.senderPort()), false});
         if (quint16(d.senderPort()) != t->clientPort)
             continue;
+        if (bytes.size() >= 2 && readNumber(bytes, 0) == 5) {
+            // An error from the client ends this transfer, as it ends a real server's.
+            endTransfer(t);
+            return;
+        }
         becomeCurrent(t);
         if (bytes.size() < 4)
             continue;

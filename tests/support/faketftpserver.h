@@ -31,6 +31,12 @@ public:
     quint16 transferPort() const;
     // Transfers started so far, one per answered request.
     int transfersStarted() const { return m_transfersStarted; }
+    // Transfers the client never talked to (a repeated request's second answer) and
+    // that no error from the client ended: a real server's keep re-sending their
+    // first packet until they time out.
+    int unchosenTransfers() const;
+    // Each of those sends its first packet again.
+    void resendFromUnchosenTransfers();
 
     // --- script ---
     // Write: -1 answers with an OACK echoing the requested blksize, 0 with a
@@ -86,6 +92,8 @@ private:
         quint16 expected = 1;        // write: next block to store
         quint16 sentBlock = 0;       // read: last block sent
         bool sentLast = false;       // read: the short block was sent
+        QByteArray lastSent;
+        bool chosen = false;         // the client has sent something to it
     };
 
     void onListenReadyRead();
@@ -94,6 +102,7 @@ private:
     void sendReadBlock(Transfer *t, quint16 block);
     void send(Transfer *t, const QByteArray &bytes, quint16 toPort);
     void becomeCurrent(Transfer *t);
+    void endTransfer(Transfer *t);
 
     QHostAddress m_address;
     QUdpSocket *m_listen = nullptr;

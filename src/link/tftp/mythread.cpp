@@ -264,8 +264,14 @@ void MyThread::ReciveData()
 void MyThread::handleDatagram(const Incoming &in)
 {
     const bool first = peerPort == 0;
-    if (!takesDatagram(in.address, in.port, in.bytes, first))
+    if (!takesDatagram(in.address, in.port, in.bytes, first)) {
+        // On a socket of our own, as on the shared port: a stray of our server is told to stop.
+        if (udpSocket == m_ownSocket && m_ownSocket && in.address == tftpPlainAddress(serverIp)
+            && tftpAnswersStray(in.bytes))
+            m_ownSocket->writeDatagram(TftpPacket::error(5, QByteArrayLiteral("Unknown transfer ID")), in.address,
+                                       in.port);
         return;
+    }
     peerAddress = in.address;
     if (first) {
         peerPort = in.port;

@@ -1,6 +1,7 @@
 #include "tftpportrouter.h"
 
 #include "mythread.h"
+#include "tftppacket.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -110,6 +111,22 @@ void TftpPortRouter::onReadyRead()
     }
 }
 
+bool tftpAnswersStray(const QByteArray &bytes)
+{
+    const TftpPacket::Parsed p = TftpPacket::parse(bytes);
+    return p.valid && p.opcode != TftpPacket::OpError && p.opcode != TftpPacket::OpReadRequest
+        && p.opcode != TftpPacket::OpWriteRequest;
+}
+
+bool TftpPortRouter::isKnownServer(const QHostAddress &address) const
+{
+    for (const MyThread *c : m_clients) {
+        if (tftpPlainAddress(c->serverIp) == address)
+            return true;
+    }
+    return false;
+}
+
 void TftpPortRouter::dispatch(const QByteArray &bytes, const QHostAddress &address, quint16 port)
 {
     // Two passes over a fresh copy each time: a delivery may create or delete clients.
@@ -124,4 +141,6 @@ void TftpPortRouter::dispatch(const QByteArray &bytes, const QHostAddress &addre
             }
         }
     }
+    if (m_socket && isKnownServer(address) && tftpAnswersStray(bytes))
+        m_socket->writeDatagram(TftpPacket::error(5, QByteArrayLiteral("Unknown transfer ID")), address, port);
 }
