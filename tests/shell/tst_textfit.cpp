@@ -330,6 +330,18 @@ private slots:
             QCoreApplication::processEvents();
             walkPages(&window, &window, &cut, QStringLiteral("%1-page%2").arg(QTest::currentDataTag()).arg(page));
         }
+        // The node tables again in the smallest window the client allows: their columns
+        // share less room there.
+        window.resize(window.minimumSize());
+        for (int page : {1, 2}) {
+            MCenterMainWindow::getInstance()->getChangeIndex(page);
+            QCoreApplication::processEvents();
+            for (QTableWidget *table : window.findChildren<InputOutputSettingsTableWidget *>()) {
+                if (shown(table, &window))
+                    checkTable(table, &cut);
+            }
+        }
+        cut.removeDuplicates();
         MCenterMainWindow::getInstance()->getChangeIndex(0);
         window.hide();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
