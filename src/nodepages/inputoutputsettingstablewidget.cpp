@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -285,6 +288,25 @@ void InputOutputSettingsTableWidget::addUsbCellWidget(int row, int column, int k
         return;
     }
     adoptCellWidget(row, column, makeUsbCell(kind, false));
+}
+
+void InputOutputSettingsTableWidget::fitColumnToTexts(int column, const QStringList &texts)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    const QFontMetrics cells(itemFont());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, cells.horizontalAdvance(text));
+    // A cell's text margins and grid line, and a little air on both sides.
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    int width = widest + cellMargins + 12;
+    // The header's padding and border, and the sort arrow beside its text.
+    const QString title = model()->headerData(column, Qt::Horizontal).toString();
+    const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, horizontalHeader());
+    width = std::max(width, QFontMetrics(horizontalHeader()->font()).horizontalAdvance(title) + 10 + arrow + 12);
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    setColumnWidth(column, width);
 }
 
 void InputOutputSettingsTableWidget::appendNodeRow(const QStringList &texts, int usbKind, int group,

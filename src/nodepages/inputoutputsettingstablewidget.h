@@ -31,6 +31,10 @@ public:
     void addTableItem(int row, int column, const QString &text, int group, const QString &uuid);
     // Icon cell: kind 1 USB, kind 2 USB and mouse.
     void addUsbCellWidget(int row, int column, int kind);
+    // Column `column` takes the width of the widest of texts in the cells' font (and of
+    // its header) and keeps it, however wide the table: the stretching columns share
+    // what is left.
+    void fitColumnToTexts(int column, const QStringList &texts);
     // Appends a row to an 8-column table from 7 texts (columns 0 to 6).
     void appendNodeRow(const QStringList &texts, int usbKind, int group, const QString &uuid);
 

@@ -39,6 +39,16 @@ OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
     // The settings page has set up the table and read the saved rows already.
     table->horizontalHeader()->setSortIndicatorShown(true);
     settingsWidget()->clearCurrentPageValues();
+    // The master/slave column holds one line such as "slave(unsynchronized)": it fits the
+    // longest of them. Rows read back from the saved table keep the language they were
+    // shown in, so the texts of both languages count.
+    QStringList roleTexts;
+    for (const QString &role : {QStringLiteral("master"), QStringLiteral("slave")}) {
+        for (const QString &word : {tr("已同步"), tr("未同步"), QStringLiteral("已同步"), QStringLiteral("未同步"),
+                                    QStringLiteral("synchronized"), QStringLiteral("unsynchronized")})
+            roleTexts << role + QLatin1Char('(') + word + QLatin1Char(')');
+    }
+    table->fitColumnToTexts(6, roleTexts);
 
     sortUpDownMap.insert(1, true);
     sortUpDownMap.insert(2, true);

@@ -89,6 +89,10 @@ private:
     std::unique_ptr<MyThread> client;
     SignalLog log;
 
+    // A retry period no test run reaches: tests that count datagrams expire the
+    // clock themselves, so a late turn of a busy event loop adds no repeat.
+    static constexpr int kTestDrivenClock = 3600 * 1000;
+
     void makeFakeAndClient(const QHostAddress &address = QHostAddress("127.0.0.3"))
     {
         fake.reset(new FakeTftpServer);
@@ -336,6 +340,7 @@ private slots:
         int dataBlocksAtSendFileOver = -1;
         connect(client.get(), &MyThread::SendFileOver, this,
                 [&] { dataBlocksAtSendFileOver = dataPayloadSizes(*fake).size(); });
+        client->retryIntervalMs = kTestDrivenClock;
 
         QVERIFY(client->SendWriteReq(data));
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
@@ -371,7 +376,7 @@ private slots:
         };
         // The retry clock is stretched so that only the stale acknowledgements could
         // bring another block here; the test makes the clock's expiry itself.
-        client->retryIntervalMs = 3600 * 1000;
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendWriteReq(data));
         QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(3), 1, 30000);
         QTest::qWait(600);
@@ -413,7 +418,16 @@ private slots:
                 fake->sendFromTransferPort(TftpPacket::ack(1));
             return true;
         };
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendWriteReq(data));
+        // The clock expires once the loss has happened.
+        if (fault == "lose request") {
+            QTRY_COMPARE_WITH_TIMEOUT(fake->requests.size(), 1, 30000);
+            client->on_timeOut();
+        } else if (fault == "lose data 2") {
+            QTRY_COMPARE_WITH_TIMEOUT(fake->dataCount(2), 1, 30000);
+            client->on_timeOut();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
         QCOMPARE(fake->dataCount(2), sendsOfBlock2);
@@ -465,12 +479,14 @@ private slots:
         fake->errorOnRequest = quint16(code);
         int shown = 0;
         connect(client.get(), &MyThread::showMsg, this, [&] { ++shown; });
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
         QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(code), 30000);
         QCOMPARE(lastLine(client->msgText), line);
         QCOMPARE(shown, 2); // the request line and the error line
         QVERIFY(!client->isBusy());
-        QTest::qWait(1300); // no retry after an error
+        client->on_timeOut(); // an expiry after the error repeats nothing
+        QTest::qWait(300);
         QCOMPARE(fake->requests.size(), 1);
         QVERIFY(log.events.isEmpty());
     }
@@ -486,6 +502,7 @@ private slots:
         QFETCH(int, oack);
         makeFakeAndClient();
         fake->oackBlockSize = oack;
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendWriteReq(randomBytes(3000, 5)));
         QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 30000);
@@ -508,6 +525,7 @@ private slots:
 
         // Fits at 1428 but not at the 512 the server leaves in force.
         fake->oackBlockSize = 0;
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendWriteReq(QByteArray(65535 * 512, 'x')));
         QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(fake->received.size(), 2, 30000);
@@ -573,7 +591,12 @@ private slots:
             fake->repeatData.insert(2);
         if (fault == "lose ack 1")
             fake->loseAckOnce.insert(1);
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendReadReq());
+        if (fault == "lose ack 1") {
+            QTRY_COMPARE_WITH_TIMEOUT(fake->ackArrivals.value(1), 1, 30000);
+            client->on_timeOut();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 30000);
         QCOMPARE(log.events, QStringList({"transOver", "sendReciveData"}));
         QCOMPARE(log.readData, fake->content);
@@ -583,7 +606,7 @@ private slots:
         if (fault == "repeat data 2")
             QCOMPARE(fake->ackArrivals.value(2), 2); // acknowledged again, stored once
         if (fault == "lose ack 1")
-            QCOMPARE(fake->ackArrivals.value(1), 2); // the retry clock re-sent it
+            QCOMPARE(fake->ackArrivals.value(1), 2); // the expiry re-sent it
     }
 
     // A failed read leaves nothing behind for the next one.
@@ -641,6 +664,15 @@ private slots:
         released = true; // the retry re-sends block 1; the real ACK goes on
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
+        // The server's other port is told it has no transfer here (once: an error is
+        // not answered); a host we do not talk to gets nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(otherPort.hasPendingDatagrams(), 30000);
+        const TftpPacket::Parsed told = TftpPacket::parse(otherPort.receiveDatagram().data());
+        QCOMPARE(int(told.opcode), int(TftpPacket::OpError));
+        QCOMPARE(int(told.number), 5);
+        QTest::qWait(200);
+        QVERIFY(!otherPort.hasPendingDatagrams());
+        QVERIFY(!otherNode.hasPendingDatagrams());
     }
 
     // Before the server's first answer, a late datagram of an earlier transfer
@@ -657,7 +689,120 @@ private slots:
         oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
-        QVERIFY(!oldTransfer.hasPendingDatagrams());
+        // All it gets back is "unknown transfer ID".
+        int told = 0;
+        while (oldTransfer.hasPendingDatagrams()) {
+            const TftpPacket::Parsed p = TftpPacket::parse(oldTransfer.receiveDatagram().data());
+            QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
+            QCOMPARE(int(p.number), 5);
+            ++told;
+        }
+        QVERIFY(told > 0);
+    }
+
+    // A busy client's retry clock can expire while the server's answer waits unread:
+    // the request leaves again and the server answers it from a second transfer port.
+    // The client goes on with the first answer; the second is ignored.
+    void repeatedRequestKeepsFirstAnswer_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void repeatedRequestKeepsFirstAnswer()
+    {
+        QFETCH(bool, write);
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(3000, 16);
+        fake->content = data;
+        // Only the expiry made here repeats anything.
+        client->retryIntervalMs = kTestDrivenClock;
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        client->on_timeOut();
+        if (write) {
+            QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
+            QCOMPARE(fake->written, data);
+            QCOMPARE(fake->dataCount(1), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 30000);
+            QCOMPARE(log.readData, data);
+            QTRY_VERIFY_WITH_TIMEOUT(fake->readComplete, 30000);
+            QCOMPARE(fake->ackArrivals.value(1), 1);
+        }
+        QCOMPARE(fake->requests.size(), 2);
+        QCOMPARE(fake->requests.at(1), fake->requests.at(0));
+        QCOMPARE(fake->transfersStarted(), 2);
+        QVERIFY(!client->isBusy());
+    }
+
+    // The second answer to a repeated request keeps coming until its sender is told to
+    // stop: it must not pass for the answer to the next request to that server.
+    void lateSecondAnswerDoesNotTakeNextTransfer_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void lateSecondAnswerDoesNotTakeNextTransfer()
+    {
+        QFETCH(bool, write);
+        makeFakeAndClient();
+        const QByteArray data = randomBytes(3000, 18);
+        fake->content = data;
+        client->retryIntervalMs = kTestDrivenClock;
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        client->on_timeOut();
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
+        QCOMPARE(fake->transfersStarted(), 2);
+        // The second answer's sender was told it has no transfer with us.
+        QTRY_COMPARE_WITH_TIMEOUT(fake->unchosenTransfers(), 0, 30000);
+
+        // The next request to the same server, answered "file not found"; a second
+        // answer still running would send its first packet again right now.
+        fake->errorOnRequest = 1;
+        client->InitState();
+        client->fileName = "next.jpg";
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        fake->resendFromUnchosenTransfers();
+        QTRY_COMPARE_WITH_TIMEOUT(client->errorCode, quint16(1), 30000);
+        QVERIFY(!client->isBusy());
+        QCOMPARE(log.count("transOver"), 1);
+    }
+
+    // A receiver may pump events inside a signal that a datagram raised (a pause, a
+    // dialog): what reaches the shared port meanwhile is still read afterwards.
+    void handlerPumpingEventsLeavesPortListening()
+    {
+        FakeTftpServer first, second;
+        QVERIFY(first.listen(QHostAddress("127.0.0.3"), 0));
+        QVERIFY(second.listen(QHostAddress("127.0.0.4"), 0));
+        MyThread a, b;
+        SignalLog la, lb;
+        for (auto pair : {std::make_pair(&a, &first), std::make_pair(&b, &second)}) {
+            pair.first->serverIp = pair.second->address();
+            pair.first->serverPort = pair.second->port();
+            pair.first->InitState();
+            pair.first->fileName = "bk.jpg";
+            pair.first->retryIntervalMs = kTestDrivenClock;
+        }
+        la.watch(&a);
+        lb.watch(&b);
+        const QByteArray data = randomBytes(1000, 17);
+        bool answeredInside = false;
+        connect(&a, &MyThread::transOver, this, [&] {
+            if (!b.SendWriteReq(data))
+                return;
+            // The answer reaches the shared port while this handler still runs.
+            answeredInside = QTest::qWaitFor([&] { return second.requests.size() == 1; }, 30000);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        });
+        QVERIFY(a.SendWriteReq(data));
+        QTRY_COMPARE_WITH_TIMEOUT(la.count("transOver"), 1, 30000);
+        QVERIFY(answeredInside);
+        QTRY_COMPARE_WITH_TIMEOUT(lb.count("transOver"), 1, 30000);
+        QCOMPARE(second.written, data);
+        QCOMPARE(second.requests.size(), 1);
     }
 
     // A base-map upload talks to up to 200 nodes at once, all from port 6666.
@@ -719,6 +864,7 @@ private slots:
             client->fileName = "second.jpg";
             client->SendWriteReq(second);
         });
+        client->retryIntervalMs = kTestDrivenClock;
         QVERIFY(client->SendWriteReq(randomBytes(1000, 13)));
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->requests.size(), 2);
@@ -759,6 +905,37 @@ private slots:
         QVERIFY(read.wait(30000));
         QCOMPARE(w.readData, data);
         QCOMPARE(w.readIp, QString("127.0.0.2"));
+        delete t;
+    }
+
+    // The real server answers a repeated request from a second process: the client
+    // finishes with the first, and the file is whole.
+    void realServerRepeatedRequest_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("read") << false;
+    }
+    void realServerRepeatedRequest()
+    {
+        QFETCH(bool, write);
+        requireTftpd();
+        SignalLog w;
+        MyThread *t = realClient("again.jpg", &w);
+        t->retryIntervalMs = kTestDrivenClock;
+        const QByteArray data = randomBytes(700001, 77);
+        if (!write)
+            writeRootFile("again.jpg", data);
+        QVERIFY(write ? t->SendWriteReq(data) : t->SendReadReq());
+        t->on_timeOut();
+        if (write) {
+            QTRY_COMPARE_WITH_TIMEOUT(w.count("transOver"), 1, 30000);
+            QVERIFY(readRootFile("again.jpg") == data);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(w.count("sendReciveData"), 1, 30000);
+            QVERIFY(w.readData == data);
+        }
+        QCOMPARE(w.count("timeOut"), 0);
         delete t;
     }
 

@@ -6,11 +6,16 @@
 // fixes must survive the style sheet.
 #include "clientsetupdialog.h"
 #include "cusermanage.h"
+#include "fbasetreewidget.h"
 #include "fhelper.h"
+#include "inputoutputsettingstablewidget.h"
+#include "inputoutputsettingswidget.h"
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
+#include "minputgroupdialog.h"
 #include "mlogindialog.h"
 #include "msencesavedialog.h"
+#include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "splitwindowmodedialog.h"
 #include "resources.h"
@@ -25,9 +30,12 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -96,6 +104,46 @@ double inkContrast(QWidget *button, int rightSkip = 0)
         for (int x = 3; x < face.width() - 3 - rightSkip; ++x)
             best = std::max(best, contrast(face.pixelColor(x, y), background));
     return best;
+}
+
+// The face (the colour at the region's top left, where no text lies) and the ink (the
+// pixel that stands out most from it) of a region of a picture.
+struct Look
+{
+    QColor face;
+    QColor ink;
+};
+Look lookOf(const QImage &shot, const QRect &region)
+{
+    Look look;
+    look.face = shot.pixelColor(region.topLeft() + QPoint(2, 2));
+    double best = 0;
+    for (int y = region.top() + 2; y < region.bottom() - 1; ++y) {
+        for (int x = region.left() + 2; x < region.right() - 1; ++x) {
+            const double c = contrast(shot.pixelColor(x, y), look.face);
+            if (c > best) {
+                best = c;
+                look.ink = shot.pixelColor(x, y);
+            }
+        }
+    }
+    return look;
+}
+
+// A selected row, as drawn: the cell of index in view.
+Look selectedLook(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->setCurrentIndex(index);
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+    return lookOf(view->viewport()->grab().toImage(), view->visualRect(index));
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    // Text is drawn with antialiasing: its strongest pixel may miss the pen by a shade.
+    return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24
+        && std::abs(a.blue() - b.blue()) <= 24;
 }
 
 bool isContainer(QWidget *w, QWidget *window)
@@ -289,6 +337,75 @@ private slots:
                                                  .arg(button->text(), button->isChecked() ? " (checked)" : "")
                                                  .arg(ratio, 0, 'f', 1)));
         }
+    }
+
+    // A selected row of a table, a tree or a list takes the look of a checked button:
+    // the same face and the same ink.
+    void selectedRows_data() { language_data(); }
+    void selectedRows()
+    {
+        QFETCH(int, language);
+        setLanguage(language);
+        MainWindow window;
+        window.resize(1600, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MCenterMainWindow::getInstance()->getChangeIndex(2);
+        QCoreApplication::processEvents();
+
+        // The checked page button of the top bar: the client's one "selected" look.
+        QPushButton *checked = nullptr;
+        for (QPushButton *button : window.findChildren<QPushButton *>()) {
+            if (button->isVisibleTo(&window) && button->isChecked() && !button->text().isEmpty())
+                checked = button;
+        }
+        QVERIFY2(checked, "no checked button to compare with");
+        const QImage face = checked->grab().toImage();
+        const Look wanted = lookOf(face, face.rect());
+
+        OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(
+            {QStringLiteral("   OUT-1"), QStringLiteral("127.0.2.1"), QStringLiteral("true"), QStringLiteral("master"),
+             QStringLiteral("out-uuid-1"), QStringLiteral("V1.0.2")});
+        QTableWidget *nodes = OutputConfigurationWidget::getInstance()->settingsWidget()->nodeTable();
+        QCOMPARE(nodes->rowCount(), 1);
+
+        FBaseTreeWidget tree;
+        auto *group = new QTreeWidgetItem(&tree, QStringList(QStringLiteral("Group 1")));
+        new QTreeWidgetItem(group, QStringList(QStringLiteral("IN-1")));
+        tree.expandAll();
+        tree.resize(300, 200);
+        tree.show();
+        MInputGroupDialog groups;
+        groups.groupList()->addItem(QStringLiteral("Group 1"));
+        groups.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(QTest::qWaitForWindowExposed(&groups));
+
+        const QList<QPair<QString, Look>> rows{
+            {QStringLiteral("node table"), selectedLook(nodes, nodes->model()->index(0, 2))},
+            {QStringLiteral("tree"), selectedLook(&tree, tree.model()->index(0, 0))},
+            {QStringLiteral("list"), selectedLook(groups.groupList(), groups.groupList()->model()->index(0, 0))},
+        };
+        QStringList off;
+        for (const auto &row : rows) {
+            if (row.second.face != wanted.face || !sameColour(row.second.ink, wanted.ink))
+                off << QStringLiteral("%1: %2 on %3, a checked button %4 on %5")
+                           .arg(row.first, row.second.ink.name(), row.second.face.name(), wanted.ink.name(),
+                                wanted.face.name());
+        }
+        // With VELKORA_SHOTS set to a folder, the page and the tree and list are saved
+        // there for a look by eye.
+        const QString shots = qEnvironmentVariable("VELKORA_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString tag = QString::fromLatin1(QTest::currentDataTag());
+            window.grab().save(QDir(shots).filePath(QStringLiteral("selected-%1-page.png").arg(tag)));
+            tree.grab().save(QDir(shots).filePath(QStringLiteral("selected-%1-tree.png").arg(tag)));
+            groups.grab().save(QDir(shots).filePath(QStringLiteral("selected-%1-list.png").arg(tag)));
+        }
+        QVERIFY2(off.isEmpty(), qPrintable(off.join(QStringLiteral("; "))));
+        MCenterMainWindow::getInstance()->getChangeIndex(0);
+        window.hide();
     }
 
     // Dialogs with page or layout buttons: the checked one takes the client's one

@@ -8,12 +8,16 @@
 #include "clientsetupdialog.h"
 #include "cusermanage.h"
 #include "fhelper.h"
+#include "inputconfigurationwidget.h"
+#include "inputoutputsettingstablewidget.h"
+#include "inputoutputsettingswidget.h"
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
 #include "minputgroupdialog.h"
 #include "mlogindialog.h"
 #include "msencesavedialog.h"
 #include "msubtitledialog.h"
+#include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "promptinformationdialog.h"
 #include "resources.h"
@@ -300,12 +304,44 @@ private slots:
         window.resize(1920, 1080);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The node tables with rows as discovery answers fill them (name, address, sync,
+        // role, uuid, version): every master/slave text, the longest English one included.
+        int n = 0;
+        for (const char *role : {"master", "slave"}) {
+            for (const char *sync : {"false", "true"}) {
+                ++n;
+                const QString number = QString::number(n);
+                InputConfigurationWidget::getInstance()->refreshInputNodeInfo(
+                    {QStringLiteral("   IN-") + number, QStringLiteral("127.0.1.") + number, QLatin1String(sync),
+                     QLatin1String(role), QStringLiteral("in-uuid-") + number, QStringLiteral("V1.0.2")});
+                OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(
+                    {QStringLiteral("   OUT-") + number, QStringLiteral("127.0.2.") + number, QLatin1String(sync),
+                     QLatin1String(role), QStringLiteral("out-uuid-") + number, QStringLiteral("V1.0.2")});
+            }
+        }
+        QCoreApplication::processEvents();
+        QTableWidget *outputs = OutputConfigurationWidget::getInstance()->settingsWidget()->nodeTable();
+        QCOMPARE(outputs->rowCount(), 4);
+        const QString longest = language == 1 ? QStringLiteral("master(unsynchronized)") : QStringLiteral("master(未同步)");
+        QCOMPARE(outputs->item(0, 6)->text(), longest);
         QStringList cut;
         for (int page = 0; page < 4; ++page) {
             MCenterMainWindow::getInstance()->getChangeIndex(page);
             QCoreApplication::processEvents();
             walkPages(&window, &window, &cut, QStringLiteral("%1-page%2").arg(QTest::currentDataTag()).arg(page));
         }
+        // The node tables again in the smallest window the client allows: their columns
+        // share less room there.
+        window.resize(window.minimumSize());
+        for (int page : {1, 2}) {
+            MCenterMainWindow::getInstance()->getChangeIndex(page);
+            QCoreApplication::processEvents();
+            for (QTableWidget *table : window.findChildren<InputOutputSettingsTableWidget *>()) {
+                if (shown(table, &window))
+                    checkTable(table, &cut);
+            }
+        }
+        cut.removeDuplicates();
         MCenterMainWindow::getInstance()->getChangeIndex(0);
         window.hide();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));

@@ -25,7 +25,10 @@ FakeTftpServer::FakeTftpServer(QObject *parent)
 {
 }
 
-FakeTftpServer::~FakeTftpServer() = default;
+FakeTftpServer::~FakeTftpServer()
+{
+    qDeleteAll(m_transfers); // their sockets are children of this object
+}
 
 bool FakeTftpServer::listen(const QHostAddress &address, quint16 port)
 {
@@ -44,18 +47,44 @@ quint16 FakeTftpServer::port() const
 
 quint16 FakeTftpServer::transferPort() const
 {
-    return m_transfer ? m_transfer->localPort() : 0;
+    const Transfer *t = m_current ? m_current : (m_transfers.isEmpty() ? nullptr : m_transfers.last());
+    return t ? t->socket->localPort() : 0;
 }
 
 void FakeTftpServer::sendFromTransferPort(const QByteArray &bytes)
 {
-    sendFromTransferPort(bytes, m_clientPort);
+    Transfer *t = m_current ? m_current : (m_transfers.isEmpty() ? nullptr : m_transfers.last());
+    if (t)
+        send(t, bytes, t->clientPort);
 }
 
 void FakeTftpServer::sendFromTransferPort(const QByteArray &bytes, quint16 toPort)
 {
-    if (m_transfer)
-        m_transfer->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), toPort);
+    Transfer *t = m_current ? m_current : (m_transfers.isEmpty() ? nullptr : m_transfers.last());
+    if (t)
+        send(t, bytes, toPort);
+}
+
+void FakeTftpServer::send(Transfer *t, const QByteArray &bytes, quint16 toPort)
+{
+    t->lastSent = bytes;
+    t->socket->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), toPort);
+}
+
+int FakeTftpServer::unchosenTransfers() const
+{
+    int n = 0;
+    for (const Transfer *t : m_transfers)
+        n += t->chosen ? 0 : 1;
+    return n;
+}
+
+void FakeTftpServer::resendFromUnchosenTransfers()
+{
+    for (Transfer *t : m_transfers) {
+        if (!t->chosen && !t->lastSent.isEmpty())
+            t->socket->writeDatagram(t->lastSent, QHostAddress(QHostAddress::LocalHost), t->clientPort);
+    }
 }
 
 void FakeTftpServer::onListenReadyRead()
@@ -79,22 +108,21 @@ void FakeTftpServer::handleRequest(const QByteArray &bytes, quint16 fromPort)
     const quint16 op = readNumber(bytes, 0);
     if (op != 1 && op != 2)
         return;
-    // A new transfer port for every answered request, as real servers do.
-    delete m_transfer;
-    m_transfer = new QUdpSocket(this);
-    m_transfer->bind(m_address, 0);
-    connect(m_transfer, &QUdpSocket::readyRead, this, &FakeTftpServer::onTransferReadyRead);
-    m_clientPort = fromPort;
+    // A new transfer port for every answered request, as real servers do; the
+    // transfers answered before go on.
+    auto *t = new Transfer;
+    t->socket = new QUdpSocket(this);
+    t->socket->bind(m_address, 0);
+    t->clientPort = fromPort;
+    m_transfers.append(t);
+    ++m_transfersStarted;
+    connect(t->socket, &QUdpSocket::readyRead, t->socket, [this, t] { onTransferReadyRead(t); });
     if (errorOnRequest) {
-        sendFromTransferPort(number(5) + number(errorOnRequest) + QByteArray("scripted error") + '\0');
+        send(t, number(5) + number(errorOnRequest) + QByteArray("scripted error") + '\0', fromPort);
         return;
     }
-    m_writing = op == 2;
-    if (m_writing) {
-        m_expected = 1;
-        written.clear();
-        writeComplete = false;
-        dataArrivals.clear();
+    t->writing = op == 2;
+    if (t->writing) {
         const QList<QByteArray> parts = bytes.mid(2).split('\0');
         QByteArray requested;
         for (int i = 2; i + 1 < parts.size(); i += 2) {
@@ -102,71 +130,107 @@ void FakeTftpServer::handleRequest(const QByteArray &bytes, quint16 fromPort)
                 requested = parts.at(i + 1);
         }
         if (oackBlockSize == 0 || requested.isEmpty()) {
-            blockSize = 512;
-            sendFromTransferPort(number(4) + number(0));
+            t->blockSize = 512;
+            send(t, number(4) + number(0), fromPort);
         } else {
             const QByteArray value = oackBlockSize < 0 ? requested : QByteArray::number(oackBlockSize);
-            blockSize = value.toInt();
-            sendFromTransferPort(number(6) + "blksize" + '\0' + value + '\0');
+            t->blockSize = value.toInt();
+            send(t, number(6) + "blksize" + '\0' + value + '\0', fromPort);
         }
+        if (!m_current)
+            blockSize = t->blockSize;
     } else {
-        readComplete = false;
-        ackArrivals.clear();
-        m_sentLast = false;
-        sendReadBlock(1);
+        sendReadBlock(t, 1);
     }
 }
 
-void FakeTftpServer::sendReadBlock(quint16 block)
+void FakeTftpServer::becomeCurrent(Transfer *t)
 {
-    m_sentBlock = block;
+    t->chosen = true;
+    if (m_current == t)
+        return;
+    m_current = t;
+    if (t->writing) {
+        written.clear();
+        writeComplete = false;
+        dataArrivals.clear();
+        blockSize = t->blockSize;
+    } else {
+        readComplete = false;
+        ackArrivals.clear();
+    }
+}
+
+void FakeTftpServer::endTransfer(Transfer *t)
+{
+    m_transfers.removeOne(t);
+    if (m_current == t)
+        m_current = nullptr;
+    // Called from the transfer's own signal: the socket goes once that has returned.
+    t->socket->disconnect();
+    t->socket->close();
+    t->socket->deleteLater();
+    delete t;
+}
+
+void FakeTftpServer::sendReadBlock(Transfer *t, quint16 block)
+{
+    t->sentBlock = block;
     QByteArray payload;
     if (endlessRead) {
         payload = QByteArray(512, char(block & 0xFF));
     } else {
         const int offset = (block - 1) * 512;
         payload = offset < content.size() ? content.mid(offset, 512) : QByteArray();
-        m_sentLast = payload.size() < 512;
+        t->sentLast = payload.size() < 512;
     }
     const QByteArray packet = number(3) + number(block) + payload;
-    sendFromTransferPort(packet);
+    send(t, packet, t->clientPort);
     if (repeatData.contains(block))
-        sendFromTransferPort(packet);
+        send(t, packet, t->clientPort);
 }
 
-void FakeTftpServer::onTransferReadyRead()
+void FakeTftpServer::onTransferReadyRead(Transfer *t)
 {
-    QUdpSocket *socket = m_transfer;
-    while (socket && socket == m_transfer && socket->hasPendingDatagrams()) {
+    QUdpSocket *socket = t->socket;
+    while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram d = socket->receiveDatagram();
         const QByteArray bytes = d.data();
         received.append(Packet{bytes, quint16(d.senderPort()), false});
-        if (bytes.size() < 4 || quint16(d.senderPort()) != m_clientPort)
+        if (quint16(d.senderPort()) != t->clientPort)
+            continue;
+        if (bytes.size() >= 2 && readNumber(bytes, 0) == 5) {
+            // An error from the client ends this transfer, as it ends a real server's.
+            endTransfer(t);
+            return;
+        }
+        becomeCurrent(t);
+        if (bytes.size() < 4)
             continue;
         const quint16 op = readNumber(bytes, 0);
         const quint16 block = readNumber(bytes, 2);
-        if (m_writing && op == 3) {
+        if (t->writing && op == 3) {
             const int arrival = ++dataArrivals[block];
             if (onData && !onData(block, arrival))
                 continue;
-            if (block == m_expected) {
+            if (block == t->expected) {
                 written.append(bytes.mid(4));
-                ++m_expected;
-                if (bytes.size() - 4 < blockSize)
+                ++t->expected;
+                if (bytes.size() - 4 < t->blockSize)
                     writeComplete = true;
             }
-            if (block == m_expected - 1 || block < m_expected)
-                sendFromTransferPort(number(4) + number(block));
-        } else if (!m_writing && op == 4) {
+            if (block < t->expected)
+                send(t, number(4) + number(block), t->clientPort);
+        } else if (!t->writing && op == 4) {
             const int arrival = ++ackArrivals[block];
             if (loseAckOnce.contains(block) && arrival == 1)
                 continue;
-            if (block != m_sentBlock)
+            if (block != t->sentBlock)
                 continue;
-            if (m_sentLast)
+            if (t->sentLast)
                 readComplete = true;
             else
-                sendReadBlock(quint16(block + 1));
+                sendReadBlock(t, quint16(block + 1));
         }
     }
 }

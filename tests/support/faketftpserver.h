@@ -13,8 +13,10 @@ class QUdpSocket;
 
 // A scripted TFTP server for tests, in-process on a loopback address. Requests
 // arrive on the listening port; like a real server it answers each request
-// from a new transfer port. Knobs decide how it answers; every datagram it
-// receives is recorded.
+// from a new transfer port, and a transfer it has answered goes on when another
+// request arrives: a client that repeats a request whose answer was late keeps
+// talking to the first answer while the second waits unanswered. Knobs decide
+// how it answers; every datagram it receives is recorded.
 class FakeTftpServer : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,16 @@ public:
     bool listen(const QHostAddress &address, quint16 port = 0);
     QHostAddress address() const { return m_address; }
     quint16 port() const;
+    // Port of the transfer the client talks to (or of the newest one).
     quint16 transferPort() const;
+    // Transfers started so far, one per answered request.
+    int transfersStarted() const { return m_transfersStarted; }
+    // Transfers the client never talked to (a repeated request's second answer) and
+    // that no error from the client ended: a real server's keep re-sending their
+    // first packet until they time out.
+    int unchosenTransfers() const;
+    // Each of those sends its first packet again.
+    void resendFromUnchosenTransfers();
 
     // --- script ---
     // Write: -1 answers with an OACK echoing the requested blksize, 0 with a
@@ -48,6 +59,9 @@ public:
     bool endlessRead = false;
 
     // --- record ---
+    // The write and read fields below follow the transfer the client talks to: the
+    // newest one that got a datagram from it (a repeated request's second transfer,
+    // which the client ignores, leaves them alone).
     struct Packet
     {
         QByteArray bytes;
@@ -68,19 +82,33 @@ public:
     void sendFromTransferPort(const QByteArray &bytes, quint16 toPort);
 
 private:
+    // One answered request: its own transfer port and progress.
+    struct Transfer
+    {
+        QUdpSocket *socket = nullptr;
+        quint16 clientPort = 0;
+        bool writing = false;
+        int blockSize = 512;         // write: block size in force
+        quint16 expected = 1;        // write: next block to store
+        quint16 sentBlock = 0;       // read: last block sent
+        bool sentLast = false;       // read: the short block was sent
+        QByteArray lastSent;
+        bool chosen = false;         // the client has sent something to it
+    };
+
     void onListenReadyRead();
-    void onTransferReadyRead();
+    void onTransferReadyRead(Transfer *t);
     void handleRequest(const QByteArray &bytes, quint16 fromPort);
-    void sendReadBlock(quint16 block);
+    void sendReadBlock(Transfer *t, quint16 block);
+    void send(Transfer *t, const QByteArray &bytes, quint16 toPort);
+    void becomeCurrent(Transfer *t);
+    void endTransfer(Transfer *t);
 
     QHostAddress m_address;
     QUdpSocket *m_listen = nullptr;
-    QUdpSocket *m_transfer = nullptr;
-    quint16 m_clientPort = 0;
-    bool m_writing = false;
-    quint16 m_expected = 1;       // write: next block to store
-    quint16 m_sentBlock = 0;      // read: last block sent
-    bool m_sentLast = false;      // read: the short block was sent
+    QList<Transfer *> m_transfers;
+    Transfer *m_current = nullptr;   // the transfer the client talks to
+    int m_transfersStarted = 0;
 };
 
 #endif // FAKETFTPSERVER_H

@@ -232,12 +232,16 @@ void MyThread::deliver(const QByteArray &bytes, const QHostAddress &address, qui
 
 void MyThread::onOwnSocketReadyRead()
 {
-    QList<QNetworkDatagram> batch;
-    while (m_ownSocket && m_ownSocket->hasPendingDatagrams())
-        batch.append(m_ownSocket->receiveDatagram());
-    for (const QNetworkDatagram &d : batch)
-        m_inbox.append(Incoming{d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort())});
-    ReciveData();
+    // As on the shared port: what arrives while a handler pumps events raises no
+    // second readyRead, so it is read before leaving.
+    QPointer<MyThread> self(this);
+    while (self && m_ownSocket && m_ownSocket->hasPendingDatagrams()) {
+        while (m_ownSocket->hasPendingDatagrams()) {
+            const QNetworkDatagram d = m_ownSocket->receiveDatagram();
+            m_inbox.append(Incoming{d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort())});
+        }
+        ReciveData();
+    }
 }
 
 void MyThread::ReciveData()
@@ -260,8 +264,14 @@ void MyThread::ReciveData()
 void MyThread::handleDatagram(const Incoming &in)
 {
     const bool first = peerPort == 0;
-    if (!takesDatagram(in.address, in.port, in.bytes, first))
+    if (!takesDatagram(in.address, in.port, in.bytes, first)) {
+        // On a socket of our own, as on the shared port: a stray of our server is told to stop.
+        if (udpSocket == m_ownSocket && m_ownSocket && in.address == tftpPlainAddress(serverIp)
+            && tftpAnswersStray(in.bytes))
+            m_ownSocket->writeDatagram(TftpPacket::error(5, QByteArrayLiteral("Unknown transfer ID")), in.address,
+                                       in.port);
         return;
+    }
     peerAddress = in.address;
     if (first) {
         peerPort = in.port;

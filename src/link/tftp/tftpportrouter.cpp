@@ -1,6 +1,7 @@
 #include "tftpportrouter.h"
 
 #include "mythread.h"
+#include "tftppacket.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -96,15 +97,34 @@ bool TftpPortRouter::awaitsFirstAnswer(const QHostAddress &server, const MyThrea
 
 void TftpPortRouter::onReadyRead()
 {
-    QUdpSocket *socket = m_socket;
-    if (!socket)
-        return;
-    // Take everything first: handlers may pump events or drop the last client.
-    QList<QNetworkDatagram> batch;
-    while (socket->hasPendingDatagrams())
-        batch.append(socket->receiveDatagram());
-    for (const QNetworkDatagram &d : batch)
-        dispatch(d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort()));
+    // Take everything first: handlers may pump events or drop the last client. While
+    // a handler pumps events inside this signal the socket does not signal again
+    // (Qt emits no nested readyRead), so what arrived meanwhile is read here.
+    while (QUdpSocket *socket = m_socket) {
+        if (!socket->hasPendingDatagrams())
+            return;
+        QList<QNetworkDatagram> batch;
+        while (socket->hasPendingDatagrams())
+            batch.append(socket->receiveDatagram());
+        for (const QNetworkDatagram &d : batch)
+            dispatch(d.data(), tftpPlainAddress(d.senderAddress()), quint16(d.senderPort()));
+    }
+}
+
+bool tftpAnswersStray(const QByteArray &bytes)
+{
+    const TftpPacket::Parsed p = TftpPacket::parse(bytes);
+    return p.valid && p.opcode != TftpPacket::OpError && p.opcode != TftpPacket::OpReadRequest
+        && p.opcode != TftpPacket::OpWriteRequest;
+}
+
+bool TftpPortRouter::isKnownServer(const QHostAddress &address) const
+{
+    for (const MyThread *c : m_clients) {
+        if (tftpPlainAddress(c->serverIp) == address)
+            return true;
+    }
+    return false;
 }
 
 void TftpPortRouter::dispatch(const QByteArray &bytes, const QHostAddress &address, quint16 port)
@@ -121,4 +141,6 @@ void TftpPortRouter::dispatch(const QByteArray &bytes, const QHostAddress &addre
             }
         }
     }
+    if (m_socket && isKnownServer(address) && tftpAnswersStray(bytes))
+        m_socket->writeDatagram(TftpPacket::error(5, QByteArrayLiteral("Unknown transfer ID")), address, port);
 }

@@ -35,6 +35,7 @@ private:
     void close();
     void onReadyRead();
     void dispatch(const QByteArray &bytes, const QHostAddress &address, quint16 port);
+    bool isKnownServer(const QHostAddress &address) const;
 
     QUdpSocket *m_socket = nullptr;
     QList<MyThread *> m_clients;
@@ -42,5 +43,11 @@ private:
 
 // IPv4 addresses in IPv6-mapped form become plain IPv4.
 QHostAddress tftpPlainAddress(const QHostAddress &address);
+
+// Whether a datagram that no transfer took is answered with ERROR 5 ("unknown transfer
+// ID"): only from a server we talk to, and never an error for an error. A server that
+// answered a repeated request from a second transfer port keeps sending from there
+// until told; meanwhile its first packet could pass for the answer to our next request.
+bool tftpAnswersStray(const QByteArray &bytes);
 
 #endif // TFTPPORTROUTER_H
