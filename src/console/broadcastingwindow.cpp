@@ -36,7 +36,7 @@ const char kPollFile[] = "config/SencePoll_Config.dat";
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
 }
 
@@ -490,7 +490,7 @@ void BroadcastingWindow::startPlan(int group)
     MSenceManage::getInstance()->setGroupPolling(group, true);
     if (MSenceListWidget *list = MSenceListWidget::homeSceneList())
         list->setSceneControlsDisabled(true);
-    if (LinkWallPeer *view = LinkPeers::wall())
+    if (LinkWallPeer *view = Peers<LinkWallPeer>::get())
         view->setWallViewEnabled(false);
     FHelper::HintMessage(this, tr("场景轮巡启动成功!"), 0);
 }
@@ -506,10 +506,10 @@ void BroadcastingWindow::stopPlan(int group)
     MSenceManage::getInstance()->setGroupPolling(group, false);
     if (MSenceListWidget *list = MSenceListWidget::homeSceneList())
         list->setSceneControlsDisabled(false);
-    if (LinkWallPeer *view = LinkPeers::wall())
+    if (LinkWallPeer *view = Peers<LinkWallPeer>::get())
         view->setWallViewEnabled(true);
     // A polling report also switched the tool bar off; it comes back with the rest.
-    if (LinkConsolePeer *console = LinkPeers::console())
+    if (LinkConsolePeer *console = Peers<LinkConsolePeer>::get())
         console->setTopToolbarEnabled(true);
     FHelper::HintMessage(this, tr("场景轮巡停止成功!"), 0);
 }

@@ -45,13 +45,13 @@ const char kDefaultIcon[] = "style/image/video.jpg";
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
 }
 
 QWidget *homeNoticeParent()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->noticeParent() : nullptr;
 }
 
@@ -306,7 +306,7 @@ void MSenceListWidget::onSenceCall()
 
     const int group = currentGroup();
     const int n = sceneNumber(item);
-    if (LinkWallPeer *view = LinkPeers::wall())
+    if (LinkWallPeer *view = Peers<LinkWallPeer>::get())
         view->clearWindow();
     qDebug() << "MSenceListWidget::onSenceCall---id = " << n;
     const SCREEN_MAP_CONF wall = MScreenGroupManage::getInstance()->getSpliceWallConf(group);

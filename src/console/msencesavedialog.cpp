@@ -33,7 +33,7 @@ const int kMaxNameLength = 20;
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
 }
 

@@ -9,12 +9,12 @@
 WallViewLinkPeer::WallViewLinkPeer(MScreenViewWidget *view)
     : m_view(view)
 {
-    LinkPeers::setWall(this);
+    Peers<LinkWallPeer>::set(this);
 }
 
 WallViewLinkPeer::~WallViewLinkPeer()
 {
-    LinkPeers::remove(this);
+    Peers<LinkWallPeer>::remove(this);
 }
 
 int WallViewLinkPeer::replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows)

@@ -327,7 +327,7 @@ void ScreenGroupManagementWidget::applyWall()
 
     const QStringList unsaved = saveAllConfig();
     model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("%1x%2").arg(rows).arg(columns));
-    if (HomePagePeer *home = PagePeers::homePage()) {
+    if (HomePagePeer *home = Peers<HomePagePeer>::get()) {
         home->setGroupWallSize(group, rows, columns);
         home->refreshOutputGroup();
     }
@@ -423,7 +423,7 @@ void ScreenGroupManagementWidget::deleteWall()
     m_deleteScreenGroupBtn->setEnabled(false);
 
     model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("1x1"));
-    if (HomePagePeer *home = PagePeers::homePage()) {
+    if (HomePagePeer *home = Peers<HomePagePeer>::get()) {
         home->setGroupWallSize(group, 1, 1);
         home->refreshOutputGroup();
     }
@@ -458,7 +458,7 @@ void ScreenGroupManagementWidget::renameGroup()
     groupRow->setToolTip(0, name);
     groupRow->setData(0, kNodeConfigRole, name);
     const QStringList unsaved = saveOutputGroupConfig();
-    if (HomePagePeer *home = PagePeers::homePage())
+    if (HomePagePeer *home = Peers<HomePagePeer>::get())
         home->renameOutputGroup(old, name);
     refillGroupCombo();
     noticeSaveFailures(unsaved);

@@ -102,15 +102,15 @@ ScreenGroupManagementWidget::ScreenGroupManagementWidget(QWidget *parent)
     initUi();
     initLayout();
     initConnections();
-    MapViewHost::setHost(this);
+    Peers<MapViewHost>::set(this);
     refreshTreeListRight(false);
-    LinkPeers::setWallEditor(this);
+    Peers<LinkWallEditorPeer>::set(this);
 }
 
 ScreenGroupManagementWidget::~ScreenGroupManagementWidget()
 {
-    LinkPeers::remove(static_cast<LinkWallEditorPeer *>(this));
-    MapViewHost::remove(this);
+    Peers<LinkWallEditorPeer>::remove(this);
+    Peers<MapViewHost>::remove(this);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -883,7 +883,7 @@ QStringList ScreenGroupManagementWidget::storedAddresses(int group, int screenNu
 
 MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
 {
-    auto *peer = dynamic_cast<WallViewLinkPeer *>(LinkPeers::wall());
+    auto *peer = dynamic_cast<WallViewLinkPeer *>(Peers<LinkWallPeer>::get());
     return peer ? peer->view() : nullptr;
 }
 
@@ -924,7 +924,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     for (int p = 0; p < groups.size(); ++p) {
         const WallLayoutFile::OutputGroup &g = groups.at(p);
         const QString name = WallLayoutFile::shownGroupName(g.name, p + 1, FHelper::nLanguage);
-        if (HomePagePeer *home = PagePeers::homePage())
+        if (HomePagePeer *home = Peers<HomePagePeer>::get())
             home->renameOutputGroup(p < WallLayoutFile::kGroupCount ? tr("输出分组%1").arg(p + 1) : QString(), name);
         m_pGroupCombo->addItem(name);
         m_pGroupCombo->setItemData(p, p + 1, Qt::UserRole);
@@ -1192,9 +1192,9 @@ QStringList ScreenGroupManagementWidget::saveAllConfig()
     MSenceManage::getInstance()->savePreviewSceneConfig();
     MSubCardManage::getInstance()->saveInputSourceMap();
     MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    if (NodePagePeer *page = PagePeers::inputNodePage())
+    if (NodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->writeNodeTable();
-    if (NodePagePeer *page = PagePeers::outputNodePage())
+    if (NodePagePeer *page = Peers<OutputNodePagePeer>::get())
         page->writeNodeTable();
     // Every writer reports its failure there; the names as the operator knows them.
     const QStringList reported = SettingsSave::failures();

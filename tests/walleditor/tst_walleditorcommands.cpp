@@ -148,7 +148,7 @@ void TestWallEditorCommands::initTestCase()
         if (kind == 1)
             notices.append(text);
     });
-    PagePeers::setHomePage(&home);
+    Peers<HomePagePeer>::set(&home);
 }
 
 void TestWallEditorCommands::init()
@@ -175,7 +175,7 @@ void TestWallEditorCommands::cleanup()
 
 void TestWallEditorCommands::cleanupTestCase()
 {
-    PagePeers::remove(&home);
+    Peers<HomePagePeer>::remove(&home);
     MessageHooks::setNoticeHook(nullptr);
 }
 

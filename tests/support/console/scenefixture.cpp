@@ -13,12 +13,12 @@
 
 SceneConsole::SceneConsole()
 {
-    LinkPeers::setConsole(this);
+    Peers<LinkConsolePeer>::set(this);
 }
 
 SceneConsole::~SceneConsole()
 {
-    LinkPeers::remove(static_cast<LinkConsolePeer *>(this));
+    Peers<LinkConsolePeer>::remove(this);
 }
 
 void SceneConsole::addSceneItem(int id, const QString &name)
