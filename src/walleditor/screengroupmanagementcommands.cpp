@@ -4,13 +4,11 @@
 
 #include "busyoverlayguard.h"
 #include "waiting_interface.h"
-#include "cscreenwidget.h"
 #include "cwindowmapwidget.h"
-#include "cwindowwidget.h"
 #include "fhelper.h"
+#include "livewallpeer.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
-#include "mscreenviewwidget.h"
 #include "pagepeers.h"
 #include "protocol/wallcommands.h"
 #include "protocol/wallconfigcodec.h"
@@ -21,7 +19,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -280,9 +277,8 @@ void ScreenGroupManagementWidget::applyWall()
              << "bindIpList = " << bindIpList;
     m_unbindIpList.clear();
 
-    QPointer<MScreenViewWidget> live = liveWallView();
-    if (live)
-        live->clearWindow1(group);
+    if (LiveWallPeer *live = Peers<LiveWallPeer>::get())
+        live->clearGroupWindows(group);
 
     SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(group);
     record.screenGroupType = curWallMode;
@@ -309,20 +305,12 @@ void ScreenGroupManagementWidget::applyWall()
         link->send(wallGroup, Protocol::kWallPort, WallCommands::clearWindows(wallId));
     FHelper::Sleep(200);
 
-    if (live) {
-        const QList<CScreenWidget *> screens = live->getScreenList();
-        for (CScreenWidget *item : screens) {
-            SCREEN_CONF conf = item->getScreenConf();
-            if (conf.nIndexScreenGroup != group || conf.nIndexScreen != key)
-                continue;
-            if (bound) {
-                conf.nScreenConf = record;
-                conf.nOutPutIp = wallGroup;
-                item->setScreenConf(conf);
-            }
-        }
-        if (!bound)
-            releaseLiveScreens(group, key);
+    // Looked up again: the view may have gone during the pause.
+    if (LiveWallPeer *live = Peers<LiveWallPeer>::get()) {
+        if (bound)
+            live->bindScreens(group, key, record, wallGroup);
+        else
+            live->releaseScreens(group, key);
     }
 
     const QStringList unsaved = saveAllConfig();
@@ -332,35 +320,6 @@ void ScreenGroupManagementWidget::applyWall()
         home->refreshOutputGroup();
     }
     noticeSaveFailures(unsaved);
-}
-
-// The screens of (group, key) on the live wall view lose their wall: their node is
-// told to show no windows, the windows over them go and the records are reset.
-void ScreenGroupManagementWidget::releaseLiveScreens(int group, int key)
-{
-    QPointer<MScreenViewWidget> live = liveWallView();
-    if (!live)
-        return;
-    const QList<CScreenWidget *> screens = live->getScreenList();
-    for (CScreenWidget *item : screens) {
-        SCREEN_CONF conf = item->getScreenConf();
-        if (conf.nIndexScreenGroup == group && conf.nIndexScreen == key) {
-            if (!conf.nOutPutIp.isEmpty())
-                UdpCommunication::getInstance()->send(conf.nOutPutIp, Protocol::kWallPort,
-                                                      WallCommands::clearWindows(conf.nScreenConf.nSpliceUuid));
-            const QList<QGraphicsItem *> over = item->collidingItems();
-            for (QGraphicsItem *g : over) {
-                if (g->type() != CWindowWidget::Type)
-                    continue;
-                auto *w = static_cast<CWindowWidget *>(g);
-                w->hide();
-                live->removeWindow(w);
-            }
-            conf.nScreenConf = SCREEN_MAP_CONF();
-            conf.nOutPutIp.clear();
-        }
-        item->setScreenConf(conf);
-    }
 }
 
 // ---- Deleting a wall ------------------------------------------------------------------------
@@ -406,7 +365,8 @@ void ScreenGroupManagementWidget::deleteWall()
     conf.nOutPutIp.clear();
     model->setScreenConf(group, key, conf);
     model->setSpliceWallConf(group, SCREEN_MAP_CONF());
-    releaseLiveScreens(group, key);
+    if (LiveWallPeer *live = Peers<LiveWallPeer>::get())
+        live->releaseScreens(group, key);
 
     const QList<CWindowMapWidget *> open = m_pMapView->getOpenWindowList();
     for (CWindowMapWidget *w : open) {

@@ -16,7 +16,6 @@
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
 #include "walllayoutfile.h"
-#include "wallviewlinkpeer.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -879,12 +878,6 @@ QStringList ScreenGroupManagementWidget::storedAddresses(int group, int screenNu
         }
     }
     return addresses;
-}
-
-MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
-{
-    auto *peer = dynamic_cast<WallViewLinkPeer *>(Peers<LinkWallPeer>::get());
-    return peer ? peer->view() : nullptr;
 }
 
 // ---- File -----------------------------------------------------------------------------------

@@ -14,7 +14,6 @@
 
 class CWindowMapWidget;
 class MScreenMapViewWidget;
-class MScreenViewWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -119,7 +118,6 @@ private:
     WallForm::Layout formLayout() const;
     QTreeWidgetItem *wallEntry(int group, int screenNumber) const;
     QStringList storedAddresses(int group, int screenNumber) const;
-    MScreenViewWidget *liveWallView() const;
     int rowOfUuid(const QString &uuid) const;
     void rebuildUuidRows();
     // Removes one row of a node the registry does not hold (preferring hidden, unbound
@@ -138,7 +136,6 @@ private:
     void applyWall();
     void deleteWall();
     void renameGroup();
-    void releaseLiveScreens(int group, int key);
     bool panelWindow(WINDOW_CONF *record);
     // Refuses (with a notice) single-screen sizes that are not whole numbers 1..16384.
     bool screenSizeRefused();
