@@ -159,6 +159,7 @@ void HomePageWidget::initUi()
     m_pLeftWidget = new MLeftWidget(this);
     m_pScreenViewWidget = new MScreenViewWidget(m_pMiddleWidget);
     m_pSenceListWidget = new MSenceListWidget(m_pMiddleWidget);
+    m_pSenceListWidget->setWallView(m_pScreenViewWidget);
     m_pTopToolbarWidget = new TopToolbarWidget(this);
     m_pOutputGroupWidget = new OutputGroupWidget(this);
 

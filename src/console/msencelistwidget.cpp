@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-MSenceListWidget *MSenceListWidget::s_home = nullptr;
 MSenceListWidget::SnapshotTaker MSenceListWidget::s_snapshotTaker;
 
 namespace {
@@ -104,20 +103,9 @@ MSenceListWidget::MSenceListWidget(QWidget *parent)
     connect(m_pRoundButton, &QPushButton::clicked, this, &MSenceListWidget::onSenceRound);
     connect(m_pListWidget, &QListWidget::itemDoubleClicked, this,
             qOverload<QListWidgetItem *>(&MSenceListWidget::onSenceCall));
-
-    s_home = this;
 }
 
-MSenceListWidget::~MSenceListWidget()
-{
-    if (s_home == this)
-        s_home = nullptr;
-}
-
-MSenceListWidget *MSenceListWidget::homeSceneList()
-{
-    return s_home;
-}
+MSenceListWidget::~MSenceListWidget() = default;
 
 void MSenceListWidget::setSnapshotTaker(SnapshotTaker taker)
 {
@@ -190,9 +178,14 @@ void MSenceListWidget::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
+void MSenceListWidget::setWallView(MScreenViewWidget *view)
+{
+    m_wallView = view;
+}
+
 MScreenViewWidget *MSenceListWidget::wallView() const
 {
-    return window()->findChild<MScreenViewWidget *>();
+    return m_wallView;
 }
 
 QListWidgetItem *MSenceListWidget::itemOfScene(int id) const
@@ -447,6 +440,7 @@ void MSenceListWidget::onSenceSave()
     QPointer<MSenceListWidget> self(this);
     {
         MSenceSaveDialog dialog;
+        dialog.setSceneList(this);
         dialog.exec();
     }
     if (self)
@@ -461,6 +455,7 @@ void MSenceListWidget::onSenceRound()
     QPointer<MSenceListWidget> self(this);
     {
         BroadcastingWindow dialog;
+        dialog.setSceneList(this);
         dialog.setMode(3, tr("场景轮巡设置"));
         dialog.exec();
     }

@@ -103,6 +103,11 @@ MSenceSaveDialog::MSenceSaveDialog(QWidget *parent)
 
 MSenceSaveDialog::~MSenceSaveDialog() = default;
 
+void MSenceSaveDialog::setSceneList(MSenceListWidget *list)
+{
+    m_sceneList = list;
+}
+
 void MSenceSaveDialog::init()
 {
     for (QLabel *label : {m_pNameLabel, m_pIndexLabel}) {
@@ -173,8 +178,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), 1);
         return;
     }
-    MSenceListWidget *list = MSenceListWidget::homeSceneList();
-    MScreenViewWidget *view = list ? list->wallView() : nullptr;
+    MScreenViewWidget *view = m_sceneList ? m_sceneList->wallView() : nullptr;
     if (!view || view->listOpenWindowWidget.isEmpty()) {
         FHelper::ShowMessageBoxError(nullptr, tr("本组无窗口,保存失败！"));
         return;
@@ -190,10 +194,11 @@ void MSenceSaveDialog::onSaveSenceClick()
 
     m_saving = true;
     QPointer<MSenceSaveDialog> self(this);
-    if (list && list->listWidget()) {
+    if (m_sceneList && m_sceneList->listWidget()) {
+        const QListWidget *tiles = m_sceneList->listWidget();
         bool shown = false;
-        for (int row = 0; row < list->listWidget()->count(); ++row)
-            shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
+        for (int row = 0; row < tiles->count(); ++row)
+            shown = shown || tiles->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
             const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!self)
@@ -233,8 +238,8 @@ void MSenceSaveDialog::onSaveSenceClick()
     scenes->setScene(group, record);
     scenes->setPlanScene(group, record);
     scenes->setPreviewScene(group, record);
-    if (MSenceListWidget *home = MSenceListWidget::homeSceneList())
-        home->addSceneItem(n, name);
+    if (m_sceneList)
+        m_sceneList->addSceneItem(n, name);
     scenes->savePreviewSceneConfig();
     m_saving = false;
     closeAnimation();

@@ -451,6 +451,7 @@ void TestSceneList::saveChecks()
     f->setWindowShown(window);
     SendRecorder sent;
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText(QString::number(number));
     dialog.nameEdit()->setText(name);
     dialog.okButton()->click();
@@ -477,6 +478,7 @@ void TestSceneList::saveRecordsAndShows()
     SendRecorder sent;
     {
         MSenceSaveDialog dialog;
+        dialog.setSceneList(f->list);
         dialog.indexBox()->setCurrentText("3");
         dialog.nameEdit()->setText("   ");
         dialog.okButton()->click();
@@ -509,6 +511,7 @@ void TestSceneList::saveRecordsAndShows()
     SceneFixture::setWall(2, 0, 7, QString());
     sent.clear();
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText("4");
     dialog.okButton()->click();
     QVERIFY(sent.records.isEmpty());
@@ -524,6 +527,7 @@ void TestSceneList::saveOverwriteAsked()
     f->list->addSceneItem(5, "first");
     SendRecorder sent;
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText("5");
     dialog.nameEdit()->setText("second");
 

@@ -54,6 +54,7 @@ SceneFixture::SceneFixture()
 
     view = new MScreenViewWidget(&host);
     list = new MSenceListWidget(&host);
+    list->setWallView(view);
     auto *layout = new QHBoxLayout(&host);
     layout->addWidget(view, 1);
     layout->addWidget(list);
