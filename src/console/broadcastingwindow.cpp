@@ -36,8 +36,22 @@ const char kPollFile[] = "config/SencePoll_Config.dat";
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
+}
+
+// The home page while its wall tours the scenes: scene list and canvas off, as a
+// tour report leaves them; when the tour stops, the tool bar such a report
+// switched off comes back too.
+void showTouring(bool touring)
+{
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
+    if (console)
+        console->setSceneControlsDisabled(touring);
+    if (LinkWallPeer *wall = Peers<LinkWallPeer>::get())
+        wall->setWallViewEnabled(!touring);
+    if (console && !touring)
+        console->setTopToolbarEnabled(true);
 }
 
 // "#" and ";" split the entries of the polling file.
@@ -64,6 +78,11 @@ QPushButton *BroadcastingWindow::planButton(const QString &objectName) const
             return b;
     }
     return nullptr;
+}
+
+void BroadcastingWindow::setSceneList(MSenceListWidget *list)
+{
+    m_sceneList = list;
 }
 
 void BroadcastingWindow::setMode(int mode, const QString &title)
@@ -121,9 +140,8 @@ void BroadcastingWindow::initData()
 void BroadcastingWindow::fillPlanTable()
 {
     const int group = currentGroup();
-    MSenceListWidget *list = MSenceListWidget::homeSceneList();
-    if (list)
-        list->requestSceneNames(group);
+    if (m_sceneList)
+        m_sceneList->requestSceneNames(group);
     // The reply is parsed into the scene model meanwhile.
     FHelper::Sleep(400);
 
@@ -135,7 +153,7 @@ void BroadcastingWindow::fillPlanTable()
     qDebug() << "BroadcastingWindow::fillPlanTable---" << "139---cenceIds = " << ids;
     // Only a reply that really came tells which scenes the wall no longer has; a late
     // or missing one must not wipe the tour the operator set up.
-    const bool answered = list && list->sceneNamesAnswered();
+    const bool answered = m_sceneList && m_sceneList->sceneNamesAnswered();
     if (answered) {
         if (ids.isEmpty())
             scenes->clearPlanScenes(group);
@@ -486,10 +504,7 @@ void BroadcastingWindow::startPlan(int group)
 
     planButton(QStringLiteral("startPollBut"))->setEnabled(false);
     MSenceManage::getInstance()->setGroupPolling(group, true);
-    if (MSenceListWidget *list = MSenceListWidget::homeSceneList())
-        list->setSceneControlsDisabled(true);
-    if (LinkWallPeer *view = LinkPeers::wall())
-        view->setWallViewEnabled(false);
+    showTouring(true);
     FHelper::HintMessage(this, tr("场景轮巡启动成功!"), 0);
 }
 
@@ -502,13 +517,7 @@ void BroadcastingWindow::stopPlan(int group)
 
     planButton(QStringLiteral("startPollBut"))->setEnabled(true);
     MSenceManage::getInstance()->setGroupPolling(group, false);
-    if (MSenceListWidget *list = MSenceListWidget::homeSceneList())
-        list->setSceneControlsDisabled(false);
-    if (LinkWallPeer *view = LinkPeers::wall())
-        view->setWallViewEnabled(true);
-    // A polling report also switched the tool bar off; it comes back with the rest.
-    if (LinkConsolePeer *console = LinkPeers::console())
-        console->setTopToolbarEnabled(true);
+    showTouring(false);
     FHelper::HintMessage(this, tr("场景轮巡停止成功!"), 0);
 }
 

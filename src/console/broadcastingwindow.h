@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class MSenceListWidget;
 class QLabel;
 class QPropertyAnimation;
 class QPushButton;
@@ -24,7 +25,9 @@ class QTableWidget;
 //   5  yes/no confirmation;
 //   7  yes/no confirmation whose message is only replaced by a non-empty text.
 // The caller builds it on its stack without a parent, calls setMode (and setMessage),
-// runs exec() and then reads bAccepted.
+// runs exec() and then reads bAccepted. The scene list opening the tour hands
+// itself over first (setSceneList): the tour asks the wall for its scene names
+// through it.
 class BroadcastingWindow : public FBaseDialog
 {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
     explicit BroadcastingWindow(QWidget *parent = nullptr);
     ~BroadcastingWindow() override;
 
+    // Before setMode(3): the list the tour is opened from; without one the tour is
+    // filled from the scene model as it stands.
+    void setSceneList(MSenceListWidget *list);
     void setMode(int mode, const QString &title);
     void setMessage(const QString &text);
     // Runs a yes/no box (mode 5 or 7) with title and message; true when confirmed.
@@ -93,6 +99,8 @@ private:
     QPushButton *m_pCancelBut = nullptr;
     QList<QPushButton *> m_planButtons;
     QPointer<QPropertyAnimation> m_fadeIn;
+    // Guarded: the home page (and its list) may go during the filling's pause.
+    QPointer<MSenceListWidget> m_sceneList;
     bool m_closing = false;
     // A mode-3 button handler is running (its notices and sends pump no events, but
     // the filling's pause does).

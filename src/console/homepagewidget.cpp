@@ -118,28 +118,27 @@ HomePageWidget::HomePageWidget(QWidget *parent)
 
     // The wall view asks its host for the group while it is built.
     m_pWallHost = new HomeWallHost(this);
-    WallHost::registerHost(m_pWallHost);
+    Peers<WallHost>::set(m_pWallHost);
 
     initUi();
     initLayout();
     initConnect();
 
-    LinkPeers::setConsole(this);
-    PagePeers::setHomePage(this);
+    Peers<LinkConsolePeer>::set(this);
+    Peers<HomePagePeer>::set(this);
     new InputGroupDialogOpener(m_pLeftWidget->inputListWidget(), this);
-    PreviewListPeer::registerPeer(this);
+    Peers<PreviewListPeer>::set(this);
     BusyOverlayGuard::setOverlayTarget(this);
 }
 
 HomePageWidget::~HomePageWidget()
 {
-    LinkPeers::remove(static_cast<LinkConsolePeer *>(this));
-    PagePeers::remove(static_cast<HomePagePeer *>(this));
-    PreviewListPeer::removePeer(this);
+    Peers<LinkConsolePeer>::remove(this);
+    Peers<HomePagePeer>::remove(this);
+    Peers<PreviewListPeer>::remove(this);
     if (BusyOverlayGuard::overlayTarget() == this)
         BusyOverlayGuard::setOverlayTarget(nullptr);
-    if (WallHost::instance() == m_pWallHost)
-        WallHost::registerHost(nullptr);
+    Peers<WallHost>::remove(m_pWallHost);
     // The wall view's items may still ask the host while the children go.
     delete m_pScreenViewWidget;
     m_pScreenViewWidget = nullptr;
@@ -160,6 +159,7 @@ void HomePageWidget::initUi()
     m_pLeftWidget = new MLeftWidget(this);
     m_pScreenViewWidget = new MScreenViewWidget(m_pMiddleWidget);
     m_pSenceListWidget = new MSenceListWidget(m_pMiddleWidget);
+    m_pSenceListWidget->setWallView(m_pScreenViewWidget);
     m_pTopToolbarWidget = new TopToolbarWidget(this);
     m_pOutputGroupWidget = new OutputGroupWidget(this);
 

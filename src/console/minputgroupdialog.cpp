@@ -228,7 +228,7 @@ void MInputGroupDialog::loadInputGroups()
     for (const Group &g : qAsConst(groups))
         m_pGroupList->setCurrentItem(appendGroupItem(g.name, g.index));
     refreshInputList();
-    if (InputNodePagePeer *page = PagePeers::inputNodePage())
+    if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->scanNodeInformation();
 }
 
@@ -255,7 +255,7 @@ void MInputGroupDialog::refreshInputList()
     QList<int> numbers = registry->inputCardNumbers;
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    InputNodePagePeer *page = PagePeers::inputNodePage();
+    InputNodePagePeer *page = Peers<InputNodePagePeer>::get();
     for (int card : qAsConst(numbers)) {
         if (grouped.contains(card))
             continue;
@@ -311,7 +311,7 @@ bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
         saved = SettingsSave::finish(settings, "MInputGroupDialog::saveInputGroup");
     }
     qDebug() << "MInputGroupDialog::saveInputGroup---deleted" << groupIndex;
-    InputNodePagePeer *page = PagePeers::inputNodePage();
+    InputNodePagePeer *page = Peers<InputNodePagePeer>::get();
     if (!page)
         return saved;
     for (const QString &entry : qAsConst(members)) {
@@ -357,7 +357,7 @@ void MInputGroupDialog::onAddGroup()
 
     qInfo() << "MInputGroupDialog::onAddGroup---" << name << index;
     const bool saved = saveInputGroup(index, name, true);
-    if (InputNodePagePeer *page = PagePeers::inputNodePage())
+    if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->addInputGroup(name, index);
     m_pGroupList->setCurrentItem(appendGroupItem(name, index));
     refreshInputTree();
@@ -383,7 +383,7 @@ void MInputGroupDialog::onDelGroup()
     m_pMemberList->clear();
     m_snapshot.clear();
     m_storedNames.clear();
-    if (InputNodePagePeer *page = PagePeers::inputNodePage())
+    if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->delInputGroup(index);
     refreshInputTree();
     if (QListWidgetItem *now = m_pGroupList->currentItem())
@@ -417,7 +417,7 @@ void MInputGroupDialog::onGroupChanged(QListWidgetItem *current, QListWidgetItem
         m_pMemberList->addItem(ProjectListWidget::createInputItem(card));
     }
     refreshInputList();
-    if (InputNodePagePeer *page = PagePeers::inputNodePage())
+    if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->setInputHeaderViewComboBoxCurruntGroupIndex(name);
 }
 
@@ -447,7 +447,7 @@ void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
         saved = SettingsSave::finish(settings, "MInputGroupDialog::onGroupReName");
     }
     renamed->setText(name);
-    if (InputNodePagePeer *page = PagePeers::inputNodePage())
+    if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->setInputHeaderViewGroupName(name, index);
     refreshInputTree();
     saveMembers(saved);
@@ -543,7 +543,7 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         if (!written.contains(card) && !left.contains(card))
             left << card;
     }
-    InputNodePagePeer *page = PagePeers::inputNodePage();
+    InputNodePagePeer *page = Peers<InputNodePagePeer>::get();
     if (page) {
         SUB_CARD_CONF conf;
         for (int card : qAsConst(written)) {
@@ -596,7 +596,7 @@ void MInputGroupDialog::closeAnimation()
                        static_cast<QWidget *>(m_pMemberList)})
         w->setEnabled(false);
     DialogFade::fadeOut(this, nullptr, 500, [this] {
-        if (InputNodePagePeer *page = PagePeers::inputNodePage())
+        if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
             page->writeNodeTable();
         close();
     });
@@ -606,12 +606,12 @@ InputGroupDialogOpener::InputGroupDialogOpener(MInputListWidget *inputList, QObj
     : QObject(parent)
     , m_inputList(inputList)
 {
-    PagePeers::setInputGroupDialog(this);
+    Peers<InputGroupDialogPeer>::set(this);
 }
 
 InputGroupDialogOpener::~InputGroupDialogOpener()
 {
-    PagePeers::remove(static_cast<InputGroupDialogPeer *>(this));
+    Peers<InputGroupDialogPeer>::remove(this);
 }
 
 void InputGroupDialogOpener::openInputGroupDialog()

@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-MSenceListWidget *MSenceListWidget::s_home = nullptr;
 MSenceListWidget::SnapshotTaker MSenceListWidget::s_snapshotTaker;
 
 namespace {
@@ -45,13 +44,13 @@ const char kDefaultIcon[] = "style/image/video.jpg";
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
 }
 
 QWidget *homeNoticeParent()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->noticeParent() : nullptr;
 }
 
@@ -104,20 +103,9 @@ MSenceListWidget::MSenceListWidget(QWidget *parent)
     connect(m_pRoundButton, &QPushButton::clicked, this, &MSenceListWidget::onSenceRound);
     connect(m_pListWidget, &QListWidget::itemDoubleClicked, this,
             qOverload<QListWidgetItem *>(&MSenceListWidget::onSenceCall));
-
-    s_home = this;
 }
 
-MSenceListWidget::~MSenceListWidget()
-{
-    if (s_home == this)
-        s_home = nullptr;
-}
-
-MSenceListWidget *MSenceListWidget::homeSceneList()
-{
-    return s_home;
-}
+MSenceListWidget::~MSenceListWidget() = default;
 
 void MSenceListWidget::setSnapshotTaker(SnapshotTaker taker)
 {
@@ -190,9 +178,14 @@ void MSenceListWidget::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
+void MSenceListWidget::setWallView(MScreenViewWidget *view)
+{
+    m_wallView = view;
+}
+
 MScreenViewWidget *MSenceListWidget::wallView() const
 {
-    return window()->findChild<MScreenViewWidget *>();
+    return m_wallView;
 }
 
 QListWidgetItem *MSenceListWidget::itemOfScene(int id) const
@@ -306,7 +299,7 @@ void MSenceListWidget::onSenceCall()
 
     const int group = currentGroup();
     const int n = sceneNumber(item);
-    if (LinkWallPeer *view = LinkPeers::wall())
+    if (LinkWallPeer *view = Peers<LinkWallPeer>::get())
         view->clearWindow();
     qDebug() << "MSenceListWidget::onSenceCall---id = " << n;
     const SCREEN_MAP_CONF wall = MScreenGroupManage::getInstance()->getSpliceWallConf(group);
@@ -440,6 +433,7 @@ void MSenceListWidget::onSenceSave()
         return;
     GuardLocker running(m_busy, this);
     MSenceSaveDialog dialog;
+    dialog.setSceneList(this);
     dialog.exec();
 }
 
@@ -449,6 +443,7 @@ void MSenceListWidget::onSenceRound()
         return;
     GuardLocker running(m_busy, this);
     BroadcastingWindow dialog;
+    dialog.setSceneList(this);
     dialog.setMode(3, tr("场景轮巡设置"));
     dialog.exec();
 }

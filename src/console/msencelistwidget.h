@@ -4,6 +4,7 @@
 #include "guard.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,9 +26,6 @@ class MSenceListWidget : public QWidget
 public:
     explicit MSenceListWidget(QWidget *parent = nullptr);
     ~MSenceListWidget() override;
-
-    // The list the home page shows (the one built last), for the dialogs; null when none.
-    static MSenceListWidget *homeSceneList();
 
     // Writes "data/snaps/<id>.jpg" of the live wall view after delayMs; the page host
     // registers it (without one no snapshot is taken).
@@ -63,7 +61,9 @@ public:
     // The tile's context menu (rename), null when pos (viewport coordinates) is on no tile.
     QMenu *buildContextMenu(const QPoint &pos);
 
-    // The live wall view beside the list (same window), null when none.
+    // The live wall view beside the list, which the home page hands it; null when
+    // none was handed or it is gone. The save dialog saves the windows it shows.
+    void setWallView(MScreenViewWidget *view);
     MScreenViewWidget *wallView() const;
 
     QListWidget *listWidget() const { return m_pListWidget; }
@@ -112,7 +112,8 @@ private:
     // A handler with a nested event loop (dialog, pause, drag) is running.
     Guard m_busy;
 
-    static MSenceListWidget *s_home;
+    QPointer<MScreenViewWidget> m_wallView;
+
     static SnapshotTaker s_snapshotTaker;
 };
 

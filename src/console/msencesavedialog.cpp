@@ -33,7 +33,7 @@ const int kMaxNameLength = 20;
 
 int currentGroup()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->currentGroupIndex() : 1;
 }
 
@@ -102,6 +102,11 @@ MSenceSaveDialog::MSenceSaveDialog(QWidget *parent)
 }
 
 MSenceSaveDialog::~MSenceSaveDialog() = default;
+
+void MSenceSaveDialog::setSceneList(MSenceListWidget *list)
+{
+    m_sceneList = list;
+}
 
 void MSenceSaveDialog::init()
 {
@@ -173,8 +178,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), 1);
         return;
     }
-    MSenceListWidget *list = MSenceListWidget::homeSceneList();
-    MScreenViewWidget *view = list ? list->wallView() : nullptr;
+    MScreenViewWidget *view = m_sceneList ? m_sceneList->wallView() : nullptr;
     if (!view || view->listOpenWindowWidget.isEmpty()) {
         FHelper::ShowMessageBoxError(nullptr, tr("本组无窗口,保存失败！"));
         return;
@@ -189,10 +193,11 @@ void MSenceSaveDialog::onSaveSenceClick()
     }
 
     GuardLocker saving(m_saving, this);
-    if (list && list->listWidget()) {
+    if (m_sceneList && m_sceneList->listWidget()) {
+        const QListWidget *tiles = m_sceneList->listWidget();
         bool shown = false;
-        for (int row = 0; row < list->listWidget()->count(); ++row)
-            shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
+        for (int row = 0; row < tiles->count(); ++row)
+            shown = shown || tiles->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
             const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!saving.ownerAlive() || !accepted)
@@ -228,8 +233,8 @@ void MSenceSaveDialog::onSaveSenceClick()
     scenes->setScene(group, record);
     scenes->setPlanScene(group, record);
     scenes->setPreviewScene(group, record);
-    if (MSenceListWidget *home = MSenceListWidget::homeSceneList())
-        home->addSceneItem(n, name);
+    if (m_sceneList)
+        m_sceneList->addSceneItem(n, name);
     scenes->savePreviewSceneConfig();
     saving.release();
     closeAnimation();

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class MSenceListWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,13 +16,16 @@ class QPushButton;
 // Saves the current wall's windows as a scene on its decoder: the operator picks a
 // number 1..128 and a name; the scene is recorded in the scene model, photographed
 // and shown as a tile of the home page's scene list. Built by the scene list's save
-// button without a parent and run modally.
+// button without a parent, handed the list (setSceneList) and run modally.
 class MSenceSaveDialog : public FBaseDialog
 {
     Q_OBJECT
 public:
     explicit MSenceSaveDialog(QWidget *parent = nullptr);
     ~MSenceSaveDialog() override;
+
+    // The scene list the dialog saves into, and whose wall view's windows it saves.
+    void setSceneList(MSenceListWidget *list);
 
     // Smallest scene number the scene model does not use; 1 when all are used.
     static int firstFreeSceneNumber();
@@ -46,6 +50,8 @@ private:
     QPushButton *m_pOkBtn = nullptr;
     QPushButton *m_pCancelBtn = nullptr;
     QPointer<QPropertyAnimation> m_fadeIn;
+    // Guarded: the home page (and its list) may go during the save's pauses.
+    QPointer<MSenceListWidget> m_sceneList;
     bool m_closing = false;
     // A save is running (its overwrite question and snapshot pump events).
     Guard m_saving;

@@ -35,12 +35,12 @@ TopToolbarWidget::TopToolbarWidget(QWidget *parent)
     butList.at(SwitchAll)->setEnabled(false);
 
     refreshLayoutNames();
-    SplitWindowModeDialog::setPeer(this);
+    Peers<SplitWindowModePeer>::set(this);
 }
 
 TopToolbarWidget::~TopToolbarWidget()
 {
-    SplitWindowModeDialog::removePeer(this);
+    Peers<SplitWindowModePeer>::remove(this);
 }
 
 void TopToolbarWidget::refreshLayoutNames()

@@ -2,6 +2,7 @@
 #define LINKPEERS_H
 
 #include "nodereply.h"
+#include "peers.h"
 #include "protocol/advancedrows.h"
 #include "wallrecords.h"
 
@@ -12,7 +13,7 @@ class QWidget;
 
 // The device link calls the pages above it directly, in a fixed order, without
 // signals. It cannot include their headers, so each neighbour implements one of the
-// small interfaces below and registers itself when it is built (LinkPeers). With no
+// small interfaces below and registers itself in Peers<> when it is built. With no
 // peer registered the link's call does nothing.
 
 // The home page, its input list and scene list, and the page host around them.
@@ -118,33 +119,6 @@ public:
         Q_UNUSED(group)
         return SCREEN_MAP_CONF();
     }
-};
-
-// Where the higher layers register their peer at construction (and withdraw it at
-// destruction). One peer per neighbour; a later registration replaces an earlier one.
-class LinkPeers
-{
-public:
-    LinkPeers() = delete;
-
-    static void setConsole(LinkConsolePeer *peer);
-    static void setWallEditor(LinkWallEditorPeer *peer);
-    static void setInputPage(LinkInputPagePeer *peer);
-    static void setOutputPage(LinkOutputPagePeer *peer);
-    static void setWall(LinkWallPeer *peer);
-
-    // Withdraw peer if it is the one registered (safe to call from any destructor).
-    static void remove(LinkConsolePeer *peer);
-    static void remove(LinkWallEditorPeer *peer);
-    static void remove(LinkInputPagePeer *peer);
-    static void remove(LinkOutputPagePeer *peer);
-    static void remove(LinkWallPeer *peer);
-
-    static LinkConsolePeer *console();
-    static LinkWallEditorPeer *wallEditor();
-    static LinkInputPagePeer *inputPage();
-    static LinkOutputPagePeer *outputPage();
-    static LinkWallPeer *wall();
 };
 
 #endif // LINKPEERS_H

@@ -1,15 +1,17 @@
 #ifndef PAGEPEERS_H
 #define PAGEPEERS_H
 
+#include "peers.h"
+
 #include <QString>
 
 struct SUB_CARD_CONF;
 
 // Calls between the three page layers (operator console, wall editor, node pages),
 // which never include each other. The page called implements one of these small
-// interfaces and registers itself in its constructor (and withdraws it in its
-// destructor); the caller looks the peer up at each call and does nothing when none
-// is registered. They sit in the link layer because the node pages build on the
+// interfaces and registers itself in Peers<> in its constructor (and withdraws it in
+// its destructor); the caller looks the peer up at each call and does nothing when
+// none is registered. They sit in the link layer because the node pages build on the
 // link alone.
 
 // The home page.
@@ -25,7 +27,7 @@ public:
     virtual void refreshOutputGroup() = 0;
 };
 
-// One node configuration page (input or output).
+// What the wall editor's save-all asks of each node configuration page.
 class NodePagePeer
 {
 public:
@@ -51,6 +53,11 @@ public:
     virtual void scanNodeInformation() = 0;
 };
 
+// The output node page.
+class OutputNodePagePeer : public NodePagePeer
+{
+};
+
 // The operator console's input-group dialog, opened from the input node page's bar.
 class InputGroupDialogPeer
 {
@@ -58,27 +65,6 @@ public:
     virtual ~InputGroupDialogPeer() = default;
     // Runs the dialog modally, without parent.
     virtual void openInputGroupDialog() = 0;
-};
-
-class PagePeers
-{
-public:
-    PagePeers() = delete;
-
-    static void setHomePage(HomePagePeer *peer);
-    static void setInputNodePage(InputNodePagePeer *peer);
-    static void setOutputNodePage(NodePagePeer *peer);
-    static void setInputGroupDialog(InputGroupDialogPeer *peer);
-
-    // Withdraw peer wherever it is registered (safe to call from any destructor).
-    static void remove(HomePagePeer *peer);
-    static void remove(NodePagePeer *peer);
-    static void remove(InputGroupDialogPeer *peer);
-
-    static HomePagePeer *homePage();
-    static InputNodePagePeer *inputNodePage();
-    static NodePagePeer *outputNodePage();
-    static InputGroupDialogPeer *inputGroupDialog();
 };
 
 #endif // PAGEPEERS_H

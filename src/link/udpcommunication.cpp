@@ -373,7 +373,7 @@ bool UdpCommunication::checkAckReply(QString text)
 {
     if (!isSettingAck(text) || bScan)
         return false;
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     if (!console || console->isHomePageVisible())
         return false;
     FHelper::HintMessage(console->noticeParent(), tr("设置成功!"), 0);
@@ -488,16 +488,16 @@ void UdpCommunication::setNodeInformation(QString text)
         if (isQueriedSender()) {
             NODE_PARAM_CONF param;
             param.hwName = info.hw_name;
-            if (LinkInputPagePeer *page = LinkPeers::inputPage())
+            if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
                 page->setInputAdvancedInfo(param, int(InputAdvancedKind::HardwareName));
         }
         bQuery = false;
 
         if (bScan) {
-            if (LinkInputPagePeer *page = LinkPeers::inputPage()) {
+            if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get()) {
                 page->refreshInputNodeInfo(NodeDiscovery::scanRow(info));
                 // The page may have gone during the call above.
-                if (LinkInputPagePeer *again = LinkPeers::inputPage())
+                if (LinkInputPagePeer *again = Peers<LinkInputPagePeer>::get())
                     again->checkRepeatIp();
             }
             bInput = true;
@@ -528,16 +528,16 @@ void UdpCommunication::setNodeInformation(QString text)
     m_answeredOutputs.insert(info.uuid);
 
     if (bScan) {
-        if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+        if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get()) {
             page->refreshOutputNodeInfo(NodeDiscovery::scanRow(info));
-            if (LinkOutputPagePeer *again = LinkPeers::outputPage())
+            if (LinkOutputPagePeer *again = Peers<LinkOutputPagePeer>::get())
                 again->checkRepeatIp();
         }
         bInput = false;
         refreshTimer.start(700);
     }
     if (!registry->hiddenOutputUuids.contains(info.uuid)) {
-        if (LinkWallEditorPeer *editor = LinkPeers::wallEditor())
+        if (LinkWallEditorPeer *editor = Peers<LinkWallEditorPeer>::get())
             editor->setOutputNodeRow(NodeDiscovery::wallEditorRow(info));
     }
 }
@@ -566,9 +566,9 @@ void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
 {
     saveLocalInputSourceMapTimer.stop();
     MSubCardManage::getInstance()->saveInputSourceMap();
-    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+    if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputNodeListOrder();
-    if (LinkConsolePeer *console = LinkPeers::console())
+    if (LinkConsolePeer *console = Peers<LinkConsolePeer>::get())
         console->refreshInputTree();
     qDebug() << "UdpCommunication::onSaveLocalInputSourceMapTimerTimeout---"
              << "------------保存本地映射表和刷新输入列表完毕------------------";
@@ -629,7 +629,7 @@ void UdpCommunication::onScanWindowTimeout()
 void UdpCommunication::refreshWindowTimerTimeout()
 {
     refreshWindowTimer.stop();
-    if (LinkWallPeer *wall = LinkPeers::wall())
+    if (LinkWallPeer *wall = Peers<LinkWallPeer>::get())
         wall->openWindows2();
     qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
     // The windows asked for after a scene report are drawn: that query is answered.

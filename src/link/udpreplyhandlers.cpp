@@ -38,7 +38,7 @@ bool UdpCommunication::isQueriedSender() const
 
 bool UdpCommunication::isCurrentWallSender(const QString &wallIdText, int group) const
 {
-    LinkWallPeer *wallPeer = LinkPeers::wall();
+    LinkWallPeer *wallPeer = Peers<LinkWallPeer>::get();
     if (!wallPeer)
         return false;
     const SCREEN_MAP_CONF wall = wallPeer->getSpliceWallConf(group);
@@ -72,7 +72,7 @@ void UdpCommunication::getOpenWindows(QString text)
     // The windows land in the group the home page shows when the report arrives. A
     // report that comes in late, after the operator switched groups, therefore fills
     // the new group; the reports carry no group of their own to check against.
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     const int group = console ? console->currentGroupIndex() : 1;
     MSubCardManage *registry = MSubCardManage::getInstance();
     if (report.entries.size() > DatagramLog::kLoggedEntries)
@@ -94,7 +94,7 @@ void UdpCommunication::getOpenWindows(QString text)
     }
     // The report takes the place of what this decoder reported before, so repeats
     // and floods cannot pile up in the wall model.
-    LinkWallPeer *wall = LinkPeers::wall();
+    LinkWallPeer *wall = Peers<LinkWallPeer>::get();
     const int kept = wall ? wall->replaceReportedWindows(group, sender, windows) : 0;
     if (wall && kept < report.entries.size())
         qWarning() << "UdpCommunication::getOpenWindows---kept" << kept << "of" << report.entries.size()
@@ -110,8 +110,8 @@ void UdpCommunication::setCurrentRoundScene(QString text)
     const WallReplies::SceneReport report = WallReplies::parseSceneReport(text);
     if (!report.valid)
         return;
-    LinkConsolePeer *console = LinkPeers::console();
-    LinkWallPeer *wall = LinkPeers::wall();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
+    LinkWallPeer *wall = Peers<LinkWallPeer>::get();
     if (!console || !wall)
         return;
     const int n = report.sceneId;
@@ -133,13 +133,13 @@ void UdpCommunication::setCurrentRoundScene(QString text)
         return;
     nLastSceneRow = row;
     // The pages may go away during the calls below: look them up each time.
-    if (LinkWallPeer *w = LinkPeers::wall())
+    if (LinkWallPeer *w = Peers<LinkWallPeer>::get())
         w->setGroupPolling(group, true);
-    if (LinkConsolePeer *c = LinkPeers::console()) {
+    if (LinkConsolePeer *c = Peers<LinkConsolePeer>::get()) {
         c->setSceneControlsDisabled(true);
         c->setTopToolbarEnabled(false);
     }
-    if (LinkWallPeer *w = LinkPeers::wall()) {
+    if (LinkWallPeer *w = Peers<LinkWallPeer>::get()) {
         w->setWallViewEnabled(false);
         const bool polling = w->isGroupPolling(group);
         qDebug() << "UdpCommunication::setCurrentRoundScene---" << "当前分组场景是否在轮巡: " << polling;
@@ -159,9 +159,9 @@ void UdpCommunication::queryTourWindows(int group)
     m_windowQueryGroup = group;
     m_windowQueryPending = false;
     windowQueryTimer.start();
-    if (LinkWallPeer *w = LinkPeers::wall())
+    if (LinkWallPeer *w = Peers<LinkWallPeer>::get())
         w->clearWindow();
-    if (LinkWallPeer *w = LinkPeers::wall())
+    if (LinkWallPeer *w = Peers<LinkWallPeer>::get())
         w->getWindows();
 }
 
@@ -176,8 +176,8 @@ void UdpCommunication::endWindowQuery()
         return;
     // The reports that came meanwhile get one query of their own, while the tour
     // still runs on the group the home page shows.
-    LinkConsolePeer *console = LinkPeers::console();
-    LinkWallPeer *wall = LinkPeers::wall();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
+    LinkWallPeer *wall = Peers<LinkWallPeer>::get();
     if (console && wall && console->currentGroupIndex() == group && wall->isGroupPolling(group))
         queryTourWindows(group);
 }
@@ -192,8 +192,8 @@ void UdpCommunication::onWindowQueryTimeout()
 void UdpCommunication::setSceneData(QString text)
 {
     const QList<WallReplies::SceneName> scenes = WallReplies::parseSceneNames(text);
-    LinkConsolePeer *console = LinkPeers::console();
-    if (!console || !LinkPeers::wall())
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
+    if (!console || !Peers<LinkWallPeer>::get())
         return;
     const int group = console->currentGroupIndex();
     qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << DatagramLog::cut(text);
@@ -211,7 +211,7 @@ void UdpCommunication::setSceneData(QString text)
     bool stored = false;
     for (int i = 0; i < scenes.size(); ++i) {
         const WallReplies::SceneName &scene = scenes.at(i);
-        LinkWallPeer *wall = LinkPeers::wall();
+        LinkWallPeer *wall = Peers<LinkWallPeer>::get();
         if (!wall)
             return;
         // A decoder stores scenes 1..128; other numbers would only fill the list.
@@ -238,19 +238,19 @@ void UdpCommunication::setSceneData(QString text)
             continue;
         wall->setPlanScene(group, record);
         wall->setScene(group, record);
-        if (LinkConsolePeer *c = LinkPeers::console())
+        if (LinkConsolePeer *c = Peers<LinkConsolePeer>::get())
             c->addSceneItem(scene.id, scene.name);
-        if (LinkWallPeer *w = LinkPeers::wall())
+        if (LinkWallPeer *w = Peers<LinkWallPeer>::get())
             w->setDeviceSceneId(group, scene.id);
         stored = true;
     }
     // The preset file puts its items back on the scenes just stored; what it says
     // does not change from one entry to the next, so it is read once per reply.
     if (stored) {
-        if (LinkWallPeer *w = LinkPeers::wall())
+        if (LinkWallPeer *w = Peers<LinkWallPeer>::get())
             w->readPreviewSceneConfig();
     }
-    if (LinkConsolePeer *c = LinkPeers::console())
+    if (LinkConsolePeer *c = Peers<LinkConsolePeer>::get())
         c->sceneNamesReceived(group);
 }
 
@@ -261,9 +261,9 @@ void UdpCommunication::setNetInformation(QString text)
     if (!net.valid || !isQueriedSender())
         return;
     if (!net.fromDecoder) {
-        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
             page->setInputAddressInfo(net.fields);
-    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+    } else if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get()) {
         page->setOutputAddressInfo(net.fields);
     }
 }
@@ -315,17 +315,17 @@ void UdpCommunication::setVideoInformation(QString text)
         }
     }
 
-    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+    if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputNodeState(sender, venc.media.inputFormat);
     if (!queried)
         return;
-    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+    if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputEncodeInfo(venc.media);
-    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+    if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputAudioInfo(venc.media);
     for (InputAdvancedKind kind : {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop,
                                    InputAdvancedKind::Network}) {
-        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
             page->setInputAdvancedInfo(venc.param, int(kind));
     }
 }
@@ -337,16 +337,16 @@ void UdpCommunication::setSoftwareInformation(QString text)
     if (!sw.valid)
         return;
     const bool queried = isQueriedSender();
-    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+    if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
         page->setOutputNodeState(senderAddress.toString(), sw.media.outputResolution);
     if (!queried)
         return;
-    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+    if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
         page->setOutputAudioInfo(sw.media);
-    if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+    if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
         page->setOutputDecodeInfo(sw.media);
     for (OutputAdvancedKind kind : {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
-        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
             page->setOutputAdvancedInfo(sw.param, int(kind));
     }
 }
@@ -360,11 +360,11 @@ void UdpCommunication::setMediaInformation(QString text)
         return;
     const QString sender = senderAddress.toString();
     if (isQueriedSender()) {
-        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
             page->setOutputScodeInfo(scode.wallId);
     }
     // Without the wall model nobody can tell whether the decoder belongs to a wall.
-    LinkWallPeer *wall = LinkPeers::wall();
+    LinkWallPeer *wall = Peers<LinkWallPeer>::get();
     if (!wall)
         return;
     if (!ConfigReplies::decoderNeedsRelease(scode.wallId, sender, wall->getIpList()))
@@ -391,9 +391,9 @@ void UdpCommunication::setSysMsgInformation(QString text)
     if (!msg.valid)
         return;
     if (MSubCardManage::getInstance()->isOutputUuid(msg.uuid)) {
-        if (LinkOutputPagePeer *page = LinkPeers::outputPage())
+        if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
             page->setOutputDeviceMsg(msg.slotId);
-    } else if (LinkInputPagePeer *page = LinkPeers::inputPage()) {
+    } else if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get()) {
         page->setInputDeviceMsg(msg.slotId);
     }
 }
@@ -404,7 +404,7 @@ void UdpCommunication::setSerialInformation(QString text)
     NODE_PARAM_CONF param;
     if (!ConfigReplies::parseSerial(text, &param) || !isQueriedSender())
         return;
-    if (LinkInputPagePeer *page = LinkPeers::inputPage())
+    if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputAdvancedInfo(param, int(InputAdvancedKind::Kvm));
 }
 
@@ -415,9 +415,9 @@ void UdpCommunication::setOledInformation(QString text)
     if (!ConfigReplies::parseOled(text, &param) || !isQueriedSender())
         return;
     if (bInputAdvancedQuery) {
-        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
             page->setInputAdvancedInfo(param, int(InputAdvancedKind::Lcd));
-    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+    } else if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get()) {
         page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Lcd));
     }
 }
@@ -427,9 +427,9 @@ void UdpCommunication::setPeripheralInformation(QString text)
 {
     const NODE_PARAM_CONF param = ConfigReplies::parsePeripheral(text);
     if (bInputAdvancedQuery) {
-        if (LinkInputPagePeer *page = LinkPeers::inputPage())
+        if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
             page->setInputAdvancedInfo(param, int(InputAdvancedKind::Peripheral));
-    } else if (LinkOutputPagePeer *page = LinkPeers::outputPage()) {
+    } else if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get()) {
         page->setOutputAdvancedInfo(param, int(OutputAdvancedKind::Peripheral));
     }
 }

@@ -103,14 +103,14 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
 
     loadGroups();
 
-    LinkPeers::setInputPage(this);
-    PagePeers::setInputNodePage(this);
+    Peers<LinkInputPagePeer>::set(this);
+    Peers<InputNodePagePeer>::set(this);
 }
 
 InputConfigurationWidget::~InputConfigurationWidget()
 {
-    LinkPeers::remove(static_cast<LinkInputPagePeer *>(this));
-    PagePeers::remove(static_cast<NodePagePeer *>(static_cast<InputNodePagePeer *>(this)));
+    Peers<LinkInputPagePeer>::remove(this);
+    Peers<InputNodePagePeer>::remove(this);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -539,7 +539,7 @@ void InputOutputSettingsWidget::onBarBtnClick()
     } else if (button == barButton(RebootButton)) {
         rebootNodes();
     } else if (m_bInput && button == barButton(InputGroupButton)) {
-        if (InputGroupDialogPeer *dialog = PagePeers::inputGroupDialog())
+        if (InputGroupDialogPeer *dialog = Peers<InputGroupDialogPeer>::get())
             dialog->openInputGroupDialog();
     } else if (button == barButton(SelectAllButton)) {
         // The input page ticks only the rows of its shown group itself.

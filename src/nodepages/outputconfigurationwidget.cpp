@@ -55,14 +55,14 @@ OutputConfigurationWidget::OutputConfigurationWidget(QWidget *parent)
     sortUpDownMap.insert(3, true);
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, &OutputConfigurationWidget::sortTableByCol);
 
-    LinkPeers::setOutputPage(this);
-    PagePeers::setOutputNodePage(this);
+    Peers<LinkOutputPagePeer>::set(this);
+    Peers<OutputNodePagePeer>::set(this);
 }
 
 OutputConfigurationWidget::~OutputConfigurationWidget()
 {
-    LinkPeers::remove(static_cast<LinkOutputPagePeer *>(this));
-    PagePeers::remove(static_cast<NodePagePeer *>(this));
+    Peers<LinkOutputPagePeer>::remove(this);
+    Peers<OutputNodePagePeer>::remove(this);
     if (s_instance == this)
         s_instance = nullptr;
 }

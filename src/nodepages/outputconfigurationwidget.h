@@ -7,7 +7,7 @@
 
 // The output node configuration page (page 2 of the page host); the device link's
 // output-page peer.
-class OutputConfigurationWidget : public NodePageBase, public LinkOutputPagePeer, public NodePagePeer
+class OutputConfigurationWidget : public NodePageBase, public LinkOutputPagePeer, public OutputNodePagePeer
 {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ const QString kPathKey = QStringLiteral("UpgradeFilePath/Path");
 
 QWidget *noticeParent()
 {
-    LinkConsolePeer *console = LinkPeers::console();
+    LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     return console ? console->noticeParent() : nullptr;
 }
 

@@ -25,20 +25,7 @@ const QString kModeArray = QStringLiteral("SplitWindowModeLayout");
 const QString kModeKey = QStringLiteral("LayoutMode");
 const char *const kModeProperty = "LayoutMode";
 
-SplitWindowModePeer *s_peer = nullptr;
-
 } // namespace
-
-void SplitWindowModeDialog::setPeer(SplitWindowModePeer *peer)
-{
-    s_peer = peer;
-}
-
-void SplitWindowModeDialog::removePeer(SplitWindowModePeer *peer)
-{
-    if (s_peer == peer)
-        s_peer = nullptr;
-}
 
 SplitWindowModeDialog::SplitWindowModeDialog(QWidget *parent)
     : FBaseDialog(parent)
@@ -227,8 +214,8 @@ void SplitWindowModeDialog::onPushButtonclicked()
             return;
         }
         qDebug() << "SplitWindowModeDialog::onPushButtonclicked()---保存配置成功!";
-        if (s_peer)
-            s_peer->refreshLayoutNames();
+        if (SplitWindowModePeer *peer = Peers<SplitWindowModePeer>::get())
+            peer->refreshLayoutNames();
         showSavedMessage(tr("保存配置成功!"));
     }
 }

@@ -2,6 +2,7 @@
 #define SPLITWINDOWMODEDIALOG_H
 
 #include "fbasedialog.h"
+#include "peers.h"
 
 #include <QList>
 
@@ -11,8 +12,8 @@ class QPushButton;
 class QSpinBox;
 class SplitWindowModeWidget;
 
-// The home page's tool bar, which offers the four layouts. It registers itself so
-// that the dialog can make it reload them after a save.
+// The home page's tool bar, which offers the four layouts. It registers itself in
+// Peers<> so that the dialog can make it reload them after a save.
 class SplitWindowModePeer
 {
 public:
@@ -32,9 +33,6 @@ class SplitWindowModeDialog : public FBaseDialog
 public:
     explicit SplitWindowModeDialog(QWidget *parent = nullptr);
     ~SplitWindowModeDialog() override;
-
-    static void setPeer(SplitWindowModePeer *peer);
-    static void removePeer(SplitWindowModePeer *peer);
 
     // Indices into buttons.
     enum { SetBut = 0, ModifyBut = 1, FirstLayoutBut = 2, LayoutButCount = 4, SaveBut = 6 };

@@ -5,25 +5,16 @@
 
 bool bMatrixMode = false;
 
-namespace {
-WallHost *g_registeredHost = nullptr;
-}
-
 WallHost::~WallHost()
 {
-    if (g_registeredHost == this)
-        g_registeredHost = nullptr;
+    Peers<WallHost>::remove(this);
 }
 
 WallHost *WallHost::instance()
 {
     static WallHost defaultHost;
-    return g_registeredHost ? g_registeredHost : &defaultHost;
-}
-
-void WallHost::registerHost(WallHost *host)
-{
-    g_registeredHost = host;
+    WallHost *host = Peers<WallHost>::get();
+    return host ? host : &defaultHost;
 }
 
 bool WallHost::itemPlayerIsPlaying(PreviewVideoRenderer *renderer) const

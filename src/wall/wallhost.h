@@ -1,6 +1,8 @@
 #ifndef WALLHOST_H
 #define WALLHOST_H
 
+#include "peers.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -26,10 +28,11 @@ extern bool bMatrixMode;
 
 // The live wall view and its items reach the home page above them through this
 // interface, and the preview players through it as well so that tests can stand in
-// for them. The home page registers its implementation at construction; until then
-// (and in tests) the defaults answer: group 1, no input selected, no notice parent,
-// and the node registry's preview players (MSubCardManage). Node records come from
-// the registry directly.
+// for them. The home page registers its implementation in Peers<> at construction
+// (a host withdraws itself when it goes); until then (and in tests) the defaults
+// answer: group 1, no input selected, no notice parent, and the node registry's
+// preview players (MSubCardManage). Node records come from the registry
+// directly.
 class WallHost
 {
 public:
@@ -37,8 +40,6 @@ public:
 
     // The registered host, or the built-in default; never null.
     static WallHost *instance();
-    // Registers host (not owned); null restores the default.
-    static void registerHost(WallHost *host);
 
     // ---- Home page ----
     // Output group (1..34) the home page shows.

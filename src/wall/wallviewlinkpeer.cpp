@@ -1,20 +1,27 @@
 #include "wallviewlinkpeer.h"
 
+#include "cscreenwidget.h"
+#include "cwindowwidget.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
 #include "msencemanage.h"
+#include "protocol/protocolconstants.h"
+#include "protocol/wallcommands.h"
+#include "udpcommunication.h"
 
 #include <QGraphicsView>
 
 WallViewLinkPeer::WallViewLinkPeer(MScreenViewWidget *view)
     : m_view(view)
 {
-    LinkPeers::setWall(this);
+    Peers<LinkWallPeer>::set(this);
+    Peers<LiveWallPeer>::set(this);
 }
 
 WallViewLinkPeer::~WallViewLinkPeer()
 {
-    LinkPeers::remove(this);
+    Peers<LinkWallPeer>::remove(this);
+    Peers<LiveWallPeer>::remove(this);
 }
 
 int WallViewLinkPeer::replaceReportedWindows(int group, const QString &decoder, const QList<WINDOW_CONF> &windows)
@@ -96,7 +103,49 @@ SCREEN_MAP_CONF WallViewLinkPeer::getSpliceWallConf(int group) const
     return MScreenGroupManage::getInstance()->getGroupSpliceWallConf(group);
 }
 
-MScreenViewWidget *WallViewLinkPeer::view() const
+void WallViewLinkPeer::clearGroupWindows(int group)
 {
-    return m_view;
+    if (m_view)
+        m_view->clearWindow1(group);
+}
+
+void WallViewLinkPeer::bindScreens(int group, int key, const SCREEN_MAP_CONF &wall, const QString &address)
+{
+    if (!m_view)
+        return;
+    const QList<CScreenWidget *> screens = m_view->getScreenList();
+    for (CScreenWidget *item : screens) {
+        SCREEN_CONF conf = item->getScreenConf();
+        if (conf.nIndexScreenGroup != group || conf.nIndexScreen != key)
+            continue;
+        conf.nScreenConf = wall;
+        conf.nOutPutIp = address;
+        item->setScreenConf(conf);
+    }
+}
+
+void WallViewLinkPeer::releaseScreens(int group, int key)
+{
+    if (!m_view)
+        return;
+    const QList<CScreenWidget *> screens = m_view->getScreenList();
+    for (CScreenWidget *item : screens) {
+        SCREEN_CONF conf = item->getScreenConf();
+        if (conf.nIndexScreenGroup == group && conf.nIndexScreen == key) {
+            if (!conf.nOutPutIp.isEmpty())
+                UdpCommunication::getInstance()->send(conf.nOutPutIp, Protocol::kWallPort,
+                                                      WallCommands::clearWindows(conf.nScreenConf.nSpliceUuid));
+            const QList<QGraphicsItem *> over = item->collidingItems();
+            for (QGraphicsItem *g : over) {
+                if (g->type() != CWindowWidget::Type)
+                    continue;
+                auto *w = static_cast<CWindowWidget *>(g);
+                w->hide();
+                m_view->removeWindow(w);
+            }
+            conf.nScreenConf = SCREEN_MAP_CONF();
+            conf.nOutPutIp.clear();
+        }
+        item->setScreenConf(conf);
+    }
 }

@@ -2,15 +2,17 @@
 #define WALLVIEWLINKPEER_H
 
 #include "linkpeers.h"
+#include "livewallpeer.h"
 
 #include <QPointer>
 
 class MScreenViewWidget;
 
 // What the device link reaches of the wall side: the wall model, the scene model
-// and the live wall view. The wall view owns one and registers it while it lives, so
-// a window report redraws the view on screen.
-class WallViewLinkPeer : public LinkWallPeer
+// and the live wall view; and what the wall editor reaches of the live wall view.
+// The wall view owns one and registers it while it lives, so a window report or a
+// changed wall redraws the view on screen.
+class WallViewLinkPeer : public LinkWallPeer, public LiveWallPeer
 {
 public:
     explicit WallViewLinkPeer(MScreenViewWidget *view);
@@ -32,9 +34,9 @@ public:
     QStringList getIpList() const override;
     SCREEN_MAP_CONF getSpliceWallConf(int group) const override;
 
-    // The live wall view this peer belongs to (null once it is gone); the wall editor
-    // hands a changed wall to it.
-    MScreenViewWidget *view() const;
+    void clearGroupWindows(int group) override;
+    void bindScreens(int group, int key, const SCREEN_MAP_CONF &wall, const QString &address) override;
+    void releaseScreens(int group, int key) override;
 
 private:
     // The view may go away during a nested event loop of the link.

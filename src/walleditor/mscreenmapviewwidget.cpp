@@ -115,13 +115,13 @@ void MScreenMapViewWidget::initWindowPool()
 
 int MScreenMapViewWidget::pageGroup() const
 {
-    MapViewHost *host = MapViewHost::host();
+    MapViewHost *host = Peers<MapViewHost>::get();
     return host ? host->pageGroup() : m_nCurGroup;
 }
 
 int MScreenMapViewWidget::pageScreenNumber() const
 {
-    MapViewHost *host = MapViewHost::host();
+    MapViewHost *host = Peers<MapViewHost>::get();
     return host ? host->pageScreenNumber() : m_nScreenNumber;
 }
 
@@ -309,7 +309,7 @@ void MScreenMapViewWidget::WindowWidgetClicked(CWindowMapWidget *pWin)
         o->setHighlighted(false);
     m_pSelected = pWin;
     pWin->setHighlighted(true);
-    if (MapViewHost *host = MapViewHost::host())
+    if (MapViewHost *host = Peers<MapViewHost>::get())
         host->bindWindow(m_pSelected);
 }
 
@@ -317,7 +317,7 @@ void MScreenMapViewWidget::setlWindowWidgetVaule()
 {
     if (!m_pSelected)
         return;
-    if (MapViewHost *host = MapViewHost::host())
+    if (MapViewHost *host = Peers<MapViewHost>::get())
         host->bindWindow(m_pSelected);
 }
 

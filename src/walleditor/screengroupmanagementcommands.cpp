@@ -8,6 +8,7 @@
 #include "cwindowmapwidget.h"
 #include "cwindowwidget.h"
 #include "fhelper.h"
+#include "livewallpeer.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
 #include "mscreenviewwidget.h"
@@ -227,7 +228,6 @@ void ScreenGroupManagementWidget::applyWall()
     const int key = screen - 1;
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    QPointer<MScreenViewWidget> live;
     SCREEN_MAP_CONF record;
     PlanRunner runner;
     runner.onUpdate = [&](const CommandStep &step) {
@@ -245,9 +245,8 @@ void ScreenGroupManagementWidget::applyWall()
                      << "bindIpList = " << plan.bound;
             m_unbindIpList.clear();
 
-            live = liveWallView();
-            if (live)
-                live->clearWindow1(group);
+            if (LiveWallPeer *live = Peers<LiveWallPeer>::get())
+                live->clearGroupWindows(group);
 
             record = model->getGroupSpliceWallConf(group);
             record.screenGroupType = curWallMode;
@@ -275,58 +274,21 @@ void ScreenGroupManagementWidget::applyWall()
     if (!runner.run(plan.steps, this))
         return;
 
-    if (live) {
-        const QList<CScreenWidget *> screens = live->getScreenList();
-        for (CScreenWidget *item : screens) {
-            SCREEN_CONF conf = item->getScreenConf();
-            if (conf.nIndexScreenGroup != group || conf.nIndexScreen != key)
-                continue;
-            if (bound) {
-                conf.nScreenConf = record;
-                conf.nOutPutIp = wallGroup;
-                item->setScreenConf(conf);
-            }
-        }
-        if (!bound)
-            releaseLiveScreens(group, key);
+    // Looked up again: the view may have gone during the pause.
+    if (LiveWallPeer *live = Peers<LiveWallPeer>::get()) {
+        if (bound)
+            live->bindScreens(group, key, record, wallGroup);
+        else
+            live->releaseScreens(group, key);
     }
 
     const QStringList unsaved = saveAllConfig();
     model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("%1x%2").arg(rows).arg(columns));
-    if (HomePagePeer *home = PagePeers::homePage()) {
+    if (HomePagePeer *home = Peers<HomePagePeer>::get()) {
         home->setGroupWallSize(group, rows, columns);
         home->refreshOutputGroup();
     }
     noticeSaveFailures(unsaved);
-}
-
-// The screens of (group, key) on the live wall view lose their wall: their node is
-// told to show no windows, the windows over them go and the records are reset.
-void ScreenGroupManagementWidget::releaseLiveScreens(int group, int key)
-{
-    QPointer<MScreenViewWidget> live = liveWallView();
-    if (!live)
-        return;
-    const QList<CScreenWidget *> screens = live->getScreenList();
-    for (CScreenWidget *item : screens) {
-        SCREEN_CONF conf = item->getScreenConf();
-        if (conf.nIndexScreenGroup == group && conf.nIndexScreen == key) {
-            if (!conf.nOutPutIp.isEmpty())
-                UdpCommunication::getInstance()->send(conf.nOutPutIp, Protocol::kWallPort,
-                                                      WallCommands::clearWindows(conf.nScreenConf.nSpliceUuid));
-            const QList<QGraphicsItem *> over = item->collidingItems();
-            for (QGraphicsItem *g : over) {
-                if (g->type() != CWindowWidget::Type)
-                    continue;
-                auto *w = static_cast<CWindowWidget *>(g);
-                w->hide();
-                live->removeWindow(w);
-            }
-            conf.nScreenConf = SCREEN_MAP_CONF();
-            conf.nOutPutIp.clear();
-        }
-        item->setScreenConf(conf);
-    }
 }
 
 // ---- Deleting a wall ------------------------------------------------------------------------
@@ -374,7 +336,8 @@ void ScreenGroupManagementWidget::deleteWall()
     conf.nOutPutIp.clear();
     model->setScreenConf(group, key, conf);
     model->setSpliceWallConf(group, SCREEN_MAP_CONF());
-    releaseLiveScreens(group, key);
+    if (LiveWallPeer *live = Peers<LiveWallPeer>::get())
+        live->releaseScreens(group, key);
 
     const QList<CWindowMapWidget *> open = m_pMapView->getOpenWindowList();
     for (CWindowMapWidget *w : open) {
@@ -391,7 +354,7 @@ void ScreenGroupManagementWidget::deleteWall()
     m_deleteScreenGroupBtn->setEnabled(false);
 
     model->setScreenMode(group, model->getScreenModeIndex(group), QStringLiteral("1x1"));
-    if (HomePagePeer *home = PagePeers::homePage()) {
+    if (HomePagePeer *home = Peers<HomePagePeer>::get()) {
         home->setGroupWallSize(group, 1, 1);
         home->refreshOutputGroup();
     }
@@ -428,7 +391,7 @@ void ScreenGroupManagementWidget::renameGroup()
     groupRow->setToolTip(0, name);
     groupRow->setData(0, kNodeConfigRole, name);
     const QStringList unsaved = saveOutputGroupConfig();
-    if (HomePagePeer *home = PagePeers::homePage())
+    if (HomePagePeer *home = Peers<HomePagePeer>::get())
         home->renameOutputGroup(old, name);
     refillGroupCombo();
     noticeSaveFailures(unsaved);

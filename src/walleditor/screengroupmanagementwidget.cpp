@@ -16,7 +16,6 @@
 #include "udpcommunication.h"
 #include "walllayoutfile.h"
 #include "wallstore.h"
-#include "wallviewlinkpeer.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -89,15 +88,15 @@ ScreenGroupManagementWidget::ScreenGroupManagementWidget(QWidget *parent)
     initUi();
     initLayout();
     initConnections();
-    MapViewHost::setHost(this);
+    Peers<MapViewHost>::set(this);
     refreshTreeListRight(false);
-    LinkPeers::setWallEditor(this);
+    Peers<LinkWallEditorPeer>::set(this);
 }
 
 ScreenGroupManagementWidget::~ScreenGroupManagementWidget()
 {
-    LinkPeers::remove(static_cast<LinkWallEditorPeer *>(this));
-    MapViewHost::remove(this);
+    Peers<LinkWallEditorPeer>::remove(this);
+    Peers<MapViewHost>::remove(this);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -711,12 +710,6 @@ QStringList ScreenGroupManagementWidget::storedAddresses(int group, int screenNu
     return m_store.addresses(group, screenNumber);
 }
 
-MScreenViewWidget *ScreenGroupManagementWidget::liveWallView() const
-{
-    auto *peer = dynamic_cast<WallViewLinkPeer *>(LinkPeers::wall());
-    return peer ? peer->view() : nullptr;
-}
-
 // ---- File -----------------------------------------------------------------------------------
 
 void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
@@ -750,7 +743,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     for (int p = 0; p < groups.size(); ++p) {
         const WallLayoutFile::OutputGroup &g = groups.at(p);
         const QString name = WallLayoutFile::shownGroupName(g.name, p + 1, FHelper::nLanguage);
-        if (HomePagePeer *home = PagePeers::homePage())
+        if (HomePagePeer *home = Peers<HomePagePeer>::get())
             home->renameOutputGroup(p < WallLayoutFile::kGroupCount ? tr("输出分组%1").arg(p + 1) : QString(), name);
         m_pGroupCombo->addItem(name);
         m_pGroupCombo->setItemData(p, p + 1, Qt::UserRole);

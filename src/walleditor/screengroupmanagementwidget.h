@@ -15,7 +15,6 @@
 
 class CWindowMapWidget;
 class MScreenMapViewWidget;
-class MScreenViewWidget;
 class OutputNodeList;
 class QComboBox;
 class QLabel;
@@ -120,7 +119,6 @@ private:
     WallForm::Layout formLayout() const;
     QTreeWidgetItem *wallEntry(int group, int screenNumber) const;
     QStringList storedAddresses(int group, int screenNumber) const;
-    MScreenViewWidget *liveWallView() const;
     // The groups and their walls as the tree shows them, for the file.
     QList<WallLayoutFile::OutputGroup> treeGroups() const;
     void notice(const QString &text, int kind);
@@ -136,7 +134,6 @@ private:
     void applyWall();
     void deleteWall();
     void renameGroup();
-    void releaseLiveScreens(int group, int key);
     bool panelWindow(WINDOW_CONF *record);
     // Refuses (with a notice) single-screen sizes that are not whole numbers 1..16384.
     bool screenSizeRefused();

@@ -41,9 +41,9 @@ QStringList WallStore::writeAll(const QList<WallLayoutFile::OutputGroup> &groups
     MSenceManage::getInstance()->savePreviewSceneConfig();
     MSubCardManage::getInstance()->saveInputSourceMap();
     MScreenGroupManage::getInstance()->saveScreenModeConfig();
-    if (NodePagePeer *page = PagePeers::inputNodePage())
+    if (NodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->writeNodeTable();
-    if (NodePagePeer *page = PagePeers::outputNodePage())
+    if (NodePagePeer *page = Peers<OutputNodePagePeer>::get())
         page->writeNodeTable();
     // Every writer reports its failure there; the names as the operator knows them.
     const QStringList reported = SettingsSave::failures();

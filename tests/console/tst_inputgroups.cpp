@@ -690,14 +690,14 @@ void TestInputGroups::laterOkSendsLeaversBack()
 void TestInputGroups::openedFromNodePageAndClosed()
 {
     HomePageWidget *home = HomePageWidget::getInstance();
-    QVERIFY(PagePeers::inputGroupDialog());
+    QVERIFY(Peers<InputGroupDialogPeer>::get());
     HomePageWidget::resetInstance();
-    QVERIFY(!PagePeers::inputGroupDialog());
+    QVERIFY(!Peers<InputGroupDialogPeer>::get());
     Q_UNUSED(home);
 
     writeFixture({1}, {{1, "A", {"1,Cam A,"}}});
     InputGroupDialogOpener opener(m_tree.get());
-    QCOMPARE(PagePeers::inputGroupDialog(), static_cast<InputGroupDialogPeer *>(&opener));
+    QCOMPARE(Peers<InputGroupDialogPeer>::get(), static_cast<InputGroupDialogPeer *>(&opener));
     bool seen = false;
     bool parentless = false;
     bool disabledWhileFading = false;
@@ -713,7 +713,7 @@ void TestInputGroups::openedFromNodePageAndClosed()
     m_page->calls.clear();
     QElapsedTimer clock;
     clock.start();
-    PagePeers::inputGroupDialog()->openInputGroupDialog();
+    Peers<InputGroupDialogPeer>::get()->openInputGroupDialog();
     QVERIFY(seen);
     QVERIFY(parentless);
     QVERIFY(disabledWhileFading);

@@ -43,8 +43,8 @@ protected:
 class StripPeer : public PreviewListPeer
 {
 public:
-    explicit StripPeer(MPreviewListWidget *strip) : m_strip(strip) { registerPeer(this); }
-    ~StripPeer() override { removePeer(this); }
+    explicit StripPeer(MPreviewListWidget *strip) : m_strip(strip) { Peers<PreviewListPeer>::set(this); }
+    ~StripPeer() override { Peers<PreviewListPeer>::remove(this); }
     void addPreviewWidget(QWidget *video, int) override { m_strip->addPreviewWidget(video); }
 
 private:

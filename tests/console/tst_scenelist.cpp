@@ -584,6 +584,7 @@ void TestSceneList::saveChecks()
     f->setWindowShown(window);
     SendRecorder sent;
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText(QString::number(number));
     dialog.nameEdit()->setText(name);
     dialog.okButton()->click();
@@ -610,6 +611,7 @@ void TestSceneList::saveRecordsAndShows()
     SendRecorder sent;
     {
         MSenceSaveDialog dialog;
+        dialog.setSceneList(f->list);
         dialog.indexBox()->setCurrentText("3");
         dialog.nameEdit()->setText("   ");
         dialog.okButton()->click();
@@ -642,6 +644,7 @@ void TestSceneList::saveRecordsAndShows()
     SceneFixture::setWall(2, 0, 7, QString());
     sent.clear();
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText("4");
     dialog.okButton()->click();
     QVERIFY(sent.records.isEmpty());
@@ -653,6 +656,7 @@ void TestSceneList::saveOverwriteAsked()
     showSceneFive();
     SendRecorder sent;
     MSenceSaveDialog dialog;
+    dialog.setSceneList(f->list);
     dialog.indexBox()->setCurrentText("5");
     dialog.nameEdit()->setText("second");
 

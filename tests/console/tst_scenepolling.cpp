@@ -10,6 +10,7 @@
 #include "scenefixture.h"
 #include "scenepollfile.h"
 #include "sendrecorder.h"
+#include "timesource.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -95,6 +96,7 @@ private slots:
     void fillFromDecoderReply();
     void fillWithoutReplyKeepsTour();
     void fillWithoutInputs();
+    void listGoingDuringFill();
 
 private:
     // A tour dialog with its table filled by hand (no input node: the filling adds nothing).
@@ -116,6 +118,7 @@ void TestScenePolling::cleanup()
 
 void TestScenePolling::fillTable(BroadcastingWindow &w, const QList<SENCE_CONF> &scenes)
 {
+    w.setSceneList(f->list);
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     for (const SENCE_CONF &s : scenes) {
         w.addTableRow({QString::number(s.id), s.strName, QString::number(s.pollInterval)}, true);
@@ -455,6 +458,7 @@ void TestScenePolling::fillFromDecoderReply()
 
     link->replyWaitPauses = 600;   // the decoder answers; only a busy machine delays it
     BroadcastingWindow w;
+    w.setSceneList(f->list);
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     QCOMPARE(decoder.texts(41234), QList<QByteArray>{"{GetSceneNames;7;}"});
     QCOMPARE(rows(w.tableWidget()), (QStringList{"3:Lobby:20:1", "5:Hall:0:0"}));
@@ -472,6 +476,7 @@ void TestScenePolling::fillWithoutReplyKeepsTour()
     MSenceManage *scenes = MSenceManage::getInstance();
     scenes->setPlanScene(1, planScene(1, 3, "Lobby", Qt::Checked, 20));
     BroadcastingWindow w;
+    w.setSceneList(f->list);
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     QCOMPARE(rows(w.tableWidget()), QStringList{"3:Lobby:20:1"});
     QCOMPARE(scenes->getPlanScenes(1).size(), 1);
@@ -484,10 +489,32 @@ void TestScenePolling::fillWithoutInputs()
     SceneFixture::setWall(1, 0, 7, "127.0.0.9");
     MSenceManage::getInstance()->setPlanScene(1, planScene(1, 3, "Lobby", Qt::Checked, 20));
     BroadcastingWindow w;
+    w.setSceneList(f->list);
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     QCOMPARE(sent.texts("127.0.0.9", 41234), QStringList{"{GetSceneNames;7;}"});
     QCOMPARE(w.tableWidget()->rowCount(), 0);
     QCOMPARE(w.tableWidget()->columnCount(), 3);
+}
+
+// The home page, and the list with it, going during the filling's pause: the tour
+// is filled from the model as it stands and the list is not reached again (the
+// sanitizer build sees any touch).
+void TestScenePolling::listGoingDuringFill()
+{
+    MSubCardManage::getInstance()->inputCardNumbers = {1};
+    SceneFixture::setWall(1, 0, 7, "127.0.0.9");
+    MSenceManage::getInstance()->setPlanScene(1, planScene(1, 3, "Lobby", Qt::Checked, 20));
+    auto *list = new MSenceListWidget;
+    TimeSource::setPauseWatch([&list](int) {
+        delete list;
+        list = nullptr;
+    });
+    BroadcastingWindow w;
+    w.setSceneList(list);
+    w.setMode(3, QStringLiteral("场景轮巡设置"));
+    TimeSource::setPauseWatch(nullptr);
+    QVERIFY(!list);
+    QCOMPARE(rows(w.tableWidget()), QStringList{"3:Lobby:20:1"});
 }
 
 QTEST_MAIN(TestScenePolling)

@@ -202,8 +202,8 @@ void TestDiscovery::withoutPeers()
     // Before the pages exist (or after they are gone) the link's calls do nothing.
     delete peers;
     peers = nullptr;
-    QVERIFY(!LinkPeers::console() && !LinkPeers::inputPage() && !LinkPeers::outputPage()
-            && !LinkPeers::wallEditor() && !LinkPeers::wall());
+    QVERIFY(!Peers<LinkConsolePeer>::get() && !Peers<LinkInputPagePeer>::get() && !Peers<LinkOutputPagePeer>::get()
+            && !Peers<LinkWallEditorPeer>::get() && !Peers<LinkWallPeer>::get());
     link->bScan = true;
     link->bQuery = true;
     hear(answer(QStringLiteral("input"), QStringLiteral("I"), QStringLiteral("10.0.0.1")));
@@ -219,9 +219,9 @@ void TestDiscovery::withoutPeers()
     {
         FakePeerLog log;
         FakeInputPagePeer other(&log);
-        LinkPeers::remove(static_cast<LinkInputPagePeer *>(&other));
+        Peers<LinkInputPagePeer>::remove(&other);
     }
-    QCOMPARE(LinkPeers::inputPage(), static_cast<LinkInputPagePeer *>(&first.inputPage));
+    QCOMPARE(Peers<LinkInputPagePeer>::get(), static_cast<LinkInputPagePeer *>(&first.inputPage));
     link->refreshWindowTimerTimeout();
     QCOMPARE(first.log.names(), QStringList{QStringLiteral("wall.openWindows2")});
     peers = new FakeLinkPeers;

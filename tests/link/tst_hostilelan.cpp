@@ -193,7 +193,7 @@ void TestHostileLan::sceneReportFlood()
     wallOfDecoder();
     RowPerSceneConsole console(&peers->log);
     console.groupIndex = 1;
-    LinkPeers::setConsole(&console);
+    Peers<LinkConsolePeer>::set(&console);
     peers->wall.sceneGroups.insert(5, 1);
     peers->wall.sceneGroups.insert(6, 1);
     // The wait for an answer is checked by its interval; the test ends it itself, so
@@ -239,7 +239,7 @@ void TestHostileLan::sceneReportFlood()
     console.groupIndex = 2;
     link->refreshWindowTimerTimeout();
     QCOMPARE(peers->log.count(QStringLiteral("wall.getWindows")), 5);
-    LinkPeers::remove(&console);
+    Peers<LinkConsolePeer>::remove(&console);
 }
 
 // One address holds one registry entry per side. A host answering with many uuids

@@ -296,9 +296,9 @@ private slots:
         QCOMPARE(d->itemSlotCards.first(), 5);
 
         FakePreviewList list;
-        PreviewListPeer::registerPeer(&list);
+        Peers<PreviewListPeer>::set(&list);
         d->registerHomePageRenderers({5});
-        PreviewListPeer::removePeer(&list);
+        Peers<PreviewListPeer>::remove(&list);
         QCOMPARE(list.tiles.size(), 12);
         QCOMPARE(d->allRenderers[1].size(), 12);
         for (int i = 0; i < 12; ++i) {
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(d->allRenderers[1].size(), 11);
         for (auto &t : list.tiles.mid(1))
             delete t.first;
-        QVERIFY(PreviewListPeer::peer() == nullptr);
+        QVERIFY(Peers<PreviewListPeer>::get() == nullptr);
     }
 
     // The restart counters: every error restarts its player after a pause; the 20th

@@ -784,9 +784,9 @@ void TestNodeSettingsPage::barHooks()
     // Input groups: nothing without a registered dialog, the dialog when there is one.
     in->barButton(InputOutputSettingsWidget::InputGroupButton)->click();
     GroupDialog dialog;
-    PagePeers::setInputGroupDialog(&dialog);
+    Peers<InputGroupDialogPeer>::set(&dialog);
     in->barButton(InputOutputSettingsWidget::InputGroupButton)->click();
-    PagePeers::remove(&dialog);
+    Peers<InputGroupDialogPeer>::remove(&dialog);
     QCOMPARE(dialog.opened, 1);
 
     in->barButton(InputOutputSettingsWidget::RestoreDefaultsButton)->click();

@@ -131,12 +131,12 @@ void TestPageHost::pagesInOrder()
 void TestPageHost::registrations()
 {
     HomePageWidget *home = HomePageWidget::getInstance();
-    QCOMPARE(LinkPeers::console(), static_cast<LinkConsolePeer *>(home));
-    QCOMPARE(LinkPeers::inputPage(), static_cast<LinkInputPagePeer *>(InputConfigurationWidget::getInstance()));
-    QCOMPARE(LinkPeers::outputPage(), static_cast<LinkOutputPagePeer *>(OutputConfigurationWidget::getInstance()));
-    QCOMPARE(LinkPeers::wallEditor(), static_cast<LinkWallEditorPeer *>(ScreenGroupManagementWidget::getInstance()));
+    QCOMPARE(Peers<LinkConsolePeer>::get(), static_cast<LinkConsolePeer *>(home));
+    QCOMPARE(Peers<LinkInputPagePeer>::get(), static_cast<LinkInputPagePeer *>(InputConfigurationWidget::getInstance()));
+    QCOMPARE(Peers<LinkOutputPagePeer>::get(), static_cast<LinkOutputPagePeer *>(OutputConfigurationWidget::getInstance()));
+    QCOMPARE(Peers<LinkWallEditorPeer>::get(), static_cast<LinkWallEditorPeer *>(ScreenGroupManagementWidget::getInstance()));
     QCOMPARE(BusyOverlayGuard::overlayTarget(), static_cast<QWidget *>(home));
-    QCOMPARE(PreviewListPeer::peer(), static_cast<PreviewListPeer *>(home));
+    QCOMPARE(Peers<PreviewListPeer>::get(), static_cast<PreviewListPeer *>(home));
 
     // The wall view follows the home page's group.
     home->switchScreenGroup(5);
@@ -147,7 +147,7 @@ void TestPageHost::registrations()
     home->switchScreenGroup(0);
     QCOMPARE(home->curGroupIndex, 5);
     home->switchScreenGroup(1);
-    QCOMPARE(LinkPeers::console()->currentGroupIndex(), 1);
+    QCOMPARE(Peers<LinkConsolePeer>::get()->currentGroupIndex(), 1);
 }
 
 void TestPageHost::changeIndex_data()

@@ -85,13 +85,14 @@ void TestScenesXvfb::saveAndCallPhotograph()
     MSenceListWidget *list = home->senceListWidget();
     // One window on the wall, so that the group may be saved.
     wall->listOpenWindowWidget << wall->getFreeWindow();
-    QCOMPARE(MSenceListWidget::homeSceneList(), list);
+    // The home page hands its list the wall view beside it.
     QCOMPARE(list->wallView(), wall);
     MessageCatcher catcher;
 
     QFile::remove("data/snaps/6.jpg");
     {
         MSenceSaveDialog dialog;
+        dialog.setSceneList(list);
         dialog.indexBox()->setCurrentText("6");
         dialog.okButton()->click();
     }
@@ -126,6 +127,7 @@ void TestScenesXvfb::saveAndCallPhotograph()
     wall->listOpenWindowWidget << wall->getFreeWindow();
     {
         MSenceSaveDialog dialog;
+        dialog.setSceneList(list);
         dialog.indexBox()->setCurrentText("8");
         dialog.okButton()->click();
     }

@@ -25,18 +25,18 @@ QList<PeerCall> FakePeerLog::named(const QString &name) const
 
 FakeLinkPeers::FakeLinkPeers()
 {
-    LinkPeers::setConsole(&console);
-    LinkPeers::setWallEditor(&wallEditor);
-    LinkPeers::setInputPage(&inputPage);
-    LinkPeers::setOutputPage(&outputPage);
-    LinkPeers::setWall(&wall);
+    Peers<LinkConsolePeer>::set(&console);
+    Peers<LinkWallEditorPeer>::set(&wallEditor);
+    Peers<LinkInputPagePeer>::set(&inputPage);
+    Peers<LinkOutputPagePeer>::set(&outputPage);
+    Peers<LinkWallPeer>::set(&wall);
 }
 
 FakeLinkPeers::~FakeLinkPeers()
 {
-    LinkPeers::remove(static_cast<LinkConsolePeer *>(&console));
-    LinkPeers::remove(static_cast<LinkWallEditorPeer *>(&wallEditor));
-    LinkPeers::remove(static_cast<LinkInputPagePeer *>(&inputPage));
-    LinkPeers::remove(static_cast<LinkOutputPagePeer *>(&outputPage));
-    LinkPeers::remove(static_cast<LinkWallPeer *>(&wall));
+    Peers<LinkConsolePeer>::remove(&console);
+    Peers<LinkWallEditorPeer>::remove(&wallEditor);
+    Peers<LinkInputPagePeer>::remove(&inputPage);
+    Peers<LinkOutputPagePeer>::remove(&outputPage);
+    Peers<LinkWallPeer>::remove(&wall);
 }

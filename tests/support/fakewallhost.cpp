@@ -2,12 +2,12 @@
 
 FakeWallHost::FakeWallHost()
 {
-    WallHost::registerHost(this);
+    Peers<WallHost>::set(this);
 }
 
 FakeWallHost::~FakeWallHost()
 {
-    WallHost::registerHost(nullptr);
+    Peers<WallHost>::remove(this);
 }
 
 PreviewVideoRenderer *FakeWallHost::handle(int n)

@@ -169,7 +169,7 @@ private slots:
     void setZeroRowsIsStored()
     {
         Peer peer;
-        SplitWindowModeDialog::setPeer(&peer);
+        Peers<SplitWindowModePeer>::set(&peer);
         {
             Dialog d;
             d.layoutBut(1)->click();
@@ -181,7 +181,7 @@ private slots:
             d.buttons.at(SplitWindowModeDialog::SaveBut)->click();
             QCOMPARE(d.messages, QStringList{QStringLiteral("保存配置成功!")});
         }
-        SplitWindowModeDialog::removePeer(&peer);
+        Peers<SplitWindowModePeer>::remove(&peer);
         QCOMPARE(peer.refreshed, 1);
         QCOMPARE(readArray(kModes, QStringLiteral("LayoutMode")), (QStringList{"1x1", "0x3", "3x3", "4x4"}));
         Dialog again;

@@ -43,7 +43,7 @@ void TestWallHost::registrationAndRelease()
     QCOMPARE(WallHost::instance(), builtIn);
 
     FakeWallHost fake;
-    WallHost::registerHost(nullptr);
+    Peers<WallHost>::remove(&fake);
     QCOMPARE(WallHost::instance(), builtIn);
 }
 

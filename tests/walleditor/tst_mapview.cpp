@@ -143,7 +143,7 @@ void TestMapView::init()
 {
     resetWallSingletons();
     page = FakePage();
-    MapViewHost::setHost(&page);
+    Peers<MapViewHost>::set(&page);
     time = new FakeTime;
     view = new MScreenMapViewWidget();
 }
@@ -154,7 +154,7 @@ void TestMapView::cleanup()
     view = nullptr;
     delete time;
     time = nullptr;
-    MapViewHost::remove(&page);
+    Peers<MapViewHost>::remove(&page);
     resetWallSingletons();
 }
 

@@ -36,6 +36,12 @@ struct FakeNodePage : InputNodePagePeer
     void delInputTableWidgetGroup(const SUB_CARD_CONF &) override {}
     void scanNodeInformation() override {}
 };
+
+struct FakeOutputPage : OutputNodePagePeer
+{
+    int writes = 0;
+    void writeNodeTable() override { ++writes; }
+};
 } // namespace
 
 class TestPagePeers : public QObject
@@ -71,7 +77,7 @@ void TestPagePeers::cleanupTestCase()
 void TestPagePeers::groupNamesReachTheHomePage()
 {
     FakeHomePage home;
-    PagePeers::setHomePage(&home);
+    Peers<HomePagePeer>::set(&home);
     {
         QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
         s.beginWriteArray("Order");
@@ -88,7 +94,7 @@ void TestPagePeers::groupNamesReachTheHomePage()
         }
     }
     ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
-    PagePeers::remove(&home);
+    Peers<HomePagePeer>::remove(&home);
     QVERIFY(home.renames.contains(QStringList{QStringLiteral("输出分组2"), QStringLiteral("大厅组")}));
     QVERIFY(home.renames.contains(QStringList{QStringLiteral("输出分组1"), QStringLiteral("输出分组1")}));
 }
@@ -96,12 +102,12 @@ void TestPagePeers::groupNamesReachTheHomePage()
 void TestPagePeers::saveAllWritesBothNodeTables()
 {
     FakeNodePage input;
-    FakeNodePage output;
-    PagePeers::setInputNodePage(&input);
-    PagePeers::setOutputNodePage(&output);
+    FakeOutputPage output;
+    Peers<InputNodePagePeer>::set(&input);
+    Peers<OutputNodePagePeer>::set(&output);
     ScreenGroupManagementWidget::getInstance()->saveAllConfig();
-    PagePeers::remove(&input);
-    PagePeers::remove(&output);
+    Peers<InputNodePagePeer>::remove(&input);
+    Peers<OutputNodePagePeer>::remove(&output);
     QCOMPARE(input.writes, 1);
     QCOMPARE(output.writes, 1);
 }
@@ -110,12 +116,12 @@ void TestPagePeers::withdrawnPeersAreNotCalled()
 {
     FakeHomePage home;
     FakeNodePage input;
-    PagePeers::setHomePage(&home);
-    PagePeers::setInputNodePage(&input);
-    PagePeers::remove(&home);
-    PagePeers::remove(&input);
-    QVERIFY(!PagePeers::homePage());
-    QVERIFY(!PagePeers::inputNodePage());
+    Peers<HomePagePeer>::set(&home);
+    Peers<InputNodePagePeer>::set(&input);
+    Peers<HomePagePeer>::remove(&home);
+    Peers<InputNodePagePeer>::remove(&input);
+    QVERIFY(!Peers<HomePagePeer>::get());
+    QVERIFY(!Peers<InputNodePagePeer>::get());
     ScreenGroupManagementWidget::getInstance()->refreshTreeListRight(false);
     ScreenGroupManagementWidget::getInstance()->saveAllConfig();
     QVERIFY(home.renames.isEmpty());

@@ -4,6 +4,7 @@
 #include "cscreenwidget.h"
 #include "cwindowmapwidget.h"
 #include "fakenode.h"
+#include "livewallpeer.h"
 #include "messagehooks.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
@@ -113,6 +114,7 @@ private slots:
     void unbindTakesOnlyThisWallsOutputs();
     void renameActsOnTheGroup();
     void liveWallViewFollowsTheWall();
+    void liveWallViewGoingDuringApply();
     void sortingKeepsRowsFoundByUuid();
     void clicksDuringApplyAreIgnored();
     void pageGoesDuringASeries_data();
@@ -151,7 +153,7 @@ void TestWallEditorCommands::initTestCase()
         if (kind == 1)
             notices.append(text);
     });
-    PagePeers::setHomePage(&home);
+    Peers<HomePagePeer>::set(&home);
 }
 
 void TestWallEditorCommands::init()
@@ -178,7 +180,7 @@ void TestWallEditorCommands::cleanup()
 
 void TestWallEditorCommands::cleanupTestCase()
 {
-    PagePeers::remove(&home);
+    Peers<HomePagePeer>::remove(&home);
     MessageHooks::setNoticeHook(nullptr);
 }
 
@@ -591,6 +593,30 @@ void TestWallEditorCommands::liveWallViewFollowsTheWall()
     QCOMPARE(shown.nOutPutIp, QStringLiteral("224.168.1.1"));
     QCOMPARE(shown.nScreenConf.nSpliceUuid, 600001);
     QCOMPARE(shown.nScreenConf.bindIpList, QStringList{"127.0.0.3"});
+}
+
+// The view going while "确定" pauses before it shows the wall: the wall is still
+// stored and nothing reaches the view (the sanitizer build sees any touch).
+void TestWallEditorCommands::liveWallViewGoingDuringApply()
+{
+    auto *live = new MScreenViewWidget;
+    live->screenLayout();
+    addOutputs();
+    newWall(1, 1);
+    bind("127.0.0.3", 0);
+    TimeSource::setPauseWatch([&live](int ms) {
+        if (ms == 200 && live) {
+            delete live;
+            live = nullptr;
+        }
+    });
+    button("okBut")->click();
+    TimeSource::setPauseWatch(nullptr);
+    QVERIFY(!live);
+    QVERIFY(!Peers<LiveWallPeer>::get());
+    const SCREEN_MAP_CONF wall = MScreenGroupManage::getInstance()->getSpliceWallConf(1);
+    QCOMPARE(wall.nSpliceUuid, 600001);
+    QCOMPARE(wall.bindIpList, QStringList{"127.0.0.3"});
 }
 
 // The first click on "序号" sorts descending, on "名称" ascending; a discovery answer

@@ -80,7 +80,7 @@ bool MSubCardManagePrivate::initPlayer()
 
 void MSubCardManagePrivate::registerHomePageRenderers(const QList<int> &inputCardNumbers)
 {
-    if (PreviewListPeer *peer = PreviewListPeer::peer()) {
+    if (PreviewListPeer *peer = Peers<PreviewListPeer>::get()) {
         for (int i = 0; i < kHomePageRenderers; ++i) {
             auto *r = new PreviewWidgetRenderer();
             track(r);

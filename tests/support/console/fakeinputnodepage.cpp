@@ -5,12 +5,12 @@
 FakeInputNodePage::FakeInputNodePage()
 {
     chooser.append({QStringLiteral("默认分组"), 0});
-    PagePeers::setInputNodePage(this);
+    Peers<InputNodePagePeer>::set(this);
 }
 
 FakeInputNodePage::~FakeInputNodePage()
 {
-    PagePeers::remove(static_cast<NodePagePeer *>(this));
+    Peers<InputNodePagePeer>::remove(this);
 }
 
 void FakeInputNodePage::addInputGroup(const QString &name, int index)

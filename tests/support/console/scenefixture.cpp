@@ -13,12 +13,12 @@
 
 SceneConsole::SceneConsole()
 {
-    LinkPeers::setConsole(this);
+    Peers<LinkConsolePeer>::set(this);
 }
 
 SceneConsole::~SceneConsole()
 {
-    LinkPeers::remove(static_cast<LinkConsolePeer *>(this));
+    Peers<LinkConsolePeer>::remove(this);
 }
 
 void SceneConsole::addSceneItem(int id, const QString &name)
@@ -54,6 +54,7 @@ SceneFixture::SceneFixture()
 
     view = new MScreenViewWidget(&host);
     list = new MSenceListWidget(&host);
+    list->setWallView(view);
     auto *layout = new QHBoxLayout(&host);
     layout->addWidget(view, 1);
     layout->addWidget(list);

@@ -35,7 +35,7 @@ public:
 };
 
 // A working folder of its own, fresh wall and scene models, and a window holding the
-// live wall view beside a scene list (the list finds the view there).
+// live wall view beside a scene list (handed the view, as the home page does).
 class SceneFixture
 {
 public:
