@@ -821,7 +821,7 @@ void TestInputGroups::openerOpensOneDialog()
     opener->openInputGroupDialog();
     QVERIFY(seen);
     QVERIFY(!watch);
-    QVERIFY(!PagePeers::inputGroupDialog());
+    QVERIFY(!Peers<InputGroupDialogPeer>::get());
 }
 
 QTEST_MAIN(TestInputGroups)
