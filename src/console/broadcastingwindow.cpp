@@ -417,12 +417,12 @@ QList<int> BroadcastingWindow::checkedRows() const
 void BroadcastingWindow::setPlan(int group)
 {
     if (m_pTable->rowCount() == 0) {
-        FHelper::HintMessage(this, tr("表格数据为空!"), 1);
+        FHelper::HintMessage(this, tr("表格数据为空!"), FHelper::ErrorNotice);
         return;
     }
     const QList<int> checked = checkedRows();
     if (checked.isEmpty()) {
-        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), 1);
+        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), FHelper::ErrorNotice);
         return;
     }
     const QString value = QString::number(m_pIntervalBox->value());
@@ -455,10 +455,10 @@ void BroadcastingWindow::setPlan(int group)
     qDebug() << "BroadcastingWindow::setPlan---" << "sencePollTime = " << interval;
     // The tour lives on in the file only: a failed write is lost at the next start.
     if (!saved) {
-        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), 1);
+        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), FHelper::ErrorNotice);
         return;
     }
-    FHelper::HintMessage(this, tr("场景轮巡设置成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡设置成功!"), FHelper::InfoNotice);
 }
 
 void BroadcastingWindow::startPlan(int group)
@@ -467,12 +467,12 @@ void BroadcastingWindow::startPlan(int group)
     UdpCommunication *link = UdpCommunication::getInstance();
     link->bRoundBusy = false;
     if (m_pTable->rowCount() == 0) {
-        FHelper::HintMessage(this, tr("表格数据为空!"), 1);
+        FHelper::HintMessage(this, tr("表格数据为空!"), FHelper::ErrorNotice);
         return;
     }
     const QList<int> checked = checkedRows();
     if (checked.isEmpty()) {
-        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), 1);
+        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), FHelper::ErrorNotice);
         return;
     }
     QStringList ids;
@@ -492,7 +492,7 @@ void BroadcastingWindow::startPlan(int group)
         list->setSceneControlsDisabled(true);
     if (LinkWallPeer *view = LinkPeers::wall())
         view->setWallViewEnabled(false);
-    FHelper::HintMessage(this, tr("场景轮巡启动成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡启动成功!"), FHelper::InfoNotice);
 }
 
 void BroadcastingWindow::stopPlan(int group)
@@ -511,7 +511,7 @@ void BroadcastingWindow::stopPlan(int group)
     // A polling report also switched the tool bar off; it comes back with the rest.
     if (LinkConsolePeer *console = LinkPeers::console())
         console->setTopToolbarEnabled(true);
-    FHelper::HintMessage(this, tr("场景轮巡停止成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡停止成功!"), FHelper::InfoNotice);
 }
 
 QString BroadcastingWindow::packSenceData(const QList<SENCE_CONF> &scenes)

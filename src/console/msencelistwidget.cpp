@@ -297,7 +297,7 @@ void MSenceListWidget::onSenceCall()
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item) {
-        FHelper::HintMessage(homeNoticeParent(), tr("请选中要调用的场景!"), 1);
+        FHelper::HintMessage(homeNoticeParent(), tr("请选中要调用的场景!"), FHelper::ErrorNotice);
         return;
     }
     m_busy = true;
@@ -344,7 +344,7 @@ void MSenceListWidget::onSenceDel()
         return;
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
-    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认删除已选定场景?"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"), tr("确认删除已选定场景?"));
     if (!self)
         return;
     m_busy = false;
@@ -352,7 +352,7 @@ void MSenceListWidget::onSenceDel()
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item) {
-        FHelper::HintMessage(homeNoticeParent(), tr("请选中要删除的场景!"), 1);
+        FHelper::HintMessage(homeNoticeParent(), tr("请选中要删除的场景!"), FHelper::ErrorNotice);
         return;
     }
     const int n = sceneNumber(item);
@@ -377,7 +377,7 @@ void MSenceListWidget::onSenceClear()
         return;
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
-    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认清空所有场景?"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"), tr("确认清空所有场景?"));
     if (!self)
         return;
     m_busy = false;
@@ -412,7 +412,7 @@ void MSenceListWidget::onReName()
     m_busy = true;
     QPointer<MSenceListWidget> self(this);
     QString name;
-    const bool accepted = scanSetup::askName(4, tr("场景重命名"), oldName, &name);
+    const bool accepted = scanSetup::askName(scanSetup::Rename, tr("场景重命名"), oldName, &name);
     if (!self)
         return;
     m_busy = false;
@@ -423,7 +423,7 @@ void MSenceListWidget::onReName()
         return;
     }
     if (nameHasSeparator(name)) {
-        FHelper::HintMessage(homeNoticeParent(), separatorNotice(), 1);
+        FHelper::HintMessage(homeNoticeParent(), separatorNotice(), FHelper::ErrorNotice);
         return;
     }
     const int group = currentGroup();
@@ -461,7 +461,7 @@ void MSenceListWidget::onSenceRound()
     QPointer<MSenceListWidget> self(this);
     {
         BroadcastingWindow dialog;
-        dialog.setMode(3, tr("场景轮巡设置"));
+        dialog.setMode(BroadcastingWindow::SceneTour, tr("场景轮巡设置"));
         dialog.exec();
     }
     if (self)

@@ -170,7 +170,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         return;
     }
     if (MSenceListWidget::nameHasSeparator(typed)) {
-        FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), 1);
+        FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), FHelper::ErrorNotice);
         return;
     }
     MSenceListWidget *list = MSenceListWidget::homeSceneList();
@@ -195,7 +195,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         for (int row = 0; row < list->listWidget()->count(); ++row)
             shown = shown || list->listWidget()->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
-            const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
+            const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::ConfirmKeepingText, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!self)
                 return;
             if (!accepted) {

@@ -573,7 +573,7 @@ void ScreenGroupManagementWidget::bindWindow(CWindowMapWidget *window)
     if (!selected.isEmpty()) {
         const QTableWidgetItem *ipItem = m_pOutputList->item(selected.first()->row(), 2);
         if (ipItem && ipItem->data(kBoundRole).toBool()) {
-            notice(tr("当前IP已经绑定!"), 1);
+            notice(tr("当前IP已经绑定!"), FHelper::ErrorNotice);
             return;
         }
         if (ipItem)
@@ -1065,18 +1065,18 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
 {
     const QString name = m_pNameEdit->text().trimmed();
     if (name.isEmpty()) {
-        notice(tr("屏幕名称不能为空！"), 1);
+        notice(tr("屏幕名称不能为空！"), FHelper::ErrorNotice);
         return false;
     }
     if (!WallConfigCodec::isStorableName(name)) {
-        notice(tr("名称不能包含 ; , # $ 字符！"), 1);
+        notice(tr("名称不能包含 ; , # $ 字符！"), FHelper::ErrorNotice);
         return false;
     }
     const int group = currentGroup();
     const int screen = m_pScreenIdSpin->value();
     QTreeWidgetItem *groupRow = m_pTree->topLevelItem(group - 1);
     if (group < 1 || !groupRow) {
-        notice(tr("未找到输出分组，保存失败！"), 1);
+        notice(tr("未找到输出分组，保存失败！"), FHelper::ErrorNotice);
         return false;
     }
     const int uuid = m_pUuidSpin->value();
@@ -1113,11 +1113,11 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
                 m_usedUuidList.append(oldId);
                 std::sort(m_usedUuidList.begin(), m_usedUuidList.end());
             }
-            notice(tr("当前uuid已经使用！"), 1);
+            notice(tr("当前uuid已经使用！"), FHelper::ErrorNotice);
             return false;
         }
     } else if (m_usedUuidList.contains(uuid)) {
-        notice(tr("当前uuid已经使用！"), 1);
+        notice(tr("当前uuid已经使用！"), FHelper::ErrorNotice);
         return false;
     }
     m_usedUuidList.append(uuid);
@@ -1213,5 +1213,5 @@ void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)
     QStringList names;
     for (const QString &file : files)
         names << QDir::toNativeSeparators(file);
-    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), 1);
+    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }
