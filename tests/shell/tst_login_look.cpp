@@ -5,7 +5,6 @@
 // window's panels may stay in the toolkit's light grey, and the sizes the code
 // fixes must survive the style sheet.
 #include "clientsetupdialog.h"
-#include "cusermanage.h"
 #include "fhelper.h"
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
@@ -13,7 +12,7 @@
 #include "msencesavedialog.h"
 #include "peripheralcontroldialog.h"
 #include "splitwindowmodedialog.h"
-#include "resources.h"
+#include "styledfixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -135,44 +133,11 @@ int lightGaps(MainWindow &window, QPoint *first)
 
 } // namespace
 
-class TestLoginLook : public QObject
+class TestLoginLook : public StyledFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTranslator m_english;
-
-    void setLanguage(int language)
-    {
-        QCoreApplication::removeTranslator(&m_english);
-        FHelper::nLanguage = language;
-        if (language == 1)
-            QCoreApplication::installTranslator(&m_english);
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QDir().mkpath(QStringLiteral("config"));
-        // The sheet names its pictures relative to the working folder, as at a real start.
-        QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), QStringLiteral("style")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        initKitResources();
-        QVERIFY(m_english.load(QStringLiteral(":/Language/en_CN.qm")));
-        FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"));
-        QVERIFY(!qApp->styleSheet().isEmpty());
-        QFont font(QStringLiteral("思源黑体 Arial"));
-        font.setPixelSize(12);
-        QApplication::setFont(font);
-        User_Info admin;
-        admin.nUserId = 1;
-        admin.nGroup = 0;
-        CUserManage::getInstance()->setLoggedInUser(admin);
-    }
-
-    void cleanup() { setLanguage(0); }
-
     void language_data()
     {
         QTest::addColumn<int>("language");
@@ -252,7 +217,7 @@ private slots:
         QWidget *parent = inProgramDialog ? &owner : nullptr;
         QScopedPointer<QDialog> chooser;
         if (kind == QLatin1String("file")) {
-            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), m_dir.path(), QStringLiteral("文件(*.zip)"));
+            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), workPath(), QStringLiteral("文件(*.zip)"));
             files->setOption(QFileDialog::DontUseNativeDialog);
             chooser.reset(files);
         } else if (kind == QLatin1String("colour")) {
