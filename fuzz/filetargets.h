@@ -23,6 +23,7 @@
 #include "protocol/wallconfigcodec.h"
 #include "savednodetables.h"
 #include "scenepollfile.h"
+#include "targets.h"
 #include "videostreamtable.h"
 #include "walllayout.h"
 #include "walllayoutfile.h"
@@ -41,10 +42,12 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
-#include <cstring>
 #include <memory>
 
 namespace FileFuzzTargets {
+
+using FuzzTargets::Target;
+using FuzzTargets::Targets;
 
 // A fresh folder, current while the scratch lives.
 class Scratch
@@ -372,32 +375,15 @@ inline bool videoStreamRow(const QByteArray &data)
     return row.videoStreamIndex >= VideoStreamTable::kFirstCard && row.videoStreamIndex <= VideoStreamTable::kLastCard;
 }
 
-struct Target
-{
-    const char *name;
-    bool (*run)(const QByteArray &);
-};
-
-inline const Target *targets(int *count)
+inline const Targets &targets()
 {
     static const Target all[] = {
         {"archive", &archive},           {"walllayoutfile", &wallLayoutFile}, {"screenmodefile", &screenModeFile},
         {"scenepollfile", &scenePollFile}, {"savednodetables", &savedNodeTables}, {"inputgroups", &inputGroups},
         {"peripheralcsv", &peripheralCsv}, {"videostreamrow", &videoStreamRow},
     };
-    *count = int(sizeof all / sizeof all[0]);
-    return all;
-}
-
-inline const Target *targetNamed(const char *name)
-{
-    int count = 0;
-    const Target *all = targets(&count);
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(all[i].name, name) == 0)
-            return &all[i];
-    }
-    return nullptr;
+    static const Targets set(all);
+    return set;
 }
 
 } // namespace FileFuzzTargets

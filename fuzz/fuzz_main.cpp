@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const Set::Target *target = Set::targetNamed(VELKORA_FUZZ_TARGET);
+    static const Set::Target *target = Set::targets().named(VELKORA_FUZZ_TARGET);
     if (!target) {
         std::fprintf(stderr, "unknown fuzz target %s\n", VELKORA_FUZZ_TARGET);
         std::abort();

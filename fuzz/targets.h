@@ -22,6 +22,45 @@
 
 namespace FuzzTargets {
 
+// One target: its name (as the fuzz program and the seed folder are called) and the
+// check of one input.
+struct Target
+{
+    const char *name;
+    bool (*run)(const QByteArray &);
+};
+
+// The targets of one set, for the fuzz programs to pick one by name and the corpus
+// replay to run them all.
+class Targets
+{
+public:
+    template <int N>
+    explicit Targets(const Target (&all)[N])
+        : m_all(all)
+        , m_count(N)
+    {
+    }
+
+    const Target *begin() const { return m_all; }
+    const Target *end() const { return m_all + m_count; }
+    int size() const { return m_count; }
+
+    // The target called name; nullptr when the set has none.
+    const Target *named(const char *name) const
+    {
+        for (const Target &target : *this) {
+            if (std::strcmp(target.name, name) == 0)
+                return &target;
+        }
+        return nullptr;
+    }
+
+private:
+    const Target *m_all;
+    int m_count;
+};
+
 inline bool hasWallSyntax(const QString &text)
 {
     for (QChar c : text) {
@@ -164,31 +203,14 @@ inline bool sceneNames(const QByteArray &data)
            && command.count(QLatin1Char('{')) == 1 && command.count(QLatin1Char('}')) == 1;
 }
 
-struct Target
-{
-    const char *name;
-    bool (*run)(const QByteArray &);
-};
-
-inline const Target *targets(int *count)
+inline const Targets &targets()
 {
     static const Target all[] = {
         {"discovery", &discovery},   {"configreplies", &configReplies}, {"peripheral", &peripheral},
         {"getwindows", &getWindows}, {"callscene", &callScene},         {"scenenames", &sceneNames},
     };
-    *count = int(sizeof all / sizeof all[0]);
-    return all;
-}
-
-inline const Target *targetNamed(const char *name)
-{
-    int count = 0;
-    const Target *all = targets(&count);
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(all[i].name, name) == 0)
-            return &all[i];
-    }
-    return nullptr;
+    static const Targets set(all);
+    return set;
 }
 
 } // namespace FuzzTargets

@@ -433,12 +433,12 @@ QList<int> BroadcastingWindow::checkedRows() const
 void BroadcastingWindow::setPlan(int group)
 {
     if (m_pTable->rowCount() == 0) {
-        FHelper::HintMessage(this, tr("表格数据为空!"), 1);
+        FHelper::HintMessage(this, tr("表格数据为空!"), FHelper::ErrorNotice);
         return;
     }
     const QList<int> checked = checkedRows();
     if (checked.isEmpty()) {
-        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), 1);
+        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), FHelper::ErrorNotice);
         return;
     }
     const QString value = QString::number(m_pIntervalBox->value());
@@ -471,10 +471,10 @@ void BroadcastingWindow::setPlan(int group)
     qDebug() << "BroadcastingWindow::setPlan---" << "sencePollTime = " << interval;
     // The tour lives on in the file only: a failed write is lost at the next start.
     if (!saved) {
-        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), 1);
+        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), FHelper::ErrorNotice);
         return;
     }
-    FHelper::HintMessage(this, tr("场景轮巡设置成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡设置成功!"), FHelper::InfoNotice);
 }
 
 void BroadcastingWindow::startPlan(int group)
@@ -483,12 +483,12 @@ void BroadcastingWindow::startPlan(int group)
     UdpCommunication *link = UdpCommunication::getInstance();
     link->bRoundBusy = false;
     if (m_pTable->rowCount() == 0) {
-        FHelper::HintMessage(this, tr("表格数据为空!"), 1);
+        FHelper::HintMessage(this, tr("表格数据为空!"), FHelper::ErrorNotice);
         return;
     }
     const QList<int> checked = checkedRows();
     if (checked.isEmpty()) {
-        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), 1);
+        FHelper::HintMessage(this, tr("请至少勾选一个节点!"), FHelper::ErrorNotice);
         return;
     }
     QStringList ids;
@@ -505,7 +505,7 @@ void BroadcastingWindow::startPlan(int group)
     planButton(QStringLiteral("startPollBut"))->setEnabled(false);
     MSenceManage::getInstance()->setGroupPolling(group, true);
     showTouring(true);
-    FHelper::HintMessage(this, tr("场景轮巡启动成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡启动成功!"), FHelper::InfoNotice);
 }
 
 void BroadcastingWindow::stopPlan(int group)
@@ -518,7 +518,7 @@ void BroadcastingWindow::stopPlan(int group)
     planButton(QStringLiteral("startPollBut"))->setEnabled(true);
     MSenceManage::getInstance()->setGroupPolling(group, false);
     showTouring(false);
-    FHelper::HintMessage(this, tr("场景轮巡停止成功!"), 0);
+    FHelper::HintMessage(this, tr("场景轮巡停止成功!"), FHelper::InfoNotice);
 }
 
 QString BroadcastingWindow::packSenceData(const QList<SENCE_CONF> &scenes)

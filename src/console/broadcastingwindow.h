@@ -32,6 +32,13 @@ class BroadcastingWindow : public FBaseDialog
 {
     Q_OBJECT
 public:
+    // The modes of setMode.
+    enum Mode {
+        SceneTour = 3,
+        Confirm = 5,
+        ConfirmKeepingText = 7, // an empty message keeps the label's text
+    };
+
     explicit BroadcastingWindow(QWidget *parent = nullptr);
     ~BroadcastingWindow() override;
 

@@ -481,7 +481,7 @@ void HomePageWidget::switchAllOutputs()
         return;
     const int card = m_pLeftWidget->inputListWidget()->treeList()->currentInputIndex();
     if (card == -1) {
-        FHelper::HintMessage(noticeParent(), tr("请选中要切换的输入源"), 1);
+        FHelper::HintMessage(noticeParent(), tr("请选中要切换的输入源"), FHelper::ErrorNotice);
         return;
     }
     GuardLocker switching(m_switchingAll, this);
@@ -495,14 +495,14 @@ void HomePageWidget::clearAllWindows()
 {
     const int group = curGroupIndex;
     QPointer<HomePageWidget> self(this);
-    const bool accepted = BroadcastingWindow::ask(5, tr("清屏"), tr("确认清除当前分组所有窗口？"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("清屏"), tr("确认清除当前分组所有窗口？"));
     if (!self || !accepted)
         return;
     // The question named the group shown when it was asked.
     if (group != curGroupIndex) {
         qWarning() << "HomePageWidget::clearAllWindows---group changed from" << group << "to" << curGroupIndex
                    << "while asking; nothing cleared";
-        FHelper::HintMessage(noticeParent(), tr("分组已切换，未清屏!"), 1);
+        FHelper::HintMessage(noticeParent(), tr("分组已切换，未清屏!"), FHelper::ErrorNotice);
         return;
     }
     m_pScreenViewWidget->closeAllWindows(curGroupIndex);

@@ -325,7 +325,7 @@ bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
 
 void MInputGroupDialog::noticeFailedSave()
 {
-    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(configFilePath()), 1);
+    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(configFilePath()), FHelper::ErrorNotice);
 }
 
 void MInputGroupDialog::onAddGroup()
@@ -340,7 +340,7 @@ void MInputGroupDialog::onAddGroup()
 
     QString name;
     GuardLocker naming(m_naming, this);
-    const bool accepted = scanSetup::askName(3, tr("添加输入分组"), tr("输入分组%1").arg(index), &name);
+    const bool accepted = scanSetup::askName(scanSetup::AddGroupName, tr("添加输入分组"), tr("输入分组%1").arg(index), &name);
     if (!naming.ownerAlive())
         return;
     naming.release();
@@ -429,7 +429,7 @@ void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
     const int index = item->data(Qt::UserRole).toInt();
     QString name;
     GuardLocker naming(m_naming, this);
-    const bool accepted = scanSetup::askName(4, tr("输入分组重命名"), item->text(), &name);
+    const bool accepted = scanSetup::askName(scanSetup::Rename, tr("输入分组重命名"), item->text(), &name);
     if (!naming.ownerAlive())
         return;
     naming.release();
@@ -567,7 +567,7 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         noticeFailedSave();
         return;
     }
-    FHelper::HintMessage(this, tr("  保存成功!  "), 0);
+    FHelper::HintMessage(this, tr("  保存成功!  "), FHelper::InfoNotice);
 }
 
 void MInputGroupDialog::onDelCurGroupInput(QListWidgetItem *item)

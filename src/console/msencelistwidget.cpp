@@ -290,7 +290,7 @@ void MSenceListWidget::onSenceCall()
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item) {
-        FHelper::HintMessage(homeNoticeParent(), tr("请选中要调用的场景!"), 1);
+        FHelper::HintMessage(homeNoticeParent(), tr("请选中要调用的场景!"), FHelper::ErrorNotice);
         return;
     }
     GuardLocker running(m_busy, this);
@@ -334,7 +334,7 @@ void MSenceListWidget::onSenceDel()
     if (m_busy.isLocked())
         return;
     GuardLocker asking(m_busy, this);
-    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认删除已选定场景?"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"), tr("确认删除已选定场景?"));
     if (!asking.ownerAlive())
         return;
     asking.release();
@@ -342,7 +342,7 @@ void MSenceListWidget::onSenceDel()
         return;
     QListWidgetItem *item = m_pListWidget->currentItem();
     if (!item) {
-        FHelper::HintMessage(homeNoticeParent(), tr("请选中要删除的场景!"), 1);
+        FHelper::HintMessage(homeNoticeParent(), tr("请选中要删除的场景!"), FHelper::ErrorNotice);
         return;
     }
     const int n = sceneNumber(item);
@@ -366,7 +366,7 @@ void MSenceListWidget::onSenceClear()
     if (m_busy.isLocked())
         return;
     GuardLocker asking(m_busy, this);
-    const bool accepted = BroadcastingWindow::ask(5, tr("场景删除"), tr("确认清空所有场景?"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"), tr("确认清空所有场景?"));
     if (!asking.ownerAlive())
         return;
     asking.release();
@@ -400,7 +400,7 @@ void MSenceListWidget::onReName()
 
     GuardLocker asking(m_busy, this);
     QString name;
-    const bool accepted = scanSetup::askName(4, tr("场景重命名"), oldName, &name);
+    const bool accepted = scanSetup::askName(scanSetup::Rename, tr("场景重命名"), oldName, &name);
     if (!asking.ownerAlive())
         return;
     asking.release();
@@ -411,7 +411,7 @@ void MSenceListWidget::onReName()
         return;
     }
     if (nameHasSeparator(name)) {
-        FHelper::HintMessage(homeNoticeParent(), separatorNotice(), 1);
+        FHelper::HintMessage(homeNoticeParent(), separatorNotice(), FHelper::ErrorNotice);
         return;
     }
     const int group = currentGroup();
@@ -444,7 +444,7 @@ void MSenceListWidget::onSenceRound()
     GuardLocker running(m_busy, this);
     BroadcastingWindow dialog;
     dialog.setSceneList(this);
-    dialog.setMode(3, tr("场景轮巡设置"));
+    dialog.setMode(BroadcastingWindow::SceneTour, tr("场景轮巡设置"));
     dialog.exec();
 }
 

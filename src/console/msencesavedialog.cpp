@@ -175,7 +175,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         return;
     }
     if (MSenceListWidget::nameHasSeparator(typed)) {
-        FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), 1);
+        FHelper::HintMessage(this, MSenceListWidget::separatorNotice(), FHelper::ErrorNotice);
         return;
     }
     MScreenViewWidget *view = m_sceneList ? m_sceneList->wallView() : nullptr;
@@ -199,7 +199,7 @@ void MSenceSaveDialog::onSaveSenceClick()
         for (int row = 0; row < tiles->count(); ++row)
             shown = shown || tiles->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
-            const bool accepted = BroadcastingWindow::ask(7, tr("场景保存"), tr("确认覆盖已有场景?"));
+            const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::ConfirmKeepingText, tr("场景保存"), tr("确认覆盖已有场景?"));
             if (!saving.ownerAlive() || !accepted)
                 return;
         }

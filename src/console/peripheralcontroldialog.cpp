@@ -103,6 +103,6 @@ void PeripheralControlDialog::hideEvent(QHideEvent *event)
     if (!failed.isEmpty()) {
         qWarning() << "PeripheralControlDialog---tables not saved:" << failed;
         QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-        FHelper::HintMessage(host, tr("表格数据保存失败!"), 1);
+        FHelper::HintMessage(host, tr("表格数据保存失败!"), FHelper::ErrorNotice);
     }
 }

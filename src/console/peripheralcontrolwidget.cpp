@@ -76,12 +76,12 @@ bool PeripheralControlWidget::importFile(const QString &path)
     QFile probe(path);
     if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
         qWarning() << "PeripheralControlWidget---cannot import" << path << probe.errorString();
-        FHelper::HintMessage(this, tr("表格数据导入失败!"), 1);
+        FHelper::HintMessage(this, tr("表格数据导入失败!"), FHelper::ErrorNotice);
         return false;
     }
     probe.close();
     m_pTableView->importTableData(readTableFile(path));
-    FHelper::HintMessage(this, tr("表格数据导入成功!"), 0);
+    FHelper::HintMessage(this, tr("表格数据导入成功!"), FHelper::InfoNotice);
     return true;
 }
 
@@ -96,7 +96,7 @@ void PeripheralControlWidget::onPushButtonclicked()
         importFile(path);
     } else if (button == m_pExportBut) {
         if (FHelper::WriteToCSV(this, m_exportName, m_pTableView))
-            FHelper::HintMessage(this, tr("表格数据导出成功!"), 0);
+            FHelper::HintMessage(this, tr("表格数据导出成功!"), FHelper::InfoNotice);
     }
 }
 

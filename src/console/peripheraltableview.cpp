@@ -189,11 +189,11 @@ void PeripheralTableView::sendToRow(int row, const QString &text, bool checkComm
         return;
     const QString ip = cellText(row, kIpColumn);
     if (!FHelper::IsIpAddress(ip)) {
-        FHelper::HintMessage(this, tr("节点IP地址错误!"), 1);
+        FHelper::HintMessage(this, tr("节点IP地址错误!"), FHelper::ErrorNotice);
         return;
     }
     if (checkCommand && text.isEmpty()) {
-        FHelper::HintMessage(this, tr("指令不能为空!"), 1);
+        FHelper::HintMessage(this, tr("指令不能为空!"), FHelper::ErrorNotice);
         return;
     }
     const quint16 port = PeripheralCommands::port(m_nKind);

@@ -41,7 +41,9 @@ public:
     static void ShowMessageBoxError(QWidget *parent, const QString &text);
     // Modal information box titled "提示".
     static void ShowMessageBoxInfo(QWidget *parent, const QString &text);
-    // Sliding notice at the lower right of parent: kind 0 information (blue), 1 error (red);
+    // The kinds of the sliding notice (the values are what HintMessage takes).
+    enum NoticeKind { InfoNotice = 0, ErrorNotice = 1 };
+    // Sliding notice at the lower right of parent: InfoNotice blue, ErrorNotice red;
     // one notice at a time in the whole process.
     static void HintMessage(QWidget *parent, const QString &text, int kind);
 

@@ -376,7 +376,7 @@ bool UdpCommunication::checkAckReply(QString text)
     LinkConsolePeer *console = Peers<LinkConsolePeer>::get();
     if (!console || console->isHomePageVisible())
         return false;
-    FHelper::HintMessage(console->noticeParent(), tr("设置成功!"), 0);
+    FHelper::HintMessage(console->noticeParent(), tr("设置成功!"), FHelper::InfoNotice);
     return true;
 }
 

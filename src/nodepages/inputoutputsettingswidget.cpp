@@ -560,7 +560,7 @@ void InputOutputSettingsWidget::onBarBtnClick()
 void InputOutputSettingsWidget::scanSettings()
 {
     scanSetup dialog;
-    dialog.setType(0, tr("扫描设置"));
+    dialog.setType(scanSetup::ScanSettings, tr("扫描设置"));
     dialog.m_strSettingMode = m_mode;
     const QString bound = m_bInput ? FHelper::inputIpComboBoxCurText : FHelper::outputIpComboBoxCurText;
     if (QComboBox *ips = dialog.ipComboBox()) {
@@ -613,7 +613,7 @@ void InputOutputSettingsWidget::rebootNodes()
     if (m_rebooting.isLocked())
         return;
     GuardLocker rebooting(m_rebooting, this);
-    const bool confirmed = scanSetup::confirm(2, tr("重启"), tr("提示：对已选定的节点进行重启。"));
+    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmReboot, tr("重启"), tr("提示：对已选定的节点进行重启。"));
     if (!rebooting.ownerAlive() || !confirmed)
         return;
     // Every address is read before the first send: the table may be refilled or
@@ -628,7 +628,7 @@ void InputOutputSettingsWidget::rebootNodes()
     if (targets.isEmpty()) {
         const int current = _tableWidget->currentRow();
         if (current < 0) {
-            FHelper::HintMessage(this, tr("请选中或者勾选节点!"), 1);
+            FHelper::HintMessage(this, tr("请选中或者勾选节点!"), FHelper::ErrorNotice);
             return;
         }
         const QTableWidgetItem *ip = _tableWidget->item(current, 2);
@@ -643,18 +643,18 @@ void InputOutputSettingsWidget::rebootNodes()
         if (!rebooting.ownerAlive())
             return;
         if (answered)
-            FHelper::HintMessage(this, tr("节点开始重启!"), 0);
+            FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);
     }
 }
 
 void InputOutputSettingsWidget::sendParameters()
 {
     QPointer<InputOutputSettingsWidget> self(this);
-    const bool confirmed = scanSetup::confirm(7, tr("设置"), tr("提示：确认后，参数将进行修改。"));
+    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmSettings, tr("设置"), tr("提示：确认后，参数将进行修改。"));
     if (!self || !confirmed)
         return;
     if (scanMode() == Protocol::kScanCrossNetwork) {
-        FHelper::HintMessage(this, tr("当前节点不支持跨网段修改!"), 1);
+        FHelper::HintMessage(this, tr("当前节点不支持跨网段修改!"), FHelper::ErrorNotice);
         return;
     }
     if (m_pCommandHandler)
@@ -676,7 +676,7 @@ void InputOutputSettingsWidget::onSearch()
 {
     const QString text = m_pSearchEdit->text().trimmed();
     if (text.isEmpty()) {
-        FHelper::HintMessage(this, tr("搜索文本不能为空!"), 1);
+        FHelper::HintMessage(this, tr("搜索文本不能为空!"), FHelper::ErrorNotice);
         return;
     }
     const int rows = _tableWidget->rowCount();

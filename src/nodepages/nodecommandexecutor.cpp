@@ -100,13 +100,13 @@ void NodeCommandExecutor::setParameters()
 {
     if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::setParameters---a run is still going on";
-        notice(tr("上一条设置尚未完成!"), 1);
+        notice(tr("上一条设置尚未完成!"), FHelper::ErrorNotice);
         return;
     }
     const int selected = m_host->selectedNodeRow();
     qDebug() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---curTableWidgetleftIdex= " << selected;
     if (selected == -1) {
-        notice(tr("请选中要修改的节点!"), 1);
+        notice(tr("请选中要修改的节点!"), FHelper::ErrorNotice);
         return;
     }
     const Protocol::NodeSide side = m_host->nodeSide();
@@ -130,21 +130,21 @@ void NodeCommandExecutor::setParameters()
     case NodeSetPlan::NoError:
         break;
     case NodeSetPlan::NothingTicked:
-        notice(tr("请勾选要修改的参数!"), 1);
+        notice(tr("请勾选要修改的参数!"), FHelper::ErrorNotice);
         return;
     case NodeSetPlan::BadIp:
-        notice(tr("IP格式错误!"), 1);
+        notice(tr("IP格式错误!"), FHelper::ErrorNotice);
         return;
     case NodeSetPlan::BadMask:
-        notice(tr("子网掩码格式错误!"), 1);
+        notice(tr("子网掩码格式错误!"), FHelper::ErrorNotice);
         return;
     case NodeSetPlan::BadGateway:
-        notice(tr("网关格式错误!"), 1);
+        notice(tr("网关格式错误!"), FHelper::ErrorNotice);
         return;
     case NodeSetPlan::BadValue:
         qWarning() << "InputOutputSettingsWidget::getRightTableWidgetModifyValue---" << plan.badCommand
                    << "not sent, value cannot stand bare:" << plan.badValue;
-        notice(tr("参数值无效!"), 1);
+        notice(tr("参数值无效!"), FHelper::ErrorNotice);
         return;
     }
 
@@ -200,15 +200,15 @@ void NodeCommandExecutor::restoreDefaults()
 {
     if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
-        notice(tr("上一条设置尚未完成!"), 1);
+        notice(tr("上一条设置尚未完成!"), FHelper::ErrorNotice);
         return;
     }
-    if (!confirm(1, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
+    if (!confirm(scanSetup::ConfirmDefaults, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
         return;
     // A run started while the question was open.
     if (m_busy.isLocked()) {
         qWarning() << "NodeCommandExecutor::restoreDefaults---a run is still going on";
-        notice(tr("上一条设置尚未完成!"), 1);
+        notice(tr("上一条设置尚未完成!"), FHelper::ErrorNotice);
         return;
     }
     const Protocol::NodeSide side = m_host->nodeSide();
@@ -226,14 +226,14 @@ void NodeCommandExecutor::restoreDefaults()
     if (!anyTicked) {
         const int currentRow = m_host->currentNodeRow();
         if (currentRow < 0 || currentRow >= table.size()) {
-            notice(tr("请选中或者勾选节点!"), 1);
+            notice(tr("请选中或者勾选节点!"), FHelper::ErrorNotice);
             return;
         }
         steps = NodeCommands::restoreDefaults(side, table.at(currentRow).address.trimmed(), false);
     } else {
         // Every ticked node offline: nothing would restart, so say what is missing.
         if (ticked.isEmpty()) {
-            notice(tr("请选中或者勾选节点!"), 1);
+            notice(tr("请选中或者勾选节点!"), FHelper::ErrorNotice);
             return;
         }
         for (const QString &address : ticked)
@@ -243,7 +243,7 @@ void NodeCommandExecutor::restoreDefaults()
     BusyOverlayGuard overlay(true);
     if (!run(steps, {}, QString(), NodeTableRow()))
         return;
-    notice(tr("节点开始重启!"), 0);
+    notice(tr("节点开始重启!"), FHelper::InfoNotice);
 }
 
 // ---------------------------------------------------------------------------------
@@ -297,11 +297,11 @@ void NodeCommandExecutor::uploadBaseMap()
     if (!m_uploader)
         return;
     if (!FHelper::FileExists(m_baseMapPath)) {
-        notice(tr("文件错误!"), 1);
+        notice(tr("文件错误!"), FHelper::ErrorNotice);
         return;
     }
     if (!m_uploader->bImageValid) {
-        notice(tr("图片不符合标准，请重新选择!"), 1);
+        notice(tr("图片不符合标准，请重新选择!"), FHelper::ErrorNotice);
         return;
     }
     QStringList targets;
@@ -311,7 +311,7 @@ void NodeCommandExecutor::uploadBaseMap()
     }
     // An upload to nobody would never report back.
     if (targets.isEmpty()) {
-        notice(tr("请选中或者勾选节点!"), 1);
+        notice(tr("请选中或者勾选节点!"), FHelper::ErrorNotice);
         return;
     }
     m_uploader->setNodeIpList(targets);
@@ -361,7 +361,7 @@ void NodeCommandExecutor::finishUpload(int uploadId)
     UdpCommunication *link = UdpCommunication::getInstance();
     for (const QString &ip : targets)
         link->send(ip, Protocol::kDecoderConfigPort, NodeJsonCommand::setBaseMapPicture());
-    notice(tr("底图上传成功!"), 0);
+    notice(tr("底图上传成功!"), FHelper::InfoNotice);
 }
 
 void NodeCommandExecutor::onUploadBaseMapFailed()
@@ -382,5 +382,5 @@ void NodeCommandExecutor::failUpload(const QString &why)
     m_uploadWatchdog.stop();
     if (m_busyDialog)
         m_busyDialog->stop();
-    notice(tr("底图上传失败!"), 1);
+    notice(tr("底图上传失败!"), FHelper::ErrorNotice);
 }

@@ -247,21 +247,21 @@ void ClientSetupDialog::importChosenArchive()
     // written over and the pages not reloaded. Nothing is restored meanwhile.
     if (ScreenGroupManagementWidget::isProgramming()) {
         qWarning() << "ClientSetupDialog::onPushButtonClicked---import refused: walls are being programmed";
-        FHelper::HintMessage(this, tr("视频墙配置正在下发，请完成后再导入!"), 1);
+        FHelper::HintMessage(this, tr("视频墙配置正在下发，请完成后再导入!"), FHelper::ErrorNotice);
         return;
     }
     // Only the path chosen with Browse counts, never text typed into the field.
     bool accountsKept = false;
     if (m_archivePath.isEmpty() || !importConfig(m_archivePath, configFolder(), &accountsKept)) {
         qWarning() << "ClientSetupDialog::onPushButtonClicked---import failed:" << m_archivePath;
-        FHelper::HintMessage(this, tr("导入配置文件失败!"), 1);
+        FHelper::HintMessage(this, tr("导入配置文件失败!"), FHelper::ErrorNotice);
         return;
     }
     reloadPagesAfterImport();
     if (accountsKept)
-        FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"), 0);
+        FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"), FHelper::InfoNotice);
     else
-        FHelper::HintMessage(this, tr("导入配置文件成功!"), 0);
+        FHelper::HintMessage(this, tr("导入配置文件成功!"), FHelper::InfoNotice);
 }
 
 void ClientSetupDialog::exportArchive()
@@ -275,19 +275,19 @@ void ClientSetupDialog::exportArchive()
     const QString path = exportArchivePath(chosen);
     qDebug().noquote() << "ClientSetupDialog::onPushButtonClicked---" << QStringLiteral("导出配置文件路径") << path;
     if (!exportConfig(configFolder(), path)) {
-        FHelper::HintMessage(this, tr("导出配置文件失败!"), 1);
+        FHelper::HintMessage(this, tr("导出配置文件失败!"), FHelper::ErrorNotice);
         return;
     }
-    FHelper::HintMessage(this, tr("导出配置文件成功!"), 0);
+    FHelper::HintMessage(this, tr("导出配置文件成功!"), FHelper::InfoNotice);
 }
 
 void ClientSetupDialog::chooseLanguage(const QString &language)
 {
     if (!FHelper::writeLanguageSetting(language)) {
-        FHelper::HintMessage(this, tr("语言切换失败!"), 1);
+        FHelper::HintMessage(this, tr("语言切换失败!"), FHelper::ErrorNotice);
         return;
     }
-    FHelper::HintMessage(this, tr("语言切换成功，重启软件生效!"), 0);
+    FHelper::HintMessage(this, tr("语言切换成功，重启软件生效!"), FHelper::InfoNotice);
 }
 
 QString ClientSetupDialog::getImportFileName()

@@ -224,7 +224,7 @@ void MLoginDialog::LoginOkBut_clicked()
 
     const QString account = m_accountEdit->text().trimmed();
     if (account.isEmpty()) {
-        FHelper::HintMessage(this, tr("帐号不能为空！"), 1);
+        FHelper::HintMessage(this, tr("帐号不能为空！"), FHelper::ErrorNotice);
         m_accountEdit->setFocus();
         return;
     }
@@ -244,7 +244,7 @@ void MLoginDialog::LoginOkBut_clicked()
                    << AccountKey::filePath();
         m_passwordEdit->setFocus();
         // Not a wrong password: no password can be checked on this installation.
-        FHelper::HintMessage(this, tr("本机账号密钥缺失，无法登录！"), 1);
+        FHelper::HintMessage(this, tr("本机账号密钥缺失，无法登录！"), FHelper::ErrorNotice);
         return;
     }
     QString enciphered;
@@ -260,7 +260,7 @@ void MLoginDialog::LoginOkBut_clicked()
     if (enciphered.isEmpty() || user.nUserId == -1 || enciphered != stored) {
         qDebug() << "MLoginDialog::LoginOkBut_clicked---login refused for" << account;
         m_passwordEdit->setFocus();
-        FHelper::HintMessage(this, tr("账号或者密码错误！"), 1);
+        FHelper::HintMessage(this, tr("账号或者密码错误！"), FHelper::ErrorNotice);
         return;
     }
 
@@ -299,7 +299,7 @@ void MLoginDialog::showLinkNotice(QWidget *window, int delayMs) const
     if (m_linkNotice.isEmpty() || !window)
         return;
     const QString text = m_linkNotice;
-    QTimer::singleShot(delayMs, window, [window, text] { FHelper::HintMessage(window, text, 1); });
+    QTimer::singleShot(delayMs, window, [window, text] { FHelper::HintMessage(window, text, FHelper::ErrorNotice); });
 }
 
 void MLoginDialog::LoginCancelBut_clicked()

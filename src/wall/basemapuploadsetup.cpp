@@ -81,14 +81,14 @@ void BaseMapUploadSetUp::setNodeIpList(QStringList nodeIpList)
     qDebug() << "BaseMapUploadSetUp::setNodeIpList()---fileName = " << fileName;
     if (!FHelper::FileExists(fileName)) {
         bImageValid = false;
-        showNotice(tr("文件不存在!"), 1);
+        showNotice(tr("文件不存在!"), FHelper::ErrorNotice);
         return;
     }
     m_nodeIpList.clear();
     QImage image(fileName);
     if (image.isNull()) {
         bImageValid = false;
-        showNotice(tr("图片打开失败!"), 1);
+        showNotice(tr("图片打开失败!"), FHelper::ErrorNotice);
         return;
     }
     const qint64 bytes = FHelper::getFileSize(fileName);
@@ -97,12 +97,12 @@ void BaseMapUploadSetUp::setNodeIpList(QStringList nodeIpList)
              << "kbFormByte = " << kb << "KB";
     if (image.width() != 1920 || image.height() != 1080) {
         bImageValid = false;
-        showNotice(tr("图片分辨率必须为1920x1080!"), 1);
+        showNotice(tr("图片分辨率必须为1920x1080!"), FHelper::ErrorNotice);
         return;
     }
     if (kb < MinKb || kb > MaxKb) {
         bImageValid = false;
-        showNotice(tr("图片大小需在200KB~10M之内!"), 1);
+        showNotice(tr("图片大小需在200KB~10M之内!"), FHelper::ErrorNotice);
         return;
     }
     bImageValid = true;

@@ -860,7 +860,7 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
             w->hide();
             listOpenWindowWidget.removeAll(w);
         }
-        FHelper::HintMessage(WallHost::instance()->noticeParent(), tr("请重新选择输入源!"), 1);
+        FHelper::HintMessage(WallHost::instance()->noticeParent(), tr("请重新选择输入源!"), FHelper::ErrorNotice);
         return;
     }
 

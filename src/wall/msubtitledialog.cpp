@@ -410,7 +410,7 @@ void MSubTitleDialog::onSendSubTitle()
     }
     qDebug() << "MSubTitleDialog::onSendSubTitle()---上传字幕结束, datagrams sent:" << sent;
     if (sent > 0)
-        showNotice(tr("字幕设置成功!"), 0);
+        showNotice(tr("字幕设置成功!"), FHelper::InfoNotice);
 }
 
 void MSubTitleDialog::onSubtitlecloseBtnclicked()

@@ -193,12 +193,12 @@ void SplitWindowModeDialog::onPushButtonclicked()
     } else if (index == ModifyBut) {
         QPushButton *current = checkedLayoutButton();
         if (!current) {
-            showNotice(tr("请选中要修改的布局!"), 1);
+            showNotice(tr("请选中要修改的布局!"), FHelper::ErrorNotice);
             return;
         }
         const QString name = nameEdit->text().trimmed();
         if (name.isEmpty()) {
-            showNotice(tr("布局名称不能为空!"), 1);
+            showNotice(tr("布局名称不能为空!"), FHelper::ErrorNotice);
             return;
         }
         const int textWidth = QFontMetrics(current->font()).horizontalAdvance(name);
@@ -207,10 +207,10 @@ void SplitWindowModeDialog::onPushButtonclicked()
         if (textWidth < current->width() - 5)
             current->setText(name);
         else
-            showNotice(tr("名称超出显示长度!"), 1);
+            showNotice(tr("名称超出显示长度!"), FHelper::ErrorNotice);
     } else if (index == SaveBut) {
         if (!save()) {
-            showNotice(tr("保存配置失败!"), 1);
+            showNotice(tr("保存配置失败!"), FHelper::ErrorNotice);
             return;
         }
         qDebug() << "SplitWindowModeDialog::onPushButtonclicked()---保存配置成功!";

@@ -84,7 +84,7 @@ bool ScreenGroupManagementWidget::screenSizeRefused()
 {
     if (WallForm::isScreenSide(m_pScreenWidthEdit->text()) && WallForm::isScreenSide(m_pScreenHeightEdit->text()))
         return false;
-    notice(tr("单屏图像大小必须为1到16384的整数！"), 1);
+    notice(tr("单屏图像大小必须为1到16384的整数！"), FHelper::ErrorNotice);
     return true;
 }
 
@@ -98,16 +98,16 @@ bool ScreenGroupManagementWidget::panelWindow(WINDOW_CONF *record)
     case WallForm::PanelError::None:
         break;
     case WallForm::PanelError::BadAddress:
-        notice(tr("绑定IP格式错误！"), 1);
+        notice(tr("绑定IP格式错误！"), FHelper::ErrorNotice);
         return false;
     case WallForm::PanelError::NotInteger:
-        notice(tr("起始位置和宽高必须为整数！"), 1);
+        notice(tr("起始位置和宽高必须为整数！"), FHelper::ErrorNotice);
         return false;
     case WallForm::PanelError::TooSmall:
-        notice(tr("窗口宽高不能小于100！"), 1);
+        notice(tr("窗口宽高不能小于100！"), FHelper::ErrorNotice);
         return false;
     case WallForm::PanelError::OutsideWall:
-        notice(tr("窗口超出拼接墙范围！"), 1);
+        notice(tr("窗口超出拼接墙范围！"), FHelper::ErrorNotice);
         return false;
     }
     record->nBindIp = w.bindIp;
@@ -169,7 +169,7 @@ void ScreenGroupManagementWidget::unbindWindow()
     // Only outputs of the wall in the form: another wall's output would be released
     // while that wall still uses it.
     if (!storedAddresses(currentGroup(), m_pScreenIdSpin->value()).contains(ip)) {
-        notice(tr("该输出不属于当前视频墙！"), 1);
+        notice(tr("该输出不属于当前视频墙！"), FHelper::ErrorNotice);
         return;
     }
     m_unbindIpList.append(ip);
@@ -200,7 +200,7 @@ void ScreenGroupManagementWidget::applyWall()
         return;
     // The wall stored must be the wall on the map.
     if (formLayout() != m_laidOut) {
-        notice(tr("拼接规模或单屏大小已修改，请先点击“配置”！"), 1);
+        notice(tr("拼接规模或单屏大小已修改，请先点击“配置”！"), FHelper::ErrorNotice);
         return;
     }
     const int group = currentGroup();
@@ -378,7 +378,7 @@ void ScreenGroupManagementWidget::renameGroup()
     bool accepted = false;
     {
         GuardLocker busy(m_busy, this);
-        accepted = scanSetup::askName(4, tr("输出分组重命名"), old, &name);
+        accepted = scanSetup::askName(scanSetup::Rename, tr("输出分组重命名"), old, &name);
         if (!busy.ownerAlive())
             return;
     }

@@ -420,7 +420,7 @@ void ScreenGroupManagementWidget::bindWindow(CWindowMapWidget *window)
     bool bound = false;
     const QString address = m_outputs->selectedAddress(&bound);
     if (bound) {
-        notice(tr("当前IP已经绑定!"), 1);
+        notice(tr("当前IP已经绑定!"), FHelper::ErrorNotice);
         return;
     }
     if (!address.isEmpty()) {
@@ -850,18 +850,18 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
 {
     const QString name = m_pNameEdit->text().trimmed();
     if (name.isEmpty()) {
-        notice(tr("屏幕名称不能为空！"), 1);
+        notice(tr("屏幕名称不能为空！"), FHelper::ErrorNotice);
         return false;
     }
     if (!WallConfigCodec::isStorableName(name)) {
-        notice(tr("名称不能包含 ; , # $ 字符！"), 1);
+        notice(tr("名称不能包含 ; , # $ 字符！"), FHelper::ErrorNotice);
         return false;
     }
     const int group = currentGroup();
     const int screen = m_pScreenIdSpin->value();
     QTreeWidgetItem *groupRow = m_pTree->topLevelItem(group - 1);
     if (group < 1 || !groupRow) {
-        notice(tr("未找到输出分组，保存失败！"), 1);
+        notice(tr("未找到输出分组，保存失败！"), FHelper::ErrorNotice);
         return false;
     }
     const int uuid = m_pUuidSpin->value();
@@ -890,7 +890,7 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     const QStringList old = entry ? entry->data(0, kNodeConfigRole).toString().split(';') : QStringList();
     const bool hadId = old.size() >= 8;
     if (!m_store.claimId(uuid, hadId, hadId ? old.at(7).trimmed().toInt() : 0)) {
-        notice(tr("当前uuid已经使用！"), 1);
+        notice(tr("当前uuid已经使用！"), FHelper::ErrorNotice);
         return false;
     }
 
@@ -953,5 +953,5 @@ void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)
     QStringList names;
     for (const QString &file : files)
         names << QDir::toNativeSeparators(file);
-    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), 1);
+    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }

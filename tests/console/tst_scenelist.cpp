@@ -689,6 +689,7 @@ void TestSceneList::saveWhileItsQuestionIsUp()
     showSceneFive();
     SendRecorder sent;
     auto *dialog = new MSenceSaveDialog;
+    dialog->setSceneList(f->list);
     QPointer<MSenceSaveDialog> watch(dialog);
     dialog->indexBox()->setCurrentText("5");
     dialog->nameEdit()->setText("second");

@@ -1,10 +1,6 @@
 #include <QtTest>
 
-#include "../../fuzz/targets.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "corpusreplay.h"
 
 // Runs every committed fuzz seed, and a few hostile datagrams, through every reply
 // parser under the sanitizers of the test build.
@@ -18,18 +14,7 @@ private slots:
 
 void TestProtocolCorpus::replay_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    const QString root = QStringLiteral(VELKORA_SOURCE_DIR "/fuzz/corpus");
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    int files = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        QTest::newRow(qPrintable(QDir(root).relativeFilePath(path))) << file.readAll();
-        ++files;
-    }
-    QVERIFY2(files >= 6, "the seed corpus is missing: run fuzz/make-corpus.py");
+    CorpusReplay::addSeedRows(FuzzTargets::targets());
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("NUL bytes") << QByteArray("[venc]\n\0kSysTTL=\0\n", 18);
@@ -42,10 +27,7 @@ void TestProtocolCorpus::replay_data()
 void TestProtocolCorpus::replay()
 {
     QFETCH(QByteArray, bytes);
-    int count = 0;
-    const FuzzTargets::Target *targets = FuzzTargets::targets(&count);
-    for (int i = 0; i < count; ++i)
-        QVERIFY2(targets[i].run(bytes), targets[i].name);
+    CorpusReplay::replay(FuzzTargets::targets(), bytes);
 }
 
 QTEST_APPLESS_MAIN(TestProtocolCorpus)

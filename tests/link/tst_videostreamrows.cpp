@@ -6,50 +6,43 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "messagecatcher.h"
 #include "msubcardmanage.h"
+#include "testfixture.h"
 #include "videostreamtable.h"
 
-namespace {
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings << text;
-    if (g_previous && type != QtDebugMsg && type != QtWarningMsg)
-        g_previous(type, context, text);
-}
-} // namespace
-
-class TestVideoStreamRows : public QObject
+class TestVideoStreamRows : public TestFixture
 {
     Q_OBJECT
+public:
+    TestVideoStreamRows()
+        : TestFixture({}, NoLink)
+    {
+    }
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void initTestCase() override;
+    void cleanupTestCase() override;
     void rowsStopAtTheCardNumbers_data();
     void rowsStopAtTheCardNumbers();
 
 private:
     // Rows as "card" texts; each row gets the other six columns filled.
     void fill(const QStringList &cards);
-
-    QTemporaryDir m_dir;
 };
 
 void TestVideoStreamRows::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    TestFixture::initTestCase();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(m_dir.filePath(QStringLiteral("log.db")));
+    db.setDatabaseName(QStringLiteral("log.db"));
     QVERIFY(db.open());
-    g_previous = qInstallMessageHandler(keepWarnings);
 }
 
 void TestVideoStreamRows::cleanupTestCase()
 {
-    qInstallMessageHandler(g_previous);
     QSqlDatabase::database().close();
+    TestFixture::cleanupTestCase();
 }
 
 void TestVideoStreamRows::fill(const QStringList &cards)
@@ -99,10 +92,10 @@ void TestVideoStreamRows::rowsStopAtTheCardNumbers()
     QFETCH(int, kept);
     QFETCH(int, warnings);
     fill(cards);
-    g_warnings.clear();
+    LogCatcher log;
     const QList<VideoStreamRow> rows = VideoStreamTable::readRows();
     QCOMPARE(rows.size(), kept);
-    QCOMPARE(g_warnings.size(), warnings);
+    QCOMPARE(log.warnings.size(), warnings);
     for (int i = 0, expected = 0; i < rows.size(); ++i, ++expected) {
         while (cards.at(expected).toInt() < 100 || cards.at(expected).toInt() > 200)
             ++expected;

@@ -4,52 +4,28 @@
 // colour that would be sent; a change of an encoder whose bit rate the page has no
 // text for goes out. With VELKORA_SCREENSHOT=<path prefix> each state is also saved as
 // a picture (VELKORA_SCREENSHOT_LANG=en for the English catalogue).
-#include "fakenode.h"
-#include "fakenodeconfig.h"
 #include "fhelper.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "messagecatcher.h"
+#include "nodepagesfixture.h"
 #include "nodepagecommands.h"
-#include "nodepagesreset.h"
 #include "outputconfigurationwidget.h"
 #include "parametereditors.h"
 #include "parameterrows.h"
-#include "resources.h"
 #include "udpcommunication.h"
 #include "xvfbrerun.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
 namespace {
 bool g_noDisplay = false;
-
-QStringList line(const QString &ip, const QString &uuid)
-{
-    return {"   " + uuid, ip, "false", "slave", uuid, "v1"};
-}
-
-// A discovery answer as a node sends it, heard from the address it names.
-void hearDiscovery(const QString &model, const QString &uuid, const QString &ip, const QString &name)
-{
-    const QJsonObject version{{QStringLiteral("software_version"), QStringLiteral("V1")}};
-    const QJsonObject o{{QStringLiteral("node_model"), model},    {QStringLiteral("hw_name"), QStringLiteral("HW")},
-                        {QStringLiteral("tick_module"), QStringLiteral("slave")}, {QStringLiteral("sync"), false},
-                        {QStringLiteral("node_ip"), ip},         {QStringLiteral("node_name"), name},
-                        {QStringLiteral("version"), version},    {QStringLiteral("uuid"), uuid}};
-    UdpCommunication *link = UdpCommunication::getInstance();
-    link->senderAddress = QHostAddress(ip);
-    link->setNodeInformation(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-}
 
 // The colour in the middle of a widget as the screen shows it.
 QColor shownColour(QWidget *w)
@@ -69,21 +45,12 @@ bool isBlack(const QColor &c)
 }
 } // namespace
 
-class TestNodePagesXvfb : public QObject
+class TestNodePagesXvfb : public NodePagesFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    FakeNodeSet m_nodes;        // input 127.0.0.2, output 127.0.0.3
-    QList<std::shared_ptr<FakeNodeConfig>> m_configs;
     QTranslator m_english;
     QString m_shot;
-    UdpCommunication *link = nullptr;
 
-    InputOutputSettingsWidget *page(bool input) const
-    {
-        return input ? InputConfigurationWidget::getInstance()->settingsWidget()
-                     : OutputConfigurationWidget::getInstance()->settingsWidget();
-    }
     QWidget *window(bool input) const
     {
         return input ? static_cast<QWidget *>(InputConfigurationWidget::getInstance())
@@ -98,20 +65,6 @@ class TestNodePagesXvfb : public QObject
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
-    // The input advanced queries end with a discovery request to the node, whose answer
-    // ends the query: it must not fall into the next click's query.
-    void waitForDiscoveryAnswer() { QTRY_VERIFY(!link->bQuery); }
-
-    // Shows pageIndex and clicks the row of the side's fake node.
-    void click(bool input, int pageIndex)
-    {
-        InputOutputSettingsWidget *p = page(input);
-        const int row = p->rowOfUuid(input ? QStringLiteral("in-node") : QStringLiteral("out-node"));
-        QVERIFY(row >= 0);
-        p->stackedWidget()->setCurrentIndex(pageIndex);
-        p->nodeTable()->setCurrentCell(row, 2);
-        emit p->nodeTable()->cellClicked(row, 2);
-    }
     void shoot(bool input, const char *name)
     {
         if (m_shot.isEmpty())
@@ -121,8 +74,7 @@ class TestNodePagesXvfb : public QObject
     }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void initTestCase() override;
     void lateScanAnswerIsListed();
     void typedValuesAndSwatch();
     void unlistedBitRateChange();
@@ -132,12 +84,9 @@ void TestNodePagesXvfb::initTestCase()
 {
     if (g_noDisplay)
         QSKIP("xvfb-run is not installed");
-    if (!FakeNetwork::isIsolated())
-        QSKIP("needs a private network namespace");
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QDir().mkpath("config");
-    initKitResources();
+    NodePagesFixture::initTestCase();
+    if (QTest::currentTestFailed())
+        return;
     m_shot = qEnvironmentVariable("VELKORA_SCREENSHOT");
     if (!m_shot.isEmpty()) {
         QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), "style"));
@@ -148,23 +97,6 @@ void TestNodePagesXvfb::initTestCase()
             FHelper::nLanguage = 1;
         }
     }
-    link = UdpCommunication::getInstance();
-    link->udpBind(QStringLiteral("127.0.0.1"));
-    QVERIFY(link->isBound());
-    QVERIFY2(m_nodes.start(1, 1), qPrintable(m_nodes.errorString()));
-    for (FakeNode *n : m_nodes.nodes())
-        m_configs << serveNodeConfiguration(*n);
-    FHelper::inputScanMode = FHelper::outputScanMode = Protocol::kScanNormal;
-    resetNodePagesSingletons();
-    InputConfigurationWidget::getInstance()->refreshInputNodeInfo(line("127.0.0.2", "in-node"));
-    OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(line("127.0.0.3", "out-node"));
-}
-
-void TestNodePagesXvfb::cleanupTestCase()
-{
-    if (link)
-        link->endQuery();
-    resetNodePagesSingletons();
 }
 
 // The operator scans, clicks a node and sends a change before every node answered:

@@ -3,86 +3,35 @@
 // and the follow-up queries show the new value. All through the real link, the real
 // pages and fake nodes on 127.0.0.x.
 #include "customizevolumeslider.h"
-#include "fakenode.h"
-#include "fakenodeconfig.h"
 #include "fhelper.h"
 #include "messagecatcher.h"
+#include "nodepagesfixture.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "nodepagecommands.h"
-#include "nodepagesreset.h"
 #include "outputconfigurationwidget.h"
 #include "parametereditors.h"
 #include "parameterrows.h"
-#include "resources.h"
 #include "udpcommunication.h"
 
 #include <QComboBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-QStringList line(const QString &ip, const QString &uuid)
-{
-    return {"   " + uuid, ip, "false", "slave", uuid, "v1"};
-}
 using Expected = QList<QPair<int, QString>>;    // row, current value
-
-// A discovery answer as a node sends it, heard from the address it names.
-void hearDiscovery(const QString &model, const QString &uuid, const QString &ip)
-{
-    const QJsonObject version{{QStringLiteral("software_version"), QStringLiteral("V1")}};
-    const QJsonObject o{{QStringLiteral("node_model"), model},    {QStringLiteral("hw_name"), QStringLiteral("HW")},
-                        {QStringLiteral("tick_module"), QStringLiteral("slave")}, {QStringLiteral("sync"), false},
-                        {QStringLiteral("node_ip"), ip},         {QStringLiteral("node_name"), QStringLiteral("late")},
-                        {QStringLiteral("version"), version},    {QStringLiteral("uuid"), uuid}};
-    UdpCommunication *link = UdpCommunication::getInstance();
-    link->senderAddress = QHostAddress(ip);
-    link->setNodeInformation(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Expected)
 
-class TestNodeQueries : public QObject
+class TestNodeQueries : public NodePagesFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    FakeNodeSet m_nodes;        // input 127.0.0.2, output 127.0.0.3
-    QList<std::shared_ptr<FakeNodeConfig>> m_configs;
-    UdpCommunication *link = nullptr;
-
-    InputOutputSettingsWidget *page(bool input) const
-    {
-        return input ? InputConfigurationWidget::getInstance()->settingsWidget()
-                     : OutputConfigurationWidget::getInstance()->settingsWidget();
-    }
-
-    // The input advanced queries end with a discovery request to the node, whose answer
-    // ends the query: it must not fall into the next click's query.
-    void waitForDiscoveryAnswer() { QTRY_VERIFY(!link->bQuery); }
-
-    // Shows pageIndex and clicks the row of the side's fake node.
-    void click(bool input, int pageIndex)
-    {
-        InputOutputSettingsWidget *p = page(input);
-        const int row = p->rowOfUuid(input ? QStringLiteral("in-node") : QStringLiteral("out-node"));
-        QVERIFY(row >= 0);
-        p->stackedWidget()->setCurrentIndex(pageIndex);
-        p->nodeTable()->setCurrentCell(row, 2);
-        emit p->nodeTable()->cellClicked(row, 2);
-    }
-
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void queryFillsThePage_data();
     void queryFillsThePage();
     void setThenTheNodeReportsIt();
@@ -91,33 +40,6 @@ private slots:
     void clickKeepsWhatWasTyped();
     void nodeWithoutUuidIsConfigured();
 };
-
-void TestNodeQueries::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QDir().mkpath("config");
-    if (!FakeNetwork::isIsolated())
-        QSKIP("needs a private network namespace");
-    initKitResources();
-    link = UdpCommunication::getInstance();
-    link->udpBind(QStringLiteral("127.0.0.1"));
-    QVERIFY(link->isBound());
-    QVERIFY2(m_nodes.start(1, 1), qPrintable(m_nodes.errorString()));
-    for (FakeNode *n : m_nodes.nodes())
-        m_configs << serveNodeConfiguration(*n);
-    FHelper::inputScanMode = FHelper::outputScanMode = Protocol::kScanNormal;
-    resetNodePagesSingletons();
-    InputConfigurationWidget::getInstance()->refreshInputNodeInfo(line("127.0.0.2", "in-node"));
-    OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(line("127.0.0.3", "out-node"));
-}
-
-void TestNodeQueries::cleanupTestCase()
-{
-    if (link)
-        link->endQuery();
-    resetNodePagesSingletons();
-}
 
 void TestNodeQueries::queryFillsThePage_data()
 {
@@ -213,7 +135,8 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
         p->commandHandler()->getRightTableWidgetModifyValue(p);
         p->parameterTable(c.pageIndex)->setRowChecked(c.tickedRow, false);
         QVERIFY(link->bScan);
-        hearDiscovery(c.input ? QStringLiteral("input") : QStringLiteral("output"), c.uuid, QStringLiteral("127.0.0.9"));
+        hearDiscovery(c.input ? QStringLiteral("input") : QStringLiteral("output"), c.uuid, QStringLiteral("127.0.0.9"),
+                      QStringLiteral("late"));
         QVERIFY2(p->rowOfUuid(c.uuid) >= 0, qPrintable(c.uuid));
     }
     // The input advanced click ends the window: a later answer is not listed.
@@ -221,7 +144,8 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
     click(true, 3);
     QVERIFY(!link->bScan);
     waitForDiscoveryAnswer();
-    hearDiscovery(QStringLiteral("input"), QStringLiteral("later-in"), QStringLiteral("127.0.0.8"));
+    hearDiscovery(QStringLiteral("input"), QStringLiteral("later-in"), QStringLiteral("127.0.0.8"),
+                  QStringLiteral("late"));
     QCOMPARE(page(true)->rowOfUuid(QStringLiteral("later-in")), -1);
     link->bScan = false;
 }

@@ -1,44 +1,27 @@
 // Saved node tables longer than the registry could ever fill (a crafted or damaged
 // "config/inputOutput_Config.dat"): each is read up to the registry's cap of its
 // side, with one log line for the rest.
+#include "messagecatcher.h"
 #include "msubcardmanage.h"
 #include "savednodetables.h"
+#include "testfixture.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings << text;
-    if (g_previous && type != QtDebugMsg && type != QtWarningMsg)
-        g_previous(type, context, text);
-}
-} // namespace
-
-class TestSavedNodeTableCap : public QObject
+class TestSavedNodeTableCap : public TestFixture
 {
     Q_OBJECT
+public:
+    TestSavedNodeTableCap()
+        : TestFixture({}, NoLink)
+    {
+    }
+
 private slots:
-    void initTestCase();
     void tablesStopAtTheRegistryCaps_data();
     void tablesStopAtTheRegistryCaps();
-
-private:
-    QTemporaryDir m_dir;
 };
-
-void TestSavedNodeTableCap::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QVERIFY(QDir().mkpath(QStringLiteral("config")));
-    g_previous = qInstallMessageHandler(keepWarnings);
-}
 
 void TestSavedNodeTableCap::tablesStopAtTheRegistryCaps_data()
 {
@@ -71,12 +54,12 @@ void TestSavedNodeTableCap::tablesStopAtTheRegistryCaps()
         rows << row;
     }
     QVERIFY(SavedNodeTables::write(array, rows));
-    g_warnings.clear();
+    LogCatcher log;
     const QList<SavedNodeTables::Row> got = SavedNodeTables::read(array);
     QCOMPARE(got.size(), read);
     QCOMPARE(got.first().uuid, QStringLiteral("u0"));
     QCOMPARE(got.last().uuid, QStringLiteral("u%1").arg(read - 1));
-    QCOMPARE(g_warnings.size(), warnings);
+    QCOMPARE(log.warnings.size(), warnings);
 }
 
 QTEST_MAIN(TestSavedNodeTableCap)

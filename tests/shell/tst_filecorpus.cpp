@@ -1,10 +1,7 @@
 #include <QtTest>
 
 #include "../../fuzz/filetargets.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "corpusreplay.h"
 
 // Runs every committed fuzz input, and a few hostile files, through every reader of a
 // stored or imported file under the sanitizers of the test build.
@@ -28,22 +25,7 @@ void TestFileCorpus::initTestCase()
 
 void TestFileCorpus::replay_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    const QString root = QStringLiteral(VELKORA_SOURCE_DIR "/fuzz/corpus");
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    int files = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        QTest::newRow(qPrintable(QDir(root).relativeFilePath(path))) << file.readAll();
-        ++files;
-    }
-    int count = 0;
-    const FileFuzzTargets::Target *targets = FileFuzzTargets::targets(&count);
-    for (int i = 0; i < count; ++i)
-        QVERIFY2(QFileInfo(root + QLatin1Char('/') + QLatin1String(targets[i].name)).isDir(),
-                 "the seed corpus is missing: run fuzz/make-corpus.py");
+    CorpusReplay::addSeedRows(FileFuzzTargets::targets());
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("NUL bytes") << QByteArray("[Order]\n1\\groupIndex=\0\nsize=1\n\0", 31);
@@ -56,10 +38,7 @@ void TestFileCorpus::replay_data()
 void TestFileCorpus::replay()
 {
     QFETCH(QByteArray, bytes);
-    int count = 0;
-    const FileFuzzTargets::Target *targets = FileFuzzTargets::targets(&count);
-    for (int i = 0; i < count; ++i)
-        QVERIFY2(targets[i].run(bytes), targets[i].name);
+    CorpusReplay::replay(FileFuzzTargets::targets(), bytes);
 }
 
 QTEST_MAIN(TestFileCorpus)

@@ -18,7 +18,7 @@
 #include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "splitwindowmodedialog.h"
-#include "resources.h"
+#include "styledfixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -183,44 +183,11 @@ int lightGaps(MainWindow &window, QPoint *first)
 
 } // namespace
 
-class TestLoginLook : public QObject
+class TestLoginLook : public StyledFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTranslator m_english;
-
-    void setLanguage(int language)
-    {
-        QCoreApplication::removeTranslator(&m_english);
-        FHelper::nLanguage = language;
-        if (language == 1)
-            QCoreApplication::installTranslator(&m_english);
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QDir().mkpath(QStringLiteral("config"));
-        // The sheet names its pictures relative to the working folder, as at a real start.
-        QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), QStringLiteral("style")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        initKitResources();
-        QVERIFY(m_english.load(QStringLiteral(":/Language/en_CN.qm")));
-        FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"));
-        QVERIFY(!qApp->styleSheet().isEmpty());
-        QFont font(QStringLiteral("思源黑体 Arial"));
-        font.setPixelSize(12);
-        QApplication::setFont(font);
-        User_Info admin;
-        admin.nUserId = 1;
-        admin.nGroup = 0;
-        CUserManage::getInstance()->setLoggedInUser(admin);
-    }
-
-    void cleanup() { setLanguage(0); }
-
     void language_data()
     {
         QTest::addColumn<int>("language");
@@ -300,7 +267,7 @@ private slots:
         QWidget *parent = inProgramDialog ? &owner : nullptr;
         QScopedPointer<QDialog> chooser;
         if (kind == QLatin1String("file")) {
-            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), m_dir.path(), QStringLiteral("文件(*.zip)"));
+            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), workPath(), QStringLiteral("文件(*.zip)"));
             files->setOption(QFileDialog::DontUseNativeDialog);
             chooser.reset(files);
         } else if (kind == QLatin1String("colour")) {

@@ -6,7 +6,6 @@
 #include "basemapsetup.h"
 #include "broadcastingwindow.h"
 #include "clientsetupdialog.h"
-#include "cusermanage.h"
 #include "fhelper.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingstablewidget.h"
@@ -20,9 +19,9 @@
 #include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "promptinformationdialog.h"
-#include "resources.h"
 #include "scansetup.h"
 #include "splitwindowmodedialog.h"
+#include "styledfixture.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -33,7 +32,6 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTextDocument>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -254,42 +252,11 @@ void walkPages(QWidget *top, QWidget *root, QStringList *cut, const QString &nam
 
 } // namespace
 
-class TestTextFit : public QObject
+class TestTextFit : public StyledFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTranslator m_english;
-
-    void setLanguage(int language)
-    {
-        QCoreApplication::removeTranslator(&m_english);
-        FHelper::nLanguage = language;
-        if (language == 1)
-            QCoreApplication::installTranslator(&m_english);
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QDir().mkpath(QStringLiteral("config"));
-        QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), QStringLiteral("style")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        initKitResources();
-        QVERIFY(m_english.load(QStringLiteral(":/Language/en_CN.qm")));
-        FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"));
-        QFont font(QStringLiteral("思源黑体 Arial"));
-        font.setPixelSize(12);
-        QApplication::setFont(font);
-        User_Info admin;
-        admin.nUserId = 1;
-        admin.nGroup = 0;
-        CUserManage::getInstance()->setLoggedInUser(admin);
-    }
-
-    void cleanup() { setLanguage(0); }
-
     void pages_data()
     {
         QTest::addColumn<int>("language");

@@ -2,6 +2,7 @@
 // releases what was unbound and hands the wall to the wall model and the home page;
 // deleting a wall releases its decoders; refused input sends nothing.
 #include "cscreenwidget.h"
+#include "fhelper.h"
 #include "cwindowmapwidget.h"
 #include "fakenode.h"
 #include "livewallpeer.h"
@@ -16,7 +17,9 @@
 #include "splicingscreentreewidget.h"
 #include "timesource.h"
 #include "udpcommunication.h"
+#include "testfixture.h"
 #include "walleditorreset.h"
+#include "wallgroupsfile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,11 +27,10 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-const char kLayout[] = "config/ScreenGroupManagement_Config.dat";
+const auto &kLayout = WallGroupsFile::kPath;
 
 struct FakeHomePage : HomePagePeer
 {
@@ -43,46 +45,6 @@ struct FakeHomePage : HomePagePeer
     void refreshOutputGroup() override { ++refreshes; }
 };
 
-// Eight groups; walls: group position to NodeConfig texts.
-void writeGroups(const QMap<int, QStringList> &walls = {}, int count = 8)
-{
-    QFile::remove(kLayout);
-    QSettings s(kLayout, QSettings::IniFormat);
-    s.beginWriteArray("Order");
-    for (int i = 0; i < count; ++i) {
-        s.setArrayIndex(i);
-        s.setValue("groupIndex", i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= count; ++i) {
-        const QString key = QString("OutputGroup%1").arg(i);
-        s.beginGroup(key);
-        s.setValue("Name", QString("输出分组%1").arg(i));
-        s.setValue("Index", i);
-        s.endGroup();
-        const QStringList list = walls.value(i);
-        s.beginWriteArray(key, list.size());
-        for (int w = 0; w < list.size(); ++w) {
-            s.setArrayIndex(w);
-            s.setValue("NodeConfig", list.at(w));
-        }
-        s.endArray();
-    }
-}
-
-QStringList storedWalls(int group)
-{
-    QSettings s(kLayout, QSettings::IniFormat);
-    QStringList walls;
-    const int n = s.beginReadArray(QString("OutputGroup%1").arg(group));
-    for (int i = 0; i < n; ++i) {
-        s.setArrayIndex(i);
-        walls.append(s.value("NodeConfig").toString());
-    }
-    s.endArray();
-    return walls;
-}
-
 // What the node heard on its own address (it hears the wall group's datagrams too).
 QStringList texts(const FakeNode &node)
 {
@@ -93,9 +55,15 @@ QStringList texts(const FakeNode &node)
 }
 } // namespace
 
-class TestWallEditorCommands : public QObject
+class TestWallEditorCommands : public TestFixture
 {
     Q_OBJECT
+public:
+    TestWallEditorCommands()
+        : TestFixture({resetWallEditorSingletons})
+    {
+    }
+
 private slots:
     void initTestCase();
     void init();
@@ -123,8 +91,8 @@ private slots:
 private:
     ScreenGroupManagementWidget *page = nullptr;
     FakeHomePage home;
-    QStringList notices;
-    QTemporaryDir m_dir;
+    // The error notices since the last call, taken.
+    QStringList errors() { return takeNoticeTexts(FHelper::ErrorNotice); }
 
     QPushButton *button(const char *name) const { return page->findChild<QPushButton *>(name); }
     QLineEdit *edit(const char *name) const { return page->findChild<QLineEdit *>(name); }
@@ -142,25 +110,15 @@ private:
 
 void TestWallEditorCommands::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QDir().mkpath("config");
-    if (FakeNetwork::isIsolated()) {
-        UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
-        QVERIFY(UdpCommunication::getInstance()->isBound());
-    }
-    MessageHooks::setNoticeHook([this](const QString &text, int kind) {
-        if (kind == 1)
-            notices.append(text);
-    });
+    TestFixture::initTestCase();
     Peers<HomePagePeer>::set(&home);
 }
 
 void TestWallEditorCommands::init()
 {
-    writeGroups();
+    TestFixture::init();
+    WallGroupsFile::write();
     QFile::remove("config/inputOutput_Config.dat");
-    notices.clear();
     home.sizes.clear();
     home.refreshes = 0;
     home.renames.clear();
@@ -174,14 +132,14 @@ void TestWallEditorCommands::init()
 
 void TestWallEditorCommands::cleanup()
 {
-    resetWallEditorSingletons();
+    TestFixture::cleanup();
     page = nullptr;
 }
 
 void TestWallEditorCommands::cleanupTestCase()
 {
     Peers<HomePagePeer>::remove(&home);
-    MessageHooks::setNoticeHook(nullptr);
+    TestFixture::cleanupTestCase();
 }
 
 void TestWallEditorCommands::addOutputs()
@@ -251,7 +209,7 @@ void TestWallEditorCommands::bindAndApply()
 
     SendRecorder sent;
     button("okBut")->click();
-    QVERIFY(notices.isEmpty());
+    QVERIFY(errors().isEmpty());
     QVERIFY(a.waitForDatagrams(2, 30000, 41234));
     QVERIFY(b.waitForDatagrams(2, 30000, 41234));
     QCOMPARE(texts(a), (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600001;3840,1080;0,0,1920,1080}"}));
@@ -273,7 +231,7 @@ void TestWallEditorCommands::bindAndApply()
 
     const QString wall = QStringLiteral("1;1;输出分组1;1;2;1920;1080;600001;"
                                         "127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080");
-    QCOMPARE(storedWalls(1), QStringList{wall});
+    QCOMPARE(WallGroupsFile::storedWalls(1), QStringList{wall});
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     const SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(1);
     QCOMPARE(record.nSpliceUuid, 600001);
@@ -297,7 +255,7 @@ void TestWallEditorCommands::bindAndApply()
 // by typing: .3 and .5 are programmed, only .4 is released.
 void TestWallEditorCommands::rebindReleasesOnlyWhatLeft()
 {
-    writeGroups({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
+    WallGroupsFile::write({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
     loadWall(1);
@@ -315,14 +273,15 @@ void TestWallEditorCommands::rebindReleasesOnlyWhatLeft()
 
     SendRecorder sent;
     button("okBut")->click();
-    QVERIFY2(notices.isEmpty(), qPrintable(notices.join('|')));
+    const QStringList refused = errors();
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join('|')));
     QCOMPARE(sent.texts("127.0.0.3"), (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600007;3840,1080;0,0,1920,1080}"}));
     QCOMPARE(sent.texts("127.0.0.5"),
              (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600007;3840,1080;1920,0,1920,1080}"}));
     QCOMPARE(sent.texts("127.0.0.4"), QStringList{"{SetWindows;600007;}"});
     QCOMPARE(MScreenGroupManage::getInstance()->getIpList(), (QStringList{"127.0.0.3", "127.0.0.5"}));
     QVERIFY(page->unbindIpList().isEmpty());
-    QCOMPARE(storedWalls(1).value(0),
+    QCOMPARE(WallGroupsFile::storedWalls(1).value(0),
              QStringLiteral("1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.5#1920#0#1920#1080"));
 
     // A wall whose window drops an address without any unbind releases it too.
@@ -339,7 +298,7 @@ void TestWallEditorCommands::rebindReleasesOnlyWhatLeft()
 
 void TestWallEditorCommands::unbindAllReleasesEveryOutput()
 {
-    writeGroups({{2, {"2;1;Hall;1;2;1920;1080;600003;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
+    WallGroupsFile::write({{2, {"2;1;Hall;1;2;1920;1080;600003;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
     loadWall(2);
@@ -354,7 +313,7 @@ void TestWallEditorCommands::unbindAllReleasesEveryOutput()
     QVERIFY(model->getGroupSpliceWallConf(2).bindIpList.isEmpty());
     QVERIFY(model->getGroupSpliceWallConf(2).allBindIpList.isEmpty());
     QCOMPARE(model->getScreenConf(2, 0).nOutPutIp, QString());
-    QCOMPARE(storedWalls(2).value(0), QStringLiteral("2;1;Hall;1;2;1920;1080;600003;#0#0#1920#1080,#1920#0#1920#1080"));
+    QCOMPARE(WallGroupsFile::storedWalls(2).value(0), QStringLiteral("2;1;Hall;1;2;1920;1080;600003;#0#0#1920#1080,#1920#0#1920#1080"));
 }
 
 // The wall in the form is deleted, even when another tree row was pressed last.
@@ -364,7 +323,7 @@ void TestWallEditorCommands::deleteReleasesTheFormsWall()
         QSKIP("needs the private test network");
     FakeNode a(FakeNode::Output, QStringLiteral("127.0.0.3"));
     QVERIFY(a.start());
-    writeGroups({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
+    WallGroupsFile::write({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
                  {3, {"3;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     loadWall(1);
@@ -376,8 +335,8 @@ void TestWallEditorCommands::deleteReleasesTheFormsWall()
     QCOMPARE(sent.texts(), QStringList{"{SetWindows;600001;}"});
     QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 0);
     QCOMPARE(page->treeWidget()->topLevelItem(2)->childCount(), 1);
-    QVERIFY(storedWalls(1).isEmpty());
-    QCOMPARE(storedWalls(3).size(), 1);
+    QVERIFY(WallGroupsFile::storedWalls(1).isEmpty());
+    QCOMPARE(WallGroupsFile::storedWalls(3).size(), 1);
     QCOMPARE(MScreenGroupManage::getInstance()->getIpList(), QStringList{"127.0.0.4"});
     QVERIFY(!page->usedUuidList().contains(600001));
     QCOMPARE(home.sizes, (QList<QList<int>>{{1, 1, 1}}));
@@ -419,7 +378,7 @@ void TestWallEditorCommands::refusalsSendNothing()
     QFETCH(QString, notice);
     QFETCH(QString, screenWidth);
     // Group 3 holds a wall with identifier 600002 and no bound output.
-    writeGroups({{3, {"3;1;Other;1;1;1920;1080;600002;#0#0#1920#1080"}}});
+    WallGroupsFile::write({{3, {"3;1;Other;1;1;1920;1080;600002;#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
     newWall(1, 2);
@@ -437,7 +396,7 @@ void TestWallEditorCommands::refusalsSendNothing()
     }();
     SendRecorder sent;
     button("okBut")->click();
-    QCOMPARE(notices, QStringList{notice});
+    QCOMPARE(errors(), QStringList{notice});
     QVERIFY(sent.records.isEmpty());
     QFile f(kLayout);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -477,7 +436,7 @@ void TestWallEditorCommands::panelInputIsChecked()
     edit("heightEdit")->setText("200");
     button("newSingleScreenBut")->click();
     QCOMPARE(page->mapView()->getOpenWindowList().size(), notice.isEmpty() ? 2 : 1);
-    QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(errors(), notice.isEmpty() ? QStringList() : QStringList{notice});
     // Modify refuses the same input and leaves the window as it was.
     clickWindow(0);
     const WINDOW_CONF before = window(0)->getWindowConf();
@@ -485,6 +444,7 @@ void TestWallEditorCommands::panelInputIsChecked()
     edit("xEdit")->setText(x);
     edit("widthEdit")->setText(w);
     button("modifyBut")->click();
+    QCOMPARE(errors(), notice.isEmpty() ? QStringList() : QStringList{notice});
     if (!notice.isEmpty()) {
         QCOMPARE(window(0)->getWindowConf().nX, before.nX);
         QCOMPARE(window(0)->getWindowConf().nWidth, before.nWidth);
@@ -497,12 +457,12 @@ void TestWallEditorCommands::panelInputIsChecked()
 // A bound output is refused; the binding moves between windows of the map.
 void TestWallEditorCommands::boundOutputIsNotBoundTwice()
 {
-    writeGroups({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}}});
+    WallGroupsFile::write({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
     newWall(1, 2);
     bind("127.0.0.3", 0);
-    QCOMPARE(notices, QStringList{QStringLiteral("当前IP已经绑定!")});
+    QCOMPARE(errors(), QStringList{QStringLiteral("当前IP已经绑定!")});
     QCOMPARE(window(0)->getWindowConf().nBindIp, QString());
     bind("127.0.0.4", 0);
     bind("127.0.0.4", 1);
@@ -518,7 +478,7 @@ void TestWallEditorCommands::boundOutputIsNotBoundTwice()
 
 void TestWallEditorCommands::unbindTakesOnlyThisWallsOutputs()
 {
-    writeGroups({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
+    WallGroupsFile::write({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
                  {2, {"2;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
@@ -534,7 +494,7 @@ void TestWallEditorCommands::unbindTakesOnlyThisWallsOutputs()
     page->outputListTable()->setCurrentCell(1, 0);
     button("unbindBut")->click();
     QVERIFY(page->unbindIpList().isEmpty());
-    QCOMPARE(notices.size(), 1);
+    QCOMPARE(errors().size(), 1);
     QVERIFY(MScreenGroupManage::getInstance()->getIpList().contains("127.0.0.4"));
     page->outputListTable()->setCurrentCell(0, 0);
     button("unbindBut")->click();
@@ -543,7 +503,7 @@ void TestWallEditorCommands::unbindTakesOnlyThisWallsOutputs()
 
 void TestWallEditorCommands::renameActsOnTheGroup()
 {
-    writeGroups({{2, {"2;1;Lobby;1;1;1920;1080;600002;"}}});
+    WallGroupsFile::write({{2, {"2;1;Lobby;1;1;1920;1080;600002;"}}});
     page->refreshTreeListRight(false);
     home.renames.clear();
     loadWall(2);

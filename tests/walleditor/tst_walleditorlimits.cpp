@@ -4,8 +4,9 @@
 // list keeps a row per registered output node; a huge stored screen size never
 // reaches the grid; a save that fails names its file to the operator.
 #include "closerequest.h"
+#include "fhelper.h"
 #include "fakenode.h"
-#include "messagehooks.h"
+#include "messagecatcher.h"
 #include "mscreengroupmanage.h"
 #include "mscreenmapviewwidget.h"
 #include "msubcardmanage.h"
@@ -15,7 +16,9 @@
 #include "sendrecorder.h"
 #include "splicingscreentreewidget.h"
 #include "udpcommunication.h"
+#include "testfixture.h"
 #include "walleditorreset.h"
+#include "wallgroupsfile.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,41 +26,13 @@
 #include <QSet>
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 
 namespace {
-const char kLayout[] = "config/ScreenGroupManagement_Config.dat";
+const auto &kLayout = WallGroupsFile::kPath;
 const char kList[] = "config/inputOutput_Config.dat";
-
-// Eight groups (or count); walls: group position to NodeConfig texts.
-void writeGroups(const QMap<int, QStringList> &walls = {}, int count = 8)
-{
-    QFile::remove(kLayout);
-    QSettings s(kLayout, QSettings::IniFormat);
-    s.beginWriteArray("Order");
-    for (int i = 0; i < count; ++i) {
-        s.setArrayIndex(i);
-        s.setValue("groupIndex", i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= count; ++i) {
-        const QString key = QString("OutputGroup%1").arg(i);
-        s.beginGroup(key);
-        s.setValue("Name", QString("输出分组%1").arg(i));
-        s.setValue("Index", i);
-        s.endGroup();
-        const QStringList list = walls.value(i);
-        s.beginWriteArray(key, list.size());
-        for (int w = 0; w < list.size(); ++w) {
-            s.setArrayIndex(w);
-            s.setValue("NodeConfig", list.at(w));
-        }
-        s.endArray();
-    }
-}
 
 // A wall of one row of columns screens with the given window addresses, 100 px apart.
 QString wall(int id, const QStringList &addresses, int columns = 1, const QString &width = "1920")
@@ -68,40 +43,6 @@ QString wall(int id, const QStringList &addresses, int columns = 1, const QStrin
     return QStringLiteral("1;1;W%1;1;%2;%3;1080;%1;").arg(id).arg(columns).arg(width) + windows.join(',');
 }
 
-// Counts what the code under test logs while it lives; warnings are kept.
-class LogCounter
-{
-public:
-    LogCounter()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LogCounter::handle);
-    }
-    ~LogCounter()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList warnings;
-    int lines = 0;
-    qint64 bytes = 0;
-    int warningsWith(const QString &part) const { return warnings.filter(part).size(); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (!s_current)
-            return;
-        ++s_current->lines;
-        s_current->bytes += text.toUtf8().size();
-        if (type == QtWarningMsg)
-            s_current->warnings << text;
-    }
-    static LogCounter *s_current;
-    QtMessageHandler m_previous = nullptr;
-};
-LogCounter *LogCounter::s_current = nullptr;
-
 QStringList addressesOf(const SendRecorder &rec)
 {
     QStringList out;
@@ -111,14 +52,18 @@ QStringList addressesOf(const SendRecorder &rec)
 }
 } // namespace
 
-class TestWallEditorLimits : public QObject
+class TestWallEditorLimits : public TestFixture
 {
     Q_OBJECT
+public:
+    TestWallEditorLimits()
+        : TestFixture({resetWallEditorSingletons})
+    {
+    }
+
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void reprogrammingSendsOnlyToUnicastNodes();
     void oversizedWallIsKeptButNotProgrammed();
@@ -132,29 +77,14 @@ private slots:
 
 private:
     ScreenGroupManagementWidget *page = nullptr;
-    QList<QPair<QString, int>> notices;
-    QTemporaryDir m_dir;
 };
-
-void TestWallEditorLimits::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QDir().mkpath("config");
-    if (FakeNetwork::isIsolated()) {
-        UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
-        QVERIFY(UdpCommunication::getInstance()->isBound());
-    }
-    MessageHooks::setNoticeHook([this](const QString &text, int kind) { notices.append({text, kind}); });
-}
 
 void TestWallEditorLimits::init()
 {
-    writeGroups();
+    TestFixture::init();
+    WallGroupsFile::write();
     QFile::remove(kList);
-    notices.clear();
     CloseRequest::clear();
-    resetWallEditorSingletons();
     MScreenGroupManage::resetInstance();
     MSubCardManage::resetInstance();
     page = ScreenGroupManagementWidget::getInstance();
@@ -165,16 +95,11 @@ void TestWallEditorLimits::init()
 
 void TestWallEditorLimits::cleanup()
 {
+    TestFixture::cleanup();
     CloseRequest::clear();
-    resetWallEditorSingletons();
     page = nullptr;
     QDir(kLayout).removeRecursively();
     QDir(kList).removeRecursively();
-}
-
-void TestWallEditorLimits::cleanupTestCase()
-{
-    MessageHooks::setNoticeHook(nullptr);
 }
 
 // A restored wall whose windows name broadcast, multicast, network and unspecified
@@ -185,9 +110,9 @@ void TestWallEditorLimits::reprogrammingSendsOnlyToUnicastNodes()
     const QStringList addresses = {"127.0.0.3",   "255.255.255.255", "224.168.1.1", "239.255.255.250",
                                    "127.255.255.255", "127.0.0.0",    "0.0.0.0",     "decoder-7",
                                    "",            "127.0.0.4"};
-    writeGroups({{1, {wall(600001, addresses, 10)}}});
+    WallGroupsFile::write({{1, {wall(600001, addresses, 10)}}});
     SendRecorder rec;
-    LogCounter log;
+    LogCatcher log;
     page->refreshTreeListRight(true);
     QCOMPARE(addressesOf(rec), (QStringList{"127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4"}));
     QCOMPARE(rec.texts("127.0.0.4"),
@@ -205,9 +130,9 @@ void TestWallEditorLimits::oversizedWallIsKeptButNotProgrammed()
     for (int i = 0; i < 5000; ++i)
         many << QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
     const QString crafted = wall(600001, many);
-    writeGroups({{1, {crafted}}, {2, {QStringLiteral("2;1;Hall;1;1;1920;1080;600002;127.0.0.3#0#0#1920#1080")}}});
+    WallGroupsFile::write({{1, {crafted}}, {2, {QStringLiteral("2;1;Hall;1;1;1920;1080;600002;127.0.0.3#0#0#1920#1080")}}});
     SendRecorder rec;
-    LogCounter log;
+    LogCatcher log;
     page->refreshTreeListRight(true);
     QCOMPARE(addressesOf(rec), (QStringList{"127.0.0.3", "127.0.0.3"}));
     QCOMPARE(log.warningsWith("were not loaded"), 1);
@@ -226,7 +151,7 @@ void TestWallEditorLimits::closeRequestEndsReprogramming()
     QStringList addresses;
     for (int i = 0; i < 200; ++i)
         addresses << QStringLiteral("127.0.0.%1").arg(2 + i);
-    writeGroups({{1, {wall(600001, addresses, 14)}}});
+    WallGroupsFile::write({{1, {wall(600001, addresses, 14)}}});
     SendRecorder rec;
     QTimer::singleShot(0, [] { CloseRequest::set(); });
     page->refreshTreeListRight(true);
@@ -247,8 +172,8 @@ void TestWallEditorLimits::readersStopAtTheModelsLimits()
                      .arg(600001 + i)
                      .arg(1 + i / 250)
                      .arg(1 + i % 250);
-    writeGroups({{1, walls}}, 40);
-    LogCounter log;
+    WallGroupsFile::write({{1, walls}}, 40);
+    LogCatcher log;
     page->refreshTreeListRight(false);
     QCOMPARE(page->treeWidget()->topLevelItemCount(), 34);
     QCOMPARE(page->treeWidget()->topLevelItem(0)->childCount(), 576);
@@ -307,7 +232,7 @@ void TestWallEditorLimits::outputListFollowsTheRegistry()
                        QStringLiteral("1;extra;10.9.9.9;;x-%1").arg(i));
         s.setValue("OutputGroupList/size", 1500);
     }
-    LogCounter log;
+    LogCatcher log;
     page->readOutputGroupList();
     QCOMPARE(table->rowCount(), MSubCardManage::kMaxOutputNodes);
     QCOMPARE(log.warningsWith("output rows beyond"), 1);
@@ -333,9 +258,9 @@ void TestWallEditorLimits::hugeScreenSizeNeverReachesTheGrid()
     QFETCH(QString, width);
     QFETCH(int, columns);
     QFETCH(bool, laidOut);
-    writeGroups({{1, {wall(600001, {}, columns, width)}}});
+    WallGroupsFile::write({{1, {wall(600001, {}, columns, width)}}});
     page->refreshTreeListRight(false);
-    LogCounter log;
+    LogCatcher log;
     page->onTreeItemClicked(page->treeWidget()->topLevelItem(0)->child(0), 0);
     const QMap<int, SCREEN_CONF> tiles = MScreenGroupManage::getInstance()->getGroupConf(1).screenPageMap.value(1);
     if (laidOut) {
@@ -366,14 +291,14 @@ void TestWallEditorLimits::failedSavesAreNamed()
 {
     QFETCH(QString, command);
     QFETCH(QString, blocked);
-    writeGroups({{1, {QStringLiteral("1;1;Hall;1;1;1920;1080;600001;")}}});
+    WallGroupsFile::write({{1, {QStringLiteral("1;1;Hall;1;1;1920;1080;600001;")}}});
     page->refreshTreeListRight(false);
     page->onTreeItemClicked(page->treeWidget()->topLevelItem(0)->child(0), 0);
     if (!blocked.isEmpty()) {
         QFile::remove(blocked);
         QVERIFY(QDir().mkpath(blocked));
     }
-    notices.clear();
+    takeNotices(); // what the set-up told is not the point here
     if (command == "ok") {
         page->findChild<QPushButton *>("okBut")->click();
     } else if (command == "delete") {
@@ -387,16 +312,12 @@ void TestWallEditorLimits::failedSavesAreNamed()
         });
         page->findChild<QPushButton *>("m_ModifyGroupName")->click();
     }
-    QList<QPair<QString, int>> errors;
-    for (const auto &n : qAsConst(notices)) {
-        if (n.second == 1)
-            errors << n;
-    }
+    const QStringList errors = takeNoticeTexts(FHelper::ErrorNotice);
     if (blocked.isEmpty()) {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).first));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0)));
     } else {
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().first.contains(blocked), qPrintable(errors.first().first));
+        QVERIFY2(errors.first().contains(blocked), qPrintable(errors.first()));
     }
 }
 

@@ -4,40 +4,26 @@
 #include "fakenode.h"
 #include "mscreengroupmanage.h"
 #include "screengroupmanagementwidget.h"
+#include "testfixture.h"
 #include "udpcommunication.h"
+#include "wallgroupsfile.h"
 
 #include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
 const char kWall[] = "1;1;Hall;1;2;1920;1080;600001;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080";
 
+// Group 2 is called "大厅组", the others by an English name the page shows as its
+// default; group 1 holds the wall kWall.
 void writeGroups(int count)
 {
-    QFile::remove("config/ScreenGroupManagement_Config.dat");
-    QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
-    s.beginWriteArray("Order");
-    for (int i = 0; i < count; ++i) {
-        s.setArrayIndex(i);
-        s.setValue("groupIndex", i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= count; ++i) {
-        const QString key = QString("OutputGroup%1").arg(i);
-        s.beginGroup(key);
-        s.setValue("Name", i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
-        s.setValue("Index", i);
-        s.endGroup();
-        s.beginWriteArray(key);
-        if (i == 1) {
-            s.setArrayIndex(0);
-            s.setValue("NodeConfig", kWall);
-        }
-        s.endArray();
-    }
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << (i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
+    WallGroupsFile::write({{1, {QString::fromUtf8(kWall)}}}, count, names);
 }
 
 QStringList sentTexts(const FakeNode &node)
@@ -49,7 +35,7 @@ QStringList sentTexts(const FakeNode &node)
 }
 } // namespace
 
-class TestWallGroupsPage : public QObject
+class TestWallGroupsPage : public TestFixture
 {
     Q_OBJECT
 private slots:
@@ -65,18 +51,11 @@ private slots:
 
 private:
     ScreenGroupManagementWidget *page = nullptr;
-    QTemporaryDir m_dir;
 };
 
 void TestWallGroupsPage::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QDir().mkpath("config");
-    if (FakeNetwork::isIsolated()) {
-        UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
-        QVERIFY(UdpCommunication::getInstance()->isBound());
-    }
+    TestFixture::initTestCase();
     page = ScreenGroupManagementWidget::getInstance();
     QCOMPARE(ScreenGroupManagementWidget::getInstance(), page);
 }

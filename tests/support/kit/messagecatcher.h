@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -12,6 +14,7 @@ class QWidget;
 // Catches what the operator would be told while it lives: every FHelper::HintMessage
 // (text and kind, in call order, also those the one-notice-at-a-time rule drops) and
 // every FHelper message box, which is answered at once instead of being shown.
+// Catchers nest: the one made last catches until it goes, then the one before again.
 class MessageCatcher
 {
 public:
@@ -44,7 +47,34 @@ public:
     void clear();
 
 private:
+    void install();
     int m_boxAnswer;
+    MessageCatcher *m_outer = nullptr;
+};
+
+// Catches what the client logs while it lives: every line is counted (with its UTF-8
+// bytes) and warnings are kept; info, critical and fatal lines still reach the handler
+// that was installed before, debug lines and warnings do not. Catchers nest: the one
+// made last catches until it goes.
+class LogCatcher
+{
+public:
+    LogCatcher();
+    ~LogCatcher();
+    LogCatcher(const LogCatcher &) = delete;
+    LogCatcher &operator=(const LogCatcher &) = delete;
+
+    QStringList warnings;
+    int lines = 0;
+    qint64 bytes = 0;
+
+    int warningsWith(const QString &part) const { return warnings.filter(part).size(); }
+    void clear();
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    QtMessageHandler m_previous = nullptr;
+    LogCatcher *m_outer = nullptr;
 };
 
 // For modal dialogs that are not FHelper boxes: runs action on the next modal widget
