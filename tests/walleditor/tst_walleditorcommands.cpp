@@ -645,7 +645,7 @@ void TestWallEditorCommands::pageGoesDuringASeries()
         bind("127.0.0.3", 0);
         bind("127.0.0.4", 1);
     } else {
-        writeGroups({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
+        WallGroupsFile::write({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
     }
     SendRecorder sent;
     TimeSource::setPauseWatch([](int) { QTimer::singleShot(0, [] { ScreenGroupManagementWidget::resetInstance(); }); });
