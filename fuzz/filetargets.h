@@ -183,8 +183,8 @@ inline bool nodeConfig(const QString &text, ScreenModel *model)
 inline bool rowData(const QString &text)
 {
     const WallConfigCodec::RowData row = WallConfigCodec::parseRowData(text);
-    const WallConfigCodec::RowData back =
-        WallConfigCodec::parseRowData(WallConfigCodec::formatRowData(row.cells, row.uuid));
+    const WallConfigCodec::RowData back = WallConfigCodec::parseRowData(
+        WallConfigCodec::formatRowData(row.cells, row.uuid));
     return back.cells == row.cells && back.uuid == row.uuid;
 }
 
@@ -201,7 +201,8 @@ inline bool wallLayoutFile(const QByteArray &data)
     if (!scratch.isValid() || !scratch.write(QLatin1String(WallLayoutFile::kLayoutFile), data)
         || !scratch.write(QLatin1String(WallLayoutFile::kListFile), data))
         return true;
-    const QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(QLatin1String(WallLayoutFile::kLayoutFile));
+    const QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(
+        QLatin1String(WallLayoutFile::kLayoutFile));
     for (int p = 0; p < groups.size(); ++p) {
         WallLayoutFile::shownGroupName(groups.at(p).name, p + 1, 1);
         for (const QString &wall : groups.at(p).walls) {
@@ -378,9 +379,14 @@ inline bool videoStreamRow(const QByteArray &data)
 inline const Targets &targets()
 {
     static const Target all[] = {
-        {"archive", &archive},           {"walllayoutfile", &wallLayoutFile}, {"screenmodefile", &screenModeFile},
-        {"scenepollfile", &scenePollFile}, {"savednodetables", &savedNodeTables}, {"inputgroups", &inputGroups},
-        {"peripheralcsv", &peripheralCsv}, {"videostreamrow", &videoStreamRow},
+        {"archive", &archive},
+        {"walllayoutfile", &wallLayoutFile},
+        {"screenmodefile", &screenModeFile},
+        {"scenepollfile", &scenePollFile},
+        {"savednodetables", &savedNodeTables},
+        {"inputgroups", &inputGroups},
+        {"peripheralcsv", &peripheralCsv},
+        {"videostreamrow", &videoStreamRow},
     };
     static const Targets set(all);
     return set;

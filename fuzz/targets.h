@@ -187,8 +187,8 @@ inline bool sceneNames(const QByteArray &data)
     const QString name = WallCommands::freeText(text);
     if (hasWallSyntax(name))
         return false;
-    const QList<WallReplies::SceneName> back =
-        WallReplies::parseSceneNames(QStringLiteral("{GetSceneNames;7;12,") + name + QLatin1Char('}'));
+    const QList<WallReplies::SceneName> back = WallReplies::parseSceneNames(QStringLiteral("{GetSceneNames;7;12,")
+                                                                            + name + QLatin1Char('}'));
     if (!name.isEmpty() && (back.size() != 1 || back.first().id != 12 || back.first().name != name))
         return false;
 

@@ -14,7 +14,10 @@
 
 namespace bench {
 
-inline double ms(qint64 ns) { return ns / 1e6; }
+inline double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
 
 // Monotonic wall time in nanoseconds.
 inline qint64 nowNs()
@@ -30,8 +33,14 @@ inline double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
     clock_gettime(clock, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
-inline double processCpu() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-inline double threadCpu() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+inline double processCpu()
+{
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+inline double threadCpu()
+{
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 // Runs the event loop (sleeping while idle, timers live) for msecs milliseconds.
 inline void spin(int msecs)

@@ -33,8 +33,7 @@ struct Rounds
         if (v.empty())
             return "-";
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%.*f / %.*f / %.*f", precision, min(), precision, median(), precision,
-                      max());
+        std::snprintf(buf, sizeof buf, "%.*f / %.*f / %.*f", precision, min(), precision, median(), precision, max());
         return buf;
     }
 };

@@ -70,7 +70,10 @@
 namespace {
 
 QElapsedTimer g_clock;
-qint64 now() { return g_clock.nsecsElapsed(); }
+qint64 now()
+{
+    return g_clock.nsecsElapsed();
+}
 using bench::median;
 using bench::ms;
 
@@ -95,7 +98,8 @@ QByteArray answer(int i, int answers, int round, int padTo)
                   {QStringLiteral("tick_module"), QStringLiteral("slave")},
                   {QStringLiteral("sync"), false},
                   {QStringLiteral("node_ip"), ip},
-                  {QStringLiteral("node_mac"), QStringLiteral("02:00:00:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0'))
+                  {QStringLiteral("node_mac"), QStringLiteral("02:00:00:00:%1:%2")
+                                                   .arg(i / 256, 2, 16, QLatin1Char('0'))
                                                    .arg(i % 256, 2, 16, QLatin1Char('0'))},
                   {QStringLiteral("node_name"), QStringLiteral("OUT-%1 r%2").arg(i).arg(round)},
                   {QStringLiteral("version"), version},
@@ -136,7 +140,7 @@ public:
         local.sin_port = htons(port);
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-        const int half = buffer / 2;   // the kernel doubles what it is asked for
+        const int half = buffer / 2; // the kernel doubles what it is asked for
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
         timeval tick{0, 20000};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
@@ -270,10 +274,13 @@ public:
                 if (!m_outstanding) {
                     m_outstanding = true;
                     const qint64 posted = now();
-                    QMetaObject::invokeMethod(m_target, [this, posted] {
-                        m_samples.push_back({posted, now() - posted});
-                        m_outstanding = false;
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        m_target,
+                        [this, posted] {
+                            m_samples.push_back({posted, now() - posted});
+                            m_outstanding = false;
+                        },
+                        Qt::QueuedConnection);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -349,12 +356,12 @@ struct Result
 {
     int kept = 0;
     double sentMs = 0;
-    double burstStallMs = 0;   // until done
+    double burstStallMs = 0; // until done
     double stallMs = 0;
-    double stallAtMs = 0;   // when the longest stall began, from the first answer sent
-    double cpuWaitMs = 0;   // the GUI thread waiting for a CPU during the round
-    double doneMs = -1;    // ours: table up to date; baseline: last answer read
-    double paintMs = -1;   // ours: first paint of the table after that
+    double stallAtMs = 0; // when the longest stall began, from the first answer sent
+    double cpuWaitMs = 0; // the GUI thread waiting for a CPU during the round
+    double doneMs = -1;   // ours: table up to date; baseline: last answer read
+    double paintMs = -1;  // ours: first paint of the table after that
 };
 
 } // namespace
@@ -393,7 +400,7 @@ int main(int argc, char **argv)
     QDir::setCurrent(dir.path());
     QDir().mkpath(QStringLiteral("config"));
     STMsgLogger::logger().setLogRoot(dir.path());
-    STMsgLogger::logger().setLogLevel(3);   // the level the client starts with
+    STMsgLogger::logger().setLogLevel(3); // the level the client starts with
 
     UdpCommunication *link = UdpCommunication::getInstance();
     link->udpBind(QStringLiteral("127.0.0.1"));
@@ -472,13 +479,15 @@ int main(int argc, char **argv)
         const qint64 t0 = now();
         sender.start(datagrams, answers, port);
         // Done when every answer arrived, or 3 s after the last one with none coming.
-        runUntil([&] {
-            if (!ours) {
-                kept = bare.kept();
-                lastHandled = bare.last();
-            }
-            return kept == answers || (sender.done() && now() - std::max(lastHandled, sender.end()) > 3000000000LL);
-        }, 600000);
+        runUntil(
+            [&] {
+                if (!ours) {
+                    kept = bare.kept();
+                    lastHandled = bare.last();
+                }
+                return kept == answers || (sender.done() && now() - std::max(lastHandled, sender.end()) > 3000000000LL);
+            },
+            600000);
         sender.join();
         // The scan's follow-up (700 ms after the last answer) and the last paints.
         runUntil([] { return false; }, 1200);
@@ -516,8 +525,8 @@ int main(int argc, char **argv)
     std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
                 "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms");
     auto line = [&](int round, const char *who, const Result &r) {
-        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept,
-                    answers - r.kept, r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
+        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
+                    r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
         if (r.paintMs < 0)
             std::printf("%8s\n", "-");
         else

@@ -210,8 +210,8 @@ void runScode(UdpCommunication *link, const char *label, const QByteArray &paylo
         lastDelay = d;
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("%-38s %5d/s x %ds: probe delay median %10.3f ms, max %10.3f ms, after the flood %10.3f ms%s\n",
-                label, rate, seconds, delays.empty() ? -1.0 : bench::median(delays) * 1000,
+    std::printf("%-38s %5d/s x %ds: probe delay median %10.3f ms, max %10.3f ms, after the flood %10.3f ms%s\n", label,
+                rate, seconds, delays.empty() ? -1.0 : bench::median(delays) * 1000,
                 delays.empty() ? -1.0 : delays.back() * 1000, lastDelay * 1000, lost ? " (some probes lost)" : "");
     // Let anything still queued run out before the next round.
     const auto settle = Clock::now();

@@ -63,14 +63,14 @@ double peakMb()
     return 0;
 }
 
-void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+void silent(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 // The client's log, written into folder.
 void startLog(const QString &folder)
 {
     qInstallMessageHandler(silent);
     STMsgLogger::logger().setLogRoot(folder);
-    STMsgLogger::logger().setLogLevel(3);       // the level the client runs at
+    STMsgLogger::logger().setLogLevel(3); // the level the client runs at
     STMsgLogger::logger().openLogFile();
     STMsgLogger::installMessageHandler();
 }
@@ -255,10 +255,9 @@ void writeInputTable(int rows)
     settings.beginWriteArray(QStringLiteral("InputTable"), rows);
     for (int i = 0; i < rows; ++i) {
         settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("RowData"), QStringLiteral("   node%1;10.0.%2.%3;online;true;master;u%1;V1.0;u%1;1")
-                                                         .arg(i)
-                                                         .arg(i / 250)
-                                                         .arg(i % 250));
+        settings.setValue(
+            QStringLiteral("RowData"),
+            QStringLiteral("   node%1;10.0.%2.%3;online;true;master;u%1;V1.0;u%1;1").arg(i).arg(i / 250).arg(i % 250));
     }
     settings.endArray();
 }

@@ -48,7 +48,10 @@ struct Group
 };
 
 // Card numbers of input nodes skip the custom stream range.
-int nodeCard(int i) { return i < 99 ? i + 1 : i + 102; }
+int nodeCard(int i)
+{
+    return i < 99 ? i + 1 : i + 102;
+}
 
 QList<Group> makeFixture(int nodes, int groups, int streams)
 {
@@ -103,9 +106,8 @@ QList<Group> makeFixture(int nodes, int groups, int streams)
                                  QStringLiteral("rtsp://%1/main").arg(ip), QString(), QString::number(100 + i)})
             q.addBindValue(v);
         q.exec();
-        model[g + 1].rows.append(
-            Row{name, QStringLiteral("%1(IP: %2, nIndexCard: %3)").arg(name, ip, QString::number(100 + i)), name,
-                100 + i});
+        model[g + 1].rows.append(Row{
+            name, QStringLiteral("%1(IP: %2, nIndexCard: %3)").arg(name, ip, QString::number(100 + i)), name, 100 + i});
     }
     QSqlDatabase::database().commit();
     reg->updateVideoStreamCards();
@@ -134,7 +136,8 @@ void searchBare(QTreeWidget *tree, const QString &text)
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = tree->topLevelItem(i);
         for (int j = 0; j < top->childCount(); ++j)
-            top->child(j)->setHidden(!top->child(j)->data(0, Qt::UserRole + 2).toString().contains(text, Qt::CaseInsensitive));
+            top->child(j)->setHidden(
+                !top->child(j)->data(0, Qt::UserRole + 2).toString().contains(text, Qt::CaseInsensitive));
     }
 }
 
@@ -163,7 +166,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    struct Size { int nodes, groups, streams; };
+    struct Size
+    {
+        int nodes, groups, streams;
+    };
     const Size sizes[] = {{250, 50, 25}, {500, 100, 50}, {1000, 199, 100}};
     std::printf("%d rounds; figures: min / median / max over the rounds\n", rounds);
     for (const Size &size : sizes) {

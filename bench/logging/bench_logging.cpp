@@ -71,7 +71,10 @@ qint64 folderBytes(const QString &folder)
     return total;
 }
 
-QString inputIp(int i) { return QStringLiteral("192.168.1.%1").arg(10 + i); }
+QString inputIp(int i)
+{
+    return QStringLiteral("192.168.1.%1").arg(10 + i);
+}
 
 void buildModel()
 {
@@ -158,7 +161,8 @@ FloodResult flood(const QByteArray &datagram, int perSecond, double seconds, con
         for (int n = 0; start + gap * n < end; ++n) {
             std::this_thread::sleep_until(start + gap * n);
             if (::sendto(fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to),
-                         sizeof to) == datagram.size())
+                         sizeof to)
+                == datagram.size())
                 ++sent;
         }
         ::close(fd);
@@ -238,10 +242,10 @@ int main(int argc, char **argv)
     if (link->isBound() && floodSeconds > 0) {
         const int rate = 1000;
         std::printf("flood: 64 KB datagrams at %d/s for %.1f s from 127.0.0.2\n", rate, floodSeconds);
-        printFlood("plain 64 KB datagrams", flood(floodDatagram(false), rate, floodSeconds, logFolder, stderrPath,
-                                                  &handled));
-        printFlood("64 KB window reports", flood(floodDatagram(true), rate, floodSeconds, logFolder, stderrPath,
-                                                 &handled));
+        printFlood("plain 64 KB datagrams",
+                   flood(floodDatagram(false), rate, floodSeconds, logFolder, stderrPath, &handled));
+        printFlood("64 KB window reports",
+                   flood(floodDatagram(true), rate, floodSeconds, logFolder, stderrPath, &handled));
     }
 
     FakeWallHost host;
@@ -294,9 +298,10 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             for (int n = 0; n < 10; ++n)
-                qDebug() << "StreamMulticastPlan::forAddress---" << "组播IP = " << QStringLiteral("224.168.1.10")
-                         << "主码流端口 = " << 31064 << "次码流1端口 = " << 31065 << "次码流2端口 = " << 31066
-                         << "抓图流端口 = " << 31067 << "抓图流IP: " << QStringLiteral("224.169.1.10");
+                qDebug() << "StreamMulticastPlan::forAddress---"
+                         << "组播IP = " << QStringLiteral("224.168.1.10") << "主码流端口 = " << 31064
+                         << "次码流1端口 = " << 31065 << "次码流2端口 = " << 31066 << "抓图流端口 = " << 31067
+                         << "抓图流IP: " << QStringLiteral("224.169.1.10");
             (on ? lineOn : lineOff).add(ms(t.nsecsElapsed()) / 10);
         }
     }
@@ -308,9 +313,9 @@ int main(int argc, char **argv)
     // ---- send ----
     // The log's share of one send: logged minus unlogged, for a long and a short text.
     const QString longText = QStringLiteral("{SetWindows;600001") + QString(16384 - 20, QLatin1Char('w'))
-            + QLatin1Char('}');
+                             + QLatin1Char('}');
     const QString shortText = QStringLiteral("{SetWindows;600001") + QString(512 - 20, QLatin1Char('w'))
-            + QLatin1Char('}');
+                              + QLatin1Char('}');
     // To a unicast address nobody reads: no echo, the send alone.
     const QString target = QStringLiteral("127.0.0.9");
     Stat longOn, longOff, shortOn, shortOff;

@@ -51,7 +51,9 @@ QStringList discoveryLine(int i, int round)
     const int host = i - (i % 10 == 1 ? 1 : 0);
     return {QStringLiteral("   node-%1-%2").arg(i).arg(round),
             QStringLiteral("10.%1.%2.%3").arg(host / 65536).arg((host / 256) % 256).arg(host % 256),
-            QStringLiteral("true"), QStringLiteral("master"), QStringLiteral("uuid-%1").arg(i),
+            QStringLiteral("true"),
+            QStringLiteral("master"),
+            QStringLiteral("uuid-%1").arg(i),
             QStringLiteral("V1.0.%1").arg(i % 7)};
 }
 
@@ -93,10 +95,7 @@ public:
             while (m_run) {
                 const qint64 sent = bench::nowNs();
                 QMetaObject::invokeMethod(
-                    qApp,
-                    [this, sent] {
-                        m_max = std::max(m_max.load(), bench::ms(bench::nowNs() - sent));
-                    },
+                    qApp, [this, sent] { m_max = std::max(m_max.load(), bench::ms(bench::nowNs() - sent)); },
                     Qt::QueuedConnection);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -124,8 +123,13 @@ double bareFill(QTableWidget &t, const QList<QStringList> &lines, double *cpuMs)
         t.setRowCount(lines.size());
         for (int i = 0; i < lines.size(); ++i) {
             const QStringList &l = lines.at(i);
-            const QString texts[] = {l.at(0), QStringLiteral("-1"), l.at(1), QStringLiteral("在线"), QString(),
-                                     l.at(5), l.at(3) + QStringLiteral("(已同步)")};
+            const QString texts[] = {l.at(0),
+                                     QStringLiteral("-1"),
+                                     l.at(1),
+                                     QStringLiteral("在线"),
+                                     QString(),
+                                     l.at(5),
+                                     l.at(3) + QStringLiteral("(已同步)")};
             for (int c = 0; c < 7; ++c)
                 t.setItem(i, c, new QTableWidgetItem(texts[c]));
         }
@@ -136,8 +140,7 @@ double bareFill(QTableWidget &t, const QList<QStringList> &lines, double *cpuMs)
 
 // The answers handed over as the link does: at most 10 ms of them per turn of the
 // event loop, each followed by the duplicate-address request.
-Sample pumped(const QList<QStringList> &lines, const std::function<void(const QStringList &)> &answer,
-              double *stallMs)
+Sample pumped(const QList<QStringList> &lines, const std::function<void(const QStringList &)> &answer, double *stallMs)
 {
     StallProbe probe;
     probe.start();
@@ -163,10 +166,13 @@ Sample pumped(const QList<QStringList> &lines, const std::function<void(const QS
 
 Sample burst(OutputConfigurationWidget *page, const QList<QStringList> &lines, double *stallMs)
 {
-    return pumped(lines, [page](const QStringList &line) {
-        page->refreshOutputNodeInfo(line);
-        page->checkRepeatIp();
-    }, stallMs);
+    return pumped(
+        lines,
+        [page](const QStringList &line) {
+            page->refreshOutputNodeInfo(line);
+            page->checkRepeatIp();
+        },
+        stallMs);
 }
 
 // The baseline of the stall: the bare table given one row per answer.
@@ -175,14 +181,22 @@ double bareBurstStall(QTableWidget &t, const QList<QStringList> &lines)
     t.setRowCount(0);
     settle();
     double stall = 0;
-    pumped(lines, [&t](const QStringList &l) {
-        const int row = t.rowCount();
-        t.insertRow(row);
-        const QString texts[] = {l.at(0), QStringLiteral("-1"), l.at(1), QStringLiteral("在线"), QString(),
-                                 l.at(5), l.at(3) + QStringLiteral("(已同步)")};
-        for (int c = 0; c < 7; ++c)
-            t.setItem(row, c, new QTableWidgetItem(texts[c]));
-    }, &stall);
+    pumped(
+        lines,
+        [&t](const QStringList &l) {
+            const int row = t.rowCount();
+            t.insertRow(row);
+            const QString texts[] = {l.at(0),
+                                     QStringLiteral("-1"),
+                                     l.at(1),
+                                     QStringLiteral("在线"),
+                                     QString(),
+                                     l.at(5),
+                                     l.at(3) + QStringLiteral("(已同步)")};
+            for (int c = 0; c < 7; ++c)
+                t.setItem(row, c, new QTableWidgetItem(texts[c]));
+        },
+        &stall);
     return stall;
 }
 
@@ -234,8 +248,8 @@ Sample startPages()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // The client runs without a console: its log goes to the file only, at its
     // starting level.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
@@ -322,8 +336,8 @@ int main(int argc, char **argv)
         settle();
     }
 
-    std::printf("\ngrowth (CPU per answer, median):\n%6s %12s %8s %12s %8s %10s\n", "N", "new us", "x250",
-                "again us", "x250", "new x bare");
+    std::printf("\ngrowth (CPU per answer, median):\n%6s %12s %8s %12s %8s %10s\n", "N", "new us", "x250", "again us",
+                "x250", "new x bare");
     for (const auto &e : perAnswerNew) {
         std::printf("%6d %12.1f %8.2f %12.1f %8.2f %10.2f\n", e.first, e.second, e.second / perAnswerNew[250],
                     perAnswerAgain[e.first], perAnswerAgain[e.first] / perAnswerAgain[250],

@@ -56,11 +56,14 @@ using bench::nowNs;
 using bench::spin;
 
 // -1 when there is no sample.
-double median(const std::vector<double> &v) { return bench::median(v, -1); }
+double median(const std::vector<double> &v)
+{
+    return bench::median(v, -1);
+}
 
 struct Result
 {
-    double ttffMs = -1;  // median over the N streams
+    double ttffMs = -1; // median over the N streams
     double latencyMs = -1;
     double deliveredMs = -1; // ours only: to the renderer, before painting
     double cpuPerSec = -1;
@@ -393,8 +396,7 @@ int main(int argc, char **argv)
         return rc;
     }
     std::printf("%d rounds of %d s per side and size, interleaved; GUI thread %s\n", rounds, seconds,
-                busyMs > 0 ? qPrintable(QStringLiteral("busy %1 ms of every %2").arg(busyMs).arg(2 * busyMs))
-                           : "idle");
+                busyMs > 0 ? qPrintable(QStringLiteral("busy %1 ms of every %2").arg(busyMs).arg(2 * busyMs)) : "idle");
     std::printf("figures: min / median / max over the rounds (ms, cores)\n");
     GuiLoad load(busyMs);
     for (int n : {1, 4, 16}) {
@@ -403,7 +405,8 @@ int main(int argc, char **argv)
         // players had come and gone (seen with GStreamer 1.22 here).
         auto fresh = [&] {
             server.stop();
-            return server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")});
+            return server.start(554, {QStringLiteral("/2=ball")},
+                                {QStringLiteral("--size"), QStringLiteral("480x270")});
         };
         for (int round = 0; round < rounds; ++round) {
             fresh();

@@ -118,12 +118,13 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(countLog);
 
     // import
-    const QString ordinary =
-        QStringLiteral("1;1;Hall;1;2;1920;1080;600001;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080");
+    const QString ordinary = QStringLiteral(
+        "1;1;Hall;1;2;1920;1080;600001;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080");
     QStringList windows;
     for (int i = 0; i < 5000; ++i) {
-        const QString ip = i % 100 == 0 ? QStringLiteral("127.255.255.255")
-                         : i % 100 == 50 ? QStringLiteral("224.168.1.1") : address(i);
+        const QString ip = i % 100 == 0    ? QStringLiteral("127.255.255.255")
+                           : i % 100 == 50 ? QStringLiteral("224.168.1.1")
+                                           : address(i);
         windows << QStringLiteral("%1#%2#0#1920#1080").arg(ip).arg(i % 14 * 1920);
     }
     const QString crafted = QStringLiteral("1;1;Crafted;1;14;1920;1080;600001;") + windows.join(',');
@@ -133,14 +134,15 @@ int main(int argc, char *argv[])
     writeLayout({{1, {crafted}}});
     const Import hostile = runImport(page);
     std::printf("import: baseline (1 x 2 wall): %d datagrams, %.1f ms\n", base.sent, base.ms);
-    std::printf("import: one wall of 5000 windows: %d datagrams, %.1f ms (%.1f x baseline)\n", hostile.sent,
-                hostile.ms, hostile.ms / qMax(0.001, base.ms));
+    std::printf("import: one wall of 5000 windows: %d datagrams, %.1f ms (%.1f x baseline)\n", hostile.sent, hostile.ms,
+                hostile.ms / qMax(0.001, base.ms));
 
     // start
     QMap<int, QStringList> normal;
     QMap<int, QStringList> many;
     for (int g = 1; g <= 8; ++g) {
-        normal[g] << QStringLiteral("%1;1;Wall%1;2;2;1920;1080;%2;%3#0#0#1920#1080").arg(g).arg(600000 + g).arg(address(g));
+        normal[g]
+            << QStringLiteral("%1;1;Wall%1;2;2;1920;1080;%2;%3#0#0#1920#1080").arg(g).arg(600000 + g).arg(address(g));
         for (int w = 0; w < 2000; ++w) {
             const int n = (g - 1) * 2000 + w;
             many[g] << QStringLiteral("%1;1;Wall%2;2;2;1920;1080;%3;%4#0#0#1920#1080")
@@ -158,8 +160,8 @@ int main(int argc, char *argv[])
     const Start s2 = runStart();
     const double baseMs = (s0.ms + s2.ms) / 2;
     std::printf("start: baseline (8 walls): %.1f ms, %lld bytes logged\n", baseMs, (long long)s0.logBytes);
-    std::printf("start: 16,000 walls: %.1f ms (+%.1f ms, %.1f x baseline), %lld bytes logged\n", s1.ms,
-                s1.ms - baseMs, s1.ms / qMax(0.001, baseMs), (long long)s1.logBytes);
+    std::printf("start: 16,000 walls: %.1f ms (+%.1f ms, %.1f x baseline), %lld bytes logged\n", s1.ms, s1.ms - baseMs,
+                s1.ms / qMax(0.001, baseMs), (long long)s1.logBytes);
     qInstallMessageHandler(nullptr);
     return 0;
 }

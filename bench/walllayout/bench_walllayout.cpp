@@ -84,7 +84,10 @@ constexpr int kInputs = 30;
 constexpr int kLive = 30;
 const char kStreamUrl[] = "rtsp://127.0.0.1/2";
 
-QString inputIp(int i) { return QStringLiteral("192.168.%1.%2").arg(1 + i / 200).arg(10 + i % 200); }
+QString inputIp(int i)
+{
+    return QStringLiteral("192.168.%1.%2").arg(1 + i / 200).arg(10 + i % 200);
+}
 
 // Input i+1 of the registry; the first kLive play the local test stream.
 void buildModel()
@@ -114,8 +117,7 @@ void buildModel()
 }
 
 // cardOf(i): the input window i shows.
-template <typename CardOf>
-void openAll(MScreenViewWidget *view, CardOf cardOf)
+template <typename CardOf> void openAll(MScreenViewWidget *view, CardOf cardOf)
 {
     for (int i = 0; i < kWindows; ++i) {
         CWindowWidget *w = view->getFreeWindow();
@@ -169,7 +171,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override
     {
         const bool flush = event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
-            && static_cast<QWidget *>(receiver)->isWindow();
+                           && static_cast<QWidget *>(receiver)->isWindow();
         const bool result = QApplication::notify(receiver, event);
         if (flush && onFlush)
             onFlush(static_cast<QWidget *>(receiver));
@@ -180,8 +182,8 @@ public:
 
 void postMouse(QWidget *vp, QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    QCoreApplication::postEvent(vp, new QMouseEvent(type, QPointF(p), QPointF(vp->mapToGlobal(p)), button, buttons,
-                                                    Qt::NoModifier));
+    QCoreApplication::postEvent(
+        vp, new QMouseEvent(type, QPointF(p), QPointF(vp->mapToGlobal(p)), button, buttons, Qt::NoModifier));
 }
 
 // One drag of a grab point from a to b in `steps` moves posted every intervalMs from a
@@ -256,7 +258,8 @@ struct PlainWall
             for (int c = 0; c < kCols; ++c)
                 scene.addRect(QRectF(c * kW, r * kH, kW, kH), Qt::NoPen, QColor(216, 216, 216));
         for (int i = 0; i < kWindows; ++i) {
-            auto *item = scene.addRect(QRectF(QPointF(0, 0), QSizeF(windowRect(i).size())), Qt::NoPen, QColor(0, 82, 112));
+            auto *item = scene.addRect(QRectF(QPointF(0, 0), QSizeF(windowRect(i).size())), Qt::NoPen,
+                                       QColor(0, 82, 112));
             item->setPos(windowRect(i).topLeft());
             item->setZValue(i + 1);
             item->setFlag(QGraphicsItem::ItemIsMovable, true);
@@ -373,8 +376,8 @@ int main(int argc, char **argv)
     auto layoutCard = [](int i) { return i % kInputs + 1; };
     openAll(&view, layoutCard);
     spin(200);
-    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %s canvas (platform %s, renderer \"%s\"%s)\n",
-                kCols, kRows, view.listOpenWindowWidget.size(), view.fScaleValueMin,
+    std::printf("wall %dx%d screens, %d windows open, scale %.4f, %s canvas (platform %s, renderer \"%s\"%s)\n", kCols,
+                kRows, view.listOpenWindowWidget.size(), view.fScaleValueMin,
                 view.usesOpenGLViewport() ? "OpenGL" : "raster", qPrintable(QGuiApplication::platformName()),
                 qPrintable(CanvasViewport::displayRenderer()),
                 qEnvironmentVariableIsSet(CanvasViewport::kForceVariable) ? ", forced" : "");
@@ -417,8 +420,8 @@ int main(int argc, char **argv)
         bareLayout.add(ms(t.nsecsElapsed()));
         bareLayoutCpu.add((threadCpu() - c) * 1000);
     }
-    std::printf("%-30s wall %s ms, cpu %s ms  (%zu rounds)  target < 2 ms + pause\n",
-                "layout send (with 10 ms pause)", layout.text(3).c_str(), layoutCpu.text(3).c_str(), layout.v.size());
+    std::printf("%-30s wall %s ms, cpu %s ms  (%zu rounds)  target < 2 ms + pause\n", "layout send (with 10 ms pause)",
+                layout.text(3).c_str(), layoutCpu.text(3).c_str(), layout.v.size());
     std::printf("%-30s wall %s ms, cpu %s ms  ratio %.2f wall, %.2f cpu\n", "  baseline: same look-ups",
                 bareLayout.text(3).c_str(), bareLayoutCpu.text(3).c_str(), layout.median() / bareLayout.median(),
                 layoutCpu.median() / qMax(bareLayoutCpu.median(), 1e-6));
@@ -482,8 +485,8 @@ int main(int argc, char **argv)
         openAll(&view, layoutCard);
         spin(300);
     }
-    std::printf("%-30s %s cores (%d windows, previews without pictures)  target near 0\n", "idle",
-                idle.text(4).c_str(), kWindows);
+    std::printf("%-30s %s cores (%d windows, previews without pictures)  target near 0\n", "idle", idle.text(4).c_str(),
+                kWindows);
     std::printf("%-30s %s cores\n", "  baseline: no window open", bareIdle.text(4).c_str());
     view.clearWindow();
 
@@ -601,8 +604,7 @@ int main(int argc, char **argv)
         for (auto &l : loops)
             l->thread.join();
     }
-    std::printf("%-30s %s cores  (%.1f pictures/s each)\n", "30 live previews", live.text(3).c_str(),
-                liveFps.median());
+    std::printf("%-30s %s cores  (%.1f pictures/s each)\n", "30 live previews", live.text(3).c_str(), liveFps.median());
     std::printf("%-30s %s cores  (%.1f pictures/s each)  ratio %.2f  target < 1.3\n", "  baseline: 30 bare loops",
                 bareLive.text(3).c_str(), bareFps.median(), live.median() / qMax(bareLive.median(), 1e-6));
     // On a display the budget is that of the client there (8 ms); offscreen, where
@@ -613,9 +615,8 @@ int main(int argc, char **argv)
                 drag.median(), drag.p95(), drag.max());
     std::printf("%-30s median %s ms, p95 %s ms  (bare rectangle items, the same moves)\n", "  baseline: plain view",
                 bareDragMedian.text(3).c_str(), bareDragP95.text(3).c_str());
-    std::printf("%-30s p95 %.3f ms against %.0f ms: %s; ratio to baseline p95 %.2f\n", "  drag target",
-                drag.p95(), dragTarget, drag.p95() < dragTarget ? "met" : "MISSED",
-                drag.p95() / qMax(bareDrag.p95(), 1e-6));
+    std::printf("%-30s p95 %.3f ms against %.0f ms: %s; ratio to baseline p95 %.2f\n", "  drag target", drag.p95(),
+                dragTarget, drag.p95() < dragTarget ? "met" : "MISSED", drag.p95() / qMax(bareDrag.p95(), 1e-6));
     server.stop();
 
     // ---- one window on an input whose port refuses connections ----

@@ -113,8 +113,7 @@ Stat loopDrag(MScreenMapViewWidget *view, const QPointF &a, const QPointF &b, in
         }
         ++k;
         t.start();
-        mouse(vp, QEvent::MouseMove, gv->mapFromScene(a + (b - a) * (double(k) / steps)), Qt::NoButton,
-              Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, gv->mapFromScene(a + (b - a) * (double(k) / steps)), Qt::NoButton, Qt::LeftButton);
     });
     vp->installEventFilter(&counter);
     timer.start();
@@ -170,11 +169,10 @@ int shot(const QString &path)
     view.show();
     QCoreApplication::processEvents();
     view.screenLayout(1, 1, false, 0);
-    const QList<QPair<QRect, QString>> windows{
-        {QRect(0, 0, 1920, 1080), QStringLiteral("192.168.1.101")},
-        {QRect(2100, 200, 1500, 700), QStringLiteral("192.168.1.102")},
-        {QRect(300, 1300, 260, 500), QStringLiteral("192.168.100.200")},
-        {QRect(1200, 1500, 1400, 500), QString()}};
+    const QList<QPair<QRect, QString>> windows{{QRect(0, 0, 1920, 1080), QStringLiteral("192.168.1.101")},
+                                               {QRect(2100, 200, 1500, 700), QStringLiteral("192.168.1.102")},
+                                               {QRect(300, 1300, 260, 500), QStringLiteral("192.168.100.200")},
+                                               {QRect(1200, 1500, 1400, 500), QString()}};
     for (const auto &w : windows) {
         WINDOW_CONF c;
         c.nX = w.first.x();

@@ -113,9 +113,8 @@ void BroadcastingWindow::initData()
             const char *name;
             QString text;
         } buttons[] = {
-            {"moveUpBut", tr("上移")},          {"moveDownBut", tr("下移")},
-            {"setEditBut", tr("设置")},         {"startPollBut", tr("启动轮巡")},
-            {"stopPollBut", tr("关闭轮巡")},    {"cancelEditBut", tr("取消")},
+            {"moveUpBut", tr("上移")},        {"moveDownBut", tr("下移")},     {"setEditBut", tr("设置")},
+            {"startPollBut", tr("启动轮巡")}, {"stopPollBut", tr("关闭轮巡")}, {"cancelEditBut", tr("取消")},
         };
         for (const auto &b : buttons) {
             auto *button = new QPushButton(b.text, this);
@@ -150,7 +149,8 @@ void BroadcastingWindow::fillPlanTable()
 
     MSenceManage *scenes = MSenceManage::getInstance();
     const QList<int> ids = scenes->getDeviceSceneIds(group);
-    qDebug() << "BroadcastingWindow::fillPlanTable---" << "139---cenceIds = " << ids;
+    qDebug() << "BroadcastingWindow::fillPlanTable---"
+             << "139---cenceIds = " << ids;
     // Only a reply that really came tells which scenes the wall no longer has; a late
     // or missing one must not wipe the tour the operator set up.
     const bool answered = m_sceneList && m_sceneList->sceneNamesAnswered();
@@ -159,9 +159,11 @@ void BroadcastingWindow::fillPlanTable()
             scenes->clearPlanScenes(group);
         const QList<SENCE_CONF> plan = scenes->getPlanScenes(group);
         for (const SENCE_CONF &conf : plan) {
-            qDebug() << "BroadcastingWindow::fillPlanTable---" << "143---cenceIds = " << ids;
+            qDebug() << "BroadcastingWindow::fillPlanTable---"
+                     << "143---cenceIds = " << ids;
             if (!ids.contains(conf.id)) {
-                qDebug() << "BroadcastingWindow::fillPlanTable---" << "被删除的---conf.id = " << conf.id;
+                qDebug() << "BroadcastingWindow::fillPlanTable---"
+                         << "被删除的---conf.id = " << conf.id;
                 scenes->delPlanScene(conf.id);
             }
         }
@@ -178,8 +180,8 @@ void BroadcastingWindow::fillPlanTable()
         const int curRow = m_pTable->rowCount() - 1;
         if (QTableWidgetItem *cell = m_pTable->item(curRow, 0))
             cell->setCheckState(conf.CheckStatus == Qt::Checked ? Qt::Checked : Qt::Unchecked);
-        qDebug() << "BroadcastingWindow::fillPlanTable---" << "743---rowData = " << row
-                 << "conf.CheckStatus = " << conf.CheckStatus << "curRow = " << curRow;
+        qDebug() << "BroadcastingWindow::fillPlanTable---"
+                 << "743---rowData = " << row << "conf.CheckStatus = " << conf.CheckStatus << "curRow = " << curRow;
     }
     if (scenes->isGroupPolling(group))
         planButton(QStringLiteral("startPollBut"))->setEnabled(false);
@@ -359,7 +361,8 @@ void BroadcastingWindow::onPlanPollClick()
         qDebug() << "上移";
         moveRow(true);
     } else if (name == QLatin1String("moveDownBut")) {
-        qDebug() << "下移" << "curRow = " << m_pTable->currentRow();
+        qDebug() << "下移"
+                 << "curRow = " << m_pTable->currentRow();
         moveRow(false);
     } else if (name == QLatin1String("setEditBut")) {
         qDebug() << "设置";
@@ -461,17 +464,19 @@ void BroadcastingWindow::setPlan(int group)
         conf.CheckStatus = idCell ? int(idCell->checkState()) : int(Qt::Unchecked);
         conf.pollInterval = conf.CheckStatus == Qt::Checked ? interval.toInt() : 0;
         conf.nIndexScreenGroup = group;
-        qDebug() << "BroadcastingWindow::setPlan---" << "senceConf.id = " << conf.id << "senceConf.strName = "
-                 << conf.strName << "senceConf.CheckStatus = " << conf.CheckStatus
-                 << "senceConf.pollInterval = " << conf.pollInterval
+        qDebug() << "BroadcastingWindow::setPlan---"
+                 << "senceConf.id = " << conf.id << "senceConf.strName = " << conf.strName
+                 << "senceConf.CheckStatus = " << conf.CheckStatus << "senceConf.pollInterval = " << conf.pollInterval
                  << "senceConf.nIndexScreenGroup = " << conf.nIndexScreenGroup;
         scenes->setPlanScene(group, conf);
     }
     const bool saved = saveSencePollConfig();
-    qDebug() << "BroadcastingWindow::setPlan---" << "sencePollTime = " << interval;
+    qDebug() << "BroadcastingWindow::setPlan---"
+             << "sencePollTime = " << interval;
     // The tour lives on in the file only: a failed write is lost at the next start.
     if (!saved) {
-        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)), FHelper::ErrorNotice);
+        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)),
+                             FHelper::ErrorNotice);
         return;
     }
     FHelper::HintMessage(this, tr("场景轮巡设置成功!"), FHelper::InfoNotice);
@@ -496,7 +501,8 @@ void BroadcastingWindow::startPlan(int group)
         ids << m_pTable->item(row, 0)->text().trimmed();
     const QTableWidgetItem *intervalCell = m_pTable->item(checked.first(), 2);
     const QString interval = intervalCell ? intervalCell->text().trimmed() : QString();
-    qDebug() << "BroadcastingWindow::startPlan---" << "sencePollTime = " << interval << "senceId = " << ids.join(',');
+    qDebug() << "BroadcastingWindow::startPlan---"
+             << "sencePollTime = " << interval << "senceId = " << ids.join(',');
 
     const SCREEN_MAP_CONF wall = MScreenGroupManage::getInstance()->getSpliceWallConf(group);
     if (!wall.nBindIp.isEmpty())
@@ -529,8 +535,7 @@ QString BroadcastingWindow::packSenceData(const QList<SENCE_CONF> &scenes)
         items << QString::number(conf.id) + QLatin1Char('#') + packedName(conf.strName) + QLatin1Char('#')
                      + QString::number(conf.CheckStatus) + QLatin1Char('#') + packedName(conf.strPlanGroupName)
                      + QLatin1Char('#') + QString::number(conf.nPlanGroup) + QLatin1Char('#')
-                     + QString::number(conf.pollInterval) + QLatin1Char('#')
-                     + QString::number(conf.nIndexScreenGroup);
+                     + QString::number(conf.pollInterval) + QLatin1Char('#') + QString::number(conf.nIndexScreenGroup);
     }
     return items.join(QLatin1Char(';'));
 }

@@ -41,7 +41,10 @@ namespace {
 class HomeWallHost : public WallHost
 {
 public:
-    explicit HomeWallHost(HomePageWidget *page) : m_page(page) {}
+    explicit HomeWallHost(HomePageWidget *page)
+        : m_page(page)
+    {
+    }
 
     int curGroupIndex() const override { return m_page->curGroupIndex; }
     int selectedInputIndex() const override
@@ -96,7 +99,7 @@ HomePageWidget *HomePageWidget::s_instance = nullptr;
 
 void HomePageWidget::resetInstance()
 {
-    delete s_instance;     // the destructor clears the pointer
+    delete s_instance; // the destructor clears the pointer
 }
 
 HomePageWidget *HomePageWidget::getInstance()
@@ -287,7 +290,8 @@ void HomePageWidget::setScreenGrid(int rows, int cols)
     const int key = model->getScreenModeIndex(group);
     const int first = model->getScreenModeStart(group, key - 1);
 
-    const QList<SCREEN_CONF> screens = ScreenGrid::build(group, first, rows, cols, model->getGroupSpliceWallConf(group));
+    const QList<SCREEN_CONF> screens = ScreenGrid::build(group, first, rows, cols,
+                                                         model->getGroupSpliceWallConf(group));
     for (const SCREEN_CONF &screen : screens)
         model->setScreenConf(group, screen.nIndexScreen, screen);
     if (!screens.isEmpty())
@@ -495,7 +499,8 @@ void HomePageWidget::clearAllWindows()
 {
     const int group = curGroupIndex;
     QPointer<HomePageWidget> self(this);
-    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("清屏"), tr("确认清除当前分组所有窗口？"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("清屏"),
+                                                  tr("确认清除当前分组所有窗口？"));
     if (!self || !accepted)
         return;
     // The question named the group shown when it was asked.

@@ -340,7 +340,8 @@ void MInputGroupDialog::onAddGroup()
 
     QString name;
     GuardLocker naming(m_naming, this);
-    const bool accepted = scanSetup::askName(scanSetup::AddGroupName, tr("添加输入分组"), tr("输入分组%1").arg(index), &name);
+    const bool accepted = scanSetup::askName(scanSetup::AddGroupName, tr("添加输入分组"), tr("输入分组%1").arg(index),
+                                             &name);
     if (!naming.ownerAlive())
         return;
     naming.release();

@@ -40,7 +40,7 @@ constexpr int kRefreshButtonPauseMs = 1000;
 struct InputGroupSection
 {
     QString name;
-    QStringList members;     // "cardIndex" texts: card, stored name, extra text
+    QStringList members; // "cardIndex" texts: card, stored name, extra text
 };
 
 QString settingsText(const QVariant &value)
@@ -60,7 +60,7 @@ QList<InputGroupSection> readInputGroups()
         bool ok = false;
         const int n = index.trimmed().toInt(&ok);
         if (!ok)
-            continue;   // an emptied slot of a deleted group
+            continue; // an emptied slot of a deleted group
         const QString section = QStringLiteral("InputGroup%1").arg(n);
         InputGroupSection group;
         group.name = settingsText(settings.value(section + QStringLiteral("/Name")));
@@ -174,7 +174,7 @@ void MInputTreeList::mouseMoveEvent(QMouseEvent *event)
         return;
     QTreeWidgetItem *pressed = pressedItem();
     if (!pressed)
-        return;     // pressed on no row, or the row went in a rebuild
+        return; // pressed on no row, or the row went in a rebuild
     if (!pressed->parent())
         m_nCurCardIndex = -1;
     // One drag per press: the drag runs its own event loop, in which the tree may be
@@ -353,10 +353,9 @@ void MInputListWidget::refreshTreeList()
             const QString &extra = fields.at(2);
             const auto known = registry->inputCardMap.constFind(card);
             const bool unchanged = known != registry->inputCardMap.cend() && known->node_model == QLatin1String("input")
-                && !known->strName.isEmpty() && known->nIndexCard == card && listed.contains(card);
+                                   && !known->strName.isEmpty() && known->nIndexCard == card && listed.contains(card);
             if (unchanged) {
-                const QString text =
-                    extra.isEmpty() ? known->strName : QStringLiteral("%1(%2)").arg(storedName, extra);
+                const QString text = extra.isEmpty() ? known->strName : QStringLiteral("%1(%2)").arg(storedName, extra);
                 addInputRow(groupRow, text, toolTipText(storedName, known->node_ip, card), card, known->strName,
                             known->online);
                 continue;
@@ -365,8 +364,7 @@ void MInputListWidget::refreshTreeList()
             if (conf.strName.isEmpty())
                 conf.strName = storedName;
             const QString text = extra.isEmpty() ? conf.strName : QStringLiteral("%1(%2)").arg(storedName, extra);
-            addInputRow(groupRow, text, toolTipText(storedName, conf.node_ip, card), card, conf.strName,
-                        conf.online);
+            addInputRow(groupRow, text, toolTipText(storedName, conf.node_ip, card), card, conf.strName, conf.online);
             // A known node without a name takes the stored one; a member not found on
             // the network is kept under its stored name.
             conf.nIndexCard = card;
@@ -424,7 +422,7 @@ void MInputListWidget::refreshVideoStreamTreeList()
 
         QTreeWidgetItem *group = groupByName.value(stream.inputGroupName);
         if (!group)
-            continue;   // registered, but listed under no group
+            continue; // registered, but listed under no group
         auto *row = new QTreeWidgetItem(QStringList(stream.videoStreamName));
         row->setToolTip(0, toolTipText(stream.videoStreamName, stream.videoStreamIpAddress, card));
         row->setIcon(0, icon);

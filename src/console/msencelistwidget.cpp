@@ -322,7 +322,8 @@ void MSenceListWidget::updateScenePreviewImage()
     if (!self)
         return;
     const QString path = snapshotPath(n);
-    qDebug() << "MSenceListWidget::updateScenePreviewImage---" << "fileIcon.fileName() = " << path;
+    qDebug() << "MSenceListWidget::updateScenePreviewImage---"
+             << "fileIcon.fileName() = " << path;
     // The list may have been refilled during the snapshot's pause.
     QListWidgetItem *current = m_pListWidget->currentItem();
     if (current && sceneNumber(current) == n && QFileInfo(path).isFile())
@@ -334,7 +335,8 @@ void MSenceListWidget::onSenceDel()
     if (m_busy.isLocked())
         return;
     GuardLocker asking(m_busy, this);
-    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"), tr("确认删除已选定场景?"));
+    const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::Confirm, tr("场景删除"),
+                                                  tr("确认删除已选定场景?"));
     if (!asking.ownerAlive())
         return;
     asking.release();

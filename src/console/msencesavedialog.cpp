@@ -157,7 +157,8 @@ void MSenceSaveDialog::onSaveSenceClick()
     if (m_closing || m_saving.isLocked())
         return;
     const int group = currentGroup();
-    qDebug() << "MSenceSaveDialog::onSaveSenceClick---" << "当前保存的场景属于的分组: " << group;
+    qDebug() << "MSenceSaveDialog::onSaveSenceClick---"
+             << "当前保存的场景属于的分组: " << group;
 
     bool ok = false;
     const int n = m_pIndexBox->currentText().toInt(&ok);
@@ -186,8 +187,8 @@ void MSenceSaveDialog::onSaveSenceClick()
     MSenceManage *scenes = MSenceManage::getInstance();
     const int sceneGroup = scenes->getSceneGroup(n);
     if (sceneGroup != 0 && sceneGroup != group) {
-        qDebug() << "MSenceSaveDialog::onSaveSenceClick---" << "curSceneGroupIndex = " << sceneGroup
-                 << "groupIndex = " << group;
+        qDebug() << "MSenceSaveDialog::onSaveSenceClick---"
+                 << "curSceneGroupIndex = " << sceneGroup << "groupIndex = " << group;
         FHelper::ShowMessageBoxError(nullptr, tr("该场景已在分组使用,请使用其他场景编号！"));
         return;
     }
@@ -199,7 +200,8 @@ void MSenceSaveDialog::onSaveSenceClick()
         for (int row = 0; row < tiles->count(); ++row)
             shown = shown || tiles->item(row)->data(Qt::UserRole).toInt() == n;
         if (shown) {
-            const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::ConfirmKeepingText, tr("场景保存"), tr("确认覆盖已有场景?"));
+            const bool accepted = BroadcastingWindow::ask(BroadcastingWindow::ConfirmKeepingText, tr("场景保存"),
+                                                          tr("确认覆盖已有场景?"));
             if (!saving.ownerAlive() || !accepted)
                 return;
         }

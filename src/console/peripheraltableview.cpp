@@ -20,7 +20,7 @@ namespace {
 struct Column
 {
     const char *title;
-    int width;      // 0: stretched
+    int width; // 0: stretched
 };
 
 QList<Column> columnsOf(int kind)
@@ -89,8 +89,8 @@ void PeripheralTableView::initHeaderView()
     }
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setHighlightSections(false);
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
     // Without an indicator set first, enabling the sort would turn the rows upside down.
     header->setSortIndicator(kNumberColumn, Qt::AscendingOrder);
     header->setSortIndicatorShown(true);

@@ -191,7 +191,7 @@ void PreviewControlWidget::dropEvent(QDropEvent *event)
     }
     qDebug() << "PreviewControlWidget::dropEvent---nIndex = " << card;
     if (card == -1) {
-        event->ignore();    // a group row of the input tree
+        event->ignore(); // a group row of the input tree
         return;
     }
     m_nIndexCard = card;

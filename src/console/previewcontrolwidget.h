@@ -69,7 +69,7 @@ private:
 
     QPointer<MSubCardManage> m_registry;
     bool m_bPressed = false;
-    QPixmap m_scaledBackground;     // the background at the size last painted
+    QPixmap m_scaledBackground; // the background at the size last painted
 };
 
 #endif // PREVIEWCONTROLWIDGET_H

@@ -15,7 +15,7 @@ class MSenceManage;
 // number#interval#group".
 namespace ScenePollFile {
 
-extern const char *const FileName;   // "config/SencePoll_Config.dat"
+extern const char *const FileName; // "config/SencePoll_Config.dat"
 
 // The scenes of one entry. A scene with fewer than seven fields is skipped, fields
 // past the seventh are ignored; the preset-group fields are not read (the record

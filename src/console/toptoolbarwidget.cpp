@@ -13,7 +13,7 @@ TopToolbarWidget::TopToolbarWidget(QWidget *parent)
     : QWidget(parent)
 {
     const QStringList texts = {tr("切换所有"), tr("矩阵模式"), tr("全屏"), tr("布局一"), tr("布局二"),
-                               tr("布局三"), tr("布局四"), tr("刷新"), tr("清屏")};
+                               tr("布局三"),   tr("布局四"),   tr("刷新"), tr("清屏")};
     const QSize size = FHelper::nLanguage == 1 ? QSize(110, 40) : QSize(100, 40);
 
     auto *layout = new QHBoxLayout(this);

@@ -11,7 +11,7 @@ QPointer<QWidget> &target()
     static QPointer<QWidget> page;
     return page;
 }
-}
+} // namespace
 
 void BusyOverlayGuard::setOverlayTarget(QWidget *page)
 {

@@ -20,7 +20,7 @@ bool CTableWidgetIPItem::operator<(const QTableWidgetItem &other) const
     if (!mineReadable || !theirsReadable)
         return mineReadable && !theirsReadable;
     for (int i = 0; i < 4; ++i) {
-        const int a = mine.at(i).toInt();     // non-numeric parts count as 0
+        const int a = mine.at(i).toInt(); // non-numeric parts count as 0
         const int b = theirs.at(i).toInt();
         if (a != b)
             return a < b;

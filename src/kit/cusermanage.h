@@ -13,10 +13,10 @@
 struct User_Info
 {
     qint64 nUserId = -1;
-    qint32 nGroup = 0;               // 0 administrator, any other value ordinary user
-    char sUserName[100] = {};        // UTF-8, zero-terminated
-    char sPassWord[100] = {};        // as PasswordCipher::encrypt gives it
-    char sDescription[100] = {};     // UTF-8, zero-terminated
+    qint32 nGroup = 0;           // 0 administrator, any other value ordinary user
+    char sUserName[100] = {};    // UTF-8, zero-terminated
+    char sPassWord[100] = {};    // as PasswordCipher::encrypt gives it
+    char sDescription[100] = {}; // UTF-8, zero-terminated
     // Right flags: kept with the account, not enforced yet.
     bool bHomePage = false;
     bool bInputConfiguration = false;

@@ -23,8 +23,7 @@ QPropertyAnimation *DialogFade::fadeIn(QWidget *window, int ms)
     return fade;
 }
 
-void DialogFade::fadeOut(QWidget *window, QPropertyAnimation *runningFadeIn, int ms,
-                         std::function<void()> finished)
+void DialogFade::fadeOut(QWidget *window, QPropertyAnimation *runningFadeIn, int ms, std::function<void()> finished)
 {
     if (runningFadeIn)
         runningFadeIn->stop();

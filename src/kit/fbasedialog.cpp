@@ -19,14 +19,14 @@ FBaseDialog::FBaseDialog(QWidget *parent)
     , m_minimumSize(600, 400)
 {
     setObjectName(QStringLiteral("FBaseDialog"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
 }
 
 FBaseDialog::~FBaseDialog() = default;
 
-void FBaseDialog::initTitleBar(int height, const QString &objectName, const QString &title,
-                               int titlePixelSize, bool titleBold)
+void FBaseDialog::initTitleBar(int height, const QString &objectName, const QString &title, int titlePixelSize,
+                               bool titleBold)
 {
     m_titleBar = new TitleBar(this, height);
     const QString icon = QString::fromLatin1(getAppIconPath());
@@ -40,8 +40,8 @@ void FBaseDialog::initTitleBar(int height, const QString &objectName, const QStr
     m_titleBar->setTitleContent(title, titlePixelSize, titleBold);
 }
 
-void FBaseDialog::initTitleBar(int height, int, const QString &objectName, const QString &title,
-                               int titlePixelSize, bool titleBold)
+void FBaseDialog::initTitleBar(int height, int, const QString &objectName, const QString &title, int titlePixelSize,
+                               bool titleBold)
 {
     initTitleBar(height, objectName, title, titlePixelSize, titleBold);
 }
@@ -57,9 +57,9 @@ void FBaseDialog::showEvent(QShowEvent *event)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, m_size.width(), m_size.height());
-    const QRect rect(QPoint(area.x() + (area.width() - m_size.width()) / 2,
-                            area.y() + (area.height() - m_size.height()) / 2),
-                     m_size);
+    const QRect rect(
+        QPoint(area.x() + (area.width() - m_size.width()) / 2, area.y() + (area.height() - m_size.height()) / 2),
+        m_size);
     setGeometry(rect);
     switch (m_sizeMode) {
     case FixedSize:

@@ -21,11 +21,10 @@ public:
     explicit FBaseDialog(QWidget *parent = nullptr);
     ~FBaseDialog() override;
 
-    void initTitleBar(int height, const QString &objectName, const QString &title,
-                      int titlePixelSize, bool titleBold);
+    void initTitleBar(int height, const QString &objectName, const QString &title, int titlePixelSize, bool titleBold);
     // The same; the second number is not used (kept for callers that pass one).
-    void initTitleBar(int height, int unused, const QString &objectName, const QString &title,
-                      int titlePixelSize, bool titleBold);
+    void initTitleBar(int height, int unused, const QString &objectName, const QString &title, int titlePixelSize,
+                      bool titleBold);
     void setTitle(const QString &title);
 
     TitleBar *m_titleBar = nullptr;

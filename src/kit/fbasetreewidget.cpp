@@ -69,8 +69,7 @@ void FBaseTreeWidget::mouseMoveEvent(QMouseEvent *event)
 
 bool FBaseTreeWidget::acceptsDrag(const QDropEvent *event) const
 {
-    return m_dragFlag && event->mimeData() && event->mimeData()->hasFormat(kItemMime)
-        && event->source() == this;
+    return m_dragFlag && event->mimeData() && event->mimeData()->hasFormat(kItemMime) && event->source() == this;
 }
 
 void FBaseTreeWidget::dragEnterEvent(QDragEnterEvent *event)
@@ -92,7 +91,7 @@ void FBaseTreeWidget::dragMoveEvent(QDragMoveEvent *event)
 void FBaseTreeWidget::dropEvent(QDropEvent *event)
 {
     if (acceptsDrag(event))
-        QTreeWidget::dropEvent(event);   // the standard internal move
+        QTreeWidget::dropEvent(event); // the standard internal move
     else
         event->ignore();
 }

@@ -31,10 +31,9 @@ int FHelper::outputScanMode = 1;
 namespace {
 
 // Control codes 0x00..0x1F in the escaped text form, in code order.
-const char *const kControlNames[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
-    "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"};
+const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 int hexDigitValue(QChar c)
 {
@@ -87,14 +86,15 @@ void FHelper::Sleep(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const qint64 left = ms - timer.elapsed();
         if (left > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, int(qMin<qint64>(left, 5)));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents,
+                                            int(qMin<qint64>(left, 5)));
     }
 }
 
 bool FHelper::IsIpAddress(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "\\A((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\z"));
+    static const QRegularExpression re(
+        QStringLiteral("\\A((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\z"));
     return re.match(text).hasMatch();
 }
 
@@ -418,7 +418,8 @@ QStringList FHelper::GetLocalIpList()
 {
     QStringList list;
     const QNetworkInterface::InterfaceFlags wanted = QNetworkInterface::IsUp | QNetworkInterface::IsRunning
-        | QNetworkInterface::CanBroadcast | QNetworkInterface::CanMulticast;
+                                                     | QNetworkInterface::CanBroadcast
+                                                     | QNetworkInterface::CanMulticast;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
         const QNetworkInterface::InterfaceFlags flags = iface.flags();

@@ -94,7 +94,8 @@ bool FHelper::WriteTableViewDataToCSV(const QString &path, QTableView *view)
 bool FHelper::WriteToCSV(QWidget *parent, const QString &name, QTableView *view)
 {
     const QString proposed = QStringLiteral("%1-%2.csv")
-                                 .arg(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+                                 .arg(name,
+                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
     const QString path = QFileDialog::getSaveFileName(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
     if (path.isEmpty()) {
         qDebug() << "文件保存失败!";
@@ -128,8 +129,8 @@ QList<QStringList> FHelper::ReadFromCSV(const QString &path, int maxRows, qint64
             head += bytes;
         }
         if (longLine || !file.atEnd())
-            qWarning().noquote() << "FHelper::ReadFromCSV---" << path << "holds more than" << maxRows << "rows of at most"
-                                 << maxRowBytes << "bytes; the rest is not read";
+            qWarning().noquote() << "FHelper::ReadFromCSV---" << path << "holds more than" << maxRows
+                                 << "rows of at most" << maxRowBytes << "bytes; the rest is not read";
         bounded.setData(head);
         bounded.open(QIODevice::ReadOnly | QIODevice::Text);
     }
@@ -171,7 +172,7 @@ bool FHelper::ZipDirectory(const QString &dirPath, const QString &zipPath, const
     // Owner-only before any byte is written; the temporary file would otherwise take
     // the permissions of an earlier archive at that path.
     const bool opened = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
         qWarning() << "FHelper::ZipDirectory---cannot write" << zipPath << file.errorString();
         return false;

@@ -62,10 +62,8 @@ void FMessageDialog::setMessage(int type, const QString &title, const QString &t
     m_cancelBtn->hide();
 
     static const char *const icons[] = {
-        "border-image: url(style/icons/ok.png);",
-        "border-image: url(style/icons/error.png);",
-        "border-image: url(style/icons/information.png);",
-        "border-image: url(style/icons/warning.png);",
+        "border-image: url(style/icons/ok.png);",          "border-image: url(style/icons/error.png);",
+        "border-image: url(style/icons/information.png);", "border-image: url(style/icons/warning.png);",
         "border-image: url(style/icons/question.png);",
     };
     // An unknown type shows no icon, also on a box that showed one before.
@@ -86,7 +84,7 @@ void FMessageDialog::closeAnimation()
         return;
     m_closing = true;
     DialogFade::fadeOut(this, nullptr, 500, [this] {
-        m_closing = false;   // the box may be run again
+        m_closing = false; // the box may be run again
         close();
     });
 }

@@ -8,15 +8,11 @@ QStringList substitutedFamilies()
 {
     return {
         QStringLiteral("思源黑体 Arial"), // the application font: one family string with both names
-        QStringLiteral("思源黑体"),
-        QStringLiteral("Source Han Sans"),
-        QStringLiteral("Microsoft YaHei"),
-        QStringLiteral("微软雅黑"),
-        QStringLiteral("Arial Black"),    // wall subtitles, which are mostly Chinese
-        QStringLiteral("SimSun"),
-        QStringLiteral("宋体"),
-        QStringLiteral("SimHei"),
-        QStringLiteral("黑体"),
+        QStringLiteral("思源黑体"),        QStringLiteral("Source Han Sans"),
+        QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
+        QStringLiteral("Arial Black"), // wall subtitles, which are mostly Chinese
+        QStringLiteral("SimSun"),          QStringLiteral("宋体"),
+        QStringLiteral("SimHei"),          QStringLiteral("黑体"),
     };
 }
 

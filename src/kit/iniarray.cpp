@@ -54,7 +54,7 @@ QStringList read(QSettings &settings, const QString &array, const QString &key, 
         settings.setArrayIndex(i);
         const QVariant value = settings.value(key);
         values << (value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                         : value.toString());
+                                                        : value.toString());
     }
     settings.endArray();
     return values;
@@ -76,11 +76,20 @@ QString protectSeparators(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case ',': c = QChar(0xFF0C); break;
-        case '#': c = QChar(0xFF03); break;
-        case '$': c = QChar(0xFF04); break;
-        case ';': c = QChar(0xFF1B); break;
-        default: break;
+        case ',':
+            c = QChar(0xFF0C);
+            break;
+        case '#':
+            c = QChar(0xFF03);
+            break;
+        case '$':
+            c = QChar(0xFF04);
+            break;
+        case ';':
+            c = QChar(0xFF1B);
+            break;
+        default:
+            break;
         }
     }
     return out;

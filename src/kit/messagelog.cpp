@@ -38,11 +38,16 @@ const bool g_createdEarly = (holder(), true);
 QString handlerLabel(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return QStringLiteral("Debug   : ");
-    case QtWarningMsg: return QStringLiteral("Warning : ");
-    case QtCriticalMsg: return QStringLiteral("Critical: ");
-    case QtFatalMsg: return QStringLiteral("Fatal   : ");
-    case QtInfoMsg: return QStringLiteral("Info    : ");
+    case QtDebugMsg:
+        return QStringLiteral("Debug   : ");
+    case QtWarningMsg:
+        return QStringLiteral("Warning : ");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical: ");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal   : ");
+    case QtInfoMsg:
+        return QStringLiteral("Info    : ");
     }
     return QStringLiteral("Unknown : ");
 }
@@ -65,11 +70,16 @@ st_logger::~st_logger() = default;
 QString st_logger::typeLabel(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return QStringLiteral("Debug   :");
-    case QtWarningMsg: return QStringLiteral("Warning :");
-    case QtCriticalMsg: return QStringLiteral("Critical:");
-    case QtFatalMsg: return QStringLiteral("Fatal   :");
-    default: break;
+    case QtDebugMsg:
+        return QStringLiteral("Debug   :");
+    case QtWarningMsg:
+        return QStringLiteral("Warning :");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical:");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal   :");
+    default:
+        break;
     }
     return QStringLiteral("Unknown :");
 }
@@ -77,10 +87,14 @@ QString st_logger::typeLabel(QtMsgType type)
 bool st_logger::passes(int level, QtMsgType type)
 {
     switch (type) {
-    case QtFatalMsg: return level >= 0;
-    case QtCriticalMsg: return level >= 1;
-    case QtWarningMsg: return level >= 2;
-    default: return level >= 3;
+    case QtFatalMsg:
+        return level >= 0;
+    case QtCriticalMsg:
+        return level >= 1;
+    case QtWarningMsg:
+        return level >= 2;
+    default:
+        return level >= 3;
     }
 }
 
@@ -162,11 +176,12 @@ bool st_logger::openLogFileLocked()
 {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_clock.load()());
     const QString root = m_root.isEmpty() ? QCoreApplication::applicationDirPath() : m_root;
-    const QString folder = root + QStringLiteral("/Log/") + now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/');
+    const QString folder = root + QStringLiteral("/Log/") + now.toString(QStringLiteral("yyyy-MM-dd"))
+                           + QLatin1Char('/');
     QDir().mkpath(folder);
     const QString stem = folder + now.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss_"))
-            + QCoreApplication::applicationName() + QLatin1Char('(')
-            + QString::number(QCoreApplication::applicationPid()) + QLatin1Char(')');
+                         + QCoreApplication::applicationName() + QLatin1Char('(')
+                         + QString::number(QCoreApplication::applicationPid()) + QLatin1Char(')');
 
     if (m_file) {
         m_file->close();
@@ -219,8 +234,8 @@ QByteArray st_logger::timeStampLocked(qint64 nowMs)
     const QDate date = QDate::fromJulianDay(days + 2440588); // 1970-01-01
     char text[40];
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
-                                date.day(), int(msOfDay / 3600000), int(msOfDay / 60000 % 60),
-                                int(msOfDay / 1000 % 60), int(msOfDay % 1000));
+                                date.day(), int(msOfDay / 3600000), int(msOfDay / 60000 % 60), int(msOfDay / 1000 % 60),
+                                int(msOfDay % 1000));
     return QByteArray(text, qBound(0, n, int(sizeof text) - 1));
 }
 
@@ -263,8 +278,8 @@ void st_logger::writeLog(QtMsgType type, const QMessageLogContext &context, cons
             // The one line that says why the day's log ends here.
             m_dayFull = true;
             line = stamp + '\t' + typeLabel(QtWarningMsg).toLatin1() + '\t'
-                    + QByteArray("The log folder of this day has reached its limit of ") + QByteArray::number(m_dayLimit)
-                    + " bytes: further lines of the day are dropped.\n";
+                   + QByteArray("The log folder of this day has reached its limit of ") + QByteArray::number(m_dayLimit)
+                   + " bytes: further lines of the day are dropped.\n";
         }
     }
     m_file->write(line);
@@ -290,7 +305,7 @@ QString formatMessage(QtMsgType type, const QMessageLogContext &context, const Q
         function.truncate(paren);
 
     return QLatin1Char('[') + file + QStringLiteral("]->[") + function + QStringLiteral("](")
-            + QString::number(context.line) + QStringLiteral(")\t") + handlerLabel(type) + msg;
+           + QString::number(context.line) + QStringLiteral(")\t") + handlerLabel(type) + msg;
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)

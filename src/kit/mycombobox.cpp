@@ -59,7 +59,7 @@ MyComboBox::~MyComboBox() = default;
 
 void MyComboBox::clampText(const QString &text)
 {
-    const int value = text.toInt();   // empty and non-numeric read as 0
+    const int value = text.toInt(); // empty and non-numeric read as 0
     if (value <= 0)
         setCurrentText(QStringLiteral("1"));
     else if (value > 64)
@@ -109,8 +109,7 @@ void MyComboBox::hidePopup()
     const QModelIndex current = m_listView->model()->index(currentIndex(), modelColumn());
     if (current.isValid()) {
         const bool centre = style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, this);
-        m_listView->scrollTo(current, centre ? QAbstractItemView::PositionAtCenter
-                                             : QAbstractItemView::EnsureVisible);
+        m_listView->scrollTo(current, centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     }
     QComboBox::hidePopup();
 }

@@ -70,7 +70,7 @@ private:
     void setRowMargins(int right);
 
     ComboView *m_listView = nullptr;
-    bool m_enterAddedRow = false;   // the last Enter press made the combo box append a row itself
+    bool m_enterAddedRow = false; // the last Enter press made the combo box append a row itself
 };
 
 #endif // MYCOMBOBOX_H

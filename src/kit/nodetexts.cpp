@@ -15,7 +15,7 @@ bool isOffline(const QString &status)
 bool isSynchronized(const QString &masterSlaveText)
 {
     return masterSlaveText.contains(QStringLiteral("(已同步)"))
-        || masterSlaveText.contains(QLatin1String("(synchronized)"));
+           || masterSlaveText.contains(QLatin1String("(synchronized)"));
 }
 
 } // namespace NodeTexts

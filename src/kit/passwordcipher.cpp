@@ -133,8 +133,8 @@ QString read(const QString &path)
     }
     // Whoever may read the key can decipher every stored password; whoever may
     // write it can lock everybody out.
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
     if (file.permissions() & others)
         qWarning() << "AccountKey::read---the account key file may be read or written by other users:" << path;
     // The key is one short line; anything longer is not a key file.

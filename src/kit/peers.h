@@ -11,8 +11,7 @@
 //     Peers<LinkConsolePeer>::set(this);              // constructor
 //     Peers<LinkConsolePeer>::remove(this);           // destructor
 //     if (LinkConsolePeer *console = Peers<LinkConsolePeer>::get()) ...
-template <class Peer>
-class Peers
+template <class Peer> class Peers
 {
 public:
     Peers() = delete;

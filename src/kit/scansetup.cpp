@@ -45,8 +45,7 @@ int scanSetup::nameLimitForTitle(const QString &title)
         {QT_TR_NOOP("输出分组重命名"), "Output group rename", 6},
     };
     for (const Limit &l : limits) {
-        if (title == tr(l.source) || title == QLatin1String(l.english)
-            || title == QString::fromUtf8(l.source))
+        if (title == tr(l.source) || title == QLatin1String(l.english) || title == QString::fromUtf8(l.source))
             return l.limit;
     }
     return -1;

@@ -29,9 +29,9 @@ public:
         ScanSettings = 0,
         ConfirmDefaults = 1,
         ConfirmReboot = 2,
-        AddGroupName = 3,       // prompt "分组名称:"
-        Rename = 4,             // prompt "请输入名称:"
-        ConfirmSettings = 7,    // an empty message keeps the label's text
+        AddGroupName = 3,    // prompt "分组名称:"
+        Rename = 4,          // prompt "请输入名称:"
+        ConfirmSettings = 7, // an empty message keeps the label's text
     };
 
     explicit scanSetup(QWidget *parent = nullptr);

@@ -14,7 +14,7 @@
 #include <QWindow>
 
 namespace {
-const int kBand = 5;   // width of the resize bands of the bar
+const int kBand = 5; // width of the resize bands of the bar
 }
 
 TitleBar::TitleBar(QWidget *parent, int height)
@@ -68,23 +68,25 @@ TitleBar::TitleBar(QWidget *parent, int height)
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 2, 0);
 
-    const QString plain = QStringLiteral(
-        "QPushButton{background-color:transparent;outline: none;border:none;}"
-        "QPushButton:hover{padding-left:6px;padding-top:6px;}");
+    const QString plain = QStringLiteral("QPushButton{background-color:transparent;outline: none;border:none;}"
+                                         "QPushButton:hover{padding-left:6px;padding-top:6px;}");
     m_minBtn->setStyleSheet(plain);
     m_maxBtn->setStyleSheet(plain);
-    m_closeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:transparent;outline: none;border:none;border-radius: 0px;}"
-        "QPushButton:hover{padding-left:6px;padding-top:6px;background-color:rgb(237,28,36);}"));
+    m_closeBtn->setStyleSheet(
+        QStringLiteral("QPushButton{background-color:transparent;outline: none;border:none;border-radius: 0px;}"
+                       "QPushButton:hover{padding-left:6px;padding-top:6px;background-color:rgb(237,28,36);}"));
 
     connect(m_minBtn, &QPushButton::clicked, this, &TitleBar::showMin);
     connect(m_maxBtn, &QPushButton::clicked, this, &TitleBar::showMax);
     connect(m_closeBtn, &QPushButton::clicked, this, &TitleBar::showClose);
 
     // One pass of arg over three numbers: no free text is substituted.
-    m_titleLabel->setStyleSheet(QStringLiteral(
-        "QLabel{background-color:transparent;color:rgb(%1,%2,%3);outline: none;border:none;"
-        "qproperty-alignment: 'AlignVCenter | AlignLeft';}").arg(255).arg(255).arg(255));
+    m_titleLabel->setStyleSheet(
+        QStringLiteral("QLabel{background-color:transparent;color:rgb(%1,%2,%3);outline: none;border:none;"
+                       "qproperty-alignment: 'AlignVCenter | AlignLeft';}")
+            .arg(255)
+            .arg(255)
+            .arg(255));
 }
 
 TitleBar::~TitleBar() = default;
@@ -119,8 +121,8 @@ void TitleBar::setTitleContent(const QString &text, int pixelSize, bool bold)
 
 void TitleBar::setBackgroundColor(int r, int g, int b)
 {
-    setStyleSheet(QStringLiteral("QFrame{background-color:rgb(%1,%2,%3);outline: none;border:none;}")
-                      .arg(r).arg(g).arg(b));
+    setStyleSheet(
+        QStringLiteral("QFrame{background-color:rgb(%1,%2,%3);outline: none;border:none;}").arg(r).arg(g).arg(b));
 }
 
 void TitleBar::hideTitleIcon()
@@ -136,12 +138,26 @@ void TitleBar::setButtonType(int type)
         b = nullptr;
     };
     switch (type) {
-    case 0: drop(m_maxBtn); break;
-    case 1: drop(m_minBtn); break;
-    case 2: drop(m_closeBtn); break;
-    case 3: drop(m_minBtn); drop(m_maxBtn); break;
-    case 4: drop(m_minBtn); drop(m_maxBtn); drop(m_closeBtn); break;
-    default: break;
+    case 0:
+        drop(m_maxBtn);
+        break;
+    case 1:
+        drop(m_minBtn);
+        break;
+    case 2:
+        drop(m_closeBtn);
+        break;
+    case 3:
+        drop(m_minBtn);
+        drop(m_maxBtn);
+        break;
+    case 4:
+        drop(m_minBtn);
+        drop(m_maxBtn);
+        drop(m_closeBtn);
+        break;
+    default:
+        break;
     }
 }
 

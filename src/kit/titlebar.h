@@ -68,7 +68,7 @@ private:
     QPoint m_dragOffset;
     int m_height = 0;
     bool m_doubleClickMaximize = false;
-    QRect m_savedGeometry;   // null until the first maximise
+    QRect m_savedGeometry; // null until the first maximise
     bool m_resizable = false;
     bool m_maximized = false;
     bool m_pressed = false;

@@ -148,8 +148,8 @@ bool ZipArchiveReader::readDirectory(const Limits &limits)
                 return fail(QStringLiteral("entry %1 of %2 bytes is over the limit").arg(e.name).arg(e.size));
             totalSize += e.size;
             if (totalSize > limits.maxTotalSize)
-                return fail(QStringLiteral("entries of more than %1 bytes in all are over the limit")
-                                .arg(limits.maxTotalSize));
+                return fail(
+                    QStringLiteral("entries of more than %1 bytes in all are over the limit").arg(limits.maxTotalSize));
         }
         m_entries << e;
     }
@@ -212,8 +212,7 @@ bool ZipArchiveReader::readEntry(int index, QByteArray *data, QString *error) co
                           .arg(e.size)
                           .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
     // libzip checks the checksum too, but only once the data has been read to its end.
-    const uLong crc =
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size()));
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size()));
     if (quint32(crc) != e.crc)
         return refuse(QStringLiteral("%1: checksum does not match").arg(e.name));
     *data = out;

@@ -28,14 +28,14 @@ class ZipArchiveReader
 public:
     struct Entry
     {
-        QString name;          // as stored; "/" ends a folder entry
+        QString name; // as stored; "/" ends a folder entry
         bool isDir = false;
         bool isSymLink = false;
         bool encrypted = false;
         quint16 method = 0;
         quint32 crc = 0;
         qint64 compressedSize = 0;
-        qint64 size = 0;       // declared size of the data
+        qint64 size = 0; // declared size of the data
     };
 
     using Limits = ZipLimits;

@@ -319,9 +319,9 @@ void MSubCardManage::clearOutputCards()
 
 void MSubCardManage::updateVideoStreamCards()
 {
-    inputCardNumbers.erase(std::remove_if(inputCardNumbers.begin(), inputCardNumbers.end(),
-                                          [](int n) { return n >= 100 && n <= 200; }),
-                           inputCardNumbers.end());
+    inputCardNumbers.erase(
+        std::remove_if(inputCardNumbers.begin(), inputCardNumbers.end(), [](int n) { return n >= 100 && n <= 200; }),
+        inputCardNumbers.end());
     const QList<VideoStreamRow> rows = VideoStreamTable::readRows();
     for (const VideoStreamRow &row : rows)
         inputCardNumbers.append(row.videoStreamIndex);

@@ -33,8 +33,8 @@ public:
     SUB_CARD_CONF getOutputCardConfByIp(const QString &ip) const;
     QList<SUB_CARD_CONF> getInputCardConfList() const;
     QList<SUB_CARD_CONF> getOutputCardConfList() const;
-    int getInputSourceIndex(const QString &uuid) const;    // -1 when never numbered
-    int getOutIpMapId(const QString &ip) const;            // 0 when never stored
+    int getInputSourceIndex(const QString &uuid) const; // -1 when never numbered
+    int getOutIpMapId(const QString &ip) const;         // 0 when never stored
     bool isOutputUuid(const QString &uuid) const;
     // Whether an output node of the registry has this address (any dotted form).
     bool isOutputNodeAddress(const QString &ip) const;

@@ -65,13 +65,15 @@ QString NodeDiscovery::getVencConfigText()
 
 QString NodeDiscovery::setAuMulticastText(const QString &mcastIp, quint16 mcastPort)
 {
-    return QStringLiteral(R"({"Function":"setAuMulticast","Type":"System","Value":{"mcast_enable":1,"mcast_ip":"%1","mcast_port":%2,"name":"hdmi0"}})")
+    return QStringLiteral(
+               R"({"Function":"setAuMulticast","Type":"System","Value":{"mcast_enable":1,"mcast_ip":"%1","mcast_port":%2,"name":"hdmi0"}})")
         .arg(mcastIp, QString::number(mcastPort));
 }
 
 QString NodeDiscovery::setVencSub1Text()
 {
-    return QStringLiteral(R"({"Function":"setVenc","Type":"System","Value":{"channel":"chn0","name":"sub1","profile":2,"sw_color":0,"venc_dstframerate":30,"venc_enable":1,"venc_h":270,"venc_same_as_input":0,"venc_type":96,"venc_w":480}})");
+    return QStringLiteral(
+        R"({"Function":"setVenc","Type":"System","Value":{"channel":"chn0","name":"sub1","profile":2,"sw_color":0,"venc_dstframerate":30,"venc_enable":1,"venc_h":270,"venc_same_as_input":0,"venc_type":96,"venc_w":480}})");
 }
 
 QString NodeDiscovery::getSoftwareConfigText()

@@ -29,8 +29,8 @@ StreamMulticastPlan StreamMulticastPlan::forAddress(const QString &ip)
     plan.sub1Port = quint16(base + 2);
     plan.snapIp = QStringLiteral("224.169.%1.%2").arg(c, d);
     plan.snapPort = quint16(base + 3);
-    qDebug() << "StreamMulticastPlan::forAddress---" << "组播IP = " << plan.mainIp << "主码流端口 = " << base
-             << "次码流1端口 = " << base + 1 << "次码流2端口 = " << base + 2 << "抓图流端口 = " << base + 3
-             << "抓图流IP: " << plan.snapIp;
+    qDebug() << "StreamMulticastPlan::forAddress---"
+             << "组播IP = " << plan.mainIp << "主码流端口 = " << base << "次码流1端口 = " << base + 1
+             << "次码流2端口 = " << base + 2 << "抓图流端口 = " << base + 3 << "抓图流IP: " << plan.snapIp;
     return plan;
 }

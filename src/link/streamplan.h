@@ -10,7 +10,7 @@
 struct StreamMulticastPlan
 {
     bool valid = false;
-    QString mainIp;          // also carries sub-streams 0 and 1
+    QString mainIp; // also carries sub-streams 0 and 1
     quint16 mainPort = 0;
     quint16 sub0Port = 0;
     quint16 sub1Port = 0;

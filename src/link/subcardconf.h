@@ -9,14 +9,14 @@
 // One node or custom stream as the client knows it; a plain value, copied everywhere.
 struct SUB_CARD_CONF
 {
-    int nIndexCard = -1;        // input number 1.., custom stream 100..200, -1 for none
-    bool online = false;        // answered discovery, or a registered custom stream
-    SUBTITLE_CONF osd;          // the node's subtitle settings
+    int nIndexCard = -1; // input number 1.., custom stream 100..200, -1 for none
+    bool online = false; // answered discovery, or a registered custom stream
+    SUBTITLE_CONF osd;   // the node's subtitle settings
 
-    QString node_model;         // "input" or "output"
+    QString node_model; // "input" or "output"
     QString node_board;
     QString hw_name;
-    QString tick_module;        // master/slave role as the node reports it
+    QString tick_module; // master/slave role as the node reports it
     bool sync = false;
     QString node_ip;
     QString node_mac;
@@ -37,7 +37,7 @@ struct SUB_CARD_CONF
     QString node_snapMcastIp;
     quint16 node_snapMcastPort = 0;
 
-    QString mainStream;         // RTSP URLs of a custom stream
+    QString mainStream; // RTSP URLs of a custom stream
     QString subStream;
 };
 

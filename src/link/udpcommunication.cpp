@@ -73,15 +73,17 @@ UdpCommunication::UdpCommunication(QObject *parent)
     connect(&watchdogTimer, &QTimer::timeout, this, &UdpCommunication::timerUpDate, Qt::DirectConnection);
     if (UdpDatagramReader::isSupported()) {
         // Called on the reader thread: queues one run of receivedUdpData here.
-        m_reader = std::make_unique<UdpDatagramReader>([this] {
-            QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection);
-        });
+        m_reader = std::make_unique<UdpDatagramReader>(
+            [this] { QMetaObject::invokeMethod(this, &UdpCommunication::receivedUdpData, Qt::QueuedConnection); });
         // Whoever closes the socket closes it for the reader too, so the port is free
         // again when abort() or close() returns.
-        connect(socket, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
-            if (state != QAbstractSocket::BoundState && m_reader)
-                m_reader->stop();
-        }, Qt::DirectConnection);
+        connect(
+            socket, &QAbstractSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState state) {
+                if (state != QAbstractSocket::BoundState && m_reader)
+                    m_reader->stop();
+            },
+            Qt::DirectConnection);
     } else {
         connect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData, Qt::DirectConnection);
     }
@@ -131,17 +133,19 @@ void UdpCommunication::udpBind(QString ip)
     // A socket bound to a unicast address hears no multicast on Linux: bind the port on
     // every IPv4 address (never dual-stack Any, which would report senders as
     // "::ffff:a.b.c.d") and tie the groups and outgoing multicast to the chosen interface.
-    if (!socket->bind(QHostAddress::AnyIPv4, Protocol::kLinkPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    if (!socket->bind(QHostAddress::AnyIPv4, Protocol::kLinkPort,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         m_bindError = socket->errorString();
         qWarning() << "UdpCommunication::udpBind---" << QStringLiteral("UDP监听失败：%1").arg(m_bindError);
         return;
     }
     m_bindState = held ? PortShared : Bound;
     if (held)
-        qWarning() << "UdpCommunication::udpBind---another program already holds port" << Protocol::kLinkPort << "on" << ip
-                   << "; replies to this address may reach it instead";
+        qWarning() << "UdpCommunication::udpBind---another program already holds port" << Protocol::kLinkPort << "on"
+                   << ip << "; replies to this address may reach it instead";
     localIp = ip;
-    qDebug() << "UdpCommunication::udpBind---" << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(Protocol::kLinkPort));
+    qDebug() << "UdpCommunication::udpBind---"
+             << QStringLiteral("UDP绑定成功：IP: %1, PORT: %2").arg(ip, QString::number(Protocol::kLinkPort));
 
     socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
     const QNetworkInterface iface = interfaceOwning(address);
@@ -219,21 +223,27 @@ bool UdpCommunication::send(const QString ip, const unsigned short port, const Q
 
     // Unbound, Qt would bind a random port by itself and send from there.
     if (!isBound()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("not bound"));
+        qWarning()
+            << "UdpCommunication::send---"
+            << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("not bound"));
         return false;
     }
     quint32 target = 0;
     if (!Ipv4Address::parse(ip, &target)) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), QStringLiteral("invalid address ") + ip);
+        qWarning() << "UdpCommunication::send---"
+                   << QStringLiteral("UDP发送数据失败：%1， %2")
+                          .arg(DatagramLog::cut(datagram), QStringLiteral("invalid address ") + ip);
         return false;
     }
     const qint64 written = socket->writeDatagram(datagram, QHostAddress(target), port);
     if (written != datagram.size()) {
-        qWarning() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), socket->errorString());
+        qWarning() << "UdpCommunication::send---"
+                   << QStringLiteral("UDP发送数据失败：%1， %2").arg(DatagramLog::cut(datagram), socket->errorString());
         return false;
     }
-    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(DatagramLog::cut(datagram)) << "发送者IP: " << localIp
-             << "发送者端口: " << Protocol::kLinkPort << "目标ip: " << ip << "目标端口: " << port;
+    qDebug() << "UdpCommunication::send---" << QStringLiteral("UDP发送数据：%1").arg(DatagramLog::cut(datagram))
+             << "发送者IP: " << localIp << "发送者端口: " << Protocol::kLinkPort << "目标ip: " << ip
+             << "目标端口: " << port;
     return true;
 }
 
@@ -303,8 +313,9 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
 {
     senderAddress = sender;
     senderPort = port;
-    qDebug() << "UdpCommunication::receivedUdpData---" << "返回节点IP: " << senderAddress.toString()
-             << "返回节点端口: " << senderPort << "data.size() = " << bytes.size();
+    qDebug() << "UdpCommunication::receivedUdpData---"
+             << "返回节点IP: " << senderAddress.toString() << "返回节点端口: " << senderPort
+             << "data.size() = " << bytes.size();
     const QString text = QString::fromUtf8(bytes);
     if (!text.isEmpty()) {
         bReplyReceived = true;
@@ -317,7 +328,8 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
             }
         }
     }
-    qDebug() << "UdpCommunication::receivedUdpData---" << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
+    qDebug() << "UdpCommunication::receivedUdpData---"
+             << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);
 }
 
@@ -394,7 +406,8 @@ void UdpCommunication::timerUpDate()
     // Datagrams waiting through a quiet tick lost their notification: hand them to the
     // handlers instead of throwing replies away. Not while a run is paused in a handler.
     if (!m_receiving && hasPendingDatagrams()) {
-        qDebug() << "UdpCommunication::timerUpDate---" << "接收不到数据,手动清空缓冲区!";
+        qDebug() << "UdpCommunication::timerUpDate---"
+                 << "接收不到数据,手动清空缓冲区!";
         receivedUdpData();
     }
 }
@@ -424,15 +437,15 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     // The address becomes the target of later commands and preview URLs.
     if (!Ipv4Address::isNodeAddress(info.node_ip)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
-                   << "from" << senderAddress.toString();
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip"
+                   << DatagramLog::cut(info.node_ip) << "from" << senderAddress.toString();
         return;
     }
     // A node answers from its own address: an answer naming another address is
     // someone else's word for a node and would take numbers and rows for good.
     if (!NodeDiscovery::isFromOwnAddress(info, senderAddress)) {
-        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip" << DatagramLog::cut(info.node_ip)
-                   << "from" << senderAddress.toString();
+        qWarning() << "UdpCommunication::setNodeInformation---ignored answer with node_ip"
+                   << DatagramLog::cut(info.node_ip) << "from" << senderAddress.toString();
         return;
     }
     info.node_ip = Ipv4Address::canonical(info.node_ip);
@@ -554,7 +567,8 @@ bool UdpCommunication::mayTakeAddress(Protocol::NodeSide side, const QStringList
         if (!warned.contains(info.node_ip)) {
             warned.insert(info.node_ip);
             qWarning() << "UdpCommunication::setNodeInformation---" << info.node_ip << "already answered as"
-                       << DatagramLog::cut(holder) << "in this scan; answers with other uuids from it are dropped, first:"
+                       << DatagramLog::cut(holder)
+                       << "in this scan; answers with other uuids from it are dropped, first:"
                        << DatagramLog::cut(info.uuid);
         }
         return false;
@@ -584,8 +598,8 @@ void UdpCommunication::refreshTimerTimeout()
         return;
     }
     m_pushing = true;
-    qDebug() << "UdpCommunication::refreshTimerTimeout---" << "bInput = " << bInput
-             << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
+    qDebug() << "UdpCommunication::refreshTimerTimeout---"
+             << "bInput = " << bInput << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
              << "isOutputConfigurationButClicked = " << isOutputConfigurationButClicked;
     MSubCardManage *registry = MSubCardManage::getInstance();
     // Copies: the pauses below let answers, timers and the pages change the registry.
@@ -603,7 +617,8 @@ void UdpCommunication::refreshTimerTimeout()
                      NodeDiscovery::setAuMulticastText(plan.node_mMcastIp, plan.node_mMcastPort));
                 FHelper::Sleep(3);
                 send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
-                qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输入配置" << ip;
+                qDebug() << "UdpCommunication::refreshTimerTimeout---"
+                         << "设置输入配置" << ip;
             }
             QCoreApplication::processEvents();
         }
@@ -612,7 +627,8 @@ void UdpCommunication::refreshTimerTimeout()
         for (const SUB_CARD_CONF &conf : outputs) {
             if (isOutputConfigurationButClicked) {
                 send(conf.node_ip, Protocol::kDecoderConfigPort, NodeDiscovery::getSoftwareConfigText());
-                qDebug() << "UdpCommunication::refreshTimerTimeout---" << "设置输出配置" << conf.node_ip;
+                qDebug() << "UdpCommunication::refreshTimerTimeout---"
+                         << "设置输出配置" << conf.node_ip;
             }
             QCoreApplication::processEvents();
         }
@@ -631,7 +647,8 @@ void UdpCommunication::refreshWindowTimerTimeout()
     refreshWindowTimer.stop();
     if (LinkWallPeer *wall = Peers<LinkWallPeer>::get())
         wall->openWindows2();
-    qDebug() << "UdpCommunication::refreshWindowTimerTimeout---" << "------------窗口数据处理完毕------------------";
+    qDebug() << "UdpCommunication::refreshWindowTimerTimeout---"
+             << "------------窗口数据处理完毕------------------";
     // The windows asked for after a scene report are drawn: that query is answered.
     if (m_windowQueryGroup != 0)
         endWindowQuery();

@@ -81,7 +81,7 @@ public:
         QString address;
         quint16 port = 0;
         QString text;
-        qint64 msecs = 0;       // monotonic clock, milliseconds
+        qint64 msecs = 0; // monotonic clock, milliseconds
     };
     using SendTrace = std::function<void(const SendRecord &record)>;
     void setSendTrace(SendTrace trace) { m_sendTrace = std::move(trace); }
@@ -139,9 +139,9 @@ public slots:
 
 public:
     QTimer watchdogTimer;
-    QTimer refreshTimer;                    // 700 ms after the last scan answer
-    QTimer saveLocalInputSourceMapTimer;    // 500 ms after the last input answer
-    QTimer refreshWindowTimer;              // 800 ms after the last window report
+    QTimer refreshTimer;                 // 700 ms after the last scan answer
+    QTimer saveLocalInputSourceMapTimer; // 500 ms after the last input answer
+    QTimer refreshWindowTimer;           // 800 ms after the last window report
     // A window query sent after a scene report stays outstanding until the redraw
     // that follows the decoders' reports, or this long without one.
     static constexpr int kWindowQueryTimeoutMs = 3000;
@@ -220,10 +220,10 @@ private:
     QSet<QString> m_answeredOutputs;
     QSet<QString> m_warnedInputAddresses;
     QSet<QString> m_warnedOutputAddresses;
-    int m_windowQueryGroup = 0;         // group of the outstanding query, 0 for none
-    bool m_windowQueryPending = false;  // scene reports came while it was outstanding
+    int m_windowQueryGroup = 0;        // group of the outstanding query, 0 for none
+    bool m_windowQueryPending = false; // scene reports came while it was outstanding
     bool m_receiving = false;
-    DecoderRelease *m_decoderRelease = nullptr;     // made on the first release
+    DecoderRelease *m_decoderRelease = nullptr; // made on the first release
     BindState m_bindState = NotBound;
     QString m_bindError;
     std::unique_ptr<UdpDatagramReader> m_reader;

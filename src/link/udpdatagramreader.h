@@ -68,15 +68,15 @@ private:
 
     std::function<void()> m_wake;
     std::thread m_thread;
-    int m_descriptor = -1;          // the duplicate the thread reads
+    int m_descriptor = -1; // the duplicate the thread reads
     int m_stopPipe[2] = {-1, -1};
     std::atomic<bool> m_running{false};
 
     mutable QMutex m_mutex;
-    std::deque<Datagram> m_queue;   // guarded by m_mutex
-    qint64 m_queuedBytes = 0;       // guarded by m_mutex
-    bool m_woken = false;           // guarded by m_mutex
-    quint64 m_dropped = 0;          // guarded by m_mutex
+    std::deque<Datagram> m_queue; // guarded by m_mutex
+    qint64 m_queuedBytes = 0;     // guarded by m_mutex
+    bool m_woken = false;         // guarded by m_mutex
+    quint64 m_dropped = 0;        // guarded by m_mutex
 };
 
 #endif // UDPDATAGRAMREADER_H

@@ -62,12 +62,14 @@ bool UdpCommunication::isCurrentWallSender(const QString &wallIdText, int group)
 void UdpCommunication::getOpenWindows(QString text)
 {
     const QString sender = senderAddress.toString();
-    qDebug() << "UdpCommunication::getOpenWindows---" << "返回节点IP: " << sender << "返回节点端口: " << senderPort
+    qDebug() << "UdpCommunication::getOpenWindows---"
+             << "返回节点IP: " << sender << "返回节点端口: " << senderPort
              << "收到开窗数据 = " << DatagramLog::cut(text);
     const WallReplies::WindowReport report = WallReplies::parseWindowReport(text);
     if (!report.valid)
         return;
-    qDebug() << "UdpCommunication::getOpenWindows---" << "uuid = " << DatagramLog::cut(report.wallIdText);
+    qDebug() << "UdpCommunication::getOpenWindows---"
+             << "uuid = " << DatagramLog::cut(report.wallIdText);
 
     // The windows land in the group the home page shows when the report arrives. A
     // report that comes in late, after the operator switched groups, therefore fills
@@ -88,9 +90,9 @@ void UdpCommunication::getOpenWindows(QString text)
                                        : SUB_CARD_CONF();
         windows << WallReplies::windowFromEntry(entry, report.wallId, source, plan, sender);
         if (windows.size() <= DatagramLog::kLoggedEntries)
-            qDebug() << "UdpCommunication::getOpenWindows---" << "strOpenWindowsList.value(i) = "
-                     << DatagramLog::cut(entry.sourceIp) << DatagramLog::cut(entry.stream) << entry.x << entry.y
-                     << entry.width << entry.height;
+            qDebug() << "UdpCommunication::getOpenWindows---"
+                     << "strOpenWindowsList.value(i) = " << DatagramLog::cut(entry.sourceIp)
+                     << DatagramLog::cut(entry.stream) << entry.x << entry.y << entry.width << entry.height;
     }
     // The report takes the place of what this decoder reported before, so repeats
     // and floods cannot pile up in the wall model.
@@ -116,7 +118,8 @@ void UdpCommunication::setCurrentRoundScene(QString text)
         return;
     const int n = report.sceneId;
     const int group = console->currentGroupIndex();
-    qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << DatagramLog::cut(report.wallIdText) << "id = " << n;
+    qDebug() << "UdpCommunication::setCurrentRoundScene---uuid = " << DatagramLog::cut(report.wallIdText)
+             << "id = " << n;
     // Any host could otherwise switch the console's controls off.
     if (!isCurrentWallSender(report.wallIdText, group)) {
         qDebug() << "UdpCommunication::setCurrentRoundScene---not from the current wall's decoders:"
@@ -142,7 +145,8 @@ void UdpCommunication::setCurrentRoundScene(QString text)
     if (LinkWallPeer *w = Peers<LinkWallPeer>::get()) {
         w->setWallViewEnabled(false);
         const bool polling = w->isGroupPolling(group);
-        qDebug() << "UdpCommunication::setCurrentRoundScene---" << "当前分组场景是否在轮巡: " << polling;
+        qDebug() << "UdpCommunication::setCurrentRoundScene---"
+                 << "当前分组场景是否在轮巡: " << polling;
         if (polling) {
             // A tour calls a scene every few seconds; a flood of reports would
             // otherwise send a query (and pause to clear the view) for each one.
@@ -196,7 +200,8 @@ void UdpCommunication::setSceneData(QString text)
     if (!console || !Peers<LinkWallPeer>::get())
         return;
     const int group = console->currentGroupIndex();
-    qDebug() << "UdpCommunication::setSceneData---" << "senceList = " << DatagramLog::cut(text);
+    qDebug() << "UdpCommunication::setSceneData---"
+             << "senceList = " << DatagramLog::cut(text);
     QString bare = text;
     bare.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     if (!isCurrentWallSender(bare.section(QLatin1Char(';'), 1, 1), group)) {
@@ -231,9 +236,9 @@ void UdpCommunication::setSceneData(QString text)
         record.strName = scene.name;
         record.nIndexScreenGroup = group;
         if (logged++ < DatagramLog::kLoggedEntries)
-            qDebug() << "UdpCommunication::setSceneData---" << "场景id = " << scene.id << "场景名称: "
-                     << DatagramLog::cut(scene.name) << "场景所在分组: " << sceneGroup << "当前分组: " << group
-                     << "是否勾选: " << record.CheckStatus;
+            qDebug() << "UdpCommunication::setSceneData---"
+                     << "场景id = " << scene.id << "场景名称: " << DatagramLog::cut(scene.name)
+                     << "场景所在分组: " << sceneGroup << "当前分组: " << group << "是否勾选: " << record.CheckStatus;
         if (sceneGroup != 0 && sceneGroup != group)
             continue;
         wall->setPlanScene(group, record);
@@ -277,10 +282,11 @@ void UdpCommunication::setVideoInformation(QString text)
     const QString sender = senderAddress.toString();
     const bool queried = isQueriedSender();
     const ConfigReplies::VencStreams &r = venc.streams;
-    qDebug() << "UdpCommunication::setVideoInformation---" << "主码流组播IP" << DatagramLog::cut(r.mainIp)
-             << "主码流组播端口" << r.mainPort << "次码流1组播IP" << DatagramLog::cut(r.sub0Ip) << "次码流1组播端口"
-             << r.sub0Port << "次码流2组播IP" << DatagramLog::cut(r.sub1Ip) << "次码流2组播端口" << r.sub1Port
-             << "抓图流组播IP" << DatagramLog::cut(r.snapIp) << "抓图流组播端口" << r.snapPort;
+    qDebug() << "UdpCommunication::setVideoInformation---"
+             << "主码流组播IP" << DatagramLog::cut(r.mainIp) << "主码流组播端口" << r.mainPort << "次码流1组播IP"
+             << DatagramLog::cut(r.sub0Ip) << "次码流1组播端口" << r.sub0Port << "次码流2组播IP"
+             << DatagramLog::cut(r.sub1Ip) << "次码流2组播端口" << r.sub1Port << "抓图流组播IP"
+             << DatagramLog::cut(r.snapIp) << "抓图流组播端口" << r.snapPort;
 
     MSubCardManage *registry = MSubCardManage::getInstance();
     SUB_CARD_CONF card = registry->getInputCardConfByIp(sender);
@@ -290,13 +296,14 @@ void UdpCommunication::setVideoInformation(QString text)
                                    && !(card.nIndexCard >= 100 && card.nIndexCard <= 200);
     ConfigReplies::VencStreams streams = r;
     if (FHelper::IsIpAddress(sender) && registeredEncoder) {
-        const ConfigReplies::PlanCheck check =
-            ConfigReplies::checkStreamPlan(r, StreamMulticastPlan::forAddress(sender));
+        const ConfigReplies::PlanCheck check = ConfigReplies::checkStreamPlan(r,
+                                                                              StreamMulticastPlan::forAddress(sender));
         streams = check.corrected;
         for (const ConfigReplies::StreamCorrection &c : check.corrections)
             send(sender, Protocol::kEncoderConfigPort, EncoderCommands::setMulticast(c.stream, c.mcastIp, c.mcastPort));
     } else if (!registeredEncoder) {
-        qDebug() << "UdpCommunication::setVideoInformation---" << "not a known input node, plan not checked:" << sender;
+        qDebug() << "UdpCommunication::setVideoInformation---"
+                 << "not a known input node, plan not checked:" << sender;
     }
 
     if (card.nIndexCard != -1) {
@@ -323,8 +330,8 @@ void UdpCommunication::setVideoInformation(QString text)
         page->setInputEncodeInfo(venc.media);
     if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
         page->setInputAudioInfo(venc.media);
-    for (InputAdvancedKind kind : {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop,
-                                   InputAdvancedKind::Network}) {
+    for (InputAdvancedKind kind :
+         {InputAdvancedKind::Osd, InputAdvancedKind::Sync, InputAdvancedKind::Crop, InputAdvancedKind::Network}) {
         if (LinkInputPagePeer *page = Peers<LinkInputPagePeer>::get())
             page->setInputAdvancedInfo(venc.param, int(kind));
     }
@@ -345,7 +352,8 @@ void UdpCommunication::setSoftwareInformation(QString text)
         page->setOutputAudioInfo(sw.media);
     if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
         page->setOutputDecodeInfo(sw.media);
-    for (OutputAdvancedKind kind : {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
+    for (OutputAdvancedKind kind :
+         {OutputAdvancedKind::System, OutputAdvancedKind::BaseMap, OutputAdvancedKind::Colour}) {
         if (LinkOutputPagePeer *page = Peers<LinkOutputPagePeer>::get())
             page->setOutputAdvancedInfo(sw.param, int(kind));
     }
@@ -377,11 +385,11 @@ void UdpCommunication::setMediaInformation(QString text)
     }
     if (!m_decoderRelease) {
         m_decoderRelease = new DecoderRelease(
-            [this](const QString &ip, quint16 port, const QString &command) { return send(ip, port, command); },
-            this);
+            [this](const QString &ip, quint16 port, const QString &command) { return send(ip, port, command); }, this);
     }
     if (m_decoderRelease->start(sender))
-        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall" << DatagramLog::cut(scode.wallId);
+        qDebug() << "UdpCommunication::setMediaInformation---release decoder" << sender << "from wall"
+                 << DatagramLog::cut(scode.wallId);
 }
 
 // "[sys_msg]": system message (location) of a node.

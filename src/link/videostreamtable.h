@@ -16,7 +16,7 @@ struct VideoStreamRow
     QString videoStreamIpAddress;
     QString mainStream;
     QString subStream;
-    int videoStreamIndex = -1;      // card number, 100..200
+    int videoStreamIndex = -1; // card number, 100..200
 };
 
 namespace VideoStreamTable {

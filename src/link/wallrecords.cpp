@@ -14,9 +14,8 @@ SCREEN_MAP_CONF::~SCREEN_MAP_CONF() = default;
 
 bool WINDOW_CONF::operator==(const WINDOW_CONF &other) const
 {
-    return nIndexWindow == other.nIndexWindow
-        && nX == other.nX && nY == other.nY
-        && nWidth == other.nWidth && nHeight == other.nHeight;
+    return nIndexWindow == other.nIndexWindow && nX == other.nX && nY == other.nY && nWidth == other.nWidth
+           && nHeight == other.nHeight;
 }
 
 TIMING_CONF::TIMING_CONF()
@@ -54,7 +53,5 @@ SENCE_CONF::SENCE_CONF()
 
 bool SENCE_CONF::operator==(const SENCE_CONF &other) const
 {
-    return nIndexScreenGroup == other.nIndexScreenGroup
-        && id == other.id
-        && strName == other.strName;
+    return nIndexScreenGroup == other.nIndexScreenGroup && id == other.id && strName == other.strName;
 }

@@ -18,29 +18,13 @@
 namespace VWP {
 Q_NAMESPACE
 
-enum ScreenType {
-    TYPE_LCD = 0,
-    TYPE_LED = 1,
-    TYPE_RPC = 2
-};
+enum ScreenType { TYPE_LCD = 0, TYPE_LED = 1, TYPE_RPC = 2 };
 Q_ENUM_NS(ScreenType)
 
-enum ScreenMode {
-    ALLSCREEN = 1,
-    ONESCREEN = 2,
-    FOURSCREEN = 3,
-    NINESCREEN = 4,
-    SIXTEENSCREEN = 5,
-    CUSTOMSCREEN = 6
-};
+enum ScreenMode { ALLSCREEN = 1, ONESCREEN = 2, FOURSCREEN = 3, NINESCREEN = 4, SIXTEENSCREEN = 5, CUSTOMSCREEN = 6 };
 Q_ENUM_NS(ScreenMode)
 
-enum ScreenGroupType {
-    SINGLESCREEN = 0,
-    SYNTHESISMODULE = 1,
-    SPLICESCREEN = 2,
-    KVMSEAT = 3
-};
+enum ScreenGroupType { SINGLESCREEN = 0, SYNTHESISMODULE = 1, SPLICESCREEN = 2, KVMSEAT = 3 };
 Q_ENUM_NS(ScreenGroupType)
 } // namespace VWP
 
@@ -51,16 +35,16 @@ struct WINDOW_CONF;
 struct SCREEN_MAP_CONF
 {
     int screenGroupType = VWP::SINGLESCREEN;
-    int nWidth = 1920;          // one screen of the wall
+    int nWidth = 1920; // one screen of the wall
     int nHeight = 1080;
-    int nSpliceWidth = 1920;    // the whole wall
+    int nSpliceWidth = 1920; // the whole wall
     int nSpliceHeight = 1080;
-    int nSpliceUuid = -1;       // wall id on the devices
+    int nSpliceUuid = -1; // wall id on the devices
     QString layout = QStringLiteral("1x1");
-    QString nBindIp;            // decoder that answers for the wall
+    QString nBindIp; // decoder that answers for the wall
     QString strBindName;
     QStringList bindIpList;
-    QStringList allBindIpList;  // per screen number, "-1" when unbound
+    QStringList allBindIpList; // per screen number, "-1" when unbound
     QMap<QString, QByteArray> spliceMap;
     QList<WINDOW_CONF> nWinConfList;
 
@@ -79,9 +63,9 @@ constexpr int kWallWindowPoolSize = 300;
 // One video window on a wall, in wall pixels.
 struct WINDOW_CONF
 {
-    int nIndexWindow = -1;      // 0..299 (view pool) or 9999
-    int nLayer = -1;            // stacking order
-    int nIndexCard = -1;        // source input number
+    int nIndexWindow = -1; // 0..299 (view pool) or 9999
+    int nLayer = -1;       // stacking order
+    int nIndexCard = -1;   // source input number
     int nCardType = 0;
     int nX = 0;
     int nY = 0;
@@ -92,7 +76,7 @@ struct WINDOW_CONF
     bool bLock = false;
     bool bLayerChanged = false; // stacking changed since the last layout was sent
     bool bMainStream = true;
-    int nWallUuid = -1;         // wall whose report produced the record; -1 if made here
+    int nWallUuid = -1; // wall whose report produced the record; -1 if made here
     QStringList nOutputIpList;
     QString nBindIp;
     SCREEN_MAP_CONF nScreenConf;
@@ -137,7 +121,7 @@ struct WALL_FORMAT_CONF
 struct TIMING_CONF
 {
     int nTimingId = -1;
-    char szName[100];           // zero-terminated, at most 99 characters
+    char szName[100]; // zero-terminated, at most 99 characters
     int nHFrontPorch = 88;
     int nVFrontPorch = 4;
     int nHBackPorch = 148;
@@ -174,7 +158,7 @@ struct SUBTITLE_CONF
     int nY = 0;
     int nHeight = 200;
     int nScrollTime = 0;
-    int nScrollMode = 0;        // 0 to the left, 1 to the right
+    int nScrollMode = 0; // 0 to the left, 1 to the right
 
     SUBTITLE_CONF();
 };
@@ -184,7 +168,7 @@ struct SENCE_CONF
 {
     int nIndexScreenGroup = -1;
     int nPlanGroup = 1;
-    int id = -1;                // 1..128 on the device
+    int id = -1; // 1..128 on the device
     QString strName;
     QString strPlanGroupName;
     int nActiveWidth = 0;
@@ -193,7 +177,7 @@ struct SENCE_CONF
     int nFormatValue2 = 0;
     int nFormatValue5 = 0;
     int nFormatValue6 = 0;
-    int pollInterval = 0;       // seconds in a scene tour
+    int pollInterval = 0; // seconds in a scene tour
     int CheckStatus = Qt::Unchecked;
     QList<WINDOW_CONF> windowList;
     QStringList previewList;
@@ -212,13 +196,13 @@ struct SCREEN_GROUP_CONF
     QString strName;
     WALL_FORMAT_CONF wallFormat;
     SUBTITLE_CONF subtitleConf;
-    QMap<int, SCREEN_CONF> screenMap;                  // by screen number
-    QMap<int, QMap<int, SCREEN_CONF>> screenPageMap;   // by screen number, then page key
+    QMap<int, SCREEN_CONF> screenMap;                // by screen number
+    QMap<int, QMap<int, SCREEN_CONF>> screenPageMap; // by screen number, then page key
     QList<WINDOW_CONF> windowList;
     QList<WINDOW_CONF> windowList2;
     QMap<int, QList<WINDOW_CONF>> keyWindowMap;
     TIMING_CONF timingConf;
-    QMap<int, QString> screenModeMap;                  // mode key -> "RxC"
+    QMap<int, QString> screenModeMap; // mode key -> "RxC"
     QMap<int, QString> splitWindowModeMap;
     int nScreenModeIndex = 1;
     int nNextScreenIndex = 0;

@@ -46,7 +46,7 @@ InputConfigurationWidget *InputConfigurationWidget::s_instance = nullptr;
 
 void InputConfigurationWidget::resetInstance()
 {
-    delete s_instance;     // the destructor clears the pointer
+    delete s_instance; // the destructor clears the pointer
 }
 
 InputConfigurationWidget *InputConfigurationWidget::getInstance()
@@ -78,9 +78,8 @@ InputConfigurationWidget::InputConfigurationWidget(QWidget *parent)
 
     // The settings page has read the saved table already: only the header's set-up is
     // given again (reading it twice made the start cost two reads).
-    table->initHeader({tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"), tr("主从"),
-                       tr("USB接口")},
-                      1);
+    table->initHeader(
+        {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"), tr("输入状态"), tr("版本号"), tr("主从"), tr("USB接口")}, 1);
     table->setColumnWidth(0, 130);
     table->hideColumn(6);
     m_pHeaderView->setSortIndicatorShown(true);
@@ -308,17 +307,17 @@ void InputConfigurationWidget::setInputEncodeInfo(NODE_MEDIA_CONF media)
         int resolutionRow, codecRow, frameRateRow, qualityRow;
         const QString &resolution, &sameAsInput, &codec, &frameRate, &quality, &codecCode, &bitRate;
     };
-    const QString none;     // the second sub-stream is never sent
+    const QString none; // the second sub-stream is never sent
     const Stream streams[] = {
         {InputVideoRow::MainResolution, InputVideoRow::MainCodec, InputVideoRow::MainFrameRate,
-         InputVideoRow::MainQuality, media.mainResolution, media.mainSameAsInput, media.mainCodec,
-         media.mainFrameRate, media.mainQuality, media.mainCodecCode, media.mainBitRate},
+         InputVideoRow::MainQuality, media.mainResolution, media.mainSameAsInput, media.mainCodec, media.mainFrameRate,
+         media.mainQuality, media.mainCodecCode, media.mainBitRate},
         {InputVideoRow::Sub1Resolution, InputVideoRow::Sub1Codec, InputVideoRow::Sub1FrameRate,
-         InputVideoRow::Sub1Quality, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec,
-         media.sub0FrameRate, media.sub0Quality, media.sub0CodecCode, media.sub0BitRate},
+         InputVideoRow::Sub1Quality, media.sub0Resolution, media.sub0SameAsInput, media.sub0Codec, media.sub0FrameRate,
+         media.sub0Quality, media.sub0CodecCode, media.sub0BitRate},
         {InputVideoRow::Sub2Resolution, InputVideoRow::Sub2Codec, InputVideoRow::Sub2FrameRate,
-         InputVideoRow::Sub2Quality, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec,
-         media.sub1FrameRate, media.sub1Quality, none, none},
+         InputVideoRow::Sub2Quality, media.sub1Resolution, media.sub1SameAsInput, media.sub1Codec, media.sub1FrameRate,
+         media.sub1Quality, none, none},
     };
     for (const Stream &s : streams) {
         // A stream at the input's own size takes its frame rate from the input too.
@@ -397,8 +396,9 @@ void InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex(const
         if (index >= 0)
             m_pGroupComboBox->setCurrentIndex(index);
     }
-    qDebug() << "InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex---inputHeaderViewComboBox->currentIndex() = "
-             << m_pGroupComboBox->currentIndex();
+    qDebug()
+        << "InputConfigurationWidget::setInputHeaderViewComboBoxCurruntGroupIndex---inputHeaderViewComboBox->currentIndex() = "
+        << m_pGroupComboBox->currentIndex();
     onComboBoxActivated();
 }
 
@@ -411,9 +411,9 @@ void InputConfigurationWidget::setRowGroup(const QString &uuid, int group)
         table->item(row, 0)->setData(Qt::UserRole, group);
     for (int r = 0; r < table->rowCount(); ++r) {
         if (QTableWidgetItem *first = table->item(r, 0)) {
-            first->setToolTip(QStringLiteral("uuid: %1 group: %2")
-                                  .arg(first->data(Qt::UserRole + 1).toString(),
-                                       QString::number(first->data(Qt::UserRole).toInt())));
+            first->setToolTip(
+                QStringLiteral("uuid: %1 group: %2")
+                    .arg(first->data(Qt::UserRole + 1).toString(), QString::number(first->data(Qt::UserRole).toInt())));
         }
     }
     onComboBoxActivated();

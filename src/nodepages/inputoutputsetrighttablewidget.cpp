@@ -24,8 +24,8 @@ void InputOutputSetRightTableWidget::setHeaderStyle(int rows, int columns, const
     setColumnCount(columns);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int modes[] = {QHeaderView::Fixed, QHeaderView::Stretch, QHeaderView::Stretch, QHeaderView::Fixed};

@@ -148,8 +148,7 @@ InputOutputSettingsTableWidget::InputOutputSettingsTableWidget(QWidget *parent)
 
 InputOutputSettingsTableWidget::~InputOutputSettingsTableWidget() = default;
 
-void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, const QStringList &labels,
-                                                     int layoutMode)
+void InputOutputSettingsTableWidget::initTableWidget(int rows, int columns, const QStringList &labels, int layoutMode)
 {
     if (columns == 0 || labels.isEmpty() || columns != labels.size() || rows < 0)
         return;
@@ -178,8 +177,8 @@ void InputOutputSettingsTableWidget::applyLook(const QStringList &labels, int la
     setSortingEnabled(false);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;}"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 

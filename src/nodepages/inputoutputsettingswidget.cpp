@@ -100,8 +100,7 @@ void InputOutputSettingsWidget::createWidgets()
     _tableWidget = new InputOutputSettingsTableWidget(this);
     _tableWidget->initTableWidget(0, kNodeColumns,
                                   {tr("输出名称"), tr("ID"), tr("IP"), tr("状态"),
-                                   m_bInput ? tr("输入状态") : tr("输出状态"), tr("版本号"), tr("主从"),
-                                   tr("USB接口")},
+                                   m_bInput ? tr("输入状态") : tr("输出状态"), tr("版本号"), tr("主从"), tr("USB接口")},
                                   1);
 
     for (int p = 0; p < NodePage::Count; ++p)
@@ -146,8 +145,7 @@ void InputOutputSettingsWidget::createWidgets()
 void InputOutputSettingsWidget::buildParameterTables()
 {
     for (int p = 0; p < NodePage::Count; ++p)
-        ParameterEditors::build(m_pTables[p], ParameterRows::rows(p, m_bInput), this,
-                                SLOT(onAdvancedSetupButClick()));
+        ParameterEditors::build(m_pTables[p], ParameterRows::rows(p, m_bInput), this, SLOT(onAdvancedSetupButClick()));
     if (!m_bInput) {
         if (QComboBox *mode = ParameterEditors::comboBox(advancedTable(), OutputAdvancedRow::BaseMapMode)) {
             connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -250,14 +248,22 @@ QPushButton *InputOutputSettingsWidget::barButton(BarButton which) const
 {
     const int offset = m_bInput ? 1 : 0;
     switch (which) {
-    case ScanSettingsButton: return m_barRow1.value(0);
-    case ScanButton: return m_barRow1.value(1);
-    case RestoreDefaultsButton: return m_barRow1.value(2);
-    case RebootButton: return m_barRow1.value(3);
-    case InputGroupButton: return m_bInput ? m_barRow2.value(0) : nullptr;
-    case SelectAllButton: return m_barRow2.value(offset);
-    case InvertSelectButton: return m_barRow2.value(offset + 1);
-    case SendButton: return m_sendRow.value(0);
+    case ScanSettingsButton:
+        return m_barRow1.value(0);
+    case ScanButton:
+        return m_barRow1.value(1);
+    case RestoreDefaultsButton:
+        return m_barRow1.value(2);
+    case RebootButton:
+        return m_barRow1.value(3);
+    case InputGroupButton:
+        return m_bInput ? m_barRow2.value(0) : nullptr;
+    case SelectAllButton:
+        return m_barRow2.value(offset);
+    case InvertSelectButton:
+        return m_barRow2.value(offset + 1);
+    case SendButton:
+        return m_sendRow.value(0);
     }
     return nullptr;
 }
@@ -613,7 +619,8 @@ void InputOutputSettingsWidget::rebootNodes()
     if (m_rebooting.isLocked())
         return;
     GuardLocker rebooting(m_rebooting, this);
-    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmReboot, tr("重启"), tr("提示：对已选定的节点进行重启。"));
+    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmReboot, tr("重启"),
+                                              tr("提示：对已选定的节点进行重启。"));
     if (!rebooting.ownerAlive() || !confirmed)
         return;
     // Every address is read before the first send: the table may be refilled or
@@ -650,7 +657,8 @@ void InputOutputSettingsWidget::rebootNodes()
 void InputOutputSettingsWidget::sendParameters()
 {
     QPointer<InputOutputSettingsWidget> self(this);
-    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmSettings, tr("设置"), tr("提示：确认后，参数将进行修改。"));
+    const bool confirmed = scanSetup::confirm(scanSetup::ConfirmSettings, tr("设置"),
+                                              tr("提示：确认后，参数将进行修改。"));
     if (!self || !confirmed)
         return;
     if (scanMode() == Protocol::kScanCrossNetwork) {
@@ -663,8 +671,8 @@ void InputOutputSettingsWidget::sendParameters()
 
 void InputOutputSettingsWidget::setRightTableWidgetCellClickedData(int curRow, int curColumn)
 {
-    qInfo() << "InputOutputSettingsWidget::setRightTableWidgetCellClickedData---row" << curRow << "column"
-            << curColumn << "currentRow" << _tableWidget->currentRow();
+    qInfo() << "InputOutputSettingsWidget::setRightTableWidgetCellClickedData---row" << curRow << "column" << curColumn
+            << "currentRow" << _tableWidget->currentRow();
     setClickedRow(curRow);
     if (m_pCommandHandler)
         m_pCommandHandler->queryNode(this, curRow, curColumn);

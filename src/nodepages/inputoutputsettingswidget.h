@@ -35,14 +35,14 @@ public:
 
     // Bar buttons, as barButton() finds them.
     enum BarButton {
-        ScanSettingsButton,     // row 1, 0 "扫描设置"
-        ScanButton,             // row 1, 1 "扫描"
-        RestoreDefaultsButton,  // row 1, 2 "恢复默认"
-        RebootButton,           // row 1, 3 "重启"
-        InputGroupButton,       // row 2, 0 "输入分组" (input page only; null on the output page)
-        SelectAllButton,        // row 2 "全选"
-        InvertSelectButton,     // row 2 "反选"
-        SendButton              // send row "设置"
+        ScanSettingsButton,    // row 1, 0 "扫描设置"
+        ScanButton,            // row 1, 1 "扫描"
+        RestoreDefaultsButton, // row 1, 2 "恢复默认"
+        RebootButton,          // row 1, 3 "重启"
+        InputGroupButton,      // row 2, 0 "输入分组" (input page only; null on the output page)
+        SelectAllButton,       // row 2 "全选"
+        InvertSelectButton,    // row 2 "反选"
+        SendButton             // send row "设置"
     };
 
     QString mode() const { return m_mode; }

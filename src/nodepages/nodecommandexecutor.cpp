@@ -316,7 +316,7 @@ void NodeCommandExecutor::uploadBaseMap()
     }
     m_uploader->setNodeIpList(targets);
     if (!m_uploader->bImageValid)
-        return;     // the uploader told the operator why
+        return; // the uploader told the operator why
     m_uploadFinished = false;
     m_uploading = true;
     ++m_uploadId;
@@ -351,7 +351,7 @@ void NodeCommandExecutor::onCloseWaitingInterfaceDialog()
 void NodeCommandExecutor::finishUpload(int uploadId)
 {
     if (uploadId != m_uploadId)
-        return;     // a newer upload started meanwhile
+        return; // a newer upload started meanwhile
     const QStringList targets = m_uploadTargets;
     qDebug() << "InputOutputSettingsWidget::onCloseWaitingInterfaceDialog---m_nodeIpList = " << targets;
     m_uploadFinished = true;

@@ -23,7 +23,7 @@ class WaitingInterfaceDialog;
 // One row of a node table as the commands read it.
 struct NodeTableRow
 {
-    QString address;    // column 2 as shown (not trimmed)
+    QString address; // column 2 as shown (not trimmed)
     bool online = false;
     bool ticked = false;
     QString uuid;

@@ -80,7 +80,7 @@ protected:
     // current row (hidden by a filter, or its row gone).
     void checkShownNode();
     // Run after sorting (the input page filters its rows again there).
-    virtual void afterSort() {}
+    virtual void afterSort() { }
 
 private:
     void clearParameterPages();

@@ -187,7 +187,8 @@ void NodeTableIndex::addAddress(int row)
     }
 }
 
-void NodeTableIndex::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles)
+void NodeTableIndex::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                   const QVector<int> &roles)
 {
     if (!m_valid || !topLeft.isValid() || !bottomRight.isValid())
         return;

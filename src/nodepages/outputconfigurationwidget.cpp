@@ -17,7 +17,7 @@ OutputConfigurationWidget *OutputConfigurationWidget::s_instance = nullptr;
 
 void OutputConfigurationWidget::resetInstance()
 {
-    delete s_instance;     // the destructor clears the pointer
+    delete s_instance; // the destructor clears the pointer
 }
 
 OutputConfigurationWidget *OutputConfigurationWidget::getInstance()

@@ -135,8 +135,7 @@ QWidget *makeEditor(const Row &row, QObject *receiver, const char *buttonSlot)
     return nullptr;
 }
 
-template <typename T>
-T *first(const QTableWidget *table, int row)
+template <typename T> T *first(const QTableWidget *table, int row)
 {
     QWidget *cell = editorCell(table, row);
     if (!cell)
@@ -185,7 +184,10 @@ QWidget *editorCell(const QTableWidget *table, int row)
     return table->cellWidget(row, kEditorColumn);
 }
 
-QComboBox *comboBox(const QTableWidget *table, int row) { return first<QComboBox>(table, row); }
+QComboBox *comboBox(const QTableWidget *table, int row)
+{
+    return first<QComboBox>(table, row);
+}
 QLineEdit *lineEdit(const QTableWidget *table, int row)
 {
     QWidget *cell = editorCell(table, row);
@@ -200,7 +202,10 @@ QLineEdit *lineEdit(const QTableWidget *table, int row)
     }
     return nullptr;
 }
-QSpinBox *spinBox(const QTableWidget *table, int row) { return first<QSpinBox>(table, row); }
+QSpinBox *spinBox(const QTableWidget *table, int row)
+{
+    return first<QSpinBox>(table, row);
+}
 QPushButton *button(const QTableWidget *table, int row)
 {
     // The slider's plus and minus buttons are not the row's button.
@@ -208,7 +213,10 @@ QPushButton *button(const QTableWidget *table, int row)
         return nullptr;
     return first<QPushButton>(table, row);
 }
-CustomizeVolumeSlider *slider(const QTableWidget *table, int row) { return first<CustomizeVolumeSlider>(table, row); }
+CustomizeVolumeSlider *slider(const QTableWidget *table, int row)
+{
+    return first<CustomizeVolumeSlider>(table, row);
+}
 
 QList<QSpinBox *> spinBoxes(const QTableWidget *table, int row)
 {

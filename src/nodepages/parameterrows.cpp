@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include "parameterrows.h"
 
 #include "protocol/valuetables.h"
@@ -389,3 +392,4 @@ QString choiceCode(const Choice &choice)
 }
 
 } // namespace ParameterRows
+// clang-format on

@@ -20,26 +20,26 @@ constexpr char kContext[] = "InputOutputSettingsWidget";
 
 enum class Editor {
     None,
-    Combo,          // fixed choices
-    HistoryCombo,   // MyComboBox, no preset items
+    Combo,        // fixed choices
+    HistoryCombo, // MyComboBox, no preset items
     SpinBox,
     LineEdit,
-    AddressEditor,  // four spin boxes 0..255
-    RectEditor,     // X, Y, W, H spin boxes 0..9999
+    AddressEditor, // four spin boxes 0..255
+    RectEditor,    // X, Y, W, H spin boxes 0..9999
     Button,
     ColourButton,
-    Slider          // CustomizeVolumeSlider
+    Slider // CustomizeVolumeSlider
 };
 
 // One item of a fixed choice list: an entry of a value table, shown in that table's
 // words, or a text of the list's own.
 struct Choice
 {
-    const char *text = nullptr;         // own text
-    bool translated = false;            // own text shown through the catalogue
-    const ValueTable *table = nullptr;  // else entry `entry` of this table
+    const char *text = nullptr;        // own text
+    bool translated = false;           // own text shown through the catalogue
+    const ValueTable *table = nullptr; // else entry `entry` of this table
     int entry = -1;
-    bool withCode = false;              // the entry's device value as Qt::UserRole data
+    bool withCode = false; // the entry's device value as Qt::UserRole data
 };
 
 struct Row
@@ -52,8 +52,8 @@ struct Row
     std::vector<Choice> choices;
     int minimum = 0;
     int maximum = 0;
-    bool clearButton = false;       // line edit
-    bool ipValidator = false;       // line edit
+    bool clearButton = false; // line edit
+    bool ipValidator = false; // line edit
     const char *inputMask = nullptr;
     const char *objectName = nullptr;   // buttons
     const char *buttonText = nullptr;   // translated

@@ -9,7 +9,7 @@ bool isAccount(const User_Info &user)
 {
     return user.nUserId >= 0;
 }
-}
+} // namespace
 
 bool isAdministrator(const User_Info &user)
 {
@@ -23,11 +23,16 @@ bool mayOpenPage(const User_Info &user, int page)
     if (isAdministrator(user))
         return true;
     switch (page) {
-    case HomePage: return user.bHomePage;
-    case InputConfiguration: return user.bInputConfiguration;
-    case OutputConfiguration: return user.bOutputConfiguration;
-    case ScreenGroupManagement: return user.bScreenGroupManagement;
-    default: return false;
+    case HomePage:
+        return user.bHomePage;
+    case InputConfiguration:
+        return user.bInputConfiguration;
+    case OutputConfiguration:
+        return user.bOutputConfiguration;
+    case ScreenGroupManagement:
+        return user.bScreenGroupManagement;
+    default:
+        return false;
     }
 }
 

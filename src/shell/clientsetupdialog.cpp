@@ -29,11 +29,9 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-
 namespace {
 
-const char HeadingStyle[] =
-    "QLabel{font-size:20px; font-weight: bold;qproperty-alignment:'AlignLeft | AlignVCenter';}";
+const char HeadingStyle[] = "QLabel{font-size:20px; font-weight: bold;qproperty-alignment:'AlignLeft | AlignVCenter';}";
 const char HintStyle[] = "QLabel{font-size:14px; qproperty-alignment:'AlignLeft | AlignVCenter';}";
 
 enum ButtonIndex { Browse = 0, Import = 1, Export = 2, Chinese = 3, English = 4 };
@@ -259,7 +257,8 @@ void ClientSetupDialog::importChosenArchive()
     }
     reloadPagesAfterImport();
     if (accountsKept)
-        FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"), FHelper::InfoNotice);
+        FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"),
+                             FHelper::InfoNotice);
     else
         FHelper::HintMessage(this, tr("导入配置文件成功!"), FHelper::InfoNotice);
 }
@@ -466,7 +465,6 @@ bool ClientSetupDialog::exportConfig(const QString &configDir, const QString &zi
     // An archive saved inside the folder it backs up must not hold an older file at
     // its own path; lock files are no settings.
     const QString target = QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath());
-    return FHelper::ZipDirectory(configDir, zipPath, [&target](const QString &path) {
-        return path == target || FHelper::IsLockFileName(path);
-    });
+    return FHelper::ZipDirectory(
+        configDir, zipPath, [&target](const QString &path) { return path == target || FHelper::IsLockFileName(path); });
 }

@@ -31,7 +31,7 @@ const char *programFolder();
 // Async-signal-safe formatting helpers, exposed for tests. Each writes a
 // NUL-terminated text into out (which must hold at least 24 bytes) and returns
 // its length.
-std::size_t formatHex(std::uintptr_t value, char *out);       // lower case, no prefix, no leading zeros
+std::size_t formatHex(std::uintptr_t value, char *out); // lower case, no prefix, no leading zeros
 std::size_t formatDecimal(long long value, char *out);
 // "yyyyMMddhhmmss" of the UTC time t shifted by offsetSeconds.
 std::size_t formatDumpTime(std::time_t t, long offsetSeconds, char *out);

@@ -18,7 +18,8 @@ LOG_SETTINGS_CONF readLogSettings(const QString &path)
 
     // A mistyped or negative value must not mean 0, which would delete every log.
     bool ok = false;
-    const int days = settings.value(QStringLiteral("LogKeepDays"), QStringLiteral("20")).toString().trimmed().toInt(&ok);
+    const int days =
+        settings.value(QStringLiteral("LogKeepDays"), QStringLiteral("20")).toString().trimmed().toInt(&ok);
     conf.nLogKeepDays = (ok && days >= 0) ? days : 20;
 
     const char *const keys[] = {"LOG_FAT", "LOG_ERR", "LOG_WAR", "LOG_NOR"};
@@ -69,8 +70,8 @@ bool holdsAny(const QString &folder, const QStringList &files)
 
 } // namespace
 
-QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff,
-                            const QStringList &keepFiles, CreationTimeFn creationTime)
+QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff, const QStringList &keepFiles,
+                            CreationTimeFn creationTime)
 {
     QStringList removed;
     QDir dir(logFolder);

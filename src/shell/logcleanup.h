@@ -31,8 +31,8 @@ void clearLogs(int days);
 // folder with neither is kept. Folders holding one of keepFiles stay.
 // Returns the names of the removed folders.
 using CreationTimeFn = QDateTime (*)(const QFileInfo &);
-QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff,
-                            const QStringList &keepFiles, CreationTimeFn creationTime = nullptr);
+QStringList clearLogFolders(const QString &logFolder, const QDateTime &cutOff, const QStringList &keepFiles,
+                            CreationTimeFn creationTime = nullptr);
 
 // Creation time of a log day folder as clearLogFolders sees it.
 QDateTime logFolderTime(const QDateTime &birthTime, const QString &folderName);

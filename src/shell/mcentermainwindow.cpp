@@ -29,7 +29,7 @@ MCenterMainWindow *MCenterMainWindow::s_instance = nullptr;
 
 void MCenterMainWindow::resetInstance()
 {
-    delete s_instance;     // the destructor clears the pointer
+    delete s_instance; // the destructor clears the pointer
 }
 
 MCenterMainWindow *MCenterMainWindow::getInstance()

@@ -273,8 +273,8 @@ void MLoginDialog::LoginOkBut_clicked()
     link->udpBind(localIp);
     m_linkNotice = linkNoticeText(localIp, link->bindState());
     saveLoginConfig();
-    qDebug() << "MLoginDialog::LoginOkBut_clicked---logged in:" << account << "id" << currentUserId
-             << "local address" << localIp;
+    qDebug() << "MLoginDialog::LoginOkBut_clicked---logged in:" << account << "id" << currentUserId << "local address"
+             << localIp;
     accept();
 }
 
@@ -344,7 +344,7 @@ void MLoginDialog::closeAnimation()
     m_closing = true;
     // A close during the fade-in: the fade-in must not fight the fade-out.
     if (auto *showing = findChild<QParallelAnimationGroup *>(QStringLiteral("LoginShowAnimation"),
-                                                               Qt::FindDirectChildrenOnly))
+                                                             Qt::FindDirectChildrenOnly))
         showing->stop();
 
     auto *group = new QParallelAnimationGroup(this);

@@ -70,7 +70,8 @@ SingleInstance::SingleInstance(QObject *parent)
     // One instance per program file: a second installation elsewhere runs on its own.
     const QByteArray path = QCoreApplication::applicationFilePath().toUtf8();
     const QString key = QStringLiteral("Velkora-")
-        + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(16));
+                        + QString::fromLatin1(
+                            QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(16));
     start(folder, key);
 }
 
@@ -136,8 +137,8 @@ bool SingleInstance::takeOverDeadLock(const QString &path)
     // An empty or unreadable lock names nobody.
     if (m_lock->getLockInfo(&pid, &host, &program) && namesLiveInstance(pid, host))
         return false;
-    qWarning() << "SingleInstance::start---the lock names no running instance, taking it over:" << path
-               << "pid" << pid << "host" << host << "program" << program;
+    qWarning() << "SingleInstance::start---the lock names no running instance, taking it over:" << path << "pid" << pid
+               << "host" << host << "program" << program;
     // Refused while a live process still holds the lock file open and locked.
     return m_lock->removeStaleLockFile();
 }
@@ -229,7 +230,10 @@ void SingleInstance::onNewConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onClientData(socket); });
-        QTimer::singleShot(kClientIdleMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+        QTimer::singleShot(kClientIdleMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         if (socket->bytesAvailable() > 0)
             onClientData(socket);
     }

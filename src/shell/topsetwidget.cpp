@@ -16,7 +16,7 @@
 TopSetWidget::TopSetWidget(QWidget *parent)
     : QWidget(parent)
 {
-    const QStringList texts = {tr("主页"), tr("输入设置"), tr("输出设置"), tr("输出映射"),
+    const QStringList texts = {tr("主页"),     tr("输入设置"), tr("输出设置"),  tr("输出映射"),
                                tr("外设控制"), tr("分窗模式"), tr("客户端设置")};
     const QSize size = FHelper::nLanguage == 1 ? QSize(120, 40) : QSize(100, 40);
     for (int i = 0; i < texts.size(); ++i) {

@@ -9,8 +9,8 @@
 VariableSizeMainWindow::VariableSizeMainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
     setAcceptDrops(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, true);
@@ -50,12 +50,22 @@ void VariableSizeMainWindow::updateRegion(const QPoint &pos)
 {
     m_region = regionAt(pos);
     switch (m_region) {
-    case BottomEdge: setCursor(Qt::SizeVerCursor); break;
+    case BottomEdge:
+        setCursor(Qt::SizeVerCursor);
+        break;
     case LeftEdge:
-    case RightEdge: setCursor(Qt::SizeHorCursor); break;
-    case BottomLeftCorner: setCursor(Qt::SizeBDiagCursor); break;
-    case BottomRightCorner: setCursor(Qt::SizeFDiagCursor); break;
-    default: setCursor(Qt::ArrowCursor); break;
+    case RightEdge:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case BottomLeftCorner:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+    case BottomRightCorner:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
     }
 }
 

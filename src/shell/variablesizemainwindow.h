@@ -9,7 +9,14 @@ class VariableSizeMainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum Region { BottomEdge = 0, LeftEdge = 1, RightEdge = 2, BottomLeftCorner = 3, BottomRightCorner = 4, NoRegion = 5 };
+    enum Region {
+        BottomEdge = 0,
+        LeftEdge = 1,
+        RightEdge = 2,
+        BottomLeftCorner = 3,
+        BottomRightCorner = 4,
+        NoRegion = 5
+    };
 
     explicit VariableSizeMainWindow(QWidget *parent = nullptr);
     ~VariableSizeMainWindow() override;

@@ -30,7 +30,7 @@ public:
 
     QString strCaption;
     bool bHover = false;
-    QString strIp;   // the tile's output node; empty for a tile without node
+    QString strIp; // the tile's output node; empty for a tile without node
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -98,7 +98,7 @@ private:
     void showOverlay();
     void hideOverlay();
 
-    QVector<bool> m_uploading;   // client i carries a write of tile i
+    QVector<bool> m_uploading; // client i carries a write of tile i
 };
 
 #endif // BASEMAPSETUP_H

@@ -192,7 +192,8 @@ void BaseMapUploadSetUp::onSendFileOver()
 
 void BaseMapUploadSetUp::onUploadBaseMapTimerTimeout()
 {
-    qWarning() << "BaseMapUploadSetUp::onUploadBaseMapTimerTimeout()---upload not complete, pending" << m_pending.size();
+    qWarning() << "BaseMapUploadSetUp::onUploadBaseMapTimerTimeout()---upload not complete, pending"
+               << m_pending.size();
     fail();
 }
 

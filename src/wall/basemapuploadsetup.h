@@ -74,9 +74,9 @@ private:
     void fail();
 
     QTimer m_stallTimer;
-    QSet<int> m_pending;          // clients of the current upload still transferring
-    bool m_finished = false;      // the current upload emitted its finish signal
-    bool m_failed = false;        // ... its failure signal
+    QSet<int> m_pending;     // clients of the current upload still transferring
+    bool m_finished = false; // the current upload emitted its finish signal
+    bool m_failed = false;   // ... its failure signal
 };
 
 #endif // BASEMAPUPLOADSETUP_H

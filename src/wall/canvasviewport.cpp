@@ -53,9 +53,9 @@ bool isSoftwareRenderer(const QString &renderer)
 {
     // Mesa's rasterisers (also behind zink or a virtual GPU that forwards to them),
     // Windows' and macOS' built-in software renderers.
-    static const char *const names[] = {"llvmpipe",          "softpipe",           "swrast",
-                                        "lavapipe",          "software rasterizer", "software renderer",
-                                        "gdi generic",       "basic render driver"};
+    static const char *const names[] = {
+        "llvmpipe",    "softpipe",           "swrast", "lavapipe", "software rasterizer", "software renderer",
+        "gdi generic", "basic render driver"};
     const QString r = renderer.toLower();
     for (const char *n : names)
         if (r.contains(QLatin1String(n)))

@@ -170,7 +170,8 @@ CWindowWidget::CWindowWidget(QGraphicsWidget *parent)
     setAcceptTouchEvents(true);
     setAcceptHoverEvents(true);
 
-    struct ActionDef {
+    struct ActionDef
+    {
         QString text;
         bool checkable;
         void (CWindowWidget::*slot)();
@@ -198,7 +199,6 @@ CWindowWidget::CWindowWidget(QGraphicsWidget *parent)
     connect(this, &QGraphicsObject::zChanged, this, &CWindowWidget::onZChanged);
     connect(m_pCloseButton, &GraphicsButtonItemImg::clicked, this, &CWindowWidget::actionClose);
     connect(m_pMaxButton, &GraphicsButtonItemImg::clicked, this, &CWindowWidget::actionSwithMaxNormal);
-
 }
 
 CWindowWidget::~CWindowWidget() = default;
@@ -574,8 +574,7 @@ void CWindowWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!m_bPressed || bMatrixMode)
         return;
-    const QRectF g = EdgeHitTest::dragRect(m_nResizeRegion, m_rectPress, geometry(),
-                                           event->scenePos() - m_posPress);
+    const QRectF g = EdgeHitTest::dragRect(m_nResizeRegion, m_rectPress, geometry(), event->scenePos() - m_posPress);
     setGeometry(g);
     applyGeometry(false);
 }
@@ -915,9 +914,10 @@ void CWindowWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *opt
     QRectF body = bounds;
     body.setTop(m_fTitleBand);
     const QString info = QStringLiteral("\r\n") + tr("窗口位置：")
-        + QStringLiteral("(%1, %2)\r\n").arg(QString::number(winConf.nX), QString::number(winConf.nY))
-        + tr("窗口大小：")
-        + QStringLiteral("(%1, %2)\r\n").arg(QString::number(winConf.nWidth), QString::number(winConf.nHeight));
+                         + QStringLiteral("(%1, %2)\r\n").arg(QString::number(winConf.nX), QString::number(winConf.nY))
+                         + tr("窗口大小：")
+                         + QStringLiteral("(%1, %2)\r\n")
+                               .arg(QString::number(winConf.nWidth), QString::number(winConf.nHeight));
     font.setWeight(50);
     painter->setFont(font);
     painter->drawText(body, Qt::AlignLeft | Qt::AlignTop, info);

@@ -13,7 +13,7 @@
 namespace EdgeHitTest {
 
 enum Region {
-    RegionNone = 0,       // body: the drag moves the window
+    RegionNone = 0, // body: the drag moves the window
     RegionLeft = 1,
     RegionTop = 2,
     RegionRight = 3,

@@ -177,8 +177,7 @@ void MScreenViewWidget::initView()
     m_pView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-    m_pView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                            | QPainter::SmoothPixmapTransform);
+    m_pView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     // OpenGL only with a GPU behind it; the raster viewport draws the same picture
     // everywhere else (offscreen, software rasterisers, no display).
     m_bOpenGL = CanvasViewport::install(m_pView);
@@ -329,8 +328,8 @@ void MScreenViewWidget::clearWindow()
 
 void MScreenViewWidget::clearWindow1(int groupIndex)
 {
-    qDebug() << "clearWindow1---clearGroupIndex = " << groupIndex << "curGroupIndex = "
-             << WallHost::instance()->curGroupIndex();
+    qDebug() << "clearWindow1---clearGroupIndex = " << groupIndex
+             << "curGroupIndex = " << WallHost::instance()->curGroupIndex();
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     const QList<WINDOW_CONF> records = model->getWindowList(groupIndex) + model->getWindowList2(groupIndex);
     for (const WINDOW_CONF &rec : records) {
@@ -562,7 +561,8 @@ void MScreenViewWidget::takeScreenWall(WINDOW_CONF *rec, const SCREEN_CONF &scre
         return;
     rec->nScreenConf = screen.nScreenConf;
     rec->nScreenConf.nBindIp = Protocol::wallGroup();
-    rec->nScreenConf.nSpliceUuid = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
+    rec->nScreenConf
+        .nSpliceUuid = MScreenGroupManage::getInstance()->getGroupSpliceWallConf(m_curGroupIndex).nSpliceUuid;
 }
 
 CScreenWidget *MScreenViewWidget::dropTarget(QGraphicsItem *item, const QPointF &mousePos) const
@@ -677,7 +677,8 @@ void MScreenViewWidget::windowWidgetBottomWindow(CWindowWidget *pWin)
 
 void MScreenViewWidget::restackWindow(CWindowWidget *pWin, bool toTop)
 {
-    if (!pWin || !listWindowWidget.contains(pWin) || (toTop ? listWindowWidget.last() : listWindowWidget.first()) == pWin)
+    if (!pWin || !listWindowWidget.contains(pWin)
+        || (toTop ? listWindowWidget.last() : listWindowWidget.first()) == pWin)
         return;
     listWindowWidget.removeOne(pWin);
     if (toTop)
@@ -838,8 +839,8 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
         auto found = sources.constFind(rec.nIndexCard);
         if (found == sources.cend()) {
             const SUB_CARD_CONF card = registry->getCardConf(rec.nIndexCard);
-            const SUB_CARD_CONF plan =
-                card.node_ip.isEmpty() ? SUB_CARD_CONF() : registry->calculateMulticastData(card.node_ip);
+            const SUB_CARD_CONF plan = card.node_ip.isEmpty() ? SUB_CARD_CONF()
+                                                              : registry->calculateMulticastData(card.node_ip);
             found = sources.insert(rec.nIndexCard, qMakePair(card, plan));
         }
         const SUB_CARD_CONF &card = found->first;
@@ -869,7 +870,8 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
         WINDOW_CONF rec = w->getWindowConf();
         if (!rec.bLayerChanged)
             continue;
-        qDebug() << "MScreenViewWidget::standardOpenWindow---" << "窗口图层顺序变化，先清窗再开窗 " << id;
+        qDebug() << "MScreenViewWidget::standardOpenWindow---"
+                 << "窗口图层顺序变化，先清窗再开窗 " << id;
         link->send(group, port, WallCommands::clearWindows(id));
         rec.bLayerChanged = false;
         w->setWindowConf(rec, false);
@@ -882,7 +884,8 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
     }
 
     const QString command = WallCommands::setWindows(id, entries);
-    qDebug() << "MScreenViewWidget::standardOpenWindow---" << "开窗指令: " << DatagramLog::cut(command) << "目标ip: " << group;
+    qDebug() << "MScreenViewWidget::standardOpenWindow---"
+             << "开窗指令: " << DatagramLog::cut(command) << "目标ip: " << group;
     ++m_nLayoutsSent;
     link->send(group, port, command);
     CWindowWidget *closing = closeOneself ? pWin : nullptr;
@@ -964,7 +967,8 @@ void MScreenViewWidget::closeAllWindows(int groupIndex)
 void MScreenViewWidget::getWindows()
 {
     UdpCommunication *link = UdpCommunication::getInstance();
-    const SCREEN_GROUP_CONF group = MScreenGroupManage::getInstance()->getGroupConf(WallHost::instance()->curGroupIndex());
+    const SCREEN_GROUP_CONF group = MScreenGroupManage::getInstance()->getGroupConf(
+        WallHost::instance()->curGroupIndex());
     for (auto it = group.screenMap.constBegin(); it != group.screenMap.constEnd(); ++it) {
         const SCREEN_CONF &s = it.value();
         const SCREEN_MAP_CONF &wall = s.nScreenConf;
@@ -1000,7 +1004,8 @@ void MScreenViewWidget::openWindows2()
     const int g = WallHost::instance()->curGroupIndex();
     // A copy taken now: the event processing below may change the stored list.
     const QList<WINDOW_CONF> records = model->getWindowList(m_curGroupIndex);
-    qDebug() << "MScreenViewWidget::openWindows2---" << "窗口总数量: " << records.size();
+    qDebug() << "MScreenViewWidget::openWindows2---"
+             << "窗口总数量: " << records.size();
     if (records.isEmpty())
         return;
     registry->refreshItemShowList();

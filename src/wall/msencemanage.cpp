@@ -271,13 +271,9 @@ QList<SENCE_CONF> MSenceManage::getPlanPollList(int group) const
     return QList<SENCE_CONF>();
 }
 
-void MSenceManage::clearPlanPollList(int group)
-{
-}
+void MSenceManage::clearPlanPollList(int group) { }
 
-void MSenceManage::stopPlanPollTimer(int group)
-{
-}
+void MSenceManage::stopPlanPollTimer(int group) { }
 
 bool MSenceManage::savePreviewSceneConfig()
 {
@@ -290,8 +286,8 @@ bool MSenceManage::savePreviewSceneConfig()
             const QString joined = items.join(QLatin1Char('#'));
             if (joined.isEmpty())
                 continue;
-            values << QString::number(it.key()) + QLatin1Char('$') + QString::number(scene.id)
-                          + QLatin1Char('$') + joined;
+            values << QString::number(it.key()) + QLatin1Char('$') + QString::number(scene.id) + QLatin1Char('$')
+                          + joined;
         }
     }
 

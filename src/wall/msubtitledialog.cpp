@@ -421,11 +421,10 @@ void MSubTitleDialog::onSubtitlecloseBtnclicked()
     if (!bHasScreen)
         return;
     const SCREEN_CONF screen = currentScreenConf();
-    const QString text = buildSubtitleCommand(screen.nScreenConf.nSpliceUuid, subtitleConf.nX, subtitleConf.nY,
-                                              subtitleConf.nHeight, subtitleConf.bTransparent,
-                                              backgroundColorEdit->text(), horizontalSlider->value(),
-                                              comboBox->currentIndex(), subtitleConf.strText, textColorEdit->text(),
-                                              subtitleFont.pointSize());
+    const QString text = buildSubtitleCommand(
+        screen.nScreenConf.nSpliceUuid, subtitleConf.nX, subtitleConf.nY, subtitleConf.nHeight,
+        subtitleConf.bTransparent, backgroundColorEdit->text(), horizontalSlider->value(), comboBox->currentIndex(),
+        subtitleConf.strText, textColorEdit->text(), subtitleFont.pointSize());
     sendTo(firstPassAddresses(screen), text);
 }
 

@@ -46,8 +46,8 @@ public:
     // The command text of both passes: %4 is height (0 switches the subtitle off).
     // Text fields cannot change the command's fields (see WallCommands::freeText).
     static QString buildSubtitleCommand(int wallId, int x, int y, int height, bool transparent,
-                                        const QString &background, int scrollTime, int scrollMode,
-                                        const QString &text, const QString &textColor, int fontSize);
+                                        const QString &background, int scrollTime, int scrollMode, const QString &text,
+                                        const QString &textColor, int fontSize);
     // Addresses of the second pass: the first C entries of allBindIpList, C being the
     // number after the first "x" of layout; the screen's own address when that list
     // is empty. Empty and "-1" entries are left out.

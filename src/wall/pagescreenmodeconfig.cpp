@@ -45,8 +45,8 @@ QString formatModeEntry(int group, const QMap<int, QString> &modes)
 {
     QString value;
     for (auto it = modes.constBegin(); it != modes.constEnd(); ++it) {
-        value += QString::number(group) + QLatin1Char(',') + QString::number(it.key())
-                 + QLatin1Char(',') + IniArray::protectSeparators(it.value()) + QLatin1Char(';');
+        value += QString::number(group) + QLatin1Char(',') + QString::number(it.key()) + QLatin1Char(',')
+                 + IniArray::protectSeparators(it.value()) + QLatin1Char(';');
     }
     return value;
 }
@@ -142,16 +142,18 @@ void write(QSettings &settings, const QMap<int, SCREEN_GROUP_CONF> &groups)
 
 void apply(QSettings &settings, MScreenGroupManage &model)
 {
-    const QStringList screenModes = IniArray::read(settings, QLatin1String(ScreenModeArray), QLatin1String(ScreenModeKey));
+    const QStringList screenModes = IniArray::read(settings, QLatin1String(ScreenModeArray),
+                                                   QLatin1String(ScreenModeKey));
     for (const QString &value : screenModes) {
         for (const ModeItem &item : parseModeEntry(value)) {
-            qDebug() << "PageScreenModeConfig::apply()---groupIndex = " << item.group
-                     << "pageIndex = " << item.key << "modeIndex = " << item.text;
+            qDebug() << "PageScreenModeConfig::apply()---groupIndex = " << item.group << "pageIndex = " << item.key
+                     << "modeIndex = " << item.text;
             model.setScreenMode(item.group, item.key, item.text);
         }
     }
 
-    const QStringList splitModes = IniArray::read(settings, QLatin1String(SplitWindowModeArray), QLatin1String(SplitWindowModeKey));
+    const QStringList splitModes = IniArray::read(settings, QLatin1String(SplitWindowModeArray),
+                                                  QLatin1String(SplitWindowModeKey));
     for (const QString &value : splitModes) {
         for (const ModeItem &item : parseModeEntry(value)) {
             qDebug() << "PageScreenModeConfig::apply()---split groupIndex = " << item.group

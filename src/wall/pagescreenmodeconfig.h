@@ -17,12 +17,12 @@ class MScreenGroupManage;
 
 namespace PageScreenModeConfig {
 
-extern const char *const FileName;              // "config/PageScreenModeConfig.dat"
-extern const char *const ScreenModeArray;       // "ScreenMode" / "screenModeData"
+extern const char *const FileName;        // "config/PageScreenModeConfig.dat"
+extern const char *const ScreenModeArray; // "ScreenMode" / "screenModeData"
 extern const char *const ScreenModeKey;
-extern const char *const SplitWindowModeArray;  // "SplitWindowMode" / "splitWindowModeData"
+extern const char *const SplitWindowModeArray; // "SplitWindowMode" / "splitWindowModeData"
 extern const char *const SplitWindowModeKey;
-extern const char *const SpliceWallArray;       // "spliceWallConfig" / "spliceWallData"
+extern const char *const SpliceWallArray; // "spliceWallConfig" / "spliceWallData"
 extern const char *const SpliceWallKey;
 
 // One "group,key,text" item of a mode entry.

@@ -44,8 +44,7 @@ void routeSwipe(QEvent *event, Owner *owner, void (Owner::*press)(QGraphicsScene
 // windows are rectangles, so their shapes meet when their rectangles do (a shared
 // edge is no overlap); asking the scene for each window's collisions would cost a
 // whole layout of 300 windows tens of milliseconds.
-template <typename Item>
-QList<Item *> visibleUnder(const QGraphicsItem *item, const QList<Item *> &below)
+template <typename Item> QList<Item *> visibleUnder(const QGraphicsItem *item, const QList<Item *> &below)
 {
     QList<Item *> found;
     const QRectF r = item->mapRectToScene(item->boundingRect());

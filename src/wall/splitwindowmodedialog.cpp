@@ -51,8 +51,10 @@ SplitWindowModeDialog::SplitWindowModeDialog(QWidget *parent)
         box->setRange(0, 8);
         spinBoxes << box;
     }
-    const QStringList texts{tr("设置"), tr("修改"), tr("布局一"), tr("布局二"), tr("布局三"), tr("布局四"), tr("保存配置")};
-    const QStringList defaults{QStringLiteral("1x1"), QStringLiteral("2x2"), QStringLiteral("3x3"), QStringLiteral("4x4")};
+    const QStringList texts{tr("设置"),   tr("修改"),   tr("布局一"),  tr("布局二"),
+                            tr("布局三"), tr("布局四"), tr("保存配置")};
+    const QStringList defaults{QStringLiteral("1x1"), QStringLiteral("2x2"), QStringLiteral("3x3"),
+                               QStringLiteral("4x4")};
     for (int i = 0; i < texts.size(); ++i) {
         auto *button = new QPushButton(texts.at(i), this);
         if (i == SetBut || i == ModifyBut) {

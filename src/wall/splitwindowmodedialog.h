@@ -38,7 +38,7 @@ public:
     enum { SetBut = 0, ModifyBut = 1, FirstLayoutBut = 2, LayoutButCount = 4, SaveBut = 6 };
 
     QList<QLabel *> labels;
-    QList<QSpinBox *> spinBoxes;       // rows, columns
+    QList<QSpinBox *> spinBoxes; // rows, columns
     QList<QPushButton *> buttons;
     QLineEdit *nameEdit = nullptr;
     SplitWindowModeWidget *preview = nullptr;

@@ -125,8 +125,8 @@ QString windowEntry(const SUB_CARD_CONF &card, const SUB_CARD_CONF &plan, bool b
     if (bMainStream)
         return WallCommands::windowSourceEntry(plan.node_ip, plan.node_mMcastIp, plan.node_mMcastPort, rect.x(),
                                                rect.y(), rect.width(), rect.height());
-    return WallCommands::windowSourceEntry(plan.node_ip, plan.node_s0McastIp, plan.node_s0McastPort, rect.x(),
-                                           rect.y(), rect.width(), rect.height());
+    return WallCommands::windowSourceEntry(plan.node_ip, plan.node_s0McastIp, plan.node_s0McastPort, rect.x(), rect.y(),
+                                           rect.width(), rect.height());
 }
 
 } // namespace WallLayout

@@ -92,6 +92,4 @@ void CScreenMapWidget::dropEvent(QGraphicsSceneDragDropEvent *event)
     }
 }
 
-void CScreenMapWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent *)
-{
-}
+void CScreenMapWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent *) { }

@@ -126,7 +126,7 @@ Label windowLabel(const QString &label, double labelWidth, double windowWidth)
 bool leavesWall(const QRectF &rect, const QRectF &wall)
 {
     return rect.left() < wall.left() || rect.top() < wall.top() || rect.right() > wall.right()
-        || rect.bottom() > wall.bottom();
+           || rect.bottom() > wall.bottom();
 }
 
 } // namespace MapGeometry

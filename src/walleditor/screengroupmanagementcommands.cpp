@@ -91,9 +91,9 @@ bool ScreenGroupManagementWidget::screenSizeRefused()
 bool ScreenGroupManagementWidget::panelWindow(WINDOW_CONF *record)
 {
     WallForm::PanelWindow w;
-    const WallForm::PanelError error =
-        WallForm::checkPanel(m_pBindIpEdit->text(), m_pXEdit->text(), m_pYEdit->text(), m_pWidthEdit->text(),
-                             m_pHeightEdit->text(), m_pMapView->virtualWallWidth(), m_pMapView->virtualWallHeight(), &w);
+    const WallForm::PanelError error = WallForm::checkPanel(
+        m_pBindIpEdit->text(), m_pXEdit->text(), m_pYEdit->text(), m_pWidthEdit->text(), m_pHeightEdit->text(),
+        m_pMapView->virtualWallWidth(), m_pMapView->virtualWallHeight(), &w);
     switch (error) {
     case WallForm::PanelError::None:
         break;
@@ -222,8 +222,8 @@ void ScreenGroupManagementWidget::applyWall()
     const QString wallGroup = Protocol::wallGroup();
     const int screenWidth = m_pScreenWidthEdit->text().trimmed().toInt();
     const int screenHeight = m_pScreenHeightEdit->text().trimmed().toInt();
-    const WallPlans::Apply plan =
-        WallPlans::apply(wallId, totalWidth, totalHeight, windows, before, m_unbindIpList, wallGroup);
+    const WallPlans::Apply plan = WallPlans::apply(wallId, totalWidth, totalHeight, windows, before, m_unbindIpList,
+                                                   wallGroup);
     const bool bound = plan.anyBound();
     const int key = screen - 1;
 

@@ -64,7 +64,7 @@ ScreenGroupManagementWidget *ScreenGroupManagementWidget::s_instance = nullptr;
 
 void ScreenGroupManagementWidget::resetInstance()
 {
-    delete s_instance;     // the destructor clears the pointer
+    delete s_instance; // the destructor clears the pointer
 }
 
 ScreenGroupManagementWidget *ScreenGroupManagementWidget::getInstance()
@@ -836,8 +836,8 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     runner.run(WallPlans::reprogram(programs), this);
     const int sent = WallPlans::reprogrammed(runner.stepsDone());
     if (sent < programs.size())
-        qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after"
-                   << sent << "of" << programs.size() << "outputs";
+        qWarning() << "ScreenGroupManagementWidget::refreshTreeListRight---closing: re-programming ended after" << sent
+                   << "of" << programs.size() << "outputs";
 }
 
 void ScreenGroupManagementWidget::readOutputGroupList()

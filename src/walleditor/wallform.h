@@ -10,10 +10,10 @@ namespace WallForm {
 
 enum class PanelError {
     None,
-    BadAddress,     // the bind address is neither empty nor dotted IPv4
-    NotInteger,     // a position or size is not a whole number
-    TooSmall,       // a window narrower or lower than the map keeps
-    OutsideWall,    // the window leaves the wall
+    BadAddress,  // the bind address is neither empty nor dotted IPv4
+    NotInteger,  // a position or size is not a whole number
+    TooSmall,    // a window narrower or lower than the map keeps
+    OutsideWall, // the window leaves the wall
 };
 
 struct PanelWindow
@@ -46,7 +46,7 @@ struct Layout
     bool operator==(const Layout &o) const
     {
         return rows == o.rows && columns == o.columns && screenWidth.trimmed() == o.screenWidth.trimmed()
-            && screenHeight.trimmed() == o.screenHeight.trimmed();
+               && screenHeight.trimmed() == o.screenHeight.trimmed();
     }
     bool operator!=(const Layout &o) const { return !(*this == o); }
 };

@@ -29,7 +29,7 @@ QStringList readFirst(QSettings &settings, const QString &array, const QString &
         settings.setArrayIndex(i);
         const QVariant value = settings.value(key);
         values << (value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                         : value.toString());
+                                                        : value.toString());
     }
     settings.endArray();
     return values;
@@ -42,8 +42,8 @@ QList<OutputGroup> readGroups(const QString &path)
     QSettings settings(path, QSettings::IniFormat);
     int moreGroups = 0;
     int moreWalls = 0;
-    const QStringList order =
-        readFirst(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"), kMaxGroups, &moreGroups);
+    const QStringList order = readFirst(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"), kMaxGroups,
+                                        &moreGroups);
     for (const QString &entry : order) {
         const QString key = groupKey(entry.toInt());
         OutputGroup g;
@@ -55,9 +55,9 @@ QList<OutputGroup> readGroups(const QString &path)
         groups.append(g);
     }
     if (moreGroups > 0 || moreWalls > 0)
-        qWarning().noquote() << "WallLayoutFile::readGroups---" << path << "holds more than the client can use:"
-                             << moreGroups << "groups beyond" << kMaxGroups << "and" << moreWalls
-                             << "walls beyond" << kMaxWallsPerGroup << "a group were left out";
+        qWarning().noquote() << "WallLayoutFile::readGroups---" << path
+                             << "holds more than the client can use:" << moreGroups << "groups beyond" << kMaxGroups
+                             << "and" << moreWalls << "walls beyond" << kMaxWallsPerGroup << "a group were left out";
     return groups;
 }
 
@@ -92,8 +92,7 @@ bool writeGroups(const QString &path, const QList<OutputGroup> &groups)
 
 QString defaultGroupName(int position, int language)
 {
-    return language == 1 ? QStringLiteral("Output Group %1").arg(position)
-                         : QStringLiteral("输出分组%1").arg(position);
+    return language == 1 ? QStringLiteral("Output Group %1").arg(position) : QStringLiteral("输出分组%1").arg(position);
 }
 
 QString shownGroupName(const QString &stored, int position, int language)
@@ -120,8 +119,8 @@ QStringList readRows(const QString &path)
 {
     QSettings settings(path, QSettings::IniFormat);
     int more = 0;
-    const QStringList rows =
-        readFirst(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), kMaxRows, &more);
+    const QStringList rows = readFirst(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), kMaxRows,
+                                       &more);
     if (more > 0)
         qWarning().noquote() << "WallLayoutFile::readRows---" << path << "holds" << more << "output rows beyond"
                              << kMaxRows << "; they were left out";

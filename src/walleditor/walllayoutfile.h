@@ -25,9 +25,9 @@ constexpr int kMaxRows = 1000;
 
 struct OutputGroup
 {
-    int index = 0;          // the number in the section name
-    QString name;           // as stored
-    QStringList walls;      // NodeConfig texts, in order
+    int index = 0;     // the number in the section name
+    QString name;      // as stored
+    QStringList walls; // NodeConfig texts, in order
 };
 
 // The groups [Order] lists, in its order; a group's walls are its entries with keys

@@ -14,8 +14,8 @@ static_assert(WallLayoutFile::kMaxGroups == MScreenGroupManage::MaxGroup, "group
 
 QList<WallLayoutFile::OutputGroup> WallStore::readGroups(int language)
 {
-    QList<WallLayoutFile::OutputGroup> groups =
-        WallLayoutFile::readGroups(QString::fromLatin1(WallLayoutFile::kLayoutFile));
+    QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(
+        QString::fromLatin1(WallLayoutFile::kLayoutFile));
     if (groups.isEmpty())
         groups = WallLayoutFile::defaultGroups(language);
     return groups;

@@ -156,7 +156,7 @@ void TestHomePage::groupSwitchBuildsTheGrid()
 
 void TestHomePage::layoutButtonOfTheGroup_data()
 {
-    QTest::addColumn<QStringList>("layouts");   // saved "LayoutMode" of buttons 3..6, none when empty
+    QTest::addColumn<QStringList>("layouts"); // saved "LayoutMode" of buttons 3..6, none when empty
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("after");
@@ -477,13 +477,13 @@ void TestHomePage::firstShowSearchesAndSelectsGroupOne()
     home->show();
     QCOMPARE(time.requested, (QList<int>{1000, 1000}));
     time.advance(699);
-    QVERIFY(!home->isStarted());   // not before 1000 ms
+    QVERIFY(!home->isStarted()); // not before 1000 ms
     QVERIFY(!sends.texts(QString(), 3700).contains(QStringLiteral("FIND_NODE_UNI")));
     time.advance(1);
     QVERIFY(home->isStarted());
     const int firstSearch = sends.texts(QString(), 3700).count(QStringLiteral("FIND_NODE_UNI"));
     QVERIFY(firstSearch >= 1);
-    time.advance(300);   // the search of the second show
+    time.advance(300); // the search of the second show
     QVERIFY(sends.texts(QString(), 3700).count(QStringLiteral("FIND_NODE_UNI")) > firstSearch);
 
     QVERIFY(output.waitForDatagrams(2, 30000, 3700));

@@ -58,7 +58,7 @@ void TestHomePageBars::layoutNamesReadStoredEntriesOnly()
 void TestHomePageBars::cleanupTestCase()
 {
     delete home;
-    QVERIFY(HomePageWidget::getInstance() != nullptr);   // a fresh page after the old one went
+    QVERIFY(HomePageWidget::getInstance() != nullptr); // a fresh page after the old one went
     delete HomePageWidget::getInstance();
 }
 
@@ -72,7 +72,7 @@ void TestHomePageBars::matrixAndFullScreen()
     QVERIFY(FHelper::bFullScreenMode);
     QTest::mouseClick(matrix, Qt::LeftButton);
     QVERIFY(bMatrixMode);
-    QVERIFY(!FHelper::bFullScreenMode);   // matrix mode clears full screen
+    QVERIFY(!FHelper::bFullScreenMode); // matrix mode clears full screen
     QTest::mouseClick(matrix, Qt::LeftButton);
     QVERIFY(!bMatrixMode);
 }

@@ -73,13 +73,13 @@ void TestHomePageConfig::cleanupTestCase()
 void TestHomePageConfig::scenePollEntry_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QStringList>("scenes");   // id|name|check|interval|group|preset name|preset number
+    QTest::addColumn<QStringList>("scenes"); // id|name|check|interval|group|preset name|preset number
     QTest::newRow("two scenes") << QStringLiteral("5#早班#2#预案组3#4#30#1;6#晚班#0#预案组1#1#0#1")
                                 << QStringList{"5|早班|2|30|1|预案组1|1", "6|晚班|0|0|1|预案组1|1"};
     QTest::newRow("short item skipped") << QStringLiteral("5#a#2#p#1#30;6#b#2#p#1#30#2")
                                         << QStringList{"6|b|2|30|2|预案组1|1"};
-    QTest::newRow("fields past the seventh ignored") << QStringLiteral("5#a#2#p#1#30#2#junk#more")
-                                                     << QStringList{"5|a|2|30|2|预案组1|1"};
+    QTest::newRow("fields past the seventh ignored")
+        << QStringLiteral("5#a#2#p#1#30#2#junk#more") << QStringList{"5|a|2|30|2|预案组1|1"};
     QTest::newRow("empty items skipped") << QStringLiteral(";5#a#0#p#1#0#3;;") << QStringList{"5|a|0|0|3|预案组1|1"};
     QTest::newRow("non-numbers read 0") << QStringLiteral("x#a#y#p#1#z#w") << QStringList{"0|a|0|0|0|预案组1|1"};
     QTest::newRow("empty") << QString() << QStringList{};
@@ -103,8 +103,8 @@ void TestHomePageConfig::readsEveryArray()
         writeArray(s, "SplitWindowMode", "splitWindowModeData", {"1,1,3x3;"});
         writeArray(s, "spliceWallConfig", "spliceWallData",
                    {"1,2#3840#2160#600001#224.168.1.1#10.0.0.1$10.0.0.2$#大厅#2x2#10.0.0.1$10.0.0.2$-1$",
-                    "2,2#1920#1080#600002#ip#10.0.0.3$#名,字#1x1#10.0.0.3$",     // "," anywhere: skipped
-                    "40,0#1920#1080#600003#ip#10.0.0.4$#外#1x1#$"});              // group out of range
+                    "2,2#1920#1080#600002#ip#10.0.0.3$#名,字#1x1#10.0.0.3$", // "," anywhere: skipped
+                    "40,0#1920#1080#600003#ip#10.0.0.4$#外#1x1#$"});         // group out of range
         writeArray(s, "InputSourceMap", "InputSourceMapData", {"uuid-a,3", "uuid-b,7", "uuid-c"});
         writeArray(s, "OutIpMapId", "OutIpMapIdData", {"10.0.0.9,4", "10.0.0.8"});
         writeArray(s, "HideOutputNode", "outputNodeUuid", {"hidden-1", "hidden-2"});
@@ -121,7 +121,7 @@ void TestHomePageConfig::readsEveryArray()
     QCOMPARE(model->getScreenMode(1, 1), QStringLiteral("2x3"));
     QCOMPARE(model->getScreenMode(2, 1), QStringLiteral("1x1"));
     QCOMPARE(model->getScreenMode(3, 2), QStringLiteral("4x4"));
-    QCOMPARE(model->getScreenMode(3, 3), QStringLiteral("1x1"));   // no final ";": lost
+    QCOMPARE(model->getScreenMode(3, 3), QStringLiteral("1x1")); // no final ";": lost
     QCOMPARE(model->getSplitWindowMode(1, 1), QStringLiteral("3x3"));
 
     const SCREEN_MAP_CONF wall = model->getGroupSpliceWallConf(1);
@@ -134,7 +134,7 @@ void TestHomePageConfig::readsEveryArray()
     QCOMPARE(wall.strBindName, QStringLiteral("大厅"));
     QCOMPARE(wall.layout, QStringLiteral("2x2"));
     QCOMPARE(wall.allBindIpList, (QStringList{"10.0.0.1", "10.0.0.2", "-1"}));
-    QCOMPARE(QSize(wall.nWidth, wall.nHeight), QSize(1920, 1080));   // not stored: kept
+    QCOMPARE(QSize(wall.nWidth, wall.nHeight), QSize(1920, 1080)); // not stored: kept
     QCOMPARE(model->getGroupSpliceWallConf(2).nSpliceUuid, -1);
     // The bound addresses of every well-formed entry, even of a group the model drops.
     QCOMPARE(model->getIpList(), (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.4"}));
@@ -142,7 +142,7 @@ void TestHomePageConfig::readsEveryArray()
     MSubCardManage *registry = MSubCardManage::getInstance();
     QCOMPARE(registry->getInputSourceIndex("uuid-a"), 3);
     QCOMPARE(registry->getInputSourceIndex("uuid-b"), 7);
-    QCOMPARE(registry->getInputSourceIndex("uuid-c"), -1);   // no number: left to discovery
+    QCOMPARE(registry->getInputSourceIndex("uuid-c"), -1); // no number: left to discovery
     QCOMPARE(UdpCommunication::getInstance()->nInputCount, 7);
     QCOMPARE(registry->getOutIpMapId("10.0.0.9"), 4);
     QCOMPARE(registry->outIpMapId.size(), 1);
@@ -153,7 +153,7 @@ void TestHomePageConfig::readsEveryArray()
     for (const SENCE_CONF &s : scenes->getPlanScenes(1))
         group1 << sceneLine(s);
     QCOMPARE(group1, (QStringList{"5|早班|2|30|1|预案组1|1", "6|晚班|0|0|1|预案组1|1"}));
-    QCOMPARE(scenes->getPlanScenes(2).size(), 1);   // scene 200 is outside 1..128
+    QCOMPARE(scenes->getPlanScenes(2).size(), 1); // scene 200 is outside 1..128
     QCOMPARE(scenes->getPlanScenes(2).first().pollInterval, 10);
 }
 
@@ -183,7 +183,7 @@ void TestHomePageConfig::secondReadAfterImport()
     QCOMPARE(model->getIpList(), QStringList{"10.0.0.7"});
     const QList<SENCE_CONF> plan = MSenceManage::getInstance()->getPlanScenes(1);
     QCOMPARE(plan.size(), 2);
-    QCOMPARE(plan.first().strName, QStringLiteral("改名"));   // replaced in place
+    QCOMPARE(plan.first().strName, QStringLiteral("改名")); // replaced in place
     QCOMPARE(plan.last().id, 6);
 }
 
@@ -195,7 +195,7 @@ void TestHomePageConfig::missingFiles()
     home->readConfg();
     QCOMPARE(UdpCommunication::getInstance()->nInputCount, 0);
     QVERIFY(MScreenGroupManage::getInstance()->getIpList().isEmpty());
-    QVERIFY(!QFile::exists("config/PageScreenModeConfig.dat"));   // reading writes nothing
+    QVERIFY(!QFile::exists("config/PageScreenModeConfig.dat")); // reading writes nothing
     QVERIFY(!QFile::exists("config/SencePoll_Config.dat"));
 }
 
@@ -205,7 +205,8 @@ void TestHomePageConfig::tourSettingsRoundTrip()
     MSenceManage *model = MSenceManage::getInstance();
     for (int g = 1; g <= 8; ++g)
         model->clearPlanScenes(g);
-    const QList<QStringList> rows = {{"3", "早班", "2", "15", "1"}, {"9", "a#b;c", "0", "0", "1"}, {"128", "夜", "2", "60", "8"}};
+    const QList<QStringList> rows = {
+        {"3", "早班", "2", "15", "1"}, {"9", "a#b;c", "0", "0", "1"}, {"128", "夜", "2", "60", "8"}};
     for (const QStringList &row : rows) {
         SENCE_CONF scene;
         scene.id = row.at(0).toInt();

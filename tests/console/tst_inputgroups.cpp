@@ -34,7 +34,7 @@ struct Group
 {
     int index;
     QString name;
-    QStringList members;   // stored "card,name," entries
+    QStringList members; // stored "card,name," entries
 };
 
 // order: the group index of each [Order] slot, 0 for an emptied slot.
@@ -230,7 +230,7 @@ void TestInputGroups::init()
     addInput(2, QStringLiteral("Cam B"), true);
     addInput(3, QStringLiteral("Cam C"), false);
     addInput(4, QStringLiteral("Cam,D"), true);
-    addInput(120, QStringLiteral("Stream"), true);   // a custom stream, never a member
+    addInput(120, QStringLiteral("Stream"), true); // a custom stream, never a member
     m_page.reset(new FakeInputNodePage);
     m_tree.reset(new MInputListWidget);
 }
@@ -383,7 +383,7 @@ void TestInputGroups::noFreeIndexRefusesAdd()
 
     MessageCatcher catcher;
     const int calls = m_page->calls.size();
-    d->onAddGroup();   // must not open the name entry
+    d->onAddGroup(); // must not open the name entry
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.lastBoxText(), QStringLiteral("分组已超过上限!"));
     QCOMPARE(d->groupList()->count(), 199);
@@ -411,7 +411,7 @@ void TestInputGroups::okWithNoMembers()
     d->onOkClick();
     QCOMPARE(storedValue("InputGroup1/size").toInt(), 0);
     QVERIFY(storedMembers(1).isEmpty());
-    QVERIFY(!storedValue("InputGroup1/1/cardIndex").isValid());   // no stale entries
+    QVERIFY(!storedValue("InputGroup1/1/cardIndex").isValid()); // no stale entries
     QCOMPARE(storedValue("InputGroup1/Name").toString(), QStringLiteral("A"));
     for (int card = 1; card <= 4; ++card)
         QVERIFY(m_page->calls.contains(QStringLiteral("leave uuid-%1").arg(card)));
@@ -495,7 +495,7 @@ void TestInputGroups::dropPosition()
 void TestInputGroups::moveWithinList_data()
 {
     QTest::addColumn<int>("fromRow");
-    QTest::addColumn<int>("ontoRow");     // -1: below the last row
+    QTest::addColumn<int>("ontoRow"); // -1: below the last row
     QTest::addColumn<QList<int>>("after");
     QTest::newRow("first onto third") << 0 << 2 << QList<int>({2, 1, 3, 4});
     QTest::newRow("last onto first") << 3 << 0 << QList<int>({4, 1, 2, 3});
@@ -637,7 +637,8 @@ void TestInputGroups::failedWritesAreShown()
     }
     QVERIFY(!catcher.notices.isEmpty());
     for (const MessageCatcher::Notice &n : catcher.notices)
-        QVERIFY2(n.kind == 1 && n.text == QStringLiteral("配置文件保存失败: config/Local_Config.dat"), qPrintable(n.text));
+        QVERIFY2(n.kind == 1 && n.text == QStringLiteral("配置文件保存失败: config/Local_Config.dat"),
+                 qPrintable(n.text));
 }
 
 void TestInputGroups::memberButtons()
@@ -647,13 +648,13 @@ void TestInputGroups::memberButtons()
     QVERIFY(d);
     ProjectListWidget *members = d->memberList();
     members->setCurrentRow(0);
-    d->onMoveUpClick();   // at the top: nothing
+    d->onMoveUpClick(); // at the top: nothing
     QCOMPARE(members->cards(), QList<int>({1, 2, 3}));
     d->onMoveDownClick();
     d->onMoveDownClick();
     QCOMPARE(members->cards(), QList<int>({2, 3, 1}));
     QCOMPARE(members->currentRow(), 2);
-    d->onMoveDownClick();   // at the bottom: nothing
+    d->onMoveDownClick(); // at the bottom: nothing
     QCOMPARE(members->cards(), QList<int>({2, 3, 1}));
     d->onMoveUpClick();
     QCOMPARE(members->cards(), QList<int>({2, 1, 3}));

@@ -158,8 +158,8 @@ void TestInputTree::init()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     resetLinkSingletons();
     addInput(1, QStringLiteral("Alpha"), QStringLiteral("10.0.0.1"), true);
-    addInput(2, QString(), QStringLiteral("10.0.0.2"), true);      // never named
-    addInput(3, QString(), QStringLiteral("10.0.0.3"), false);     // grouped, no name yet
+    addInput(2, QString(), QStringLiteral("10.0.0.2"), true);  // never named
+    addInput(3, QString(), QStringLiteral("10.0.0.3"), false); // grouped, no name yet
     addInput(5, QStringLiteral("Five"), QStringLiteral("10.0.0.5"), true);
     addInput(9, QStringLiteral("Nine"), QStringLiteral("10.0.0.9"), false);
     addInput(120, QStringLiteral("Old stream"), QStringLiteral("10.0.1.20"), true);
@@ -197,8 +197,8 @@ void TestInputTree::treeByGroup()
     // a node without a name shows its address.
     QCOMPARE(childTexts(byDefault), (QStringList{QStringLiteral("Alpha"), QStringLiteral("10.0.0.2")}));
     // Short and unreadable entries are skipped; a third field is shown in brackets.
-    QCOMPARE(childTexts(hall), (QStringList{QStringLiteral("beta-stored"), QStringLiteral("Ghost"),
-                                            QStringLiteral("Nine(spare)")}));
+    QCOMPARE(childTexts(hall),
+             (QStringList{QStringLiteral("beta-stored"), QStringLiteral("Ghost"), QStringLiteral("Nine(spare)")}));
     QCOMPARE(childTexts(cameras), QStringList{QStringLiteral("Five")});
 
     // Online inputs bold green, the others (also the member never found) white.
@@ -233,8 +233,8 @@ void TestInputTree::customStreams()
     MInputListWidget list;
     QTreeWidget *tree = list.treeList();
     QTreeWidgetItem *cameras = tree->topLevelItem(2);
-    QCOMPARE(childTexts(cameras), (QStringList{QStringLiteral("Five"), QStringLiteral("Cam A"),
-                                               QStringLiteral("Cam B")}));
+    QCOMPARE(childTexts(cameras),
+             (QStringList{QStringLiteral("Five"), QStringLiteral("Cam A"), QStringLiteral("Cam B")}));
     QTreeWidgetItem *camA = cameras->child(1);
     QCOMPARE(camA->data(0, MInputTreeList::CardRole).toInt(), 101);
     QCOMPARE(camA->data(0, MInputTreeList::NameRole).toString(), QStringLiteral("Cam A"));
@@ -281,8 +281,8 @@ void TestInputTree::streamTableFaults()
     QFETCH(QVariant, card);
     QFETCH(bool, shown);
     QVERIFY(openDatabase());
-    QVERIFY(writeStreams({{"1", "Cameras", "Odd", "10.0.3.1", "", "", card},
-                          {"2", "Cameras", "Good", "10.0.3.2", "", "", 130}}));
+    QVERIFY(writeStreams(
+        {{"1", "Cameras", "Odd", "10.0.3.1", "", "", card}, {"2", "Cameras", "Good", "10.0.3.2", "", "", 130}}));
     MInputListWidget list;
     const QStringList cameras = childTexts(list.treeList()->topLevelItem(2));
     QCOMPARE(cameras.contains(QStringLiteral("Odd")), shown);
@@ -300,7 +300,7 @@ void TestInputTree::streamTableFaults()
     }
     const QList<int> expected = shown ? QList<int>{card.toInt(), 130} : QList<int>{130};
     QCOMPARE(streams.mid(streams.size() - expected.size()), expected);
-    QCOMPARE(streams.contains(120), false);     // the old custom number went
+    QCOMPARE(streams.contains(120), false); // the old custom number went
 }
 
 void TestInputTree::missingGroupFile()
@@ -345,10 +345,10 @@ void TestInputTree::search()
     QVERIFY(writeStreams({{"1", "Cameras", "Cam A", "10.0.2.1", "", "", 101}}));
     MInputListWidget list;
     QTreeWidget *tree = list.treeList();
-    list.findEdit()->setText(text);      // filters at every edit
+    list.findEdit()->setText(text); // filters at every edit
     QStringList shown;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QVERIFY(!tree->topLevelItem(i)->isHidden());     // groups stay, even when empty
+        QVERIFY(!tree->topLevelItem(i)->isHidden()); // groups stay, even when empty
         shown += childTexts(tree->topLevelItem(i), true);
     }
     QCOMPARE(shown, visible);
@@ -425,11 +425,11 @@ void TestInputTree::dragGate()
     const QPoint onAlpha = tree->visualItemRect(alpha).center();
     press(onAlpha);
     QCOMPARE(tree->m_nCurCardIndex, 1);
-    move(onAlpha + QPoint(1, 0));                            // not yet far enough
+    move(onAlpha + QPoint(1, 0)); // not yet far enough
     QVERIFY(tree->drags.isEmpty());
     move(onAlpha + QPoint(far, 0));
     QCOMPARE(tree->drags, QList<QByteArray>{"1"});
-    move(onAlpha + QPoint(far + 5, 0));                      // one drag per press
+    move(onAlpha + QPoint(far + 5, 0)); // one drag per press
     QCOMPARE(tree->drags.size(), 1);
     release(onAlpha);
 
@@ -475,9 +475,13 @@ void TestInputTree::dragPayload_data()
     QTest::newRow("line end") << QByteArray("3\n") << false << 0;
     QTest::newRow("hexadecimal") << QByteArray("0x3") << false << 0;
     QTest::newRow("full-width digits") << QByteArray("\xef\xbc\x93") << false << 0;
-    QTest::newRow("NUL inside") << QByteArray("3\0" "4", 3) << false << 0;
+    QTest::newRow("NUL inside") << QByteArray("3\0"
+                                              "4",
+                                              3)
+                                << false << 0;
     // What Qt's own item views put under the same format name.
-    QTest::newRow("item-view stream") << QByteArray("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12) << false << 0;
+    QTest::newRow("item-view stream") << QByteArray("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12) << false
+                                      << 0;
 }
 
 void TestInputTree::dragPayload()
@@ -517,7 +521,8 @@ void TestInputTree::refreshButton()
     QCOMPARE(list.treeList()->topLevelItem(0)->childCount(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(list.refreshButton()->isEnabled(), 30000);
     // Rebuilt from the emptied registry: the members under their stored names, offline.
-    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(2)), QStringList{QStringLiteral("Five-stored")}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(childTexts(list.treeList()->topLevelItem(2)), QStringList{QStringLiteral("Five-stored")},
+                              30000);
     QCOMPARE(list.treeList()->topLevelItem(2)->child(0)->foreground(0).color(), QColor(Qt::white));
 }
 

@@ -151,7 +151,7 @@ void TestPeripheralControl::editsSurviveReopening()
 {
     setCell(rs232(), 0, 1, QStringLiteral("192.168.1.20"));
     setCell(rs232(), 0, 3, QStringLiteral("48 49"));
-    setCell(rs232(), 0, 4, QStringLiteral("投影仪,开机"));   // the comma must not split the row
+    setCell(rs232(), 0, 4, QStringLiteral("投影仪,开机")); // the comma must not split the row
     setCell(io(), 119, 2, QStringLiteral("灯光"));
     setCell(ir(), 5, 2, QStringLiteral("AA BB"));
     m_dialog->hide();
@@ -200,7 +200,7 @@ void TestPeripheralControl::headerSortOrders()
     setCell(view, 0, 1, QStringLiteral("192.168.1.10"));
     setCell(view, 1, 1, QStringLiteral("192.168.1.9"));
 
-    view->sortByColumn(0, Qt::AscendingOrder);   // what a click on the header does
+    view->sortByColumn(0, Qt::AscendingOrder); // what a click on the header does
     QStringList order;
     for (int r = 0; r < 120; ++r) {
         const QString text = view->cellText(r, 0);
@@ -266,7 +266,7 @@ void TestPeripheralControl::datagramsReachTheNode()
     button(rs232(), 4, PeripheralContro232TableView::kSendColumn)->click();
     QTRY_VERIFY_WITH_TIMEOUT(node.hasPendingDatagrams(), 30000);
     const QNetworkDatagram datagram = node.receiveDatagram();
-    QCOMPARE(datagram.data(), QStringLiteral("\\STX开机\\ETX").toUtf8());   // sent as typed
+    QCOMPARE(datagram.data(), QStringLiteral("\\STX开机\\ETX").toUtf8()); // sent as typed
     QCOMPARE(datagram.senderPort(), 41234);
     UdpCommunication::resetInstance();
 }
@@ -277,12 +277,24 @@ void TestPeripheralControl::refusals_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("RS232 address .300") << 0 << "192.168.1.300" << "01" << "节点IP地址错误!";
-    QTest::newRow("RS232 no address") << 0 << "" << "01" << "节点IP地址错误!";
-    QTest::newRow("RS232 no command") << 0 << "192.168.1.3" << "" << "指令不能为空!";
-    QTest::newRow("IR address with port") << 2 << "192.168.1.3:80" << "01" << "节点IP地址错误!";
-    QTest::newRow("IR no command") << 2 << "192.168.1.3" << "" << "指令不能为空!";
-    QTest::newRow("IO bad address") << 1 << "1.2.3" << "" << "节点IP地址错误!";
+    QTest::newRow("RS232 address .300") << 0 << "192.168.1.300"
+                                        << "01"
+                                        << "节点IP地址错误!";
+    QTest::newRow("RS232 no address") << 0 << ""
+                                      << "01"
+                                      << "节点IP地址错误!";
+    QTest::newRow("RS232 no command") << 0 << "192.168.1.3"
+                                      << ""
+                                      << "指令不能为空!";
+    QTest::newRow("IR address with port") << 2 << "192.168.1.3:80"
+                                          << "01"
+                                          << "节点IP地址错误!";
+    QTest::newRow("IR no command") << 2 << "192.168.1.3"
+                                   << ""
+                                   << "指令不能为空!";
+    QTest::newRow("IO bad address") << 1 << "1.2.3"
+                                    << ""
+                                    << "节点IP地址错误!";
 }
 
 void TestPeripheralControl::refusals()
@@ -313,7 +325,7 @@ void TestPeripheralControl::formatSwitchInTheView()
     QComboBox *combo = view->formatCombo(2);
     QCOMPARE(combo->currentText(), QStringLiteral("Ascii"));
     setCell(view, 2, 3, QStringLiteral("0D 0A"));
-    combo->setCurrentText(QStringLiteral("HEX"));   // already hex: unchanged
+    combo->setCurrentText(QStringLiteral("HEX")); // already hex: unchanged
     QCOMPARE(view->cellText(2, 3), QStringLiteral("0D 0A"));
     combo->setCurrentText(QStringLiteral("Ascii"));
     QCOMPARE(view->cellText(2, 3), QStringLiteral("\\CR\\LF"));
@@ -333,7 +345,7 @@ void TestPeripheralControl::loadSetsFormatWithoutConverting()
 {
     m_dialog->hide();
     QByteArray file = gb2312("序号,节点IP地址,数据格式,指令,备注,发送指令,\n");
-    file += "1,10.0.0.1,,48 49,,,\r\n";          // Windows line ends read too
+    file += "1,10.0.0.1,,48 49,,,\r\n"; // Windows line ends read too
     file += "2,10.0.0.2,HEX,HI,,,\n";
     file += "3,,,,,,\n";
     writeBytes(kFiles.at(0), file);
@@ -342,10 +354,10 @@ void TestPeripheralControl::loadSetsFormatWithoutConverting()
     PeripheralContro232TableView *view = rs232();
     QCOMPARE(view->cellText(0, 3), QStringLiteral("48 49"));
     QCOMPARE(view->cellText(1, 3), QStringLiteral("HI"));
-    QCOMPARE(view->cellText(1, 2), QStringLiteral("HEX"));   // the cell under the combo keeps the file's text
+    QCOMPARE(view->cellText(1, 2), QStringLiteral("HEX")); // the cell under the combo keeps the file's text
     QCOMPARE(view->formatCombo(0)->currentText(), QStringLiteral("HEX"));
     QCOMPARE(view->formatCombo(1)->currentText(), QStringLiteral("Ascii"));
-    QCOMPARE(view->formatCombo(2)->currentText(), QStringLiteral("HEX"));   // no command: kept
+    QCOMPARE(view->formatCombo(2)->currentText(), QStringLiteral("HEX")); // no command: kept
     QVERIFY(view->m_bConvert);
 }
 
@@ -369,8 +381,8 @@ void TestPeripheralControl::irEditorKeepsWholeBytes()
     QCOMPARE(view->cellText(3, 2), QStringLiteral("AA BB "));
 
     // Address column: a validator that refuses anything beyond a dotted address.
-    QScopedPointer<QWidget> ipEditor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(),
-                                                            view->tableModel()->index(3, 1)));
+    QScopedPointer<QWidget> ipEditor(
+        delegate->createEditor(view->viewport(), QStyleOptionViewItem(), view->tableModel()->index(3, 1)));
     QString tooBig = QStringLiteral("192.168.1.300");
     pos = tooBig.size();
     QCOMPARE(qobject_cast<QLineEdit *>(ipEditor.data())->validator()->validate(tooBig, pos), QValidator::Invalid);
@@ -384,7 +396,7 @@ void TestPeripheralControl::import()
     setCell(ir(), 0, 3, QStringLiteral("保留"));
     {
         MessageCatcher catcher;
-        QVERIFY(!page->importFile(m_dir.path()));                          // a folder
+        QVERIFY(!page->importFile(m_dir.path())); // a folder
         QVERIFY(!page->importFile(m_dir.filePath("missing.csv")));
         QCOMPARE(catcher.notices.size(), 2);
         QCOMPARE(catcher.notices.at(0).text, QStringLiteral("表格数据导入失败!"));
@@ -393,7 +405,8 @@ void TestPeripheralControl::import()
     }
 
     const QString path = m_dir.filePath("外来.csv");
-    writeBytes(path, gb2312("序号,节点IP地址,红外指令,备注,发送指令,\n") + "P-1,10.0.0.9,01 02," + gb2312("空调") + ",,extra,\n");
+    writeBytes(path, gb2312("序号,节点IP地址,红外指令,备注,发送指令,\n") + "P-1,10.0.0.9,01 02," + gb2312("空调")
+                         + ",,extra,\n");
     {
         MessageCatcher catcher;
         answerNextModal([&](QWidget *modal) {
@@ -456,13 +469,13 @@ void TestPeripheralControl::saveFailureIsShown()
     m_dialog = new PeripheralControlDialog(&host);
     m_dialog->show();
     QDir(QStringLiteral("config")).removeRecursively();
-    writeBytes(QStringLiteral("config"), QByteArray());   // a file where the folder should be
+    writeBytes(QStringLiteral("config"), QByteArray()); // a file where the folder should be
     QVERIFY(QFileInfo(QStringLiteral("config")).isFile());
     MessageCatcher catcher;
     m_dialog->hide();
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("表格数据保存失败!"));
     QCOMPARE(catcher.lastNoticeKind(), 1);
-    delete m_dialog;   // before its parent goes
+    delete m_dialog; // before its parent goes
     m_dialog = nullptr;
 }
 

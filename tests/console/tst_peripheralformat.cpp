@@ -27,20 +27,38 @@ private slots:
 void TestPeripheralFormat::formatSwitch_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("ascii");     // switched to "Ascii"
-    QTest::addColumn<QString>("hexAgain");  // that switched back to "HEX"
+    QTest::addColumn<QString>("ascii");    // switched to "Ascii"
+    QTest::addColumn<QString>("hexAgain"); // that switched back to "HEX"
 
-    QTest::newRow("letters") << "48 49" << "HI" << "48 49";
-    QTest::newRow("lower-case hex") << "48 6a" << "Hj" << "48 6A";
-    QTest::newRow("CR LF") << "0D 0A" << "\\CR\\LF" << "0D 0A";
-    QTest::newRow("control inside text") << "41 09 42" << "A\\HTB" << "41 09 42";
+    QTest::newRow("letters") << "48 49"
+                             << "HI"
+                             << "48 49";
+    QTest::newRow("lower-case hex") << "48 6a"
+                                    << "Hj"
+                                    << "48 6A";
+    QTest::newRow("CR LF") << "0D 0A"
+                           << "\\CR\\LF"
+                           << "0D 0A";
+    QTest::newRow("control inside text") << "41 09 42"
+                                         << "A\\HTB"
+                                         << "41 09 42";
     // High bytes lose their "\x" and come out as hex digits, which then count as hex.
-    QTest::newRow("high bytes, lossy") << "AA BB" << "aabb" << "aabb";
-    QTest::newRow("backslash byte, lossy") << "5C 41" << "5CA" << "35 43 41";
+    QTest::newRow("high bytes, lossy") << "AA BB"
+                                       << "aabb"
+                                       << "aabb";
+    QTest::newRow("backslash byte, lossy") << "5C 41"
+                                           << "5CA"
+                                           << "35 43 41";
     // An odd number of digits is text: "Ascii" leaves it, "HEX" encodes its characters.
-    QTest::newRow("odd digits") << "ABC" << "ABC" << "41 42 43";
-    QTest::newRow("text") << "HI" << "HI" << "48 49";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("odd digits") << "ABC"
+                                << "ABC"
+                                << "41 42 43";
+    QTest::newRow("text") << "HI"
+                          << "HI"
+                          << "48 49";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestPeripheralFormat::formatSwitch()
@@ -56,11 +74,16 @@ void TestPeripheralFormat::evenHexDigits_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("odd, blank kept") << "AA BB C" << "AA BB ";
-    QTest::newRow("even") << "AA BB" << "AA BB";
-    QTest::newRow("one digit") << "A" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("trailing blank, even") << "AA " << "AA ";
+    QTest::newRow("odd, blank kept") << "AA BB C"
+                                     << "AA BB ";
+    QTest::newRow("even") << "AA BB"
+                          << "AA BB";
+    QTest::newRow("one digit") << "A"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("trailing blank, even") << "AA "
+                                          << "AA ";
 }
 
 void TestPeripheralFormat::evenHexDigits()

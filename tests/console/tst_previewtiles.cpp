@@ -36,14 +36,18 @@ public:
 
 protected:
     void startStream(const QString &url) override { opened.append(url); }
-    void stopStream() override {}
+    void stopStream() override { }
 };
 
 // The home page's part in handing the renderers over: the strip gets one tile each.
 class StripPeer : public PreviewListPeer
 {
 public:
-    explicit StripPeer(MPreviewListWidget *strip) : m_strip(strip) { Peers<PreviewListPeer>::set(this); }
+    explicit StripPeer(MPreviewListWidget *strip)
+        : m_strip(strip)
+    {
+        Peers<PreviewListPeer>::set(this);
+    }
     ~StripPeer() override { Peers<PreviewListPeer>::remove(this); }
     void addPreviewWidget(QWidget *video, int) override { m_strip->addPreviewWidget(video); }
 
@@ -240,7 +244,7 @@ void TestPreviewTiles::checkedTile()
         QVERIFY(!tile->m_bChecked);
     QTest::mousePress(tiles.at(1), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mousePress(tiles.at(2), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QTest::mousePress(tiles.at(0), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));   // only the left button
+    QTest::mousePress(tiles.at(0), Qt::RightButton, Qt::NoModifier, QPoint(10, 10)); // only the left button
     QCOMPARE(tiles.at(0)->m_bChecked, false);
     QCOMPARE(tiles.at(1)->m_bChecked, false);
     QCOMPARE(tiles.at(2)->m_bChecked, true);
@@ -299,7 +303,7 @@ void TestPreviewTiles::dropWithoutVideo()
     QVERIFY(drop(&tile, "3"));
     QCOMPARE(tile.m_nIndexCard, 3);
     QCOMPARE(tile.m_strTitle, QStringLiteral("无信号"));
-    QTest::qWait(300);      // the three checks after the drop find no video
+    QTest::qWait(300); // the three checks after the drop find no video
 }
 
 void TestPreviewTiles::videoFollowsPlayState()
@@ -314,7 +318,7 @@ void TestPreviewTiles::videoFollowsPlayState()
     QVERIFY(!video->isVisible());
     QVERIFY(drop(tile, "3"));
     QTest::qWait(300);
-    QVERIFY(!video->isVisible());           // connecting, not playing yet
+    QVERIFY(!video->isVisible()); // connecting, not playing yet
     // A stream that starts late shows as soon as the registry reports it.
     widgetPlayer(3)->startPlaying();
     QVERIFY(video->isVisible());
@@ -364,7 +368,7 @@ void TestPreviewTiles::tileDrag()
     move(start + QPoint(1, 0));
     QVERIFY(tile->drags.isEmpty());
     move(start + QPoint(far, 0));
-    move(start + QPoint(far + 4, 0));     // one drag per press
+    move(start + QPoint(far + 4, 0)); // one drag per press
     QCOMPARE(tile->drags.size(), drags ? 1 : 0);
     // The press checked the tile first.
     QVERIFY(tile->m_bChecked);
@@ -424,7 +428,7 @@ void TestPreviewTiles::heightAndPaint()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.m_bHover);
-    QCOMPARE(QColor(tile.grab().toImage().pixel(5, 5)), QColor(3, 95, 95));     // hover wins
+    QCOMPARE(QColor(tile.grab().toImage().pixel(5, 5)), QColor(3, 95, 95)); // hover wins
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&tile, &leave);
     QVERIFY(!tile.m_bHover);

@@ -155,7 +155,7 @@ private:
     void showSceneFive();
 
     SceneFixture *f = nullptr;
-    QList<QPair<int, int>> m_snaps;     // (scene, delay) of every snapshot asked for
+    QList<QPair<int, int>> m_snaps; // (scene, delay) of every snapshot asked for
 };
 
 void TestSceneList::init()
@@ -227,25 +227,48 @@ void TestSceneList::commandsByWallType_data()
     QTest::addColumn<QString>("text");
 
     const QStringList two{"127.0.0.3", "127.0.0.4"};
-    QTest::newRow("names, single screen") << 0 << "127.0.0.2" << two << "names" << "127.0.0.2"
+    QTest::newRow("names, single screen") << 0 << "127.0.0.2" << two << "names"
+                                          << "127.0.0.2"
                                           << "{GetSceneNames;600001;}";
-    QTest::newRow("names, spliced: first decoder") << 2 << "224.168.1.1" << two << "names" << "127.0.0.3"
+    QTest::newRow("names, spliced: first decoder") << 2 << "224.168.1.1" << two << "names"
+                                                   << "127.0.0.3"
                                                    << "{GetSceneNames;600001;}";
-    QTest::newRow("names, synthesised: first decoder") << 1 << "224.168.1.1" << two << "names" << "127.0.0.3"
+    QTest::newRow("names, synthesised: first decoder") << 1 << "224.168.1.1" << two << "names"
+                                                       << "127.0.0.3"
                                                        << "{GetSceneNames;600001;}";
-    QTest::newRow("names, spliced without decoders") << 2 << "224.168.1.1" << QStringList() << "names" << "" << "";
+    QTest::newRow("names, spliced without decoders") << 2 << "224.168.1.1" << QStringList() << "names"
+                                                     << ""
+                                                     << "";
     QTest::newRow("names, spliced, empty first") << 2 << "224.168.1.1" << QStringList{"", "127.0.0.4"} << "names"
-                                                 << "" << "";
-    QTest::newRow("names, unbound") << 0 << "" << two << "names" << "" << "";
-    QTest::newRow("call") << 2 << "224.168.1.1" << two << "call" << "224.168.1.1" << "{CallScene;600001;4}";
-    QTest::newRow("call, unbound") << 0 << "" << two << "call" << "" << "";
-    QTest::newRow("delete") << 0 << "127.0.0.2" << two << "delete" << "127.0.0.2" << "{DeleteScene;600001;4}";
-    QTest::newRow("delete, unbound") << 0 << "" << two << "delete" << "" << "";
-    QTest::newRow("clear") << 0 << "127.0.0.2" << two << "clear" << "127.0.0.2" << "{ClearScenes;600001}";
-    QTest::newRow("clear, unbound") << 0 << "" << two << "clear" << "" << "";
-    QTest::newRow("rename") << 0 << "127.0.0.2" << two << "rename" << "127.0.0.2"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("names, unbound") << 0 << "" << two << "names"
+                                    << ""
+                                    << "";
+    QTest::newRow("call") << 2 << "224.168.1.1" << two << "call"
+                          << "224.168.1.1"
+                          << "{CallScene;600001;4}";
+    QTest::newRow("call, unbound") << 0 << "" << two << "call"
+                                   << ""
+                                   << "";
+    QTest::newRow("delete") << 0 << "127.0.0.2" << two << "delete"
+                            << "127.0.0.2"
+                            << "{DeleteScene;600001;4}";
+    QTest::newRow("delete, unbound") << 0 << "" << two << "delete"
+                                     << ""
+                                     << "";
+    QTest::newRow("clear") << 0 << "127.0.0.2" << two << "clear"
+                           << "127.0.0.2"
+                           << "{ClearScenes;600001}";
+    QTest::newRow("clear, unbound") << 0 << "" << two << "clear"
+                                    << ""
+                                    << "";
+    QTest::newRow("rename") << 0 << "127.0.0.2" << two << "rename"
+                            << "127.0.0.2"
                             << "{SaveScene;600001;4,\"前厅 2\"}";
-    QTest::newRow("rename, unbound") << 0 << "" << two << "rename" << "" << "";
+    QTest::newRow("rename, unbound") << 0 << "" << two << "rename"
+                                     << ""
+                                     << "";
 }
 
 void TestSceneList::commandsByWallType()
@@ -424,8 +447,8 @@ void TestSceneList::renameTrimmedOrRefused_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<QString>("box");       // modal error expected
-    QTest::addColumn<bool>("notice");       // red notice expected
+    QTest::addColumn<QString>("box"); // modal error expected
+    QTest::addColumn<bool>("notice"); // red notice expected
     QTest::addColumn<QString>("shown");
     QTest::newRow("trimmed") << " Hall " << true << "" << false << "Hall";
     QTest::newRow("blanks only") << "   " << true << "名称不能为空!" << false << "Lobby";

@@ -122,7 +122,8 @@ void TestScenePolling::fillTable(BroadcastingWindow &w, const QList<SENCE_CONF> 
     w.setMode(3, QStringLiteral("场景轮巡设置"));
     for (const SENCE_CONF &s : scenes) {
         w.addTableRow({QString::number(s.id), s.strName, QString::number(s.pollInterval)}, true);
-        w.tableWidget()->item(w.tableWidget()->rowCount() - 1, 0)
+        w.tableWidget()
+            ->item(w.tableWidget()->rowCount() - 1, 0)
             ->setCheckState(s.CheckStatus == Qt::Checked ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -132,10 +133,14 @@ void TestScenePolling::confirmationMessage_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("mode 5") << 5 << "确认删除已选定场景?" << "确认删除已选定场景?";
-    QTest::newRow("mode 5, empty") << 5 << "" << "";
-    QTest::newRow("mode 7") << 7 << "确认覆盖已有场景?" << "确认覆盖已有场景?";
-    QTest::newRow("mode 7, empty keeps the label") << 7 << "" << "earlier";
+    QTest::newRow("mode 5") << 5 << "确认删除已选定场景?"
+                            << "确认删除已选定场景?";
+    QTest::newRow("mode 5, empty") << 5 << ""
+                                   << "";
+    QTest::newRow("mode 7") << 7 << "确认覆盖已有场景?"
+                            << "确认覆盖已有场景?";
+    QTest::newRow("mode 7, empty keeps the label") << 7 << ""
+                                                   << "earlier";
 }
 
 void TestScenePolling::confirmationMessage()
@@ -193,8 +198,7 @@ void TestScenePolling::moveWraps_data()
     QTest::addColumn<QString>("moved");
     // Scene 1 is ticked: the tick travels with the row.
     QTest::newRow("first up goes last") << true << 0 << QStringList{"2:B:0:0", "3:C:0:0", "1:A:0:1"} << 2 << "1";
-    QTest::newRow("last down goes first") << false << 2 << QStringList{"3:C:0:0", "1:A:0:1", "2:B:0:0"} << 0
-                                          << "3";
+    QTest::newRow("last down goes first") << false << 2 << QStringList{"3:C:0:0", "1:A:0:1", "2:B:0:0"} << 0 << "3";
     QTest::newRow("middle up") << true << 1 << QStringList{"2:B:0:0", "1:A:0:1", "3:C:0:0"} << 0 << "2";
     QTest::newRow("first down") << false << 0 << QStringList{"2:B:0:0", "1:A:0:1", "3:C:0:0"} << 1 << "1";
     QTest::newRow("nothing selected") << true << -1 << QStringList{"1:A:0:1", "2:B:0:0", "3:C:0:0"} << -1 << "";
@@ -292,7 +296,7 @@ void TestScenePolling::setRefusesEmptyTable()
 void TestScenePolling::setReportsFailedWrite()
 {
     MessageCatcher catcher;
-    QVERIFY(QDir().mkpath(QString::fromLatin1(kPollFile)));     // a folder where the file should be
+    QVERIFY(QDir().mkpath(QString::fromLatin1(kPollFile))); // a folder where the file should be
     BroadcastingWindow w;
     fillTable(w, {planScene(1, 3, "Lobby", Qt::Checked, 0)});
     w.intervalSpinBox()->setValue(20);
@@ -341,7 +345,7 @@ void TestScenePolling::startAndStop()
     BroadcastingWindow w;
     fillTable(w, {planScene(2, 3, "Lobby", Qt::Checked, 30), planScene(2, 4, "Hall", 0, 0),
                   planScene(2, 9, "Gate", Qt::Checked, 30)});
-    sent.clear();       // the scene names asked for while filling
+    sent.clear(); // the scene names asked for while filling
     click(w, "startPollBut");
     QCOMPARE(sent.texts("127.0.0.5", 41234), QStringList{"{SetScenesPolling;7;30;3,9}"});
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("场景轮巡启动成功!"));
@@ -456,7 +460,7 @@ void TestScenePolling::fillFromDecoderReply()
     scenes->setGroupPolling(1, true);
     stranger.sendFrom(41234, QHostAddress("127.0.0.1"), 41234, "{GetSceneNames;7;}");
 
-    link->replyWaitPauses = 600;   // the decoder answers; only a busy machine delays it
+    link->replyWaitPauses = 600; // the decoder answers; only a busy machine delays it
     BroadcastingWindow w;
     w.setSceneList(f->list);
     w.setMode(3, QStringLiteral("场景轮巡设置"));
@@ -472,7 +476,7 @@ void TestScenePolling::fillWithoutReplyKeepsTour()
 {
     MSubCardManage::getInstance()->inputCardNumbers = {1};
     UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
-    SceneFixture::setWall(1, 0, 7, "127.0.0.9");       // nobody answers there
+    SceneFixture::setWall(1, 0, 7, "127.0.0.9"); // nobody answers there
     MSenceManage *scenes = MSenceManage::getInstance();
     scenes->setPlanScene(1, planScene(1, 3, "Lobby", Qt::Checked, 20));
     BroadcastingWindow w;

@@ -65,7 +65,7 @@ void TestBoundedReads::tableFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("last");      // first field of the last row read
+    QTest::addColumn<QString>("last"); // first field of the last row read
     QTest::addColumn<int>("warnings");
 
     const QByteArray header = "No,Command,\n";
@@ -73,8 +73,8 @@ void TestBoundedReads::tableFile_data()
     QTest::newRow("exactly the rows") << header + rows(120) << 120 << "120" << 0;
     QTest::newRow("exactly the rows, no final line end") << header + rows(120).chopped(1) << 120 << "120" << 0;
     QTest::newRow("50,000 rows") << header + rows(50000) << 120 << "120" << 1;
-    QTest::newRow("a row longer than a datagram") << header + rows(3) + QByteArray(200000, 'x') + ",\n" + rows(5, 4)
-                                                  << 3 << "3" << 1;
+    QTest::newRow("a row longer than a datagram")
+        << header + rows(3) + QByteArray(200000, 'x') + ",\n" + rows(5, 4) << 3 << "3" << 1;
     QTest::newRow("one endless line") << QByteArray(3000000, 'y') << 0 << "" << 1;
     QTest::newRow("CR LF rows") << QByteArray("A,\r\n1,\r\n2,\r\n3,\r\n") << 2 << "2" << 1;
 }

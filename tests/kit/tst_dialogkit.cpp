@@ -57,7 +57,8 @@ private slots:
         QTest::addColumn<QSize>("openedSize");
         QTest::addColumn<bool>("resizable");
         QTest::newRow("fixed") << 0 << QSize(300, 200) << QSize(600, 400) << false << QSize(300, 200) << false;
-        QTest::newRow("fixed, parent elsewhere") << 0 << QSize(300, 200) << QSize(600, 400) << true << QSize(300, 200) << false;
+        QTest::newRow("fixed, parent elsewhere")
+            << 0 << QSize(300, 200) << QSize(600, 400) << true << QSize(300, 200) << false;
         QTest::newRow("free") << 1 << QSize(300, 200) << QSize(600, 400) << false << QSize(300, 200) << true;
         QTest::newRow("minimum") << 2 << QSize(500, 300) << QSize(400, 200) << false << QSize(400, 200) << true;
     }
@@ -183,8 +184,10 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("iconStyle");
-        QTest::newRow("error") << true << "错误" << "border-image: url(style/icons/error.png);";
-        QTest::newRow("information") << false << "提示" << "border-image: url(style/icons/information.png);";
+        QTest::newRow("error") << true << "错误"
+                               << "border-image: url(style/icons/error.png);";
+        QTest::newRow("information") << false << "提示"
+                                     << "border-image: url(style/icons/information.png);";
     }
     void helperBoxes()
     {
@@ -213,8 +216,8 @@ private slots:
             bool fading = false;
             for (const QPropertyAnimation *a : box->findChildren<QPropertyAnimation *>())
                 fading = fading
-                    || (a->propertyName() == "windowOpacity" && a->state() == QAbstractAnimation::Running
-                        && qFuzzyIsNull(a->endValue().toReal()) && a->duration() > 0);
+                         || (a->propertyName() == "windowOpacity" && a->state() == QAbstractAnimation::Running
+                             && qFuzzyIsNull(a->endValue().toReal()) && a->duration() > 0);
             fadedBeforeReturn = fading && box->isVisible();
         });
         QElapsedTimer t;
@@ -232,7 +235,7 @@ private slots:
         QCOMPARE(seenSize, QSize(303, 143));
         QVERIFY(fadedBeforeReturn);
         QVERIFY(t.elapsed() < 20000);
-        QVERIFY(!seenBox);   // the helper deleted its box
+        QVERIFY(!seenBox); // the helper deleted its box
     }
 
     void helperBoxSurvivesParentDeletion()
@@ -255,7 +258,7 @@ private slots:
             QElapsedTimer t;
             t.start();
             box.exec();
-            QVERIFY(t.elapsed() >= 450);   // the 500 ms fade ran (timer granularity allowed)
+            QVERIFY(t.elapsed() >= 450); // the 500 ms fade ran (timer granularity allowed)
             QVERIFY(!box.isVisible());
         }
         // The title bar's close button closes at once.
@@ -273,14 +276,14 @@ private slots:
             for (int run = 0; run < 2; ++run) {
                 QTimer::singleShot(30, &box, [&box] {
                     QTest::mouseClick(box.okButton(), Qt::LeftButton);
-                    QTest::mouseClick(box.okButton(), Qt::LeftButton);   // a second click changes nothing
+                    QTest::mouseClick(box.okButton(), Qt::LeftButton); // a second click changes nothing
                 });
                 QTimer watchdog;
                 watchdog.setSingleShot(true);
                 connect(&watchdog, &QTimer::timeout, &box, &QDialog::reject);
                 watchdog.start(10000);
                 box.exec();
-                QVERIFY(watchdog.isActive());   // closed by the fade, not by the watchdog
+                QVERIFY(watchdog.isActive()); // closed by the fade, not by the watchdog
             }
         }
     }
@@ -322,7 +325,7 @@ private slots:
             QVERIFY(first->isVisible());
             QCOMPARE(first->geometry(), QRect(page.mapToGlobal(QPoint(0, 0)), page.size()));
             QVERIFY(first->windowFlags() & Qt::FramelessWindowHint);
-            QVERIFY(qAbs(first->windowOpacity() - 0.7) < 0.01);   // stored in 1/255 steps
+            QVERIFY(qAbs(first->windowOpacity() - 0.7) < 0.01); // stored in 1/255 steps
             {
                 BusyOverlayGuard inner(true);
                 QVERIFY(inner.overlayWidget() && inner.overlayWidget() != first);
@@ -343,7 +346,7 @@ private slots:
         {
             BusyOverlayGuard guard(true);
             QVERIFY(guard.isEnabled());
-            delete page;   // as during a nested event loop
+            delete page; // as during a nested event loop
             QVERIFY(!guard.overlayWidget());
         }
         QVERIFY(!BusyOverlayGuard::overlayTarget());

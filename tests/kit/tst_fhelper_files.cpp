@@ -153,8 +153,8 @@ private slots:
         QTest::newRow("no final line end") << QByteArray("A,\n1,") << QList<QStringList>{{"1"}};
         QTest::newRow("GB2312 text") << gb(QString::fromUtf8("名称,\n红外 学习,\n"))
                                      << QList<QStringList>{{QString::fromUtf8("红外 学习")}};
-        QTest::newRow("invalid bytes do not stop the read") << QByteArray("A,\n\xff\xff,\n2,\n")
-                                                             << QList<QStringList>{{QString()}, {"2"}};
+        QTest::newRow("invalid bytes do not stop the read")
+            << QByteArray("A,\n\xff\xff,\n2,\n") << QList<QStringList>{{QString()}, {"2"}};
     }
     void readTable()
     {
@@ -229,7 +229,9 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(title, QString::fromUtf8("导出表格"));
         QVERIFY2(QRegularExpression(QStringLiteral("RS232-\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.csv$"))
-                     .match(proposed).hasMatch(), qPrintable(proposed));
+                     .match(proposed)
+                     .hasMatch(),
+                 qPrintable(proposed));
         QCOMPARE(written, accept);
         QCOMPARE(QFile::exists(path), accept);
         if (accept)
@@ -253,7 +255,8 @@ private slots:
 
         const QString zip = base + "/backup.zip";
         QVERIFY(FHelper::ZipDirectory(src, zip));
-        QCOMPARE(entryNames(zip), (QStringList{"App_Config.dat", "empty.dat", "sub/b.dat", "sub/deeper/c.bin", chinese}));
+        QCOMPARE(entryNames(zip),
+                 (QStringList{"App_Config.dat", "empty.dat", "sub/b.dat", "sub/deeper/c.bin", chinese}));
 
         const QString dest = base + "/restore/config";
         FHelper::UnZipFile(zip, dest);
@@ -485,7 +488,7 @@ private slots:
                                       [](const QString &path) { return FHelper::IsLockFileName(path); }));
         QCOMPARE(entryNames(zip), (QStringList{"a.dat", "sub/b.dat"}));
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-            | QFile::WriteOther | QFile::ExeOther;
+                                          | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(zip).permissions() & others, QFile::Permissions());
         QVERIFY(QFileInfo(zip).permissions() & QFile::ReadOwner);
         QVERIFY(FHelper::IsLockFileName("inputOutput_Config.dat.lock"));

@@ -140,7 +140,9 @@ private slots:
         QTest::newRow("SO at end") << "\\SO" << QByteArray("\x0e");
         QTest::newRow("SO then escaped H") << "\\SO\\x48" << QByteArray("\x0e\x48");
         QTest::newRow("DC digits") << "\\DC1\\DC4" << QByteArray("\x11\x14");
-        QTest::newRow("ESC then C") << "\\ESCC" << QByteArray("\x1b" "C");
+        QTest::newRow("ESC then C") << "\\ESCC"
+                                    << QByteArray("\x1b"
+                                                  "C");
         QTest::newRow("begun name, one letter") << "\\Nz" << QByteArray("z");
         QTest::newRow("begun name, two letters") << "\\NUz" << QByteArray("z");
         QTest::newRow("name cut by end") << "A\\NU" << QByteArray("A");
@@ -231,8 +233,8 @@ private slots:
         QTest::newRow("negative width") << "abc" << -4 << "";
         QTest::newRow("ideograph not split") << "a" + video << 2 << "a";
         QTest::newRow("fullwidth punctuation counts 1") << QString::fromUtf8("，，") << 1 << QString::fromUtf8("，");
-        QTest::newRow("surrogate pair kept whole") << QString::fromUtf8("\xf0\x9f\x98\x80x") << 1
-                                                   << QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("surrogate pair kept whole")
+            << QString::fromUtf8("\xf0\x9f\x98\x80x") << 1 << QString::fromUtf8("\xf0\x9f\x98\x80");
     }
     void getTruncatedText()
     {

@@ -52,7 +52,10 @@ private slots:
         QObject::connect(page, &QObject::destroyed, &probe, [&gone] { gone = true; });
         Page *raw = page;
         // The handler's own frame outlives the page: keep what it reports outside.
-        struct Outcome { bool sawGone = false; } outcome;
+        struct Outcome
+        {
+            bool sawGone = false;
+        } outcome;
         auto run = [raw, &outcome] {
             if (raw->guard.isLocked())
                 return;

@@ -27,24 +27,22 @@ private slots:
 
         QTest::newRow("as written") << QVariantMap{{"A/1/v", "a"}, {"A/2/v", "b"}, {"A/size", 2}}
                                     << QStringList{"a", "b"} << QList<int>{0, 1};
-        QTest::newRow("huge size, two entries")
-            << QVariantMap{{"A/1/v", "a"}, {"A/2/v", "b"}, {"A/size", 100000000}} << QStringList{"a", "b"}
-            << QList<int>{0, 1};
-        QTest::newRow("one entry with a huge number")
-            << QVariantMap{{"A/100000000/v", "zz,5"}, {"A/size", 100000000}} << QStringList{"zz,5"}
-            << QList<int>{99999999};
+        QTest::newRow("huge size, two entries") << QVariantMap{{"A/1/v", "a"}, {"A/2/v", "b"}, {"A/size", 100000000}}
+                                                << QStringList{"a", "b"} << QList<int>{0, 1};
+        QTest::newRow("one entry with a huge number") << QVariantMap{{"A/100000000/v", "zz,5"}, {"A/size", 100000000}}
+                                                      << QStringList{"zz,5"} << QList<int>{99999999};
         QTest::newRow("size 2000000000, entries spread")
             << QVariantMap{{"A/7/v", "seven"}, {"A/1999999999/v", "far"}, {"A/3/v", "three"}, {"A/size", 2000000000}}
             << QStringList{"three", "seven", "far"} << QList<int>{2, 6, 1999999998};
-        QTest::newRow("entries past size") << QVariantMap{{"A/1/v", "a"}, {"A/3/v", "c"}, {"A/size", 2}}
-                                           << QStringList{"a"} << QList<int>{0};
+        QTest::newRow("entries past size")
+            << QVariantMap{{"A/1/v", "a"}, {"A/3/v", "c"}, {"A/size", 2}} << QStringList{"a"} << QList<int>{0};
         QTest::newRow("no size") << QVariantMap{{"A/1/v", "a"}} << QStringList{} << QList<int>{};
         QTest::newRow("negative size") << QVariantMap{{"A/1/v", "a"}, {"A/size", -5}} << QStringList{} << QList<int>{};
-        QTest::newRow("size not a number") << QVariantMap{{"A/1/v", "a"}, {"A/size", "lots"}} << QStringList{}
-                                           << QList<int>{};
+        QTest::newRow("size not a number")
+            << QVariantMap{{"A/1/v", "a"}, {"A/size", "lots"}} << QStringList{} << QList<int>{};
         QTest::newRow("names the array never writes")
-            << QVariantMap{{"A/01/v", "zero-one"}, {"A/+2/v", "plus"}, {"A/0/v", "zero"}, {"A/x/v", "x"},
-                           {"A/2/v", "two"}, {"A/size", 5}}
+            << QVariantMap{{"A/01/v", "zero-one"}, {"A/+2/v", "plus"}, {"A/0/v", "zero"},
+                           {"A/x/v", "x"},         {"A/2/v", "two"},   {"A/size", 5}}
             << QStringList{"two"} << QList<int>{1};
         QTest::newRow("entry without own keys, entry without the key")
             << QVariantMap{{"A/1/sub/v", "deeper"}, {"A/2/other", "o"}, {"A/3/v", "c"}, {"A/size", 3}}

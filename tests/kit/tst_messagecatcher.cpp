@@ -44,7 +44,7 @@ void TestMessageCatcher::boxesAnsweredWithoutALoop()
 {
     MessageCatcher caught;
     bool timerRan = false;
-    QObject context;    // the timer must not outlive this function's stack
+    QObject context; // the timer must not outlive this function's stack
     QTimer::singleShot(0, &context, [&timerRan] { timerRan = true; });
     FHelper::ShowMessageBoxError(nullptr, QStringLiteral("文件不存在!"));
     FHelper::ShowMessageBoxInfo(nullptr, QStringLiteral("done"));

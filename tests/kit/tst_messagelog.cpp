@@ -25,7 +25,8 @@ QByteArray readAll(const QString &path)
 QStringList logFiles(const QString &root)
 {
     QStringList files;
-    QDirIterator it(root + QStringLiteral("/Log"), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root + QStringLiteral("/Log"), {QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();
@@ -34,7 +35,10 @@ QStringList logFiles(const QString &root)
 
 // Captures what messageHandler passes on to the handler it replaced.
 qint64 g_fakeNow = 0;
-qint64 fakeClock() { return g_fakeNow; }
+qint64 fakeClock()
+{
+    return g_fakeNow;
+}
 
 QStringList g_chained;
 void captureHandler(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -73,26 +77,26 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QByteArray>("function");
         QTest::addColumn<QString>("text");
-        QTest::newRow("debug, windows path")
-            << int(QtDebugMsg) << QByteArray("C:\\src\\file.cpp") << 57
-            << QByteArray("void __thiscall MainWindow::closeSoftware(void)") << "[file.cpp]->[closeSoftware](57)\tDebug   : msg";
-        QTest::newRow("warning, our paths")
-            << int(QtWarningMsg) << QByteArray("/work/src/kit/fhelper.cpp") << 3
-            << QByteArray("void MCenterMainWindow::getChangeIndex(int)") << "[fhelper.cpp]->[getChangeIndex](3)\tWarning : msg";
-        QTest::newRow("critical, nested scope")
-            << int(QtCriticalMsg) << QByteArray("a.cpp") << 1
-            << QByteArray("bool STMsgLogger::st_logger::openLogFile()") << "[a.cpp]->[st_logger::openLogFile](1)\tCritical: msg";
+        QTest::newRow("debug, windows path") << int(QtDebugMsg) << QByteArray("C:\\src\\file.cpp") << 57
+                                             << QByteArray("void __thiscall MainWindow::closeSoftware(void)")
+                                             << "[file.cpp]->[closeSoftware](57)\tDebug   : msg";
+        QTest::newRow("warning, our paths") << int(QtWarningMsg) << QByteArray("/work/src/kit/fhelper.cpp") << 3
+                                            << QByteArray("void MCenterMainWindow::getChangeIndex(int)")
+                                            << "[fhelper.cpp]->[getChangeIndex](3)\tWarning : msg";
+        QTest::newRow("critical, nested scope") << int(QtCriticalMsg) << QByteArray("a.cpp") << 1
+                                                << QByteArray("bool STMsgLogger::st_logger::openLogFile()")
+                                                << "[a.cpp]->[st_logger::openLogFile](1)\tCritical: msg";
         QTest::newRow("fatal, free function")
-            << int(QtFatalMsg) << QByteArray("main.cpp") << 12
-            << QByteArray("int __cdecl main(int,char *[])") << "[main.cpp]->[nt __cdecl main](12)\tFatal   : msg";
-        QTest::newRow("info") << int(QtInfoMsg) << QByteArray("b.cpp") << 9
-                              << QByteArray("void A::b()") << "[b.cpp]->[b](9)\tInfo    : msg";
-        QTest::newRow("unknown type") << 77 << QByteArray("b.cpp") << 9
-                                      << QByteArray("void A::b()") << "[b.cpp]->[b](9)\tUnknown : msg";
+            << int(QtFatalMsg) << QByteArray("main.cpp") << 12 << QByteArray("int __cdecl main(int,char *[])")
+            << "[main.cpp]->[nt __cdecl main](12)\tFatal   : msg";
+        QTest::newRow("info") << int(QtInfoMsg) << QByteArray("b.cpp") << 9 << QByteArray("void A::b()")
+                              << "[b.cpp]->[b](9)\tInfo    : msg";
+        QTest::newRow("unknown type") << 77 << QByteArray("b.cpp") << 9 << QByteArray("void A::b()")
+                                      << "[b.cpp]->[b](9)\tUnknown : msg";
         QTest::newRow("no context") << int(QtWarningMsg) << QByteArray() << 0 << QByteArray()
                                     << "[]->[](0)\tWarning : msg";
-        QTest::newRow("one-letter function") << int(QtDebugMsg) << QByteArray("c.cpp") << 2 << QByteArray("f")
-                                             << "[c.cpp]->[](2)\tDebug   : msg";
+        QTest::newRow("one-letter function")
+            << int(QtDebugMsg) << QByteArray("c.cpp") << 2 << QByteArray("f") << "[c.cpp]->[](2)\tDebug   : msg";
     }
     void formatMessage()
     {
@@ -123,8 +127,8 @@ private slots:
         log.setLogRoot(newRoot());
         if (level >= 0)
             log.setLogLevel(level);
-        const QList<QPair<QtMsgType, QChar>> types{{QtDebugMsg, 'd'}, {QtWarningMsg, 'w'}, {QtCriticalMsg, 'c'},
-                                                   {QtFatalMsg, 'f'}, {QtInfoMsg, 'i'}};
+        const QList<QPair<QtMsgType, QChar>> types{
+            {QtDebugMsg, 'd'}, {QtWarningMsg, 'w'}, {QtCriticalMsg, 'c'}, {QtFatalMsg, 'f'}, {QtInfoMsg, 'i'}};
         for (const auto &t : types)
             log.writeLog(t.first, context(), QStringLiteral("line ") + t.second);
         const QList<QByteArray> lines = readAll(log.currentPath()).split('\n');
@@ -149,9 +153,11 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(2).isEmpty()); // every line ends in "\n"
         QVERIFY2(LinePattern.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
-        QCOMPARE(lines.at(0).mid(24), QStringLiteral("Unknown :\t[file.cpp]->[closeSoftware](57)\tInfo    : 日志 text"));
+        QCOMPARE(lines.at(0).mid(24),
+                 QStringLiteral("Unknown :\t[file.cpp]->[closeSoftware](57)\tInfo    : 日志 text"));
         QCOMPARE(lines.at(1).mid(24), QStringLiteral("Warning :\tsecond"));
-        const QDateTime written = QDateTime::fromString(lines.at(0).left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        const QDateTime written = QDateTime::fromString(lines.at(0).left(23),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         QVERIFY(qAbs(written.secsTo(QDateTime::currentDateTime())) < 120);
     }
 
@@ -180,7 +186,8 @@ private slots:
         else
             qunsetenv("TZ");
         QVERIFY2(LinePattern.match(QString::fromUtf8(line)).hasMatch(), line.constData());
-        const QDateTime written = QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        const QDateTime written = QDateTime::fromString(QString::fromLatin1(line.left(23)),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         QVERIFY(written.isValid());
         // Compared as wall-clock readings of the same zone.
         QVERIFY2(qAbs(written.msecsTo(QDateTime(now.date(), now.time()))) < 5000,
@@ -197,8 +204,11 @@ private slots:
         log.writeLog(QtWarningMsg, context(), QStringLiteral("x"));
         const QString path = log.currentPath();
         QCOMPARE(logFiles(root), QStringList{path});
-        const auto m = QRegularExpression(QStringLiteral("/Log/(\\d{4}-\\d\\d-\\d\\d)/((\\d{4})_(\\d\\d)_(\\d\\d)_\\d\\d_\\d\\d_\\d\\d_)Velkora\\((\\d+)\\)\\.log\\z"))
-                           .match(path);
+        const auto m =
+            QRegularExpression(
+                QStringLiteral(
+                    "/Log/(\\d{4}-\\d\\d-\\d\\d)/((\\d{4})_(\\d\\d)_(\\d\\d)_\\d\\d_\\d\\d_\\d\\d_)Velkora\\((\\d+)\\)\\.log\\z"))
+                .match(path);
         QVERIFY2(m.hasMatch(), qPrintable(path));
         QVERIFY(path.startsWith(root + QStringLiteral("/Log/")));
         QCOMPARE(m.captured(1), m.captured(3) + '-' + m.captured(4) + '-' + m.captured(5));
@@ -288,7 +298,7 @@ private slots:
             const QString folder = root + QStringLiteral("/Log/") + now.toString(QStringLiteral("yyyy-MM-dd"));
             QVERIFY(QDir().mkpath(folder));
             const QString name = folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss_"))
-                    + QStringLiteral("Velkora(%1).log").arg(QCoreApplication::applicationPid());
+                                 + QStringLiteral("Velkora(%1).log").arg(QCoreApplication::applicationPid());
             QFile old(name);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("older run\n");
@@ -312,8 +322,8 @@ private slots:
         log.setLogRoot(root);
         log.setMaxFileSize(1048576);
         const QString big(1048576, QLatin1Char('y'));
-        log.writeLog(QtWarningMsg, context(), big);  // rotates at once
-        log.writeLog(QtWarningMsg, context(), big);  // and again
+        log.writeLog(QtWarningMsg, context(), big); // rotates at once
+        log.writeLog(QtWarningMsg, context(), big); // and again
         log.writeLog(QtWarningMsg, context(), QStringLiteral("last"));
         const QStringList files = logFiles(root);
         QCOMPARE(files.size(), 3);
@@ -378,7 +388,9 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             futures << QtConcurrent::run(&pool, [&log, t] {
                 for (int i = 0; i < perThread; ++i)
-                    log.writeLog(QtDebugMsg, context(), QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(QString(50, QLatin1Char('z'))));
+                    log.writeLog(
+                        QtDebugMsg, context(),
+                        QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(QString(50, QLatin1Char('z'))));
             });
         }
         for (auto &f : futures)
@@ -402,7 +414,8 @@ private slots:
         QFETCH(qint64, earlierRuns);
         const qint64 limit = 4096;
         const QString root = newRoot();
-        const QString day = root + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString day = root + QStringLiteral("/Log/")
+                            + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (earlierRuns > 0) {
             QVERIFY(QDir().mkpath(day));
             QFile old(day + QStringLiteral("/earlier.log"));
@@ -530,11 +543,13 @@ private slots:
         qInfo() << "info line";
         qInstallMessageHandler(original);
 
-        const QString expected = QStringLiteral("[tst_messagelog.cpp]->[handlerChainsAndLogs](%1)\tWarning : handled 42").arg(line);
+        const QString expected =
+            QStringLiteral("[tst_messagelog.cpp]->[handlerChainsAndLogs](%1)\tWarning : handled 42").arg(line);
         QCOMPARE(g_chained.size(), 2);
         QCOMPARE(g_chained.at(0), expected);
         QVERIFY2(g_chained.at(1).endsWith(QStringLiteral("\tInfo    : info line")), qPrintable(g_chained.at(1)));
-        const QStringList lines = QString::fromUtf8(readAll(STMsgLogger::logger().currentPath())).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(readAll(STMsgLogger::logger().currentPath()))
+                                      .split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0).mid(24), QStringLiteral("Warning :\t") + expected);
         QVERIFY(lines.at(1).mid(24).startsWith(QStringLiteral("Unknown :\t[tst_messagelog.cpp]")));

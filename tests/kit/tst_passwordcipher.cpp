@@ -45,7 +45,8 @@ private slots:
         const QString plain = bytes("0123456789ABCDEF");
         QCOMPARE(encrypt(plain, bytes("123556789ABDDEF0")), QStringLiteral("85E813540F0AB405"));
         // A short key is completed with zero bytes, which equals 01 01 ... by parity.
-        QCOMPARE(encrypt(QStringLiteral("pass"), QString()), encrypt(QStringLiteral("pass"), bytes("0101010101010101")));
+        QCOMPARE(encrypt(QStringLiteral("pass"), QString()),
+                 encrypt(QStringLiteral("pass"), bytes("0101010101010101")));
     }
 
     void cipherLength_data()
@@ -75,12 +76,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
-        QTest::newRow("blank (an empty login password)") << " " << "k3y-of-18-letters!";
-        QTest::newRow("mixed") << "Adm1n!pass" << "k3y-of-18-letters!";
+        QTest::newRow("blank (an empty login password)") << " "
+                                                         << "k3y-of-18-letters!";
+        QTest::newRow("mixed") << "Adm1n!pass"
+                               << "k3y-of-18-letters!";
         QTest::newRow("latin-1 above 0x7f") << QString::fromLatin1("p\xe4\xdf\xff\x80w") << "k3y-of-18-letters!";
-        QTest::newRow("ends in blanks") << "pw  " << "k3y-of-18-letters!";
+        QTest::newRow("ends in blanks") << "pw  "
+                                        << "k3y-of-18-letters!";
         QTest::newRow("key with latin-1 bytes") << "secret" << QString::fromLatin1("\xff\xfe\x80key");
-        QTest::newRow("empty key") << "secret" << "";
+        QTest::newRow("empty key") << "secret"
+                                   << "";
     }
     void roundTrip()
     {
@@ -144,8 +149,12 @@ private slots:
     void decryptNeverFails()
     {
         // Malformed input gives meaningless text, never a crash or a read past the input.
-        const QStringList inputs{QStringLiteral("zz"), QStringLiteral("G"), QStringLiteral("密码密码密码密码密码"),
-                                 QString(1001, QLatin1Char('F')), QStringLiteral("0"), QStringLiteral(" 12 34 ")};
+        const QStringList inputs{QStringLiteral("zz"),
+                                 QStringLiteral("G"),
+                                 QStringLiteral("密码密码密码密码密码"),
+                                 QString(1001, QLatin1Char('F')),
+                                 QStringLiteral("0"),
+                                 QStringLiteral(" 12 34 ")};
         for (const QString &hex : inputs)
             decrypt(hex, QStringLiteral("key"));
     }
@@ -156,7 +165,8 @@ private slots:
         cipher.reset();
         const QString first = cipher.encrypt(QStringLiteral("one"), QStringLiteral("key-one"));
         cipher.reset();
-        QCOMPARE(cipher.encrypt(QStringLiteral("two"), QStringLiteral("key-two")), encrypt(QStringLiteral("two"), QStringLiteral("key-two")));
+        QCOMPARE(cipher.encrypt(QStringLiteral("two"), QStringLiteral("key-two")),
+                 encrypt(QStringLiteral("two"), QStringLiteral("key-two")));
         cipher.reset();
         QCOMPARE(cipher.decrypt(first, QStringLiteral("key-one")), QStringLiteral("one"));
     }

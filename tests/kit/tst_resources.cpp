@@ -117,9 +117,8 @@ private slots:
             for (const Entry &e : entries) {
                 const QString got = t.translate(e.context.toUtf8().constData(), e.source.toUtf8().constData(),
                                                 e.comment.isEmpty() ? nullptr : e.comment.toUtf8().constData());
-                QVERIFY2(got == e.translation,
-                         qPrintable(QStringLiteral("%1: [%2] %3 -> %4, catalogue gives %5")
-                                        .arg(e.file, e.context, e.source, e.translation, got)));
+                QVERIFY2(got == e.translation, qPrintable(QStringLiteral("%1: [%2] %3 -> %4, catalogue gives %5")
+                                                              .arg(e.file, e.context, e.source, e.translation, got)));
                 ++checked;
             }
         }

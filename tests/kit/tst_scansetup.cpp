@@ -122,11 +122,21 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("mode 1") << 1 << "恢复默认?" << "" << "";
-        QTest::newRow("mode 2") << 2 << "" << "重启?" << "重启?";
-        QTest::newRow("mode 7 text") << 7 << "" << "设置?" << "设置?";
-        QTest::newRow("mode 7 empty keeps") << 7 << "设置?" << "" << "设置?";
-        QTest::newRow("mode 7 never set") << 7 << "" << "" << "";
+        QTest::newRow("mode 1") << 1 << "恢复默认?"
+                                << ""
+                                << "";
+        QTest::newRow("mode 2") << 2 << ""
+                                << "重启?"
+                                << "重启?";
+        QTest::newRow("mode 7 text") << 7 << ""
+                                     << "设置?"
+                                     << "设置?";
+        QTest::newRow("mode 7 empty keeps") << 7 << "设置?"
+                                            << ""
+                                            << "设置?";
+        QTest::newRow("mode 7 never set") << 7 << ""
+                                          << ""
+                                          << "";
     }
     void messages()
     {
@@ -152,7 +162,7 @@ private slots:
     {
         QTest::addColumn<QString>("side");
         QTest::addColumn<int>("handedIn");
-        QTest::addColumn<QString>("click");   // "", "normal", "cross"
+        QTest::addColumn<QString>("click"); // "", "normal", "cross"
         QTest::addColumn<bool>("normalChecked");
         QTest::addColumn<bool>("crossChecked");
         QTest::addColumn<int>("stored");
@@ -192,8 +202,7 @@ private slots:
         dlg.okButton()->click();
         QVERIFY(dlg.bAccepted);
         QCOMPARE(in ? FHelper::inputScanMode : FHelper::outputScanMode, stored);
-        QCOMPARE(in ? FHelper::inputIpComboBoxCurText : FHelper::outputIpComboBoxCurText,
-                 QStringLiteral("172.16.0.9"));
+        QCOMPARE(in ? FHelper::inputIpComboBoxCurText : FHelper::outputIpComboBoxCurText, QStringLiteral("172.16.0.9"));
         // The other side is untouched.
         QCOMPARE(in ? FHelper::outputScanMode : FHelper::inputScanMode, 1);
         QCOMPARE(in ? FHelper::outputIpComboBoxCurText : FHelper::inputIpComboBoxCurText,
@@ -211,11 +220,12 @@ private slots:
         QTest::addColumn<QStringList>("addresses");
         QTest::addColumn<QString>("bound");
         QTest::addColumn<QString>("storedIp");
-        QTest::newRow("no usable interface keeps the address") << QStringList() << "10.9.9.9" << "10.1.1.1";
-        QTest::newRow("bound address gone: first entry") << QStringList{"192.168.5.7", "172.16.0.9"}
-                                                         << "10.9.9.9" << "192.168.5.7";
-        QTest::newRow("bound address listed") << QStringList{"192.168.5.7", "172.16.0.9"}
-                                              << "172.16.0.9" << "172.16.0.9";
+        QTest::newRow("no usable interface keeps the address") << QStringList() << "10.9.9.9"
+                                                               << "10.1.1.1";
+        QTest::newRow("bound address gone: first entry") << QStringList{"192.168.5.7", "172.16.0.9"} << "10.9.9.9"
+                                                         << "192.168.5.7";
+        QTest::newRow("bound address listed") << QStringList{"192.168.5.7", "172.16.0.9"} << "172.16.0.9"
+                                              << "172.16.0.9";
     }
     void scanAddressEdges()
     {
@@ -298,7 +308,8 @@ private slots:
         QTest::newRow("empty refused, then Cancel") << QStringList{"name:", "ok", "cancel"} << false << 1 << "";
         QTest::newRow("blanks refused, then close") << QStringList{"name:   ", "ok", "close"} << false << 1 << "   ";
         QTest::newRow("blanks refused, then Escape") << QStringList{"name:  ", "ok", "escape"} << false << 1 << "  ";
-        QTest::newRow("empty refused, then a name") << QStringList{"name:", "ok", "name:B区", "ok"} << true << 1 << "B区";
+        QTest::newRow("empty refused, then a name")
+            << QStringList{"name:", "ok", "name:B区", "ok"} << true << 1 << "B区";
     }
     void nameOutcomes()
     {

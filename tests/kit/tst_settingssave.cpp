@@ -45,10 +45,7 @@ class TestSettingsSave : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        SettingsSave::clearFailures();
-    }
+    void init() { SettingsSave::clearFailures(); }
 
     void damagedFileIsKeptOnce_data()
     {
@@ -86,7 +83,8 @@ private slots:
         QVERIFY(save(path, QStringLiteral("PreviewSence/size"), 1));
         QCOMPARE(readFile(copy), content);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("PreviewSence_Config.dat"), QStringLiteral("PreviewSence_Config.dat.damaged")}));
+                 (QStringList{QStringLiteral("PreviewSence_Config.dat"),
+                              QStringLiteral("PreviewSence_Config.dat.damaged")}));
     }
 
     void readableOrMissingFileIsLeftAlone()

@@ -23,13 +23,20 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("aLess");
         QTest::addColumn<bool>("bLess");
-        QTest::newRow("2 before 10") << "2" << "10" << true << false;
-        QTest::newRow("9 before 10") << "9" << "10" << true << false;
-        QTest::newRow("node 2 before node 10") << "node 2" << "node 10" << true << false;
-        QTest::newRow("equal") << "7" << "7" << false << false;
-        QTest::newRow("-1 and -1") << "-1" << "-1" << false << false;
-        QTest::newRow("empty first") << "" << "1" << true << false;
-        QTest::newRow("Chinese text") << "输出2" << "输出10" << true << false;
+        QTest::newRow("2 before 10") << "2"
+                                     << "10" << true << false;
+        QTest::newRow("9 before 10") << "9"
+                                     << "10" << true << false;
+        QTest::newRow("node 2 before node 10") << "node 2"
+                                               << "node 10" << true << false;
+        QTest::newRow("equal") << "7"
+                               << "7" << false << false;
+        QTest::newRow("-1 and -1") << "-1"
+                                   << "-1" << false << false;
+        QTest::newRow("empty first") << ""
+                                     << "1" << true << false;
+        QTest::newRow("Chinese text") << "输出2"
+                                      << "输出10" << true << false;
     }
     void pairs()
     {

@@ -21,14 +21,11 @@ private:
     QRect m_area;
 
 private slots:
-    void initTestCase()
-    {
-        m_area = QGuiApplication::primaryScreen()->availableGeometry();
-    }
+    void initTestCase() { m_area = QGuiApplication::primaryScreen()->availableGeometry(); }
 
     void construction()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.resize(500, 300);
         TitleBar bar(&window, 40);
         QCOMPARE(bar.height(), 40);
@@ -60,7 +57,7 @@ private slots:
         QFETCH(QStringList, tips);
         const int saved = FHelper::nLanguage;
         FHelper::nLanguage = language;
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         TitleBar bar(&window, 30);
         FHelper::nLanguage = saved;
         QCOMPARE(bar.minimizeButton()->toolTip(), tips.at(0));
@@ -87,7 +84,7 @@ private slots:
         QFETCH(bool, min);
         QFETCH(bool, max);
         QFETCH(bool, close);
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         TitleBar bar(&window, 30);
         bar.setButtonType(type);
         QCOMPARE(bar.minimizeButton() != nullptr, min);
@@ -102,7 +99,7 @@ private slots:
 
     void titleContent()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         TitleBar bar(&window, 45);
         bar.setTitleContent(QStringLiteral("视频处理"), 16, true);
         QVERIFY(!bar.titleLabel()->isHidden());
@@ -120,7 +117,7 @@ private slots:
 
     void doubleClickMaximisesAndRestores()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.setGeometry(m_area.x() + 50, m_area.y() + 60, 400, 300);
         TitleBar bar(&window, 40);
         bar.enableDoubleClickMaximize();
@@ -141,7 +138,7 @@ private slots:
 
     void doubleClickWithoutFlagDoesNothing()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         const QRect start(m_area.x() + 50, m_area.y() + 60, 400, 300);
         window.setGeometry(start);
         TitleBar bar(&window, 30);
@@ -153,7 +150,7 @@ private slots:
 
     void restoreWithoutSavedGeometry()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.setMinimumSize(300, 200);
         window.setGeometry(m_area);
         TitleBar bar(&window, 30);
@@ -166,7 +163,7 @@ private slots:
 
     void dragMovesWindow()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.setGeometry(m_area.x() + 100, m_area.y() + 100, 400, 300);
         TitleBar bar(&window, 40);
         window.show();
@@ -181,7 +178,7 @@ private slots:
 
     void edgeResizing()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.setMinimumSize(200, 100);
         window.setGeometry(m_area.x() + 200, m_area.y() + 200, 400, 300);
         TitleBar bar(&window, 40);
@@ -211,7 +208,7 @@ private slots:
         QCOMPARE(bar.region(), int(TitleBar::NoRegion));
 
         // Top-right corner: width follows the pointer, top moves up.
-        bar.grab();   // the bar takes the window's new width when it paints
+        bar.grab(); // the bar takes the window's new width when it paints
         const QRect r0 = window.geometry();
         QCOMPARE(bar.width(), r0.width());
         const QPoint corner(bar.width() - 2, 2);
@@ -229,7 +226,7 @@ private slots:
 
     void barFollowsWindowWidth()
     {
-        QWidget window(nullptr, Qt::FramelessWindowHint);   // as the windows that carry the bar
+        QWidget window(nullptr, Qt::FramelessWindowHint); // as the windows that carry the bar
         window.resize(500, 300);
         TitleBar bar(&window, 30);
         window.show();

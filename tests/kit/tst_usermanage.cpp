@@ -8,9 +8,9 @@
 
 namespace {
 
-const char *const Rights[] = {"HomePage", "InputConfiguration", "OutputConfiguration", "ScreenGroupManagement",
-                              "PermissionManagement", "LogManagement", "SystemManagement", "GraphicsWorkstation",
-                              "SwitchModule", "SystemInformation"};
+const char *const Rights[] = {
+    "HomePage",      "InputConfiguration", "OutputConfiguration", "ScreenGroupManagement", "PermissionManagement",
+    "LogManagement", "SystemManagement",   "GraphicsWorkstation", "SwitchModule",          "SystemInformation"};
 
 QJsonObject account(QJsonValue id, const QString &name, int group = 1)
 {
@@ -30,9 +30,16 @@ QByteArray userList(const QJsonArray &list)
 
 QVector<bool> rightsOf(const User_Info &u)
 {
-    return {u.bHomePage, u.bInputConfiguration, u.bOutputConfiguration, u.bScreenGroupManagement,
-            u.bPermissionManagement, u.bLogManagement, u.bSystemManagement, u.bGraphicsWorkstation,
-            u.bSwitchModule, u.bSystemInformation};
+    return {u.bHomePage,
+            u.bInputConfiguration,
+            u.bOutputConfiguration,
+            u.bScreenGroupManagement,
+            u.bPermissionManagement,
+            u.bLogManagement,
+            u.bSystemManagement,
+            u.bGraphicsWorkstation,
+            u.bSwitchModule,
+            u.bSystemInformation};
 }
 
 } // namespace
@@ -50,9 +57,9 @@ private slots:
         QVERIFY(QDir().mkdir(QStringLiteral("config")));
         QJsonArray list;
         list.append(account(7, QStringLiteral("operator")));
-        list.append(account(3, QStringLiteral("operator")));          // same name, smaller id
+        list.append(account(3, QStringLiteral("operator"))); // same name, smaller id
         list.append(account(5, QStringLiteral("first of id 5")));
-        list.append(account(5, QStringLiteral("second of id 5")));    // replaces the first
+        list.append(account(5, QStringLiteral("second of id 5")));            // replaces the first
         list.append(account(QStringLiteral("12"), QStringLiteral("操作员"))); // id as a numeric string
         QJsonObject noGroup = account(20, QStringLiteral("nogroup"));
         noGroup.remove(QStringLiteral("Group"));
@@ -96,9 +103,15 @@ private slots:
             for (int e = 0; e < edits && !damaged.isEmpty(); ++e) {
                 const int at = int(rng.bounded(damaged.size()));
                 switch (rng.bounded(3)) {
-                case 0: damaged[at] = char(rng.bounded(256)); break;
-                case 1: damaged.remove(at, 1 + int(rng.bounded(8))); break;
-                default: damaged.insert(at, damaged.mid(int(rng.bounded(damaged.size())), 8)); break;
+                case 0:
+                    damaged[at] = char(rng.bounded(256));
+                    break;
+                case 1:
+                    damaged.remove(at, 1 + int(rng.bounded(8)));
+                    break;
+                default:
+                    damaged.insert(at, damaged.mid(int(rng.bounded(damaged.size())), 8));
+                    break;
                 }
             }
             const auto users = CUserManage::parseUserList(damaged);
@@ -156,9 +169,11 @@ private slots:
         QTest::newRow("numeric string id") << QByteArray("\"42\"") << QByteArray("0") << qint64(42) << 0;
         QTest::newRow("non-numeric string id") << QByteArray("\"x1\"") << QByteArray("3") << qint64(0) << 3;
         QTest::newRow("negative") << QByteArray("-8") << QByteArray("-1") << qint64(-8) << -1;
-        QTest::newRow("large id") << QByteArray("9007199254740993") << QByteArray("1") << qint64(9007199254740993LL) << 1;
+        QTest::newRow("large id") << QByteArray("9007199254740993") << QByteArray("1") << qint64(9007199254740993LL)
+                                  << 1;
         QTest::newRow("id beyond 64 bits") << QByteArray("1e30") << QByteArray("1") << qint64(0) << 1;
-        QTest::newRow("group beyond 32 bits is no administrator") << QByteArray("1") << QByteArray("4294967296") << qint64(1) << INT32_MAX;
+        QTest::newRow("group beyond 32 bits is no administrator")
+            << QByteArray("1") << QByteArray("4294967296") << qint64(1) << INT32_MAX;
         QTest::newRow("group far beyond") << QByteArray("1") << QByteArray("1e300") << qint64(1) << INT32_MAX;
         QTest::newRow("group below 32 bits") << QByteArray("1") << QByteArray("-4294967296") << qint64(1) << INT32_MIN;
         QTest::newRow("integral double") << QByteArray("1") << QByteArray("3.0") << qint64(1) << 3;
@@ -170,8 +185,8 @@ private slots:
         QFETCH(QByteArray, groupJson);
         QFETCH(qint64, id);
         QFETCH(int, group);
-        const auto users = CUserManage::parseUserList(
-            "{\"user-list\":[{\"Id\":" + idJson + ",\"Group\":" + groupJson + ",\"UserName\":\"u\"}]}");
+        const auto users = CUserManage::parseUserList("{\"user-list\":[{\"Id\":" + idJson + ",\"Group\":" + groupJson
+                                                      + ",\"UserName\":\"u\"}]}");
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.firstKey(), id);
         QCOMPARE(users.first().nUserId, id);
@@ -196,9 +211,9 @@ private slots:
     void groupNotAnIntegerLeavesAccountOut()
     {
         QFETCH(QByteArray, groupJson);
-        const auto users = CUserManage::parseUserList(
-            "{\"user-list\":[{\"Id\":1,\"Group\":" + groupJson + ",\"UserName\":\"bad\"},"
-            "{\"Id\":2,\"Group\":3,\"UserName\":\"good\"}]}");
+        const auto users = CUserManage::parseUserList("{\"user-list\":[{\"Id\":1,\"Group\":" + groupJson
+                                                      + ",\"UserName\":\"bad\"},"
+                                                        "{\"Id\":2,\"Group\":3,\"UserName\":\"good\"}]}");
         QCOMPARE(users.keys(), QList<qint64>{2});
         QCOMPARE(users.value(2).nGroup, 3);
     }
@@ -210,16 +225,22 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("kept");
         QTest::addColumn<QString>("storedDescription");
-        const QString d99(33, QChar(0x89C6));        // 33 three-byte characters: 99 bytes
-        QTest::newRow("99-byte name fits") << QString(99, QLatin1Char('n')) << "AB" << "d" << true << "d";
-        QTest::newRow("100-byte name left out") << QString(100, QLatin1Char('n')) << "AB" << "d" << false << "";
-        QTest::newRow("chinese name of 102 bytes left out") << QString(34, QChar(0x89C6)) << "AB" << "d" << false << "";
+        const QString d99(33, QChar(0x89C6)); // 33 three-byte characters: 99 bytes
+        QTest::newRow("99-byte name fits") << QString(99, QLatin1Char('n')) << "AB"
+                                           << "d" << true << "d";
+        QTest::newRow("100-byte name left out") << QString(100, QLatin1Char('n')) << "AB"
+                                                << "d" << false << "";
+        QTest::newRow("chinese name of 102 bytes left out") << QString(34, QChar(0x89C6)) << "AB"
+                                                            << "d" << false << "";
         QTest::newRow("96-digit password fits") << "u" << QString(96, QLatin1Char('A')) << "d" << true << "d";
         QTest::newRow("100-byte password left out") << "u" << QString(100, QLatin1Char('A')) << "d" << false << "";
-        QTest::newRow("99-byte description kept") << "u" << "AB" << d99 << true << d99;
-        QTest::newRow("long description cut at a character") << "u" << "AB" << d99 + QStringLiteral("视视") << true << d99;
+        QTest::newRow("99-byte description kept") << "u"
+                                                  << "AB" << d99 << true << d99;
+        QTest::newRow("long description cut at a character") << "u"
+                                                             << "AB" << d99 + QStringLiteral("视视") << true << d99;
         QTest::newRow("description cut inside a sequence")
-            << "u" << "AB" << QStringLiteral("a") + d99 << true << QStringLiteral("a") + d99.left(32);
+            << "u"
+            << "AB" << QStringLiteral("a") + d99 << true << QStringLiteral("a") + d99.left(32);
     }
     void parseFieldLimits()
     {
@@ -287,7 +308,7 @@ private slots:
     void passwordsReadable_data()
     {
         QTest::addColumn<QStringList>("passwords"); // "" for an account without a password
-        QTest::addColumn<QString>("fileKey");        // the key the file was made with
+        QTest::addColumn<QString>("fileKey");       // the key the file was made with
         QTest::addColumn<QString>("ourKey");
         QTest::addColumn<bool>("readable");
         const QString ours = QStringLiteral("k3Y!of-this/place+");
@@ -297,8 +318,8 @@ private slots:
         QTest::newRow("our key") << many << ours << ours << true;
         QTest::newRow("another key") << many << theirs << ours << false;
         for (const QString &p : many)
-            QTest::newRow(qPrintable(QStringLiteral("another key, only ") + p)) << QStringList{p} << theirs << ours
-                                                                                 << false;
+            QTest::newRow(qPrintable(QStringLiteral("another key, only ") + p))
+                << QStringList{p} << theirs << ours << false;
         QTest::newRow("no key here") << many << ours << QString() << false;
         QTest::newRow("one account of another key")
             << QStringList{QStringLiteral("Pa55word"), QStringLiteral("<theirs>")} << ours << ours << false;

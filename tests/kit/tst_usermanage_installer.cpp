@@ -135,7 +135,8 @@ private slots:
         const QString here = QDir::currentPath();
         QVERIFY(QDir::setCurrent(other.path()));
         const Run r = install({QStringLiteral("--force")});
-        const bool wroteSomething = QFileInfo::exists(AccountKey::filePath()) || QFileInfo::exists(CUserManage::configFilePath());
+        const bool wroteSomething = QFileInfo::exists(AccountKey::filePath())
+                                    || QFileInfo::exists(CUserManage::configFilePath());
         QVERIFY(QDir::setCurrent(here));
         QCOMPARE(r.exitCode, 2);
         QVERIFY(!wroteSomething);

@@ -41,13 +41,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("in range") << "12" << "12";
-        QTest::newRow("upper bound") << "64" << "64";
-        QTest::newRow("above") << "100" << "64";
-        QTest::newRow("zero") << "0" << "1";
-        QTest::newRow("negative") << "-3" << "1";
-        QTest::newRow("not a number") << "abc" << "1";
-        QTest::newRow("empty") << "" << "1";
+        QTest::newRow("in range") << "12"
+                                  << "12";
+        QTest::newRow("upper bound") << "64"
+                                     << "64";
+        QTest::newRow("above") << "100"
+                               << "64";
+        QTest::newRow("zero") << "0"
+                              << "1";
+        QTest::newRow("negative") << "-3"
+                                  << "1";
+        QTest::newRow("not a number") << "abc"
+                                      << "1";
+        QTest::newRow("empty") << ""
+                               << "1";
     }
     void comboClamp()
     {
@@ -132,7 +139,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 30000);
         const QModelIndex first = view->model()->index(0, 0);
         const int bar = view->verticalScrollBar()->isVisible() ? view->verticalScrollBar()->width() : 0;
-        QVERIFY(bar > 0);   // 8 rows, 5 visible
+        QVERIFY(bar > 0); // 8 rows, 5 visible
         QCOMPARE(view->visualRect(first).width(), view->width() - bar);
         box.hidePopup();
     }
@@ -156,13 +163,20 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("aLess");
         QTest::addColumn<bool>("bLess");
-        QTest::newRow("numeric, not text order") << "10.0.0.2" << "10.0.0.10" << true << false;
-        QTest::newRow("first part decides") << "9.255.255.255" << "10.0.0.0" << true << false;
-        QTest::newRow("equal") << "192.168.1.9" << "192.168.1.9" << false << false;
-        QTest::newRow("not an address sorts after an address") << "abc" << "1.2.3.4" << false << true;
-        QTest::newRow("three parts sort after four") << "1.2.3" << "1.2.3.4" << false << true;
-        QTest::newRow("two unreadable texts tie") << "abc" << "" << false << false;
-        QTest::newRow("non-numeric part counts 0") << "1.x.3.4" << "1.1.3.4" << true << false;
+        QTest::newRow("numeric, not text order") << "10.0.0.2"
+                                                 << "10.0.0.10" << true << false;
+        QTest::newRow("first part decides") << "9.255.255.255"
+                                            << "10.0.0.0" << true << false;
+        QTest::newRow("equal") << "192.168.1.9"
+                               << "192.168.1.9" << false << false;
+        QTest::newRow("not an address sorts after an address") << "abc"
+                                                               << "1.2.3.4" << false << true;
+        QTest::newRow("three parts sort after four") << "1.2.3"
+                                                     << "1.2.3.4" << false << true;
+        QTest::newRow("two unreadable texts tie") << "abc"
+                                                  << "" << false << false;
+        QTest::newRow("non-numeric part counts 0") << "1.x.3.4"
+                                                   << "1.1.3.4" << true << false;
     }
     void ipItemOrder()
     {
@@ -252,7 +266,7 @@ private slots:
         QCOMPARE(original->parentWidget(), header);
         table.resize(600, 200);
         table.show();
-        header->viewport()->grab();   // paints the sections
+        header->viewport()->grab(); // paints the sections
         const QRect section0(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
         QCOMPARE(groups->geometry(), section0);
         header->resizeSection(0, 150);

@@ -39,7 +39,7 @@ private slots:
         const QString chinese = QString::fromUtf8("RS232表格.csv");
         QByteArray random(3000, '\0');
         for (int i = 0; i < random.size(); ++i)
-            random[i] = char((i * 7919) ^ (i >> 3)); // barely compressible: may be stored
+            random[i] = char((i * 7919) ^ (i >> 3));                     // barely compressible: may be stored
         const QByteArray zip = zipOf({{"a.dat", QByteArray(20000, 'a')}, // deflated
                                       {"sub/b.dat", random},
                                       {chinese, "名称,\n"},
@@ -69,8 +69,8 @@ private slots:
     // the data is that of the entry itself.
     void namesAsStored()
     {
-        QByteArray zip = zipOf({{"__X.dat", "x data"}, {"_Y.dat", "y data"}, {"___Z.dat", "z data"},
-                                {"__hidden", "h"}});
+        QByteArray zip = zipOf(
+            {{"__X.dat", "x data"}, {"_Y.dat", "y data"}, {"___Z.dat", "z data"}, {"__hidden", "h"}});
         renameEntry(&zip, "__X.dat", "./X.dat");
         renameEntry(&zip, "_Y.dat", "/Y.dat");
         renameEntry(&zip, "___Z.dat", "../Z.dat");

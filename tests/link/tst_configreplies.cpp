@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include <QtTest>
 #include <QApplication>
 
@@ -532,3 +535,4 @@ void TestConfigReplies::venRegistryUpdate()
 
 QTEST_MAIN(TestConfigReplies)
 #include "tst_configreplies.moc"
+// clang-format on

@@ -19,8 +19,7 @@ private slots:
         QTest::newRow("short, whole") << QByteArray("{GetWindows;7;}") << QStringLiteral("{GetWindows;7;}");
         QTest::newRow("exactly the limit, whole") << a512 << QString::fromLatin1(a512);
         QTest::newRow("one byte over") << a512 + 'z' << QString::fromLatin1(a512) + " ...[cut, 513 bytes]";
-        QTest::newRow("64 KB") << QByteArray(65507, 'x')
-                               << QString(512, QLatin1Char('x')) + " ...[cut, 65507 bytes]";
+        QTest::newRow("64 KB") << QByteArray(65507, 'x') << QString(512, QLatin1Char('x')) + " ...[cut, 65507 bytes]";
         // 512 falls inside the 171st character: it is left out whole.
         QTest::newRow("between characters") << zh << QString(170, QChar(0x7a97)) + " ...[cut, 600 bytes]";
         QTest::newRow("four-byte character at the limit")

@@ -87,14 +87,14 @@ void TestDecoderRelease::release_data()
     QTest::addColumn<bool>("released");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("in no configured wall") << QByteArray("[media.scode];600001;1\n") << QStringList{"127.0.0.5"}
-                                           << false << true << QStringList();
-    QTest::newRow("queried: id shown, released") << QByteArray("{[media.scode];600001;}") << QStringList() << true
-                                                 << true << QStringList{"600001"};
+    QTest::newRow("in no configured wall")
+        << QByteArray("[media.scode];600001;1\n") << QStringList{"127.0.0.5"} << false << true << QStringList();
+    QTest::newRow("queried: id shown, released")
+        << QByteArray("{[media.scode];600001;}") << QStringList() << true << true << QStringList{"600001"};
     QTest::newRow("reports no wall") << QByteArray("[media.scode];-1;\n") << QStringList() << true << false
                                      << QStringList{"-1"};
-    QTest::newRow("listed by a wall, other id") << QByteArray("[media.scode];42;\n") << QStringList{"127.0.0.4"}
-                                                << false << false << QStringList();
+    QTest::newRow("listed by a wall, other id")
+        << QByteArray("[media.scode];42;\n") << QStringList{"127.0.0.4"} << false << false << QStringList();
     QTest::newRow("no ; at all") << QByteArray("[media.scode]\n600001\n") << QStringList() << true << false
                                  << QStringList();
 }

@@ -51,7 +51,8 @@ QByteArray expectedAuMulticast(const QString &group, int port)
 }
 
 const QByteArray kGetVenc = R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})";
-const QByteArray kSetVenc = R"({"Function":"setVenc","Type":"System","Value":{"channel":"chn0","name":"sub1","profile":2,"sw_color":0,"venc_dstframerate":30,"venc_enable":1,"venc_h":270,"venc_same_as_input":0,"venc_type":96,"venc_w":480}})";
+const QByteArray kSetVenc =
+    R"({"Function":"setVenc","Type":"System","Value":{"channel":"chn0","name":"sub1","profile":2,"sw_color":0,"venc_dstframerate":30,"venc_enable":1,"venc_h":270,"venc_same_as_input":0,"venc_type":96,"venc_w":480}})";
 const QByteArray kGetSoftware = R"({"Function":"getSystemMsg","Type":"System","Value":{"get_software_config":"echo"}})";
 } // namespace
 
@@ -135,8 +136,9 @@ void TestDiscovery::parseNodeInfo()
 {
     NODE_INFO info;
     bool isPublic = false;
-    QVERIFY(NodeDiscovery::parseNodeInfo(answer(QStringLiteral("input"), QStringLiteral("u"), QStringLiteral("1.2.3.4"), true).toUtf8(),
-                                         &info, &isPublic));
+    QVERIFY(NodeDiscovery::parseNodeInfo(
+        answer(QStringLiteral("input"), QStringLiteral("u"), QStringLiteral("1.2.3.4"), true).toUtf8(), &info,
+        &isPublic));
     QCOMPARE(info.node_model, QStringLiteral("input"));
     QCOMPARE(info.node_board, QStringLiteral("board"));
     QCOMPARE(info.hw_name, QStringLiteral("VK-HW"));
@@ -168,7 +170,7 @@ void TestDiscovery::inputNumbering()
 {
     hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.1")));
     hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.9"), false,
-                                    QStringLiteral("renamed")));
+                QStringLiteral("renamed")));
     hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));
     QCOMPARE(link->nInputCount, 2);
     QCOMPARE(reg->inputCardNumbers, (QList<int>{1, 2}));
@@ -183,7 +185,7 @@ void TestDiscovery::inputNumbering()
     QCOMPARE(a.software_version, QStringLiteral("V1.2"));
     QCOMPARE(a.node_model, QStringLiteral("input"));
     QVERIFY(a.online);
-    QVERIFY(a.node_mac.isEmpty());      // not kept from discovery
+    QVERIFY(a.node_mac.isEmpty()); // not kept from discovery
 
     // After a restart the numbers come back from the saved map, nInputCount from its largest entry.
     reg->saveInputSourceMap();
@@ -244,8 +246,9 @@ void TestDiscovery::scanRows()
     link->bScan = true;
     hear(answer(model, QStringLiteral("U1"), QStringLiteral("10.0.0.7"), sync, QStringLiteral("Hall")));
     const QString page = model == QLatin1String("input") ? QStringLiteral("input") : QStringLiteral("output");
-    const QString refresh = page + (page == QLatin1String("input") ? QStringLiteral(".refreshInputNodeInfo")
-                                                                   : QStringLiteral(".refreshOutputNodeInfo"));
+    const QString refresh = page
+                            + (page == QLatin1String("input") ? QStringLiteral(".refreshInputNodeInfo")
+                                                              : QStringLiteral(".refreshOutputNodeInfo"));
     QStringList names = peers->log.names();
     names.removeAll(QStringLiteral("editor.setOutputNodeRow"));
     QCOMPARE(names, (QStringList{refresh, page + QStringLiteral(".checkRepeatIp")}));
@@ -263,7 +266,7 @@ void TestDiscovery::outputAnswer()
     reg->hiddenOutputUuids = QStringList{QStringLiteral("HIDDEN")};
     link->bInput = true;
     hear(answer(QStringLiteral("output"), QStringLiteral("O1"), QStringLiteral("10.0.1.1"), false,
-                                    QStringLiteral("Dec 1")));
+                QStringLiteral("Dec 1")));
     hear(answer(QStringLiteral("output"), QStringLiteral("HIDDEN"), QStringLiteral("10.0.1.2")));
     hear(answer(QStringLiteral("output"), QStringLiteral("hidden"), QStringLiteral("10.0.1.3")));
 
@@ -279,7 +282,7 @@ void TestDiscovery::outputAnswer()
     QCOMPARE(peers->log.calls.at(0).args.first().toStringList(),
              (QStringList{QStringLiteral("Dec 1"), QStringLiteral("10.0.1.1"), QStringLiteral("O1")}));
     QCOMPARE(peers->log.calls.at(1).args.first().toStringList().last(), QStringLiteral("hidden"));
-    QVERIFY(link->bInput);      // only a scan answer changes it
+    QVERIFY(link->bInput); // only a scan answer changes it
     QVERIFY(!link->refreshTimer.isActive());
     QVERIFY(!link->saveLocalInputSourceMapTimer.isActive());
     QCOMPARE(link->nInputCount, 0);
@@ -314,13 +317,16 @@ void TestDiscovery::ignoredAnswers_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("not JSON") << "[venc]\nkA=1\n";
     QTest::newRow("JSON array") << "[{\"node_model\":\"input\"}]";
-    QTest::newRow("truncated") << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("10.0.0.1")).left(40);
+    QTest::newRow("truncated")
+        << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("10.0.0.1")).left(40);
     QTest::newRow("other model") << answer(QStringLiteral("matrix"), QStringLiteral("U"), QStringLiteral("10.0.0.1"));
     QTest::newRow("model case") << answer(QStringLiteral("Input"), QStringLiteral("U"), QStringLiteral("10.0.0.1"));
     QTest::newRow("no address") << answer(QStringLiteral("input"), QStringLiteral("U"), QString());
     QTest::newRow("any address") << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("0.0.0.0"));
-    QTest::newRow("multicast address") << answer(QStringLiteral("output"), QStringLiteral("U"), QStringLiteral("224.168.1.1"));
-    QTest::newRow("broadcast address") << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("255.255.255.255"));
+    QTest::newRow("multicast address") << answer(QStringLiteral("output"), QStringLiteral("U"),
+                                                 QStringLiteral("224.168.1.1"));
+    QTest::newRow("broadcast address") << answer(QStringLiteral("input"), QStringLiteral("U"),
+                                                 QStringLiteral("255.255.255.255"));
     QTest::newRow("out of range") << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("10.0.0.256"));
     QTest::newRow("extra text") << answer(QStringLiteral("input"), QStringLiteral("U"), QStringLiteral("10.0.0.1/x"));
 }

@@ -41,8 +41,8 @@ void TestFakeNodeConfig::repliesReadCompletely()
     const ConfigReplies::VencReply venc = ConfigReplies::parseVenc(QString::fromUtf8(in->vencReply()));
     QVERIFY(venc.valid);
     // On the plan: the client corrects nothing.
-    const ConfigReplies::PlanCheck plan =
-        ConfigReplies::checkStreamPlan(venc.streams, StreamMulticastPlan::forAddress(QStringLiteral("10.1.23.45")));
+    const ConfigReplies::PlanCheck plan = ConfigReplies::checkStreamPlan(
+        venc.streams, StreamMulticastPlan::forAddress(QStringLiteral("10.1.23.45")));
     QVERIFY(plan.corrections.isEmpty());
     QCOMPARE(venc.media.inputFormat, QStringLiteral("1920x1080@60P"));
     QCOMPARE(venc.media.mainResolution, QStringLiteral("1920x1080"));
@@ -55,9 +55,9 @@ void TestFakeNodeConfig::repliesReadCompletely()
     QVERIFY(soft.valid);
     QCOMPARE(soft.media.decoderVolume, QStringLiteral("70"));
     QCOMPARE(soft.media.maxDecodeResolution, QStringLiteral("1920x1080"));
-    for (const QString &m : {soft.media.outputResolution, soft.media.forceOutput, soft.media.tickModule,
-                             soft.param.baseMapMode, soft.param.pictureHeight, soft.param.pictureCropHeight,
-                             soft.param.saturation, soft.param.osdDebug})
+    for (const QString &m :
+         {soft.media.outputResolution, soft.media.forceOutput, soft.media.tickModule, soft.param.baseMapMode,
+          soft.param.pictureHeight, soft.param.pictureCropHeight, soft.param.saturation, soft.param.osdDebug})
         QVERIFY(!m.isEmpty());
 
     NODE_PARAM_CONF serial, oled;

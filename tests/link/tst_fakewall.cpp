@@ -55,9 +55,8 @@ const int kWall = 600001;
 const int kOtherWall = 600002;
 
 // Three windows: two multicast streams and a custom stream's URL.
-const QStringList kFirst = {
-    WallCommands::windowSourceEntry("10.0.0.10", "224.168.0.10", 30040, 0, 0, 1920, 1080),
-    WallCommands::windowSourceEntry("10.0.0.11", "224.168.0.11", 30045, 960, 0, 1920, 1080)};
+const QStringList kFirst = {WallCommands::windowSourceEntry("10.0.0.10", "224.168.0.10", 30040, 0, 0, 1920, 1080),
+                            WallCommands::windowSourceEntry("10.0.0.11", "224.168.0.11", 30045, 960, 0, 1920, 1080)};
 const QStringList kSecond = {
     WallCommands::windowSourceUrlEntry("10.0.0.12", "rtsp://10.0.0.12:8554/live", 100, 200, 640, 360)};
 
@@ -136,8 +135,8 @@ QByteArray TestFakeWall::ask(const QString &command, FakeNode *node)
 
 QList<WallReplies::WindowReportEntry> TestFakeWall::windowsOf(int wallId, FakeNode *node)
 {
-    const WallReplies::WindowReport report =
-        WallReplies::parseWindowReport(QString::fromUtf8(ask(WallCommands::getWindows(wallId), node)));
+    const WallReplies::WindowReport report = WallReplies::parseWindowReport(
+        QString::fromUtf8(ask(WallCommands::getWindows(wallId), node)));
     if (!report.valid || report.wallId != wallId)
         return {WallReplies::WindowReportEntry{QStringLiteral("no valid report"), {}, -1, -1, -1, -1}};
     return report.entries;
@@ -316,9 +315,18 @@ void TestFakeWall::otherTextsPassOn()
 {
     // Texts that only look like wall commands are not taken and do no harm; the
     // configuration queries on the same port are still answered.
-    const QList<QByteArray> junk = {"", "{", "{}", "{;}", "{GetWindows", "{SetWindows;x;a,b,c}",
-                                    "{SetVideoWall;7}", "{SaveScene;1;}", "{CallScene}", "{SetScenesPolling;1;abc;;}",
-                                    QByteArray(3000, '{'), QByteArray("{SetWindows;1;\xff\xfe,1,2,3,4,5}")};
+    const QList<QByteArray> junk = {"",
+                                    "{",
+                                    "{}",
+                                    "{;}",
+                                    "{GetWindows",
+                                    "{SetWindows;x;a,b,c}",
+                                    "{SetVideoWall;7}",
+                                    "{SaveScene;1;}",
+                                    "{CallScene}",
+                                    "{SetScenesPolling;1;abc;;}",
+                                    QByteArray(3000, '{'),
+                                    QByteArray("{SetWindows;1;\xff\xfe,1,2,3,4,5}")};
     for (const QByteArray &bytes : junk)
         sendBytes(bytes, b->ip());
     const QByteArray software = ask(QStringLiteral("{\"Function\":\"get_software_config\"}"), b);

@@ -200,7 +200,8 @@ void TestHostileLan::sceneReportFlood()
     // a slow machine cannot let it run out while the flood is still being handled.
     QCOMPARE(link->windowQueryTimer.interval(), UdpCommunication::kWindowQueryTimeoutMs);
     link->windowQueryTimer.setInterval(3600 * 1000);
-    struct RestoreInterval {
+    struct RestoreInterval
+    {
         QTimer &timer;
         ~RestoreInterval() { timer.setInterval(UdpCommunication::kWindowQueryTimeoutMs); }
     } restore{link->windowQueryTimer};

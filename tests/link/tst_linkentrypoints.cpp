@@ -70,9 +70,13 @@ void TestLinkEntryPoints::protocolPorts()
     QCOMPARE(Protocol::wallGroup(), QStringLiteral("224.168.1.1"));
     QCOMPARE(Protocol::discoveryGroup(), QStringLiteral("239.255.255.250"));
     QCOMPARE(Protocol::crossNetworkReplyAddress(), QStringLiteral("224.168.1.1@41234"));
-    const QList<int> services{Protocol::kPeripheralServicePort, Protocol::kLcdServicePort,
-                              Protocol::kKvmServicePort, Protocol::kOsdServicePort,
-                              Protocol::kRs232PassPort, Protocol::kIrPassPort, Protocol::kIoPassPort};
+    const QList<int> services{Protocol::kPeripheralServicePort,
+                              Protocol::kLcdServicePort,
+                              Protocol::kKvmServicePort,
+                              Protocol::kOsdServicePort,
+                              Protocol::kRs232PassPort,
+                              Protocol::kIrPassPort,
+                              Protocol::kIoPassPort};
     QCOMPARE(services, (QList<int>{16123, 16124, 41302, 41237, 16232, 16457, 16458}));
 }
 

@@ -116,10 +116,7 @@ private slots:
         STMsgLogger::logger().setLogLevel(3);
     }
 
-    void cleanupTestCase()
-    {
-        qInstallMessageHandler(nullptr);
-    }
+    void cleanupTestCase() { qInstallMessageHandler(nullptr); }
 
     void growthPerDatagramIsBounded_data()
     {

@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include <QtTest>
 #include <QCoreApplication>
 #include <QTranslator>
@@ -665,3 +668,4 @@ void TestNodeCommands::fixedTexts()
 
 QTEST_GUILESS_MAIN(TestNodeCommands)
 #include "tst_nodecommands.moc"
+// clang-format on

@@ -21,10 +21,10 @@ void TestNodeReply::readingRules_data()
     QTest::addColumn<QString>("value");
 
     const QString venc = QStringLiteral("[venc]");
-    QTest::newRow("plain key") << "[venc]\nkChn0_M_VENC_W=1920\nkChn0_M_VENC_H=1080\n" << venc
-                               << "kChn0_M_VENC_H" << true << "1080";
-    QTest::newRow("value keeps later separators") << "[venc]\nkViSyncIpMap=a=b=c\n" << venc << "kViSyncIpMap"
-                                                  << true << "a=b=c";
+    QTest::newRow("plain key") << "[venc]\nkChn0_M_VENC_W=1920\nkChn0_M_VENC_H=1080\n"
+                               << venc << "kChn0_M_VENC_H" << true << "1080";
+    QTest::newRow("value keeps later separators") << "[venc]\nkViSyncIpMap=a=b=c\n"
+                                                  << venc << "kViSyncIpMap" << true << "a=b=c";
     QTest::newRow("missing key is empty") << "[venc]\nkA=1\n" << venc << "kB" << true << "";
     QTest::newRow("tag line with carriage return") << "[venc]\r\nkA=1\r\n" << venc << "kA" << false << "";
     QTest::newRow("carriage return stays in the value") << "[venc]\nkA=1\r\n\n" << venc << "kA" << true << "1\r";
@@ -32,20 +32,24 @@ void TestNodeReply::readingRules_data()
     QTest::newRow("last line without line feed is dropped") << "[venc]\nkA=1\nkB=2" << venc << "kB" << true << "";
     QTest::newRow("line before the last is read") << "[venc]\nkA=1\nkB=2" << venc << "kA" << true << "1";
     QTest::newRow("first of two lines wins") << "[venc]\nkA=1\nkA=2\n" << venc << "kA" << true << "1";
-    QTest::newRow("shorter key takes the longer key's earlier line")
-        << "[venc]\nkChn0_VI_Width=1920\nkChn0_VI_W=1280\n" << venc << "kChn0_VI_W" << true << "1920";
+    QTest::newRow("shorter key takes the longer key's earlier line") << "[venc]\nkChn0_VI_Width=1920\nkChn0_VI_W=1280\n"
+                                                                     << venc << "kChn0_VI_W" << true << "1920";
     QTest::newRow("case-sensitive key") << "[venc]\nKA=1\n" << venc << "kA" << true << "";
     QTest::newRow("tag alone") << "[venc]" << venc << "kA" << true << "";
     QTest::newRow("empty text") << "" << venc << "kA" << false << "";
     QTest::newRow("line without separator") << "[venc]\nkA\n" << venc << "kA" << true << "";
-    QTest::newRow("sys_msg uses colon") << "[sys_msg]\nuuid:abc\nlocation:hall=2" << "[sys_msg]"
+    QTest::newRow("sys_msg uses colon") << "[sys_msg]\nuuid:abc\nlocation:hall=2"
+                                        << "[sys_msg]"
                                         << "location" << true << "hall=2";
-    QTest::newRow("sys_msg keeps the last line") << "[sys_msg]\nuuid:abc" << "[sys_msg]" << "uuid" << true
-                                                 << "abc";
-    QTest::newRow("net drops the last line") << "[net]\nkEth0Ip=1.2.3.4\nkEth0Mask=255.0.0.0" << "[net]"
+    QTest::newRow("sys_msg keeps the last line") << "[sys_msg]\nuuid:abc"
+                                                 << "[sys_msg]"
+                                                 << "uuid" << true << "abc";
+    QTest::newRow("net drops the last line") << "[net]\nkEth0Ip=1.2.3.4\nkEth0Mask=255.0.0.0"
+                                             << "[net]"
                                              << "kEth0Mask" << true << "";
-    QTest::newRow("untagged peripheral reply, nothing dropped")
-        << "k232uartspeed=9600\nken232=1" << "" << "ken232" << true << "1";
+    QTest::newRow("untagged peripheral reply, nothing dropped") << "k232uartspeed=9600\nken232=1"
+                                                                << ""
+                                                                << "ken232" << true << "1";
 }
 
 void TestNodeReply::readingRules()

@@ -67,13 +67,17 @@ void TestPlanRunner::ownerGoneInAPause()
 {
     SendRecorder sent;
     auto *owner = new QObject;
-    TimeSource::setPauseWatch([&](int) { QTimer::singleShot(0, [&owner] { delete owner; owner = nullptr; }); });
+    TimeSource::setPauseWatch([&](int) {
+        QTimer::singleShot(0, [&owner] {
+            delete owner;
+            owner = nullptr;
+        });
+    });
     PlanRunner runner;
     int updates = 0;
     runner.onUpdate = [&](const CommandStep &) { ++updates; };
     const CommandPlan plan = {CommandStep::toAddress("127.0.0.5", 1003, "c"), CommandStep::pause(50),
-                              CommandStep::update("bind", "127.0.0.5"),
-                              CommandStep::toAddress("127.0.0.5", 1003, "d")};
+                              CommandStep::update("bind", "127.0.0.5"), CommandStep::toAddress("127.0.0.5", 1003, "d")};
     QVERIFY(!runner.run(plan, owner));
     QVERIFY(!owner);
     QCOMPARE(sent.texts(), QStringList{"c"});

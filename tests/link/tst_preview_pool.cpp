@@ -70,12 +70,30 @@ private slots:
         QTest::addColumn<QString>("mainStream");
         QTest::addColumn<QString>("subStream");
         QTest::addColumn<QString>("url");
-        QTest::newRow("node address") << "192.168.1.25" << "" << "" << "rtsp://192.168.1.25/2";
-        QTest::newRow("custom stream, both urls: sub") << "10.0.0.9" << "rtsp://a/main" << "rtsp://a/sub" << "rtsp://a/sub";
-        QTest::newRow("custom stream, main only") << "10.0.0.9" << "rtsp://a/main" << "" << "rtsp://a/main";
-        QTest::newRow("sub only, no address") << "" << "" << "rtsp://a/sub" << "rtsp://a/sub";
-        QTest::newRow("nothing") << "" << "" << "" << "";
-        QTest::newRow("address with %1 stays literal") << "%1%2" << "" << "" << "rtsp://%1%2/2";
+        QTest::newRow("node address") << "192.168.1.25"
+                                      << ""
+                                      << ""
+                                      << "rtsp://192.168.1.25/2";
+        QTest::newRow("custom stream, both urls: sub") << "10.0.0.9"
+                                                       << "rtsp://a/main"
+                                                       << "rtsp://a/sub"
+                                                       << "rtsp://a/sub";
+        QTest::newRow("custom stream, main only") << "10.0.0.9"
+                                                  << "rtsp://a/main"
+                                                  << ""
+                                                  << "rtsp://a/main";
+        QTest::newRow("sub only, no address") << ""
+                                              << ""
+                                              << "rtsp://a/sub"
+                                              << "rtsp://a/sub";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("address with %1 stays literal") << "%1%2"
+                                                       << ""
+                                                       << ""
+                                                       << "rtsp://%1%2/2";
     }
     void url()
     {
@@ -90,11 +108,16 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("plain") << "rtsp://10.0.0.9/2" << "rtsp://10.0.0.9/2";
-        QTest::newRow("user and password") << "rtsp://admin:secret@10.0.0.9:554/sub" << "rtsp://admin:***@10.0.0.9:554/sub";
-        QTest::newRow("user only") << "rtsp://admin@10.0.0.9/sub" << "rtsp://admin@10.0.0.9/sub";
-        QTest::newRow("@ in the path only") << "rtsp://10.0.0.9:554/a@b" << "rtsp://10.0.0.9:554/a@b";
-        QTest::newRow("no scheme") << "admin:x@y" << "admin:x@y";
+        QTest::newRow("plain") << "rtsp://10.0.0.9/2"
+                               << "rtsp://10.0.0.9/2";
+        QTest::newRow("user and password") << "rtsp://admin:secret@10.0.0.9:554/sub"
+                                           << "rtsp://admin:***@10.0.0.9:554/sub";
+        QTest::newRow("user only") << "rtsp://admin@10.0.0.9/sub"
+                                   << "rtsp://admin@10.0.0.9/sub";
+        QTest::newRow("@ in the path only") << "rtsp://10.0.0.9:554/a@b"
+                                            << "rtsp://10.0.0.9:554/a@b";
+        QTest::newRow("no scheme") << "admin:x@y"
+                                   << "admin:x@y";
     }
     void loggableUrl()
     {

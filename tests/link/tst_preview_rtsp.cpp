@@ -24,8 +24,14 @@ QColor centreColour(const QImage &img)
     return img.pixelColor(img.width() / 2, img.height() / 2);
 }
 
-bool isRed(const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
-bool isBlue(const QColor &c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+bool isRed(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+bool isBlue(const QColor &c)
+{
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
 
 } // namespace
 
@@ -201,9 +207,10 @@ private slots:
         const QString video = dir.filePath(QStringLiteral("red.mkv"));
         if (!QFile::exists(video)) {
             QProcess::execute(QStringLiteral("ffmpeg"),
-                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                               QStringLiteral("-i"), QStringLiteral("color=red:s=64x36:r=5"), QStringLiteral("-t"),
-                               QStringLiteral("2"), QStringLiteral("-c:v"), QStringLiteral("libx264"), video});
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=red:s=64x36:r=5"),
+                               QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-c:v"),
+                               QStringLiteral("libx264"), video});
         }
         QVERIFY(QFile::exists(video));
         QTest::addColumn<QString>("url");
@@ -234,7 +241,7 @@ private slots:
         player->setSource(QStringLiteral("rtsp://127.0.0.1/2"));
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(tile.hasFrame(), 30000);
-        delete player;   // returns: the decode thread ended
+        delete player; // returns: the decode thread ended
         const quint64 frames = tile.framesPresented();
         QTest::qWait(200);
         QCOMPARE(tile.framesPresented(), frames);
@@ -264,8 +271,7 @@ private slots:
             players.back()->setSource(QStringLiteral("rtsp://127.0.0.1/2"));
             players.back()->play();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tiles.begin(), tiles.end(), [](auto &t) { return t->hasFrame(); }),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tiles.begin(), tiles.end(), [](auto &t) { return t->hasFrame(); }), 30000);
         int fromPause = 0;
         for (int pause = 0; pause < 5 && fromPause < kPlayers; ++pause) {
             QCoreApplication::processEvents();
@@ -278,7 +284,8 @@ private slots:
             for (int i = 0; i < kPlayers; ++i) {
                 const auto &d = delivered[size_t(i)];
                 const int waited = int(std::count_if(d.begin(), d.end(), [&](qint64 r) { return r < pauseEnd; }));
-                QVERIFY2(waited <= 1, qPrintable(QStringLiteral("player %1: %2 pictures of the pause").arg(i).arg(waited)));
+                QVERIFY2(waited <= 1,
+                         qPrintable(QStringLiteral("player %1: %2 pictures of the pause").arg(i).arg(waited)));
                 if (std::any_of(d.begin(), d.end(), [&](qint64 r) { return r >= pauseStart && r < pauseEnd; }))
                     ++fromPause;
             }

@@ -36,10 +36,10 @@ void TestStreamPlan::plan_data()
         << "10.99.000.010" << true << "224.168.0.10" << 30000 + 4 * (0 * 256 + 10) << "224.169.0.10";
     QTest::newRow("leading zeros, last digit of the third part")
         << "10.99.013.007" << true << "224.168.13.7" << 33100 << "224.169.13.7";
-    QTest::newRow("port from the last digit only (3)") << "192.168.3.7" << true << "224.168.3.7" << 33100
-                                                       << "224.169.3.7";
-    QTest::newRow("port from the last digit only (13)") << "192.168.13.7" << true << "224.168.13.7" << 33100
-                                                        << "224.169.13.7";
+    QTest::newRow("port from the last digit only (3)")
+        << "192.168.3.7" << true << "224.168.3.7" << 33100 << "224.169.3.7";
+    QTest::newRow("port from the last digit only (13)")
+        << "192.168.13.7" << true << "224.168.13.7" << 33100 << "224.169.13.7";
     QTest::newRow("lowest") << "1.1.0.0" << true << "224.168.0.0" << 30000 << "224.169.0.0";
     QTest::newRow("highest") << "1.1.9.255" << true << "224.168.9.255" << 40236 << "224.169.9.255";
     QTest::newRow("not an address") << "192.168.1" << false << "" << 0 << "";
@@ -130,13 +130,20 @@ void TestStreamPlan::canonical_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain stays") << "192.168.1.10" << "192.168.1.10";
-    QTest::newRow("leading zeros go") << "10.99.000.010" << "10.99.0.10";
-    QTest::newRow("all zeros") << "000.000.000.000" << "0.0.0.0";
-    QTest::newRow("08 is eight, not an error") << "192.168.08.09" << "192.168.8.9";
-    QTest::newRow("not an address stays as it is") << "rtsp://10.0.0.1/1" << "rtsp://10.0.0.1/1";
-    QTest::newRow("out of range stays as it is") << "1.2.3.256" << "1.2.3.256";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain stays") << "192.168.1.10"
+                                 << "192.168.1.10";
+    QTest::newRow("leading zeros go") << "10.99.000.010"
+                                      << "10.99.0.10";
+    QTest::newRow("all zeros") << "000.000.000.000"
+                               << "0.0.0.0";
+    QTest::newRow("08 is eight, not an error") << "192.168.08.09"
+                                               << "192.168.8.9";
+    QTest::newRow("not an address stays as it is") << "rtsp://10.0.0.1/1"
+                                                   << "rtsp://10.0.0.1/1";
+    QTest::newRow("out of range stays as it is") << "1.2.3.256"
+                                                 << "1.2.3.256";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestStreamPlan::canonical()
@@ -152,16 +159,24 @@ void TestStreamPlan::canonicalUrl_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain host stays") << "rtsp://10.0.0.9/1" << "rtsp://10.0.0.9/1";
-    QTest::newRow("leading zeros go") << "rtsp://010.000.000.011/1" << "rtsp://10.0.0.11/1";
-    QTest::newRow("with port") << "rtsp://10.0.0.010:554/live" << "rtsp://10.0.0.10:554/live";
+    QTest::newRow("plain host stays") << "rtsp://10.0.0.9/1"
+                                      << "rtsp://10.0.0.9/1";
+    QTest::newRow("leading zeros go") << "rtsp://010.000.000.011/1"
+                                      << "rtsp://10.0.0.11/1";
+    QTest::newRow("with port") << "rtsp://10.0.0.010:554/live"
+                               << "rtsp://10.0.0.10:554/live";
     QTest::newRow("with credentials") << "rtsp://adm:p@ss:w0rd@10.0.0.010:8554/a"
                                       << "rtsp://adm:p@ss:w0rd@10.0.0.10:8554/a";
-    QTest::newRow("no path") << "rtsp://10.0.0.010" << "rtsp://10.0.0.10";
-    QTest::newRow("host name stays") << "rtsp://cam01.local/1" << "rtsp://cam01.local/1";
-    QTest::newRow("zeros in the path stay") << "rtsp://10.0.0.9/010.000" << "rtsp://10.0.0.9/010.000";
-    QTest::newRow("no scheme stays") << "10.0.0.010" << "10.0.0.010";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no path") << "rtsp://10.0.0.010"
+                             << "rtsp://10.0.0.10";
+    QTest::newRow("host name stays") << "rtsp://cam01.local/1"
+                                     << "rtsp://cam01.local/1";
+    QTest::newRow("zeros in the path stay") << "rtsp://10.0.0.9/010.000"
+                                            << "rtsp://10.0.0.9/010.000";
+    QTest::newRow("no scheme stays") << "10.0.0.010"
+                                     << "10.0.0.010";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestStreamPlan::canonicalUrl()

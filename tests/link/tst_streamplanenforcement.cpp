@@ -54,7 +54,8 @@ void setOnPlan(FakeEncoderStreams *streams, const QString &c, const QString &d, 
 
 QByteArray command(const char *name, const char *ip, int port)
 {
-    return QStringLiteral(R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"%1","mcast_port":%2,"name":"%3"}})")
+    return QStringLiteral(
+               R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"%1","mcast_port":%2,"name":"%3"}})")
         .arg(QLatin1String(ip))
         .arg(port)
         .arg(QLatin1String(name))
@@ -121,16 +122,19 @@ void TestStreamPlanEnforcement::corrections_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QList<QByteArray>>("expected");
 
-    QTest::newRow("on plan") << "main" << "224.168.0.2" << 30008 << QList<QByteArray>();
-    QTest::newRow("main port") << "main" << "224.168.0.2" << 30000
-                               << QList<QByteArray>{command("main", "224.168.0.2", 30008)};
-    QTest::newRow("sub0 address") << "sub0" << "224.168.1.1" << 30009
-                                  << QList<QByteArray>{command("sub0", "224.168.0.2", 30009)};
-    QTest::newRow("sub1 both") << "sub1" << "239.1.1.1" << 5000
-                               << QList<QByteArray>{command("sub1", "224.168.0.2", 30010)};
-    QTest::newRow("snapshot is not corrected") << "snap" << "224.169.9.9" << 1 << QList<QByteArray>();
-    QTest::newRow("main missing from the reply") << "main" << "" << -1
-                                                 << QList<QByteArray>{command("main", "224.168.0.2", 30008)};
+    QTest::newRow("on plan") << "main"
+                             << "224.168.0.2" << 30008 << QList<QByteArray>();
+    QTest::newRow("main port") << "main"
+                               << "224.168.0.2" << 30000 << QList<QByteArray>{command("main", "224.168.0.2", 30008)};
+    QTest::newRow("sub0 address") << "sub0"
+                                  << "224.168.1.1" << 30009 << QList<QByteArray>{command("sub0", "224.168.0.2", 30009)};
+    QTest::newRow("sub1 both") << "sub1"
+                               << "239.1.1.1" << 5000 << QList<QByteArray>{command("sub1", "224.168.0.2", 30010)};
+    QTest::newRow("snapshot is not corrected") << "snap"
+                                               << "224.169.9.9" << 1 << QList<QByteArray>();
+    QTest::newRow("main missing from the reply")
+        << "main"
+        << "" << -1 << QList<QByteArray>{command("main", "224.168.0.2", 30008)};
 }
 
 void TestStreamPlanEnforcement::corrections()

@@ -223,7 +223,7 @@ void TestSubCardManage::numberingSaveAndReload()
     {
         QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
         QCOMPARE(s.beginReadArray(QStringLiteral("InputSourceMap")), 4);
-        s.setArrayIndex(0);     // ascending uuid order
+        s.setArrayIndex(0); // ascending uuid order
         QCOMPARE(s.value(QStringLiteral("InputSourceMapData")).toString(), QStringLiteral("odd,uuid,3"));
         s.setArrayIndex(1);
         QCOMPARE(s.value(QStringLiteral("InputSourceMapData")).toString(), QStringLiteral("uuid-a,7"));

@@ -15,7 +15,7 @@ public:
 
 protected:
     void startStream(const QString &url) override { started.append(url); }
-    void stopStream() override {}
+    void stopStream() override { }
 };
 } // namespace
 
@@ -41,8 +41,12 @@ private slots:
         QTest::addColumn<QString>("nodeIp");
         QTest::addColumn<QString>("subStream");
         QTest::addColumn<QString>("url");
-        QTest::newRow("input node") << 3 << "192.168.1.10" << "" << "rtsp://192.168.1.10/2";
-        QTest::newRow("custom stream") << 120 << "10.0.0.9" << "rtsp://10.0.0.9/sub" << "rtsp://10.0.0.9/sub";
+        QTest::newRow("input node") << 3 << "192.168.1.10"
+                                    << ""
+                                    << "rtsp://192.168.1.10/2";
+        QTest::newRow("custom stream") << 120 << "10.0.0.9"
+                                       << "rtsp://10.0.0.9/sub"
+                                       << "rtsp://10.0.0.9/sub";
     }
     void playsTheRecordsStream()
     {

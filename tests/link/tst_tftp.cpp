@@ -169,16 +169,24 @@ private slots:
         QTest::addColumn<QByteArray>("built");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("read request") << TftpPacket::readRequest("bk.jpg", "octet")
-                                      << QByteArray("\x00\x01" "bk.jpg\0octet\0", 15);
+                                      << QByteArray("\x00\x01"
+                                                    "bk.jpg\0octet\0",
+                                                    15);
         QTest::newRow("write request") << TftpPacket::writeRequest("bk.jpg", "octet", 1428)
-                                       << QByteArray("\x00\x02" "bk.jpg\0octet\0blksize\0" "1428\0", 28);
+                                       << QByteArray("\x00\x02"
+                                                     "bk.jpg\0octet\0blksize\0"
+                                                     "1428\0",
+                                                     28);
         QTest::newRow("utf-8 name") << TftpPacket::readRequest(QString::fromUtf8("底图.jpg"), "octet")
                                     << QByteArray("\x00\x01", 2) + QString::fromUtf8("底图.jpg").toUtf8()
                                            + QByteArray("\0octet\0", 7);
         QTest::newRow("data") << TftpPacket::data(0x0102, "xyz") << QByteArray("\x00\x03\x01\x02xyz", 7);
         QTest::newRow("empty data") << TftpPacket::data(3, QByteArray()) << QByteArray("\x00\x03\x00\x03", 4);
         QTest::newRow("ack 65535") << TftpPacket::ack(0xFFFF) << QByteArray("\x00\x04\xff\xff", 4);
-        QTest::newRow("error") << TftpPacket::error(3, "full") << QByteArray("\x00\x05\x00\x03" "full\0", 9);
+        QTest::newRow("error") << TftpPacket::error(3, "full")
+                               << QByteArray("\x00\x05\x00\x03"
+                                             "full\0",
+                                             9);
     }
     void packetBytes()
     {
@@ -198,23 +206,44 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false << 0 << 0 << QByteArray() << -1;
         QTest::newRow("3 bytes ack") << QByteArray("\x00\x04\x00", 3) << false << 4 << 0 << QByteArray() << -1;
         QTest::newRow("ack") << QByteArray("\x00\x04\x12\x34", 4) << true << 4 << 0x1234 << QByteArray() << -1;
-        QTest::newRow("data") << QByteArray("\x00\x03\x00\x01" "ab", 6) << true << 3 << 1 << QByteArray("ab") << -1;
-        QTest::newRow("error") << QByteArray("\x00\x05\x00\x06" "exists\0junk", 15) << true << 5 << 6
-                               << QByteArray("exists") << -1;
-        QTest::newRow("error unterminated") << QByteArray("\x00\x05\x00\x01" "gone", 8) << true << 5 << 1
-                                            << QByteArray("gone") << -1;
-        QTest::newRow("oack") << QByteArray("\x00\x06" "BLKSIZE\0" "512\0", 14) << true << 6 << 0 << QByteArray()
-                              << 512;
-        QTest::newRow("oack other option") << QByteArray("\x00\x06" "tsize\0" "9\0", 10) << true << 6 << 0
-                                           << QByteArray() << -1;
-        QTest::newRow("oack unterminated") << QByteArray("\x00\x06" "blksize\0" "1428", 14) << true << 6 << 0
-                                           << QByteArray() << 1428;
-        QTest::newRow("oack not a number") << QByteArray("\x00\x06" "blksize\0" "-1\0", 13) << true << 6 << 0
-                                           << QByteArray() << 0;
-        QTest::newRow("oack huge") << QByteArray("\x00\x06" "blksize\0" "99999999999\0", 22) << true << 6 << 0
-                                   << QByteArray() << 65536;
-        QTest::newRow("unknown opcode") << QByteArray("\x00\x09\x00\x01", 4) << false << 9 << 1 << QByteArray()
-                                        << -1;
+        QTest::newRow("data") << QByteArray("\x00\x03\x00\x01"
+                                            "ab",
+                                            6)
+                              << true << 3 << 1 << QByteArray("ab") << -1;
+        QTest::newRow("error") << QByteArray("\x00\x05\x00\x06"
+                                             "exists\0junk",
+                                             15)
+                               << true << 5 << 6 << QByteArray("exists") << -1;
+        QTest::newRow("error unterminated") << QByteArray("\x00\x05\x00\x01"
+                                                          "gone",
+                                                          8)
+                                            << true << 5 << 1 << QByteArray("gone") << -1;
+        QTest::newRow("oack") << QByteArray("\x00\x06"
+                                            "BLKSIZE\0"
+                                            "512\0",
+                                            14)
+                              << true << 6 << 0 << QByteArray() << 512;
+        QTest::newRow("oack other option") << QByteArray("\x00\x06"
+                                                         "tsize\0"
+                                                         "9\0",
+                                                         10)
+                                           << true << 6 << 0 << QByteArray() << -1;
+        QTest::newRow("oack unterminated") << QByteArray("\x00\x06"
+                                                         "blksize\0"
+                                                         "1428",
+                                                         14)
+                                           << true << 6 << 0 << QByteArray() << 1428;
+        QTest::newRow("oack not a number") << QByteArray("\x00\x06"
+                                                         "blksize\0"
+                                                         "-1\0",
+                                                         13)
+                                           << true << 6 << 0 << QByteArray() << 0;
+        QTest::newRow("oack huge") << QByteArray("\x00\x06"
+                                                 "blksize\0"
+                                                 "99999999999\0",
+                                                 22)
+                                   << true << 6 << 0 << QByteArray() << 65536;
+        QTest::newRow("unknown opcode") << QByteArray("\x00\x09\x00\x01", 4) << false << 9 << 1 << QByteArray() << -1;
     }
     void parsePackets()
     {
@@ -347,7 +376,10 @@ private slots:
 
         QCOMPARE(client->localPort(), quint16(Protocol::kTftpLocalPort));
         QCOMPARE(fake->requests.size(), 1);
-        QCOMPARE(fake->requests.first(), QByteArray("\x00\x02" "bk.jpg\0octet\0blksize\0" "1428\0", 28));
+        QCOMPARE(fake->requests.first(), QByteArray("\x00\x02"
+                                                    "bk.jpg\0octet\0blksize\0"
+                                                    "1428\0",
+                                                    28));
         QCOMPARE(fake->received.first().fromPort, quint16(Protocol::kTftpLocalPort));
         QCOMPARE(fake->written, data);
         QVERIFY(fake->writeComplete);
@@ -537,7 +569,7 @@ private slots:
 
     void writeWithoutBytes_data()
     {
-        QTest::addColumn<QString>("folder");   // "" none, "tmp" a folder with bk.jpg, "empty" one without
+        QTest::addColumn<QString>("folder"); // "" none, "tmp" a folder with bk.jpg, "empty" one without
         QTest::addColumn<bool>("sent");
         QTest::newRow("no folder") << "" << false;
         QTest::newRow("folder without the picture") << "empty" << false;
@@ -601,7 +633,9 @@ private slots:
         QCOMPARE(log.events, QStringList({"transOver", "sendReciveData"}));
         QCOMPARE(log.readData, fake->content);
         QCOMPARE(log.readIp, QString("127.0.0.3"));
-        QCOMPARE(fake->requests.first(), QByteArray("\x00\x01" "bk.jpg\0octet\0", 15));
+        QCOMPARE(fake->requests.first(), QByteArray("\x00\x01"
+                                                    "bk.jpg\0octet\0",
+                                                    15));
         QTRY_VERIFY_WITH_TIMEOUT(fake->readComplete, 30000);
         if (fault == "repeat data 2")
             QCOMPARE(fake->ackArrivals.value(2), 2); // acknowledged again, stored once
@@ -634,8 +668,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 120000);
         QVERIFY(log.events.isEmpty());
         // The error packet leaves as the client stops; the fake reads it after.
-        QTRY_COMPARE_WITH_TIMEOUT(int(TftpPacket::parse(fake->received.last().bytes).opcode),
-                                  int(TftpPacket::OpError), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(TftpPacket::parse(fake->received.last().bytes).opcode), int(TftpPacket::OpError),
+                                  30000);
         QCOMPARE(fake->ackArrivals.size(), MyThread::MaxReadBytes / 512);
     }
 

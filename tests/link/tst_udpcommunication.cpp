@@ -104,14 +104,14 @@ void TestUdpCommunication::dispatchOrder_data()
     QTest::newRow("scene report before scene names")
         << "{CallScene;1;2}{GetSceneNames;1;}" << (QStringList{"setCurrentRoundScene", "setSceneData"} + tail);
     QTest::newRow("window report") << "{GetWindows;600001;}" << (QStringList{"getOpenWindows"} + tail);
-    QTest::newRow("tag with carriage return still dispatched")
-        << "[venc]\r\nkA=1\r\n" << (QStringList{"setVideoInformation"} + tail);
+    QTest::newRow("tag with carriage return still dispatched") << "[venc]\r\nkA=1\r\n"
+                                                               << (QStringList{"setVideoInformation"} + tail);
     QTest::newRow("every marker, in table order")
         << "k232uartspeed [oled] [serial] [sys_msg] [media.scode] [software] [venc] [net] GetWindows "
            "GetSceneNames CallScene"
         << (QStringList{"getOpenWindows", "setNetInformation", "setVideoInformation", "setSoftwareInformation",
-                        "setMediaInformation", "setSysMsgInformation", "setSerialInformation",
-                        "setOledInformation", "setPeripheralInformation", "setCurrentRoundScene", "setSceneData"}
+                        "setMediaInformation", "setSysMsgInformation", "setSerialInformation", "setOledInformation",
+                        "setPeripheralInformation", "setCurrentRoundScene", "setSceneData"}
             + tail);
 }
 
@@ -187,7 +187,8 @@ void TestUdpCommunication::sendByteExact_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("wall command") << "{GetWindows;600001;}" << QByteArray("{GetWindows;600001;}");
-    QTest::newRow("UTF-8") << QString::fromUtf8("{SubtitleOsd;1;字幕}") << QByteArray("{SubtitleOsd;1;\xe5\xad\x97\xe5\xb9\x95}");
+    QTest::newRow("UTF-8") << QString::fromUtf8("{SubtitleOsd;1;字幕}")
+                           << QByteArray("{SubtitleOsd;1;\xe5\xad\x97\xe5\xb9\x95}");
     QTest::newRow("cut at NUL") << QString::fromLatin1("abc\0def", 7) << QByteArray("abc");
     QTest::newRow("leading NUL") << QString::fromLatin1("\0x", 2) << QByteArray();
     QTest::newRow("empty") << QString() << QByteArray();
@@ -240,7 +241,7 @@ void TestUdpCommunication::waitForReplyTimesOut()
     QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("no answer")));
     PauseLog paused;
     QVERIFY(!link->waitForReply());
-    QCOMPARE(paused.total(), 1000);   // a whole second of pauses
+    QCOMPARE(paused.total(), 1000); // a whole second of pauses
 }
 
 void TestUdpCommunication::waitForReplyEndsOnReply()
@@ -253,7 +254,7 @@ void TestUdpCommunication::waitForReplyEndsOnReply()
     QVERIFY(link->send(QStringLiteral("127.0.0.3"), 41234, QStringLiteral("echo")));
     PauseLog paused;
     QVERIFY(link->waitForReply());
-    QVERIFY(paused.total() < 1000);   // it ended before its second was up
+    QVERIFY(paused.total() < 1000); // it ended before its second was up
     QCOMPARE(link->senderAddress.toString(), QStringLiteral("127.0.0.3"));
 }
 
@@ -336,7 +337,7 @@ int receiveBuffer(qintptr fd)
 
 void setReceiveBuffer(qintptr fd, int size)
 {
-    const int half = size / 2;   // the kernel doubles it
+    const int half = size / 2; // the kernel doubles it
     ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
 }
 
@@ -414,8 +415,9 @@ void TestUdpCommunication::burstWhileGuiThreadBusy()
             }
             QByteArray bytes = "burst:" + QByteArray::number(i) + ':';
             bytes.append(QByteArray(1200 - bytes.size(), 'x'));
-            if (::sendto(senders[i % 2], bytes.constData(), size_t(bytes.size()), 0,
-                         reinterpret_cast<sockaddr *>(&to), sizeof to) != bytes.size())
+            if (::sendto(senders[i % 2], bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr *>(&to),
+                         sizeof to)
+                != bytes.size())
                 return;
             sent = i + 1;
         }
@@ -469,7 +471,7 @@ void TestUdpCommunication::closingSocketFreesPort()
                  qPrintable(exclusive.errorString()));
     }
     QVERIFY(!link->hasPendingDatagrams());
-    link->timerUpDate();   // nothing to restart while unbound
+    link->timerUpDate(); // nothing to restart while unbound
 
     // Bound again, the link reads again.
     link->udpBind(QStringLiteral("127.0.0.1"));

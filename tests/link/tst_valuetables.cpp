@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include <QtTest>
 #include <QCoreApplication>
 #include <QSet>
@@ -400,3 +403,4 @@ void TestValueTables::paramMembersByIndex()
 
 QTEST_GUILESS_MAIN(TestValueTables)
 #include "tst_valuetables.moc"
+// clang-format on

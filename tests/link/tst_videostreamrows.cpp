@@ -78,7 +78,7 @@ void TestVideoStreamRows::rowsStopAtTheCardNumbers_data()
 
     QStringList crafted;
     for (int i = 0; i < 3000; ++i)
-        crafted << QStringLiteral("5");             // numbered like an input node
+        crafted << QStringLiteral("5"); // numbered like an input node
     for (int i = 0; i < 20000; ++i)
         crafted << QString::number(100 + i % 101);
     QTest::newRow("thousands of rows") << crafted << 101 << 1;

@@ -24,8 +24,8 @@ void TestWallCommands::builders_data()
     using namespace WallCommands;
     const QString main = windowSourceEntry(QStringLiteral("192.168.1.10"), QStringLiteral("224.168.1.10"), 31064, 0, 0,
                                            960, 540);
-    const QString url = windowSourceUrlEntry(QStringLiteral("10.0.0.9"), QStringLiteral("rtsp://10.0.0.9/1"), 960,
-                                             540, 960, 540);
+    const QString url = windowSourceUrlEntry(QStringLiteral("10.0.0.9"), QStringLiteral("rtsp://10.0.0.9/1"), 960, 540,
+                                             960, 540);
     QTest::newRow("multicast entry") << main << QStringLiteral(";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540");
     QTest::newRow("url entry") << url << QStringLiteral(";10.0.0.9-0,rtsp://10.0.0.9/1,960,540,960,540");
     QTest::newRow("layout of two windows")
@@ -56,8 +56,8 @@ void TestWallCommands::builders_data()
     osd.text = QStringLiteral("ABC");
     osd.textColour = QStringLiteral("#ffffff");
     osd.fontSize = 100;
-    QTest::newRow("subtitle first pass")
-        << subtitleOsd(osd) << QStringLiteral("{SubtitleOsd;600001;10,20,0;0,#ff0000ff,5,right;ABC,#ffffff,100}");
+    QTest::newRow("subtitle first pass") << subtitleOsd(
+        osd) << QStringLiteral("{SubtitleOsd;600001;10,20,0;0,#ff0000ff,5,right;ABC,#ffffff,100}");
     osd.height = 100;
     osd.transparent = true;
     osd.backgroundColour = QStringLiteral("透明");
@@ -66,11 +66,13 @@ void TestWallCommands::builders_data()
         << subtitleOsd(osd) << QStringLiteral("{SubtitleOsd;600001;10,20,100;1,透明,5,right;%1 100% %3A,#ffffff,100}");
 
     QTest::newRow("call scene") << callScene(600001, 5) << QStringLiteral("{CallScene;600001;5}");
-    QTest::newRow("save scene") << saveScene(600001, 5, QStringLiteral("大厅")) << QStringLiteral("{SaveScene;600001;5,\"大厅\"}");
+    QTest::newRow("save scene") << saveScene(600001, 5, QStringLiteral("大厅"))
+                                << QStringLiteral("{SaveScene;600001;5,\"大厅\"}");
     QTest::newRow("delete scene") << deleteScene(600001, 5) << QStringLiteral("{DeleteScene;600001;5}");
     QTest::newRow("clear scenes") << clearScenes(600001) << QStringLiteral("{ClearScenes;600001}");
     QTest::newRow("scene names") << getSceneNames(600001) << QStringLiteral("{GetSceneNames;600001;}");
-    QTest::newRow("polling") << setScenesPolling(600001, QStringLiteral("10"), {QStringLiteral("1"), QStringLiteral("3")})
+    QTest::newRow("polling") << setScenesPolling(600001, QStringLiteral("10"),
+                                                 {QStringLiteral("1"), QStringLiteral("3")})
                              << QStringLiteral("{SetScenesPolling;600001;10;1,3}");
     QTest::newRow("polling off") << stopScenesPolling(600001) << QStringLiteral("{SetScenesPolling;600001;0}");
     QTest::newRow("url with % escapes stays as typed")
@@ -129,12 +131,18 @@ void TestWallCommands::setMulticast_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("main") << "main" << "224.168.12.34" << 32184
-                          << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.12.34","mcast_port":32184,"name":"main"}})";
-    QTest::newRow("sub0") << "sub0" << "224.168.12.34" << 32185
-                          << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.12.34","mcast_port":32185,"name":"sub0"}})";
-    QTest::newRow("sub1") << "sub1" << "224.168.253.254" << 34090
-                          << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.253.254","mcast_port":34090,"name":"sub1"}})";
+    QTest::newRow("main")
+        << "main"
+        << "224.168.12.34" << 32184
+        << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.12.34","mcast_port":32184,"name":"main"}})";
+    QTest::newRow("sub0")
+        << "sub0"
+        << "224.168.12.34" << 32185
+        << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.12.34","mcast_port":32185,"name":"sub0"}})";
+    QTest::newRow("sub1")
+        << "sub1"
+        << "224.168.253.254" << 34090
+        << R"({"Function":"setMulticast","Type":"System","Value":{"channel":"chn0","mcast_enable":1,"mcast_ip":"224.168.253.254","mcast_port":34090,"name":"sub1"}})";
 }
 
 void TestWallCommands::setMulticast()

@@ -35,9 +35,9 @@ void TestWallConfigCodec::nodeConfigRoundTrip_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("windows");
-    QTest::newRow("two bound windows")
-        << QStringLiteral("1;1;Hall;1;2;1920;1080;600001;192.168.1.21#0#0#1920#1080,192.168.1.22#1920#0#1920#1080")
-        << QStringLiteral("Hall") << 2;
+    QTest::newRow("two bound windows") << QStringLiteral(
+        "1;1;Hall;1;2;1920;1080;600001;192.168.1.21#0#0#1920#1080,192.168.1.22#1920#0#1920#1080")
+                                       << QStringLiteral("Hall") << 2;
     QTest::newRow("Chinese name, unbound window")
         << QStringLiteral("3;1;大厅墙;2;2;1920;1080;600002;#0#0#3840#2160") << QStringLiteral("大厅墙") << 1;
     QTest::newRow("no windows ends after the identifier")
@@ -186,9 +186,9 @@ void TestWallConfigCodec::rowData_data()
     QTest::newRow("plain") << QStringList{"1", "dec-1", "127.0.0.3", "Hall"} << QStringLiteral("o-1")
                            << QStringLiteral("1;dec-1;127.0.0.3;Hall;o-1")
                            << QStringList{"1", "dec-1", "127.0.0.3", "Hall"};
-    QTest::newRow("unbound, Chinese name") << QStringList{"2", "解码器", "10.0.0.9", ""} << QStringLiteral("u")
-                                           << QStringLiteral("2;解码器;10.0.0.9;;u")
-                                           << QStringList{"2", "解码器", "10.0.0.9", ""};
+    QTest::newRow("unbound, Chinese name")
+        << QStringList{"2", "解码器", "10.0.0.9", ""} << QStringLiteral("u") << QStringLiteral("2;解码器;10.0.0.9;;u")
+        << QStringList{"2", "解码器", "10.0.0.9", ""};
     QTest::newRow("';' from the network becomes a blank")
         << QStringList{"3", "a;b", "10.0.0.1", ""} << QStringLiteral("x;y") << QStringLiteral("3;a b;10.0.0.1;;x y")
         << QStringList{"3", "a b", "10.0.0.1", ""};
@@ -217,8 +217,8 @@ void TestWallConfigCodec::proposeWallId_data()
     for (int id = kFirstWallId; id < kLastWallId; ++id)
         all.append(id);
     QTest::newRow("none used") << QList<int>{} << 600010 << 600001;
-    QTest::newRow("gap, unsorted, duplicates") << QList<int>{600003, 600001, 600001, 600002, 600005} << 600001
-                                               << 600004;
+    QTest::newRow("gap, unsorted, duplicates")
+        << QList<int>{600003, 600001, 600001, 600002, 600005} << 600001 << 600004;
     QTest::newRow("foreign values ignored") << QList<int>{0, -1, 5, 700000} << 600009 << 600001;
     QTest::newRow("all taken keeps the field") << all << 612345 << 612345;
     QList<int> allButLast = all;

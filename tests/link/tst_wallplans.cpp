@@ -46,8 +46,7 @@ void TestWallPlans::apply_data()
     // Each output is cleared of the wall it showed, given its pause, bound, then
     // given its part; the window without an output only counts in allBound.
     QTest::newRow("two outputs and a free window")
-        << QList<WallPlans::MapWindow>{window("10.0.0.3", 0, 0, 1920, 1080, 7),
-                                       window(QString(), 1920, 0, 1920, 1080),
+        << QList<WallPlans::MapWindow>{window("10.0.0.3", 0, 0, 1920, 1080, 7), window(QString(), 1920, 0, 1920, 1080),
                                        window("10.0.0.4", 1920, 0, 1920, 1080)}
         << QStringList() << QStringList()
         << QStringList{"10.0.0.3:41234 {SetWindows;7;}",
@@ -92,17 +91,16 @@ void TestWallPlans::apply_data()
 
     // Nothing bound: the released outputs go, the group is not cleared, the pause
     // stays; an empty address is released in the models but gets no datagram.
-    QTest::newRow("nothing bound")
-        << QList<WallPlans::MapWindow>{window(QString(), 0, 0, 1920, 1080)} << QStringList{"10.0.0.3"}
-        << QStringList{QString(), "10.0.0.3"}
-        << QStringList{"update marks",
-                       "update release",
-                       "update release 10.0.0.3",
-                       "10.0.0.3:41234 {SetWindows;600001;}",
-                       "update marks",
-                       "update record",
-                       "pause 200"}
-        << QStringList();
+    QTest::newRow("nothing bound") << QList<WallPlans::MapWindow>{window(QString(), 0, 0, 1920, 1080)}
+                                   << QStringList{"10.0.0.3"} << QStringList{QString(), "10.0.0.3"}
+                                   << QStringList{"update marks",
+                                                  "update release",
+                                                  "update release 10.0.0.3",
+                                                  "10.0.0.3:41234 {SetWindows;600001;}",
+                                                  "update marks",
+                                                  "update record",
+                                                  "pause 200"}
+                                   << QStringList();
 }
 
 void TestWallPlans::apply()
@@ -131,8 +129,8 @@ void TestWallPlans::apply()
 void TestWallPlans::deleteWall()
 {
     QCOMPARE(described(WallPlans::deleteWall(600002, {"10.0.0.3", "10.0.0.4"})),
-             QStringList({"update release 10.0.0.3", "10.0.0.3:41234 {SetWindows;600002;}",
-                          "update release 10.0.0.4", "10.0.0.4:41234 {SetWindows;600002;}"}));
+             QStringList({"update release 10.0.0.3", "10.0.0.3:41234 {SetWindows;600002;}", "update release 10.0.0.4",
+                          "10.0.0.4:41234 {SetWindows;600002;}"}));
     QVERIFY(WallPlans::deleteWall(600002, {}).isEmpty());
 }
 
@@ -144,11 +142,10 @@ void TestWallPlans::reprogram()
         {"10.0.0.3", "{SetVideoWall;600001;3840,1080;0,0,1920,1080}", "{SetWindows;600001;}"},
         {"10.0.0.4", "{SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "{SetWindows;600001;}"}};
     const CommandPlan plan = WallPlans::reprogram(programs);
-    QCOMPARE(described(plan),
-             QStringList({"10.0.0.3:41234 {SetVideoWall;600001;3840,1080;0,0,1920,1080}", "pause 5",
-                          "10.0.0.3:41234 {SetWindows;600001;}",
-                          "10.0.0.4:41234 {SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "pause 5",
-                          "10.0.0.4:41234 {SetWindows;600001;}"}));
+    QCOMPARE(described(plan), QStringList({"10.0.0.3:41234 {SetVideoWall;600001;3840,1080;0,0,1920,1080}", "pause 5",
+                                           "10.0.0.3:41234 {SetWindows;600001;}",
+                                           "10.0.0.4:41234 {SetVideoWall;600001;3840,1080;1920,0,1920,1080}", "pause 5",
+                                           "10.0.0.4:41234 {SetWindows;600001;}"}));
     const QList<QPair<int, int>> counts = {{0, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}};
     for (const auto &c : counts)
         QCOMPARE(WallPlans::reprogrammed(c.first), c.second);

@@ -140,8 +140,8 @@ private slots:
         const WALL_FORMAT_CONF f;
         QCOMPARE(f.nFormatId, 0);
         QCOMPARE(f.strFormat, QStringLiteral("1920x1080@60"));
-        QCOMPARE(QList<int>() << f.nWidth << f.nHeight << f.nValue1 << f.nValue2 << f.nValue3
-                              << f.nValue4 << f.nValue5 << f.nValue6,
+        QCOMPARE(QList<int>() << f.nWidth << f.nHeight << f.nValue1 << f.nValue2 << f.nValue3 << f.nValue4 << f.nValue5
+                              << f.nValue6,
                  QList<int>() << 1920 << 1080 << 3 << 3 << 2 << 2 << 0 << 0);
 
         const SUBTITLE_CONF sub;

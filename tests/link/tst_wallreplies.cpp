@@ -42,7 +42,7 @@ private:
 
 void TestWallReplies::initTestCase()
 {
-    link = UdpCommunication::getInstance();     // never bound: nothing leaves
+    link = UdpCommunication::getInstance(); // never bound: nothing leaves
     MSubCardManage *registry = MSubCardManage::getInstance();
     SUB_CARD_CONF encoder;
     encoder.node_model = QStringLiteral("input");
@@ -95,7 +95,7 @@ void TestWallReplies::windowReport_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("wallId");
-    QTest::addColumn<QStringList>("entries");   // "ip|stream|x,y,w,h"
+    QTest::addColumn<QStringList>("entries"); // "ip|stream|x,y,w,h"
 
     QTest::newRow("one window") << "{GetWindows;600001;192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540}" << true
                                 << 600001 << QStringList{"192.168.1.10|udp://224.168.1.10:31064|0,0,960,540"};
@@ -103,18 +103,17 @@ void TestWallReplies::windowReport_data()
         << "{GetWindows;5;192.168.1.10-0,udp://224.168.1.10:31065,1,2,3,4;10.0.0.9-0,rtsp://10.0.0.9/1,5,6,7,8}" << true
         << 5 << QStringList{"192.168.1.10|udp://224.168.1.10:31065|1,2,3,4", "10.0.0.9|rtsp://10.0.0.9/1|5,6,7,8"};
     QTest::newRow("only the wall id") << "{GetWindows;600001;}" << true << 600001 << QStringList();
-    QTest::newRow("short entry skipped")
-        << "{GetWindows;1;192.168.1.10-0,udp://x:1,0,0,960;192.168.1.11-0,u,1,2,3,4}" << true << 1
-        << QStringList{"192.168.1.11|u|1,2,3,4"};
+    QTest::newRow("short entry skipped") << "{GetWindows;1;192.168.1.10-0,udp://x:1,0,0,960;192.168.1.11-0,u,1,2,3,4}"
+                                         << true << 1 << QStringList{"192.168.1.11|u|1,2,3,4"};
     QTest::newRow("address without -0") << "{GetWindows;1;192.168.1.10,u,1,2,3,4,extra}" << true << 1
                                         << QStringList{"192.168.1.10|u|1,2,3,4"};
     QTest::newRow("cut at the first -0") << "{GetWindows;1;10.0.0.1-0-0,u,1,2,3,4}" << true << 1
                                          << QStringList{"10.0.0.1|u|1,2,3,4"};
-    QTest::newRow("numbers that do not parse") << "{GetWindows;id;a-0,u,x,,-3,9999999999}" << true << 0
-                                               << QStringList{"a|u|0,0,-3,0"};
+    QTest::newRow("numbers that do not parse")
+        << "{GetWindows;id;a-0,u,x,,-3,9999999999}" << true << 0 << QStringList{"a|u|0,0,-3,0"};
     QTest::newRow("name alone") << "{GetWindows}" << false << 0 << QStringList();
-    QTest::newRow("{ stays in the parts") << "{GetWindows;{7;a-0,u,1,2,3,{4}" << true << 0
-                                          << QStringList{"a|u|1,2,3,0"};
+    QTest::newRow("{ stays in the parts")
+        << "{GetWindows;{7;a-0,u,1,2,3,{4}" << true << 0 << QStringList{"a|u|1,2,3,0"};
 }
 
 void TestWallReplies::windowReport()
@@ -128,7 +127,12 @@ void TestWallReplies::windowReport()
     QCOMPARE(report.wallId, wallId);
     QStringList got;
     for (const WallReplies::WindowReportEntry &e : report.entries)
-        got << QStringLiteral("%1|%2|%3,%4,%5,%6").arg(e.sourceIp, e.stream).arg(e.x).arg(e.y).arg(e.width).arg(e.height);
+        got << QStringLiteral("%1|%2|%3,%4,%5,%6")
+                   .arg(e.sourceIp, e.stream)
+                   .arg(e.x)
+                   .arg(e.y)
+                   .arg(e.width)
+                   .arg(e.height);
     QCOMPARE(got, entries);
 }
 
@@ -185,7 +189,7 @@ void TestWallReplies::sceneReport()
 void TestWallReplies::sceneNames_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("scenes");    // "n:name"
+    QTest::addColumn<QStringList>("scenes"); // "n:name"
     QTest::newRow("two") << "{GetSceneNames;600001;1,大厅;2,会议}" << QStringList{"1:大厅", "2:会议"};
     QTest::newRow("empty name skipped") << "{GetSceneNames;600001;4,;5,x}" << QStringList{"5:x"};
     QTest::newRow("three elements use the second") << "{GetSceneNames;1;3,a,b}" << QStringList{"3:a"};
@@ -285,8 +289,12 @@ void TestWallReplies::sceneReportHandler_data()
     QTest::addColumn<bool>("polling");
     QTest::addColumn<QStringList>("calls");
 
-    const QStringList tour{"console.selectSceneRow", "wall.setGroupPolling", "console.setSceneControlsDisabled",
-                           "console.setTopToolbarEnabled", "wall.setWallViewEnabled", "wall.clearWindow",
+    const QStringList tour{"console.selectSceneRow",
+                           "wall.setGroupPolling",
+                           "console.setSceneControlsDisabled",
+                           "console.setTopToolbarEnabled",
+                           "wall.setWallViewEnabled",
+                           "wall.clearWindow",
                            "wall.getWindows"};
     QTest::newRow("scene of the shown group") << false << 2 << 4 << true << tour;
     QTest::newRow("operator just called a scene") << true << 2 << 4 << true << QStringList();
@@ -309,8 +317,7 @@ void TestWallReplies::sceneReportHandler()
     QCOMPARE(peers->log.names(), calls);
     if (!calls.isEmpty() && row >= 0) {
         QCOMPARE(link->nLastSceneRow, row);
-        QCOMPARE(peers->log.named(QStringLiteral("wall.setGroupPolling")).first().args,
-                 (QVariantList{2, true}));
+        QCOMPARE(peers->log.named(QStringLiteral("wall.setGroupPolling")).first().args, (QVariantList{2, true}));
         QCOMPARE(peers->log.named(QStringLiteral("console.setSceneControlsDisabled")).first().args,
                  (QVariantList{true}));
         QCOMPARE(peers->log.named(QStringLiteral("wall.setWallViewEnabled")).first().args, (QVariantList{false}));
@@ -332,9 +339,9 @@ void TestWallReplies::sceneReportSameRowTwice()
 void TestWallReplies::sceneNamesHandler()
 {
     peers->console.groupIndex = 2;
-    peers->wall.sceneGroups.insert(1, 0);   // new
-    peers->wall.sceneGroups.insert(2, 2);   // this group
-    peers->wall.sceneGroups.insert(3, 5);   // another group: skipped
+    peers->wall.sceneGroups.insert(1, 0); // new
+    peers->wall.sceneGroups.insert(2, 2); // this group
+    peers->wall.sceneGroups.insert(3, 5); // another group: skipped
     SENCE_CONF known;
     known.CheckStatus = Qt::Checked;
     known.pollInterval = 30;
@@ -360,13 +367,20 @@ void TestWallReplies::sceneDatagramsFromElsewhere_data()
     QTest::addColumn<QString>("sender");
     QTest::addColumn<QString>("wallId");
     QTest::addColumn<bool>("counts");
-    QTest::newRow("bound decoder") << "192.168.1.50" << "600001" << true;
-    QTest::newRow("other decoder of the wall") << "192.168.1.51" << "600001" << true;
-    QTest::newRow("leading zeros") << "192.168.1.51" << "0600001" << true;
-    QTest::newRow("any host") << "10.1.2.3" << "600001" << false;
-    QTest::newRow("another wall") << "192.168.1.50" << "7" << false;
-    QTest::newRow("wall id not a number") << "192.168.1.50" << "600001x" << false;
-    QTest::newRow("no wall id") << "192.168.1.50" << "" << false;
+    QTest::newRow("bound decoder") << "192.168.1.50"
+                                   << "600001" << true;
+    QTest::newRow("other decoder of the wall") << "192.168.1.51"
+                                               << "600001" << true;
+    QTest::newRow("leading zeros") << "192.168.1.51"
+                                   << "0600001" << true;
+    QTest::newRow("any host") << "10.1.2.3"
+                              << "600001" << false;
+    QTest::newRow("another wall") << "192.168.1.50"
+                                  << "7" << false;
+    QTest::newRow("wall id not a number") << "192.168.1.50"
+                                          << "600001x" << false;
+    QTest::newRow("no wall id") << "192.168.1.50"
+                                << "" << false;
 }
 
 void TestWallReplies::sceneDatagramsFromElsewhere()

@@ -104,7 +104,8 @@ void TestInputNodeGroups::addFourRows()
 {
     const int groups[] = {0, 0, 1, 2};
     for (int i = 0; i < 4; ++i)
-        page->refreshInputNodeInfo(line(QString("   n%1").arg(i), QString("10.0.0.%1").arg(i + 1), QString("u%1").arg(i)));
+        page->refreshInputNodeInfo(
+            line(QString("   n%1").arg(i), QString("10.0.0.%1").arg(i + 1), QString("u%1").arg(i)));
     for (int i = 0; i < 4; ++i)
         page->setInputTableWidgetGroup(card(QString("u%1").arg(i)), groups[i]);
     for (int i : {1, 2})
@@ -141,12 +142,11 @@ QList<bool> TestInputNodeGroups::ticks() const
 void TestInputNodeGroups::chooserFromFile_data()
 {
     QTest::addColumn<QList<int>>("order");
-    QTest::addColumn<QStringList>("names");       // "index=name"
+    QTest::addColumn<QStringList>("names"); // "index=name"
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QList<int>>("data");          // -1: no data
-    QTest::newRow("slot order, deleted slot skipped")
-        << QList<int>{2, 0, 1} << QStringList{"1=A", "2=B"} << QStringList{"默认分组", "B", "A"}
-        << QList<int>{-1, 2, 1};
+    QTest::addColumn<QList<int>>("data"); // -1: no data
+    QTest::newRow("slot order, deleted slot skipped") << QList<int>{2, 0, 1} << QStringList{"1=A", "2=B"}
+                                                      << QStringList{"默认分组", "B", "A"} << QList<int>{-1, 2, 1};
     QTest::newRow("group without name skipped")
         << QList<int>{1, 3} << QStringList{"1=A", "3="} << QStringList{"默认分组", "A"} << QList<int>{-1, 1};
     QTest::newRow("no file") << QList<int>{} << QStringList{} << QStringList{"默认分组"} << QList<int>{-1};
@@ -173,7 +173,8 @@ void TestInputNodeGroups::chooserFromFile()
     QCOMPARE(chooser->currentIndex(), 0);
     QCOMPARE(InputConfigurationWidget::getInstance()->shownGroup(), 0);
     // The chooser sits in the header of the node table.
-    auto *header = qobject_cast<FComboBoxHeaderView *>(InputConfigurationWidget::getInstance()->nodeTable()->horizontalHeader());
+    auto *header = qobject_cast<FComboBoxHeaderView *>(
+        InputConfigurationWidget::getInstance()->nodeTable()->horizontalHeader());
     QVERIFY(header);
     QCOMPARE(header->comboBox(), chooser);
 }
@@ -198,17 +199,18 @@ void TestInputNodeGroups::filterByGroup()
 void TestInputNodeGroups::selectAllAndInvert()
 {
     addFourRows();
-    const QList<QPushButton *> buttons{page->settingsWidget()->barButton(InputOutputSettingsWidget::SelectAllButton),
-                                       page->settingsWidget()->barButton(InputOutputSettingsWidget::InvertSelectButton)};
+    const QList<QPushButton *> buttons{
+        page->settingsWidget()->barButton(InputOutputSettingsWidget::SelectAllButton),
+        page->settingsWidget()->barButton(InputOutputSettingsWidget::InvertSelectButton)};
     QVERIFY(buttons.at(0) && buttons.at(1));
-    table->setRowChecked(3, true);      // another group's tick stays as it is
+    table->setRowChecked(3, true); // another group's tick stays as it is
     table->setRowChecked(1, true);
 
-    buttons.at(1)->click();             // invert
+    buttons.at(1)->click(); // invert
     QCOMPARE(ticks(), (QList<bool>{true, false, false, true}));
     buttons.at(1)->click();
     QCOMPARE(ticks(), (QList<bool>{false, true, false, true}));
-    buttons.at(0)->click();             // select all: the hidden offline row too
+    buttons.at(0)->click(); // select all: the hidden offline row too
     QCOMPARE(ticks(), (QList<bool>{true, true, false, true}));
     QVERIFY(table->isRowHidden(1));
 }
@@ -257,7 +259,7 @@ void TestInputNodeGroups::discoveryKeepsGroupAndTick()
     QCOMPARE(table->item(1, 6)->text(), QStringLiteral("%1 %2\n(已同步)"));
     QCOMPARE(table->cellWidget(1, 7)->findChildren<QPushButton *>().size(), 1);
     QVERIFY(!table->isRowHidden(1));
-    QVERIFY(table->isRowHidden(0));     // group 1 is not shown
+    QVERIFY(table->isRowHidden(0)); // group 1 is not shown
 }
 
 void TestInputNodeGroups::listOrderFollowsDefaultGroupRows()
@@ -322,7 +324,7 @@ void TestInputNodeGroups::rowGroupOperations()
     page->setInputTableWidgetGroup(card("u0"), 1);
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toInt(), 1);
     QCOMPARE(table->item(0, 0)->toolTip(), QStringLiteral("uuid: u0 group: 1"));
-    QCOMPARE(shownUuids(), QStringList());   // default group: u1 is offline, u0 moved
+    QCOMPARE(shownUuids(), QStringList()); // default group: u1 is offline, u0 moved
 
     page->delInputTableWidgetGroup(card("u2"));
     QCOMPARE(table->item(2, 0)->data(Qt::UserRole).toInt(), 0);

@@ -57,7 +57,8 @@ public:
             if (r.ticked && r.online)
                 out << r.address;
         }
-        if (out.isEmpty() && current >= 0 && rows.value(current).online && !rows.value(current).address.trimmed().isEmpty())
+        if (out.isEmpty() && current >= 0 && rows.value(current).online
+            && !rows.value(current).address.trimmed().isEmpty())
             out << rows.value(current).address.trimmed();
         return out;
     }
@@ -98,9 +99,12 @@ QStringList sends(const SendRecorder &rec)
     return out;
 }
 
-const QString kVencQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})");
-const QString kSoftQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_software_config":"echo"}})");
-const QString kNetQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_net_config":"echo"}})");
+const QString kVencQ = QStringLiteral(
+    R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})");
+const QString kSoftQ = QStringLiteral(
+    R"({"Function":"getSystemMsg","Type":"System","Value":{"get_software_config":"echo"}})");
+const QString kNetQ = QStringLiteral(
+    R"({"Function":"getSystemMsg","Type":"System","Value":{"get_net_config":"echo"}})");
 const QString kOsdX = QStringLiteral(R"({"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_x":100}})");
 
 // The picture chooser answers from the test.
@@ -253,7 +257,8 @@ void TestNodeCommandExecutor::destinations()
     for (const QString &line : expected) {
         if (line.contains(QLatin1String("setOsd"))) {
             const int host = line.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), 3).trimmed().toInt();
-            QTRY_COMPARE_WITH_TIMEOUT(config(host).values.value(QStringLiteral("kChn0_Osd_X")), QStringLiteral("100"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(config(host).values.value(QStringLiteral("kChn0_Osd_X")), QStringLiteral("100"),
+                                      30000);
         }
     }
     QTRY_VERIFY_WITH_TIMEOUT(!node(4)->texts(16123).isEmpty(), 30000);
@@ -278,9 +283,9 @@ void TestNodeCommandExecutor::pacingOfTheAdvancedSeries()
     executor.setParameters();
 
     // Function or word of each send and the least gap before the next.
-    const QList<QPair<QString, int>> expected = {
-        {"setOsd", 50}, {"setViCrop", 50}, {"setUart", 50}, {"setIR", 20}, {"setIO", 50},
-        {"setIO", 20}, {"setIR", 50 + 100}, {"get_venc_config", 50}, {"reply", 0}};
+    const QList<QPair<QString, int>> expected = {{"setOsd", 50},      {"setViCrop", 50},       {"setUart", 50},
+                                                 {"setIR", 20},       {"setIO", 50},           {"setIO", 20},
+                                                 {"setIR", 50 + 100}, {"get_venc_config", 50}, {"reply", 0}};
     QCOMPARE(rec.records.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const UdpCommunication::SendRecord &s = rec.records.at(i);
@@ -380,7 +385,7 @@ void TestNodeCommandExecutor::refusedRunsSendNothing()
     NodeRows &video = host.pages[NodePage::Video];
     video[InputVideoRow::MainResolution] = ticked(NodeRowValue::Choice, QStringLiteral("1920x1080"), {}, 2);
     video[InputVideoRow::MainFrameRate].current = QStringLiteral("30");
-    video[InputVideoRow::MainQuality].current = QString();       // quality never reported
+    video[InputVideoRow::MainQuality].current = QString(); // quality never reported
     executor.setParameters();
     QVERIFY(rec.records.isEmpty());
     QCOMPARE(catcher.lastNoticeText(), QStringLiteral("参数值无效!"));
@@ -406,7 +411,8 @@ void TestNodeCommandExecutor::rowClickQueriesTheNode()
     QVERIFY(link->bInputAdvancedQuery);
     QTRY_VERIFY_WITH_TIMEOUT(handled.contains("setNodeInformation"), 30000);
     link->setDispatchTrace(nullptr);
-    for (const char *h : {"setVideoInformation", "setSerialInformation", "setOledInformation", "setPeripheralInformation"})
+    for (const char *h :
+         {"setVideoInformation", "setSerialInformation", "setOledInformation", "setPeripheralInformation"})
         QVERIFY2(handled.contains(h), h);
 
     // The output page asks its own services.
@@ -535,14 +541,14 @@ void TestNodeCommandExecutor::scanWindowOutlivesClicksAndSets()
         rows[NetworkRow::Name] = ticked(NodeRowValue::Line, QStringLiteral("n"));
     else if (page == NodePage::Audio && input)
         rows[AudioRow::InputMode] = ticked(NodeRowValue::Choice, QStringLiteral("HDMI"));
-    else if (page == NodePage::Advanced)    // the output side sends only the follow-up queries
-        rows[input ? int(InputAdvancedRow::OsdX) : int(OutputAdvancedRow::IgmpInterval)] =
-            ticked(NodeRowValue::Spin, QString(), {10});
-    else if (page == NodePage::Audio)       // only the follow-up queries
+    else if (page == NodePage::Advanced) // the output side sends only the follow-up queries
+        rows[input ? int(InputAdvancedRow::OsdX) : int(OutputAdvancedRow::IgmpInterval)] = ticked(NodeRowValue::Spin,
+                                                                                                  QString(), {10});
+    else if (page == NodePage::Audio) // only the follow-up queries
         rows[AudioRow::Interface] = ticked(NodeRowValue::NoEditor, QString());
     else
-        rows[input ? int(InputVideoRow::Interface) : int(OutputVideoRow::Interface)] =
-            ticked(NodeRowValue::NoEditor, QString());
+        rows[input ? int(InputVideoRow::Interface) : int(OutputVideoRow::Interface)] = ticked(NodeRowValue::NoEditor,
+                                                                                              QString());
     rec.clear();
     executor.setParameters();
     QVERIFY(!rec.records.isEmpty());
@@ -591,22 +597,25 @@ void TestNodeCommandExecutor::restoreDefaults_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QList<NodeTableRow>>("rows");
     QTest::addColumn<int>("current");
-    QTest::addColumn<QStringList>("addresses");     // in order, each with its whole series
+    QTest::addColumn<QStringList>("addresses"); // in order, each with its whole series
     QTest::addColumn<bool>("audioDefault");
     QTest::addColumn<QString>("notice");
 
     const QString started = QStringLiteral("节点开始重启!"), missing = QStringLiteral("请选中或者勾选节点!");
     QTest::newRow("input, ticked rows, offline skipped")
-        << int(Side::Input) << QList<NodeTableRow>{nodeRow(ip(3), true, true), nodeRow("127.0.0.9", false, true),
-                                                   nodeRow(ip(2), true, true), nodeRow(ip(4), true, false)}
+        << int(Side::Input)
+        << QList<NodeTableRow>{nodeRow(ip(3), true, true), nodeRow("127.0.0.9", false, true),
+                               nodeRow(ip(2), true, true), nodeRow(ip(4), true, false)}
         << 3 << QStringList{ip(3), ip(2)} << true << started;
     QTest::newRow("output, current row without its status tested")
         << int(Side::Output) << QList<NodeTableRow>{nodeRow(ip(5), false, false)} << 0 << QStringList{ip(5)} << false
         << started;
-    QTest::newRow("every ticked row offline") << int(Side::Input) << QList<NodeTableRow>{nodeRow("127.0.0.9", false, true)}
-                                              << 0 << QStringList{} << false << missing;
-    QTest::newRow("no ticked and no current row") << int(Side::Output) << QList<NodeTableRow>{nodeRow(ip(5), true, false)}
-                                                  << -1 << QStringList{} << false << missing;
+    QTest::newRow("every ticked row offline")
+        << int(Side::Input) << QList<NodeTableRow>{nodeRow("127.0.0.9", false, true)} << 0 << QStringList{} << false
+        << missing;
+    QTest::newRow("no ticked and no current row")
+        << int(Side::Output) << QList<NodeTableRow>{nodeRow(ip(5), true, false)} << -1 << QStringList{} << false
+        << missing;
 }
 
 void TestNodeCommandExecutor::restoreDefaults()
@@ -772,7 +781,8 @@ void TestNodeCommandExecutor::uploadThenSetBaseMap()
     QCOMPARE(rec.records.first().address, ip(5));
     QCOMPARE(rec.records.first().port, quint16(41234));
     QCOMPARE(heldAtSetBaseMap, uploader.imageByteArray);
-    QTRY_COMPARE_WITH_TIMEOUT(config(5).values.value(QStringLiteral("kBaseMapModel")), QStringLiteral("picture"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(config(5).values.value(QStringLiteral("kBaseMapModel")), QStringLiteral("picture"),
+                              30000);
 
     // A failure report after the finish of the same upload says nothing.
     catcher.clear();
@@ -784,7 +794,7 @@ void TestNodeCommandExecutor::uploadWatchdog()
 {
     Host host;
     host.side = Side::Output;
-    host.rows = {nodeRow(ip(6), true, true)};     // no TFTP server there
+    host.rows = {nodeRow(ip(6), true, true)}; // no TFTP server there
     NodeCommandExecutor executor(&host);
     Uploader uploader;
     executor.setUploader(&uploader);

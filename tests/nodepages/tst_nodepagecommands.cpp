@@ -31,8 +31,13 @@ using Side = Protocol::NodeSide;
 // Column texts of a node row: name, ID, IP, status, state, version, role.
 QStringList nodeTexts(const QString &name, const QString &ip, bool online = true)
 {
-    return {name, QStringLiteral("1"), ip, online ? QStringLiteral("在线") : QStringLiteral("离线"), QString(),
-            QStringLiteral("v1"), QStringLiteral("slave")};
+    return {name,
+            QStringLiteral("1"),
+            ip,
+            online ? QStringLiteral("在线") : QStringLiteral("离线"),
+            QString(),
+            QStringLiteral("v1"),
+            QStringLiteral("slave")};
 }
 
 // How a case sets up one row before "设置".
@@ -41,8 +46,8 @@ struct RowSetting
 {
     int row;
     Action action;
-    QString text;           // combo choice text, line text, slider value, current value
-    QList<int> numbers;     // spin boxes
+    QString text;       // combo choice text, line text, slider value, current value
+    QList<int> numbers; // spin boxes
     bool tick = true;
 };
 
@@ -54,7 +59,7 @@ class TestNodePageCommands : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    FakeNodeSet m_nodes;    // input 127.0.0.2, output 127.0.0.3
+    FakeNodeSet m_nodes; // input 127.0.0.2, output 127.0.0.3
     QList<std::shared_ptr<FakeNodeConfig>> m_configs;
     UdpCommunication *link = nullptr;
 
@@ -112,55 +117,65 @@ void TestNodePageCommands::setReadsTheEditors_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<int>("pageIndex");
     QTest::addColumn<QList<RowSetting>>("settings");
-    QTest::addColumn<QString>("expected");     // the first command to the node
+    QTest::addColumn<QString>("expected"); // the first command to the node
 
     const int in = int(Side::Input), out = int(Side::Output);
     QTest::newRow("in net: mask editor")
-        << in << 0 << QList<RowSetting>{{NetworkRow::Ip, Current, "127.0.0.2"}, {NetworkRow::Gateway, Current, "127.0.0.1"},
-                                        {NetworkRow::Mac, Current, "02:00:00:00:01:02"},
-                                        {NetworkRow::SubnetMask, Spins, QString(), {255, 255, 0, 0}}}
+        << in << 0
+        << QList<RowSetting>{{NetworkRow::Ip, Current, "127.0.0.2"},
+                             {NetworkRow::Gateway, Current, "127.0.0.1"},
+                             {NetworkRow::Mac, Current, "02:00:00:00:01:02"},
+                             {NetworkRow::SubnetMask, Spins, QString(), {255, 255, 0, 0}}}
         << R"({"Function":"setNet","Type":"System","Value":[{"gateway":"127.0.0.1","ip":"127.0.0.2","mac":"02:00:00:00:01:02","mask":"255.255.0.0","name":"eth0"}]})";
     QTest::newRow("in video: main codec")
-        << in << 1 << QList<RowSetting>{{InputVideoRow::Edid, Current, "1080p"},
-                                        {InputVideoRow::MainResolution, Current, "1920x1080"},
-                                        {InputVideoRow::MainFrameRate, Current, "30"},
-                                        {InputVideoRow::MainQuality, Current, "高"},
-                                        {InputVideoRow::MainCodec, Combo, "H.265"}}
+        << in << 1
+        << QList<RowSetting>{{InputVideoRow::Edid, Current, "1080p"},
+                             {InputVideoRow::MainResolution, Current, "1920x1080"},
+                             {InputVideoRow::MainFrameRate, Current, "30"},
+                             {InputVideoRow::MainQuality, Current, "高"},
+                             {InputVideoRow::MainCodec, Combo, "H.265"}}
         << R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":15000,"channel":"chn0","name":"main","venc_dstframerate":30,"venc_h":1080,"venc_same_as_input":0,"venc_type":265,"venc_w":1920}})";
     QTest::newRow("in video: typed frame rate of sub stream 1")
-        << in << 1 << QList<RowSetting>{{InputVideoRow::Sub1Resolution, Combo, "与输入分辨率一致"},
-                                        {InputVideoRow::Sub1Codec, Current, "H.264"},
-                                        {InputVideoRow::Sub1FrameRate, Line, "25"},
-                                        {InputVideoRow::Sub1Quality, Current, "低"}}
+        << in << 1
+        << QList<RowSetting>{{InputVideoRow::Sub1Resolution, Combo, "与输入分辨率一致"},
+                             {InputVideoRow::Sub1Codec, Current, "H.264"},
+                             {InputVideoRow::Sub1FrameRate, Line, "25"},
+                             {InputVideoRow::Sub1Quality, Current, "低"}}
         << R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":4000,"channel":"chn0","name":"sub0","venc_dstframerate":25,"venc_h":0,"venc_same_as_input":1,"venc_type":96,"venc_w":0}})";
     QTest::newRow("out video: output format")
-        << out << 1 << QList<RowSetting>{{OutputVideoRow::OutputResolution, Current, "1920x1080_60"},
-                                         {OutputVideoRow::ForceOutput, Current, "否"},
-                                         {OutputVideoRow::ColorSpace, Current, "RGB"},
-                                         {OutputVideoRow::OutputFormat, Combo, "DVI"}}
+        << out << 1
+        << QList<RowSetting>{{OutputVideoRow::OutputResolution, Current, "1920x1080_60"},
+                             {OutputVideoRow::ForceOutput, Current, "否"},
+                             {OutputVideoRow::ColorSpace, Current, "RGB"},
+                             {OutputVideoRow::OutputFormat, Combo, "DVI"}}
         << R"({"Function":"setVo","Type":"System","Value":{"force_output":false,"intfsync":"1920x1080_60","vo_output_colorspace":"RGB","vo_output_model":"DVI"}})";
     QTest::newRow("in audio: input mode")
         << in << 2 << QList<RowSetting>{{AudioRow::OutputMode, Current, "HDMI"}, {AudioRow::InputMode, Combo, "3.5mm"}}
         << R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"3.5mm","ao_mode":"HDMI"}})";
     QTest::newRow("out audio: volume slider")
-        << out << 2 << QList<RowSetting>{{AudioRow::InputMode, Current, "HDMI"}, {AudioRow::OutputMode, Current, "HDMI"},
-                                         {AudioRow::Volume, Slider, "30"}}
+        << out << 2
+        << QList<RowSetting>{{AudioRow::InputMode, Current, "HDMI"},
+                             {AudioRow::OutputMode, Current, "HDMI"},
+                             {AudioRow::Volume, Slider, "30"}}
         << R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"HDMI","volume":-70}})";
     QTest::newRow("in advanced: logo position and text")
-        << in << 3 << QList<RowSetting>{{InputAdvancedRow::OsdContent, Line, " Hall \"A\" "},
-                                        {InputAdvancedRow::OsdX, Spins, QString(), {100}}}
+        << in << 3
+        << QList<RowSetting>{{InputAdvancedRow::OsdContent, Line, " Hall \"A\" "},
+                             {InputAdvancedRow::OsdX, Spins, QString(), {100}}}
         << R"({"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_name":"Hall \"A\"","osd_x":100}})";
     QTest::newRow("out advanced: contrast slider")
         << out << 3 << QList<RowSetting>{{OutputAdvancedRow::Contrast, Slider, "60"}}
         << R"({"Function":"setWhiteBalance","Type":"System","Value":{"contrast":60}})";
     QTest::newRow("out advanced: picture name shown by the picture mode")
-        << out << 3 << QList<RowSetting>{{OutputAdvancedRow::BaseMapMode, Combo, "图片", {}, false},
-                                         {OutputAdvancedRow::BaseMapName, Line, "bk.jpg"},
-                                         {OutputAdvancedRow::BaseMapSize, Spins, QString(), {0, 0, 1920, 1080}}}
+        << out << 3
+        << QList<RowSetting>{{OutputAdvancedRow::BaseMapMode, Combo, "图片", {}, false},
+                             {OutputAdvancedRow::BaseMapName, Line, "bk.jpg"},
+                             {OutputAdvancedRow::BaseMapSize, Spins, QString(), {0, 0, 1920, 1080}}}
         << R"({"Function":"setBaseMap","Type":"System","Value":{"picture_path":"bk.jpg","picture_size":[0,0,1920,1080]}})";
     QTest::newRow("out advanced: serial and master role")
-        << out << 3 << QList<RowSetting>{{OutputAdvancedRow::MasterSlave, Combo, "主"},
-                                         {OutputAdvancedRow::Rs232Baud, Combo, "9600"}}
+        << out << 3
+        << QList<RowSetting>{{OutputAdvancedRow::MasterSlave, Combo, "主"},
+                             {OutputAdvancedRow::Rs232Baud, Combo, "9600"}}
         << R"({"Function":"setTickMaster","Type":"System","Value":{"module":"master"}})";
 }
 
@@ -187,7 +202,7 @@ void TestNodePageCommands::setReadsTheEditors()
             if (QLineEdit *edit = ParameterEditors::lineEdit(table, s.row)) {
                 edit->setText(s.text);
             } else {
-                QComboBox *combo = ParameterEditors::comboBox(table, s.row);    // a history combo
+                QComboBox *combo = ParameterEditors::comboBox(table, s.row); // a history combo
                 QVERIFY2(combo && combo->isEditable(), qPrintable(QString::number(s.row)));
                 combo->setEditText(s.text);
             }
@@ -226,9 +241,7 @@ void TestNodePageCommands::renameWritesTheNodeTable()
     ParameterEditors::lineEdit(page.networkTable(), NetworkRow::Name)->setText(QStringLiteral("大厅一"));
     page.networkTable()->setRowChecked(NetworkRow::Name, true);
     // The row moves while the wait runs: the name still lands on the node's row.
-    QTimer::singleShot(10, &page, [&] {
-        page.nodeTable()->insertRow(0);
-    });
+    QTimer::singleShot(10, &page, [&] { page.nodeTable()->insertRow(0); });
     page.commandHandler()->getRightTableWidgetModifyValue(&page);
     const int row = page.rowOfUuid(QStringLiteral("uuid-127.0.0.3"));
     QCOMPARE(row, 1);

@@ -79,10 +79,7 @@ private:
     // Makes row the current row and lets a query of its node run, the reply then
     // coming from that node.
     void query(NodePageBase *page, int row);
-    QString value(NodePageBase *page, int pg, int row) const
-    {
-        return page->settingsWidget()->currentValue(pg, row);
-    }
+    QString value(NodePageBase *page, int pg, int row) const { return page->settingsWidget()->currentValue(pg, row); }
 
     QTemporaryDir m_dir;
     UdpCommunication *link = nullptr;
@@ -189,9 +186,15 @@ void TestNodePageReplies::sameAsInputTogglesFrameRate_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("same, then own size") << "1" << "0" << "1280x720" << true;
-    QTest::newRow("own size, then same") << "0" << "1" << "与输入分辨率一致" << false;
-    QTest::newRow("unknown flag leaves both") << "1" << "2" << "与输入分辨率一致" << false;
+    QTest::newRow("same, then own size") << "1"
+                                         << "0"
+                                         << "1280x720" << true;
+    QTest::newRow("own size, then same") << "0"
+                                         << "1"
+                                         << "与输入分辨率一致" << false;
+    QTest::newRow("unknown flag leaves both") << "1"
+                                              << "2"
+                                              << "与输入分辨率一致" << false;
 }
 
 void TestNodePageReplies::sameAsInputTogglesFrameRate()
@@ -285,7 +288,8 @@ void TestNodePageReplies::inputAdvancedKinds()
     // Rows no reply writes stay as they were.
     QCOMPARE(value(in, NodePage::Advanced, InputAdvancedRow::MasterSlave), QString());
 
-    const QPushButton *colour = ParameterEditors::button(in->parameterTable(NodePage::Advanced), InputAdvancedRow::OsdFontColour);
+    const QPushButton *colour = ParameterEditors::button(in->parameterTable(NodePage::Advanced),
+                                                         InputAdvancedRow::OsdFontColour);
     QVERIFY(colour);
     QCOMPARE(colour->styleSheet().contains("#ff8000"), kind == 0);
 }
@@ -344,7 +348,8 @@ void TestNodePageReplies::outputAdvancedKinds()
     QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::IpShowMode), QStringLiteral("1(仅显示IP)"));
 
     out->setOutputAdvancedInfo(p, int(OutputAdvancedKind::BaseMap));
-    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapSize), QStringLiteral("X: 0 Y: 0 W: 1920 H: 1080"));
+    QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapSize),
+             QStringLiteral("X: 0 Y: 0 W: 1920 H: 1080"));
     QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapCrop), QStringLiteral("X:  Y:  W: %1 H: "));
     QCOMPARE(ParameterEditors::comboBox(adv, OutputAdvancedRow::BaseMapMode)->currentText(), QStringLiteral("图片"));
     // The picture mode shows its rows.
@@ -429,7 +434,7 @@ void TestNodePageReplies::englishTexts()
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/Language/en_CN.qm")));
     QCoreApplication::installTranslator(&english);
-    init();     // pages built under the English catalogue
+    init(); // pages built under the English catalogue
     QCOMPARE(in->groupComboBox()->itemText(0), QStringLiteral("Default group"));
     QCOMPARE(in->nodeTable()->item(0, 3)->text(), QStringLiteral("On line"));
     QCOMPARE(in->nodeTable()->item(0, 6)->text(), QStringLiteral("master\n(synchronized)"));
@@ -441,11 +446,13 @@ void TestNodePageReplies::englishTexts()
     // The master/slave column and the advanced page's group of that name.
     for (NodePageBase *page : {static_cast<NodePageBase *>(in), static_cast<NodePageBase *>(out)})
         QCOMPARE(page->nodeTable()->horizontalHeaderItem(6)->text(), QStringLiteral("Master-slave"));
-    QCOMPARE(out->parameterTable(NodePage::Advanced)->item(OutputAdvancedRow::MasterSlaveHeader, 0)->text(), QStringLiteral("Master-slave"));
+    QCOMPARE(out->parameterTable(NodePage::Advanced)->item(OutputAdvancedRow::MasterSlaveHeader, 0)->text(),
+             QStringLiteral("Master-slave"));
 
     query(in, 0);
     in->setInputEncodeInfo(encoderMedia("1"));
-    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainResolution), QStringLiteral("Consistent with input resolution"));
+    QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainResolution),
+             QStringLiteral("Consistent with input resolution"));
     // Texts the link prepared are written as they come.
     QCOMPARE(value(in, NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("高"));
     QCoreApplication::removeTranslator(&english);
@@ -497,7 +504,9 @@ void TestNodePageReplies::endToEndOutput()
     QCOMPARE(value(out, NodePage::Video, OutputVideoRow::MaxDecodeResolution), QStringLiteral("3840x2160"));
     QCOMPARE(value(out, NodePage::Video, OutputVideoRow::OutputResolution), QStringLiteral("1920x1080_60"));
     QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::Luma), QStringLiteral("64"));
-    QCOMPARE(ParameterEditors::slider(out->parameterTable(NodePage::Advanced), OutputAdvancedRow::Luma)->slider()->value(), 64);
+    QCOMPARE(
+        ParameterEditors::slider(out->parameterTable(NodePage::Advanced), OutputAdvancedRow::Luma)->slider()->value(),
+        64);
     QCOMPARE(value(out, NodePage::Advanced, OutputAdvancedRow::BaseMapMode), QStringLiteral("图片"));
     link->endQuery();
 }

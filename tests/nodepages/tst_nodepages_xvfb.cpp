@@ -151,7 +151,7 @@ void TestNodePagesXvfb::typedValuesAndSwatch()
     QCOMPARE(p->inOuttputColorTemp, QColor(Qt::red));
     shoot(true, "typed-kept");
 
-    m_configs.at(0)->values[QStringLiteral("kChn0_Osd_Color")] = QString();     // the node reports no colour
+    m_configs.at(0)->values[QStringLiteral("kChn0_Osd_Color")] = QString(); // the node reports no colour
     click(true, 3);
     QTRY_COMPARE(p->currentValue(NodePage::Advanced, InputAdvancedRow::OsdContent).trimmed(), QStringLiteral("CAM"));
     waitForDiscoveryAnswer();

@@ -136,7 +136,7 @@ void TestNodePageTables::nodeStates()
     }
     in->setInputNodeState("10.0.0.1", "HDMI");
     out->setOutputNodeState("10.0.0.1", "1080P60");
-    in->setInputNodeState("10.0.0.", "x");   // not exactly an address of a row
+    in->setInputNodeState("10.0.0.", "x"); // not exactly an address of a row
     QCOMPARE(column(inTable, 4), (QStringList{"HDMI", "", "HDMI"}));
     QCOMPARE(column(outTable, 4), (QStringList{"1080P60", "", ""}));
 }
@@ -147,9 +147,12 @@ void TestNodePageTables::savedTables_data()
     QTest::addColumn<QString>("stored");
     // A ";" from the network would cut the row into too many fields: it is stored
     // as a blank, and the row comes back.
-    QTest::newRow("plain") << "   编码器" << "   编码器";
-    QTest::newRow("with ;") << "a;b" << "a b";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "   编码器"
+                           << "   编码器";
+    QTest::newRow("with ;") << "a;b"
+                            << "a b";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestNodePageTables::savedTables()

@@ -23,7 +23,7 @@
 #include <QtTest>
 
 namespace {
-using Expected = QList<QPair<int, QString>>;    // row, current value
+using Expected = QList<QPair<int, QString>>; // row, current value
 } // namespace
 
 Q_DECLARE_METATYPE(Expected)
@@ -48,20 +48,23 @@ void TestNodeQueries::queryFillsThePage_data()
     QTest::addColumn<Expected>("expected");
 
     QTest::newRow("input network") << true << 0
-                                   << Expected{{NetworkRow::Name, "IN-127-0-0-2"}, {NetworkRow::Ip, "127.0.0.2"},
+                                   << Expected{{NetworkRow::Name, "IN-127-0-0-2"},
+                                               {NetworkRow::Ip, "127.0.0.2"},
                                                {NetworkRow::SubnetMask, "255.255.255.0"},
                                                {NetworkRow::Gateway, "127.0.0.1"}};
     QTest::newRow("input video") << true << 1
                                  << Expected{{InputVideoRow::MainResolution, "1920x1080"},
-                                             {InputVideoRow::MainCodec, "H.264"}, {InputVideoRow::MainQuality, "中"},
+                                             {InputVideoRow::MainCodec, "H.264"},
+                                             {InputVideoRow::MainQuality, "中"},
                                              {InputVideoRow::Sub1Resolution, "960x540"},
                                              {InputVideoRow::Sub1Quality, "低"}};
     QTest::newRow("input audio") << true << 2 << Expected{{AudioRow::InputMode, "HDMI"}};
-    QTest::newRow("input advanced")
-        << true << 3
-        << Expected{{InputAdvancedRow::OsdContent, "CAM"}, {InputAdvancedRow::CropWidth, "1920"},
-                    {InputAdvancedRow::KvmSingleControl, "CH9329"}, {InputAdvancedRow::LcdKind, "小液晶"},
-                    {InputAdvancedRow::Rs232Baud, "115200"}, {InputAdvancedRow::ProductName, "VK-E100"}};
+    QTest::newRow("input advanced") << true << 3 << Expected{{InputAdvancedRow::OsdContent, "CAM"},
+                                                             {InputAdvancedRow::CropWidth, "1920"},
+                                                             {InputAdvancedRow::KvmSingleControl, "CH9329"},
+                                                             {InputAdvancedRow::LcdKind, "小液晶"},
+                                                             {InputAdvancedRow::Rs232Baud, "115200"},
+                                                             {InputAdvancedRow::ProductName, "VK-E100"}};
     QTest::newRow("output network") << false << 0
                                     << Expected{{NetworkRow::Name, "OUT-127-0-0-3"}, {NetworkRow::Ip, "127.0.0.3"}};
     QTest::newRow("output video") << false << 1
@@ -69,10 +72,10 @@ void TestNodeQueries::queryFillsThePage_data()
                                               {OutputVideoRow::OutputResolution, "1920x1080_60"},
                                               {OutputVideoRow::DecodeChannels, "16"}};
     QTest::newRow("output audio") << false << 2 << Expected{{AudioRow::OutputMode, "HDMI"}, {AudioRow::Volume, "70"}};
-    QTest::newRow("output advanced")
-        << false << 3
-        << Expected{{OutputAdvancedRow::BaseMapMode, "纯色"}, {OutputAdvancedRow::Luma, "50"},
-                    {OutputAdvancedRow::Rs232Baud, "115200"}};
+    QTest::newRow("output advanced") << false << 3
+                                     << Expected{{OutputAdvancedRow::BaseMapMode, "纯色"},
+                                                 {OutputAdvancedRow::Luma, "50"},
+                                                 {OutputAdvancedRow::Rs232Baud, "115200"}};
 }
 
 void TestNodeQueries::queryFillsThePage()
@@ -89,24 +92,28 @@ void TestNodeQueries::setThenTheNodeReportsIt()
 {
     InputOutputSettingsWidget *p = page(true);
     click(true, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("中"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainQuality), QStringLiteral("中"),
+                              30000);
     QComboBox *codec = ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainCodec);
     codec->setCurrentIndex(codec->findText(QStringLiteral("H.265")));
     p->videoTable()->setRowChecked(InputVideoRow::MainCodec, true);
     p->commandHandler()->getRightTableWidgetModifyValue(p);
-    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainCodec), QStringLiteral("H.265"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(p->currentValue(NodePage::Video, InputVideoRow::MainCodec), QStringLiteral("H.265"),
+                              30000);
     QCOMPARE(m_configs.at(0)->values.value(QStringLiteral("kChn0_M_BitRate")), QStringLiteral("10000"));
 
     // The output node's volume from the slider, shown again as the slider's level.
     InputOutputSettingsWidget *o = page(false);
     click(false, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("70"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("70"),
+                              30000);
     o->audioTable()->setRowChecked(AudioRow::Volume, true);
     auto *slider = ParameterEditors::slider(o->audioTable(), AudioRow::Volume);
     QVERIFY(slider);
     slider->findChild<QSlider *>()->setValue(40);
     o->commandHandler()->getRightTableWidgetModifyValue(o);
-    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("40"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(o->currentValue(NodePage::Audio, AudioRow::Volume).trimmed(), QStringLiteral("40"),
+                              30000);
     QCOMPARE(m_configs.at(1)->values.value(QStringLiteral("kAoVolume")), QStringLiteral("-60"));
 }
 
@@ -118,12 +125,12 @@ void TestNodeQueries::lateDiscoveryAnswersAreListed()
     {
         bool input;
         int pageIndex;
-        int answeredRow;    // filled once the node answered the click's queries
-        int tickedRow;      // a row "设置" sends
+        int answeredRow; // filled once the node answered the click's queries
+        int tickedRow;   // a row "设置" sends
         QString uuid;
     };
-    const Case cases[] = {{false, NodePage::Video, OutputVideoRow::DecodeChannels,
-                           OutputVideoRow::MaxDecodeResolution, QStringLiteral("late-out")},
+    const Case cases[] = {{false, NodePage::Video, OutputVideoRow::DecodeChannels, OutputVideoRow::MaxDecodeResolution,
+                           QStringLiteral("late-out")},
                           {true, NodePage::Network, NetworkRow::Name, NetworkRow::Name, QStringLiteral("late-in")}};
     for (const Case &c : cases) {
         InputOutputSettingsWidget *p = page(c.input);

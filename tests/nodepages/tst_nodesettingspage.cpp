@@ -40,8 +40,8 @@ using Page = std::unique_ptr<InputOutputSettingsWidget>;
 
 Page makePage(bool input)
 {
-    return Page(new InputOutputSettingsWidget(nullptr, input ? QStringLiteral("inSetting")
-                                                              : QStringLiteral("outSetting")));
+    return Page(
+        new InputOutputSettingsWidget(nullptr, input ? QStringLiteral("inSetting") : QStringLiteral("outSetting")));
 }
 
 // Seven cell texts of a node row.
@@ -172,8 +172,8 @@ void TestNodeSettingsPage::parameterRows_data()
 
     auto add = [](const char *name, bool input, int page, int row, const char *label, bool tick, const char *editor,
                   bool hidden, const char *detail) {
-        QTest::newRow(name) << input << page << row << QString::fromUtf8(label) << tick << QString(editor)
-                            << hidden << QString::fromUtf8(detail);
+        QTest::newRow(name) << input << page << row << QString::fromUtf8(label) << tick << QString(editor) << hidden
+                            << QString::fromUtf8(detail);
     };
     add("net keyboard id", true, NodePage::Network, NetworkRow::KeyboardId, "键盘ID:", true, "spin", true, "1..64");
     add("net name", false, NodePage::Network, NetworkRow::Name, "名称:", true, "line", false, "");
@@ -182,47 +182,76 @@ void TestNodeSettingsPage::parameterRows_data()
     add("net location", false, NodePage::Network, NetworkRow::Location, "位置信息:", false, "none", true, "");
     add("in video info", true, NodePage::Video, InputVideoRow::VideoInfo, "视频信息:", false, "none", false, "");
     add("in edid", true, NodePage::Video, InputVideoRow::Edid, "输入EDID:", true, "combo", true, "3:1080p|自定义");
-    add("in main resolution", true, NodePage::Video, InputVideoRow::MainResolution, "主码流编码分辨率:", true, "combo", false,
-        "17:与输入分辨率一致|320x180");
-    add("in main frame rate", true, NodePage::Video, InputVideoRow::MainFrameRate, "主码流帧率:", true, "history", false, "");
-    add("in main quality", true, NodePage::Video, InputVideoRow::MainQuality, "主码流画质:", true, "combo", true, "4:低|极高");
-    add("in sub1 quality", true, NodePage::Video, InputVideoRow::Sub1Quality, "次码流1画质:", true, "combo", true, "2:低|高");
-    add("in sub2 quality has nothing", true, NodePage::Video, InputVideoRow::Sub2Quality, "次码流2画质:", false, "none", true, "");
+    add("in main resolution", true, NodePage::Video, InputVideoRow::MainResolution, "主码流编码分辨率:", true, "combo",
+        false, "17:与输入分辨率一致|320x180");
+    add("in main frame rate", true, NodePage::Video, InputVideoRow::MainFrameRate, "主码流帧率:", true, "history",
+        false, "");
+    add("in main quality", true, NodePage::Video, InputVideoRow::MainQuality, "主码流画质:", true, "combo", true,
+        "4:低|极高");
+    add("in sub1 quality", true, NodePage::Video, InputVideoRow::Sub1Quality, "次码流1画质:", true, "combo", true,
+        "2:低|高");
+    add("in sub2 quality has nothing", true, NodePage::Video, InputVideoRow::Sub2Quality, "次码流2画质:", false, "none",
+        true, "");
     add("in rtsp sub", true, NodePage::Video, InputVideoRow::RtspSub, "rtep辅流地址:", false, "none", true, "");
-    add("out decode channels", false, NodePage::Video, OutputVideoRow::DecodeChannels, "解码通道:", true, "spin", true, "1..32");
-    add("out resolution", false, NodePage::Video, OutputVideoRow::OutputResolution, "输出分辨率:", true, "combo", false, "7:3840x2160_30|1024x768_60");
+    add("out decode channels", false, NodePage::Video, OutputVideoRow::DecodeChannels, "解码通道:", true, "spin", true,
+        "1..32");
+    add("out resolution", false, NodePage::Video, OutputVideoRow::OutputResolution, "输出分辨率:", true, "combo", false,
+        "7:3840x2160_30|1024x768_60");
     add("out wall uuid", false, NodePage::Video, OutputVideoRow::WallUuid, "视频墙UUID:", true, "none", true, "");
-    add("in audio in", true, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", false, "2:HDMI|3.5mm");
-    add("in audio loop", true, NodePage::Audio, AudioRow::OutputMode, "音频环出模式:", true, "combo", true, "2:HDMI|3.5mm");
-    add("out audio in", false, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", true, "2:HDMI|3.5mm");
-    add("out audio out", false, NodePage::Audio, AudioRow::OutputMode, "音频输出模式:", true, "combo", false, "2:HDMI|3.5mm");
+    add("in audio in", true, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", false,
+        "2:HDMI|3.5mm");
+    add("in audio loop", true, NodePage::Audio, AudioRow::OutputMode, "音频环出模式:", true, "combo", true,
+        "2:HDMI|3.5mm");
+    add("out audio in", false, NodePage::Audio, AudioRow::InputMode, "音频输入模式:", true, "combo", true,
+        "2:HDMI|3.5mm");
+    add("out audio out", false, NodePage::Audio, AudioRow::OutputMode, "音频输出模式:", true, "combo", false,
+        "2:HDMI|3.5mm");
     add("out volume", false, NodePage::Audio, AudioRow::Volume, "音频输出音量:", true, "slider", false, "");
     add("in osd header", true, NodePage::Advanced, InputAdvancedRow::OsdHeader, "OSD台标", false, "none", false, "");
-    add("in font colour", true, NodePage::Advanced, InputAdvancedRow::OsdFontColour, "字体颜色:", true, "colour", false, "");
-    add("in kvm enable", true, NodePage::Advanced, InputAdvancedRow::KvmCoordinateMode, "坐标模式选择:", true, "combo", true, "2:不启用|启用");
-    add("in kvm mode", true, NodePage::Advanced, InputAdvancedRow::KvmSingleControl, "KVM单人控使能:", true, "combo", true, "2:rel|abs");
+    add("in font colour", true, NodePage::Advanced, InputAdvancedRow::OsdFontColour, "字体颜色:", true, "colour", false,
+        "");
+    add("in kvm enable", true, NodePage::Advanced, InputAdvancedRow::KvmCoordinateMode, "坐标模式选择:", true, "combo",
+        true, "2:不启用|启用");
+    add("in kvm mode", true, NodePage::Advanced, InputAdvancedRow::KvmSingleControl, "KVM单人控使能:", true, "combo",
+        true, "2:rel|abs");
     add("in sync times", true, NodePage::Advanced, InputAdvancedRow::SyncTimes, "次数:", true, "spin", true, "1..2");
-    add("in crop width", true, NodePage::Advanced, InputAdvancedRow::CropWidth, "裁剪宽度:[256,总宽-x]", true, "spin", false, "0..9999");
-    add("in mcast level", true, NodePage::Advanced, InputAdvancedRow::McastLevel, "组播优选等级:", true, "spin", true, "-1..9999");
+    add("in crop width", true, NodePage::Advanced, InputAdvancedRow::CropWidth, "裁剪宽度:[256,总宽-x]", true, "spin",
+        false, "0..9999");
+    add("in mcast level", true, NodePage::Advanced, InputAdvancedRow::McastLevel, "组播优选等级:", true, "spin", true,
+        "-1..9999");
     add("in ttl", true, NodePage::Advanced, InputAdvancedRow::McastTtl, "组播TTL:", true, "spin", true, "-9999..9999");
-    add("in lcd text", true, NodePage::Advanced, InputAdvancedRow::LcdCustomText, "自定义字符:", true, "line", true, "");
+    add("in lcd text", true, NodePage::Advanced, InputAdvancedRow::LcdCustomText, "自定义字符:", true, "line", true,
+        "");
     add("in led", true, NodePage::Advanced, InputAdvancedRow::LcdLed, "LED灯:", true, "combo", true, "2:关|开");
-    add("in config import", true, NodePage::Advanced, InputAdvancedRow::ConfigImport, "配置导入:", false, "none", true, "");
-    add("in baud", true, NodePage::Advanced, InputAdvancedRow::Rs232Baud, "波特率:", true, "combo", false, "7:2400|115200");
+    add("in config import", true, NodePage::Advanced, InputAdvancedRow::ConfigImport, "配置导入:", false, "none", true,
+        "");
+    add("in baud", true, NodePage::Advanced, InputAdvancedRow::Rs232Baud, "波特率:", true, "combo", false,
+        "7:2400|115200");
     add("in io", true, NodePage::Advanced, InputAdvancedRow::IoMode, "IO状态:", true, "combo", false, "3:关闭|发送");
-    add("in ir send", true, NodePage::Advanced, InputAdvancedRow::IrSend, "红外发送:", true, "combo", false, "2:禁用|启用");
-    add("out protocol", false, NodePage::Advanced, OutputAdvancedRow::Protocol, "协议版本:", true, "combo", true, "2:json|scode");
+    add("in ir send", true, NodePage::Advanced, InputAdvancedRow::IrSend, "红外发送:", true, "combo", false,
+        "2:禁用|启用");
+    add("out protocol", false, NodePage::Advanced, OutputAdvancedRow::Protocol, "协议版本:", true, "combo", true,
+        "2:json|scode");
     add("out ttl", false, NodePage::Advanced, OutputAdvancedRow::McastTtl, "组播TTL:", true, "spin", true, "0..9999");
-    add("out ip show", false, NodePage::Advanced, OutputAdvancedRow::IpShowMode, "IP显示模式:", true, "combo", true, "3:0(不显示)|2(显示更多信息)");
-    add("out custom field", false, NodePage::Advanced, OutputAdvancedRow::LcdCustomShow, "自定义字段:", true, "combo", true, "2:关闭|开启");
-    add("out base map mode", false, NodePage::Advanced, OutputAdvancedRow::BaseMapMode, "底图模式:", true, "combo", false, "2:纯色|图片");
-    add("out base size", false, NodePage::Advanced, OutputAdvancedRow::BaseMapSize, "底图大小:", true, "rect", true, "");
-    add("out select file", false, NodePage::Advanced, OutputAdvancedRow::SelectFile, "选择文件:", false, "button", true, "");
+    add("out ip show", false, NodePage::Advanced, OutputAdvancedRow::IpShowMode, "IP显示模式:", true, "combo", true,
+        "3:0(不显示)|2(显示更多信息)");
+    add("out custom field", false, NodePage::Advanced, OutputAdvancedRow::LcdCustomShow, "自定义字段:", true, "combo",
+        true, "2:关闭|开启");
+    add("out base map mode", false, NodePage::Advanced, OutputAdvancedRow::BaseMapMode, "底图模式:", true, "combo",
+        false, "2:纯色|图片");
+    add("out base size", false, NodePage::Advanced, OutputAdvancedRow::BaseMapSize, "底图大小:", true, "rect", true,
+        "");
+    add("out select file", false, NodePage::Advanced, OutputAdvancedRow::SelectFile, "选择文件:", false, "button", true,
+        "");
     add("out luma", false, NodePage::Advanced, OutputAdvancedRow::Luma, "亮度:", true, "slider", false, "");
-    add("out restore colours", false, NodePage::Advanced, OutputAdvancedRow::RestoreColours, "恢复默认:", false, "button", false, "");
-    add("out sys msg", false, NodePage::Advanced, OutputAdvancedRow::SysMsg, "系统信息[sys_msg]", true, "none", true, "");
-    add("out master slave", false, NodePage::Advanced, OutputAdvancedRow::MasterSlave, "主从模式:", true, "combo", false, "2:从|主");
-    add("out ir send", false, NodePage::Advanced, OutputAdvancedRow::IrSend, "红外发送:", true, "combo", false, "2:禁用|启用");
+    add("out restore colours", false, NodePage::Advanced, OutputAdvancedRow::RestoreColours, "恢复默认:", false,
+        "button", false, "");
+    add("out sys msg", false, NodePage::Advanced, OutputAdvancedRow::SysMsg, "系统信息[sys_msg]", true, "none", true,
+        "");
+    add("out master slave", false, NodePage::Advanced, OutputAdvancedRow::MasterSlave, "主从模式:", true, "combo",
+        false, "2:从|主");
+    add("out ir send", false, NodePage::Advanced, OutputAdvancedRow::IrSend, "红外发送:", true, "combo", false,
+        "2:禁用|启用");
 }
 
 void TestNodeSettingsPage::parameterRows()
@@ -273,8 +302,9 @@ void TestNodeSettingsPage::tableShapes()
         QCOMPARE(p->currentValue(NodePage::Video, InputVideoRow::Interface), QStringLiteral("HDMI0"));
         QCOMPARE(p->currentValue(NodePage::Audio, AudioRow::Interface), QStringLiteral("HDMI0"));
         QCOMPARE(p->currentValue(NodePage::Network, NetworkRow::KeyboardId), QString());
-        QCOMPARE(p->advancedTable()->columnSpan(input ? int(InputAdvancedRow::Rs232Header)
-                                                      : int(OutputAdvancedRow::Rs232Header), 0), 4);
+        QCOMPARE(p->advancedTable()->columnSpan(
+                     input ? int(InputAdvancedRow::Rs232Header) : int(OutputAdvancedRow::Rs232Header), 0),
+                 4);
         QVERIFY(p->advancedTable()->isColumnHidden(3));
 
         // Shown rows of the advanced table.
@@ -283,13 +313,20 @@ void TestNodeSettingsPage::tableShapes()
             if (!p->advancedTable()->isRowHidden(r))
                 shown << r;
         QList<int> expected;
-        auto range = [&expected](int a, int b) { for (int r = a; r <= b; ++r) expected << r; };
+        auto range = [&expected](int a, int b) {
+            for (int r = a; r <= b; ++r)
+                expected << r;
+        };
         if (input) {
             using namespace InputAdvancedRow;
-            range(OsdHeader, OsdY); range(CropHeader, CropHeight); range(Rs232Header, IrSend);
+            range(OsdHeader, OsdY);
+            range(CropHeader, CropHeight);
+            range(Rs232Header, IrSend);
         } else {
             using namespace OutputAdvancedRow;
-            range(BaseMapHeader, BackgroundColour); range(ColourHeader, RestoreColours); range(MasterSlaveHeader, IrSend);
+            range(BaseMapHeader, BackgroundColour);
+            range(ColourHeader, RestoreColours);
+            range(MasterSlaveHeader, IrSend);
         }
         QCOMPARE(shown, expected);
 
@@ -306,8 +343,8 @@ void TestNodeSettingsPage::lcdCodes()
 {
     for (bool input : {true, false}) {
         Page p = makePage(input);
-        const QComboBox *c = ParameterEditors::comboBox(p->advancedTable(),
-                                                           input ? int(InputAdvancedRow::LcdKind) : int(OutputAdvancedRow::LcdKind));
+        const QComboBox *c = ParameterEditors::comboBox(p->advancedTable(), input ? int(InputAdvancedRow::LcdKind)
+                                                                                  : int(OutputAdvancedRow::LcdKind));
         QStringList codes;
         for (int i = 0; i < c->count(); ++i)
             codes << c->itemData(i).toString();
@@ -432,7 +469,8 @@ void TestNodeSettingsPage::clearCurrentPage()
              QStringLiteral("background-color: #000000;color: #000000;"));
 
     p->stackedWidget()->setCurrentIndex(1);
-    auto *history = qobject_cast<MyComboBox *>(ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainFrameRate));
+    auto *history = qobject_cast<MyComboBox *>(
+        ParameterEditors::comboBox(p->videoTable(), InputVideoRow::MainFrameRate));
     history->setEditText("30");
     p->setCurrentValue(NodePage::Video, InputVideoRow::Interface, "HDMI1");
     p->clearCurrentPageValues();
@@ -446,7 +484,7 @@ void TestNodeSettingsPage::discovery_data()
 {
     QTest::addColumn<bool>("input");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("sent");     // "address:port text", or "" for nothing
+    QTest::addColumn<QString>("sent"); // "address:port text", or "" for nothing
     QTest::newRow("input normal") << true << 1 << "239.255.255.250:11 FIND_NODE_UNI";
     QTest::newRow("input cross") << true << 2 << "239.255.255.250:3701 FIND_NODE_MULTICAST:41234";
     QTest::newRow("input other") << true << 3 << "";
@@ -494,7 +532,7 @@ void TestNodeSettingsPage::discovery()
 
 void TestNodeSettingsPage::checkedNodeIpList_data()
 {
-    QTest::addColumn<QStringList>("rows");      // "ip|status|ticked"
+    QTest::addColumn<QStringList>("rows"); // "ip|status|ticked"
     QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("ticked online, untrimmed, in order")
@@ -502,8 +540,7 @@ void TestNodeSettingsPage::checkedNodeIpList_data()
         << QStringList{" 10.0.0.1 ", "10.0.0.3"};
     QTest::newRow("none ticked: current online, trimmed")
         << QStringList{"10.0.0.1|在线|0", " 10.0.0.2 |On line|0"} << 1 << QStringList{"10.0.0.2"};
-    QTest::newRow("ticked offline current is skipped")
-        << QStringList{"10.0.0.1|离线|1"} << 0 << QStringList{};
+    QTest::newRow("ticked offline current is skipped") << QStringList{"10.0.0.1|离线|1"} << 0 << QStringList{};
     QTest::newRow("current offline") << QStringList{"10.0.0.1|Off line|0"} << 0 << QStringList{};
     QTest::newRow("current with empty address") << QStringList{"  |在线|0"} << 0 << QStringList{};
     QTest::newRow("nothing") << QStringList{"10.0.0.1|在线|0"} << -1 << QStringList{};
@@ -855,8 +892,8 @@ void TestNodeSettingsPage::savedRowCodec_data()
     QTest::addColumn<QString>("backUuid");
     QTest::newRow("plain") << QStringList{"a", "", "10.0.0.1"} << "u1" << 3 << "a;;10.0.0.1;u1;3"
                            << QStringList{"a", "", "10.0.0.1"} << "u1";
-    QTest::newRow("separators from the network") << QStringList{"x;y", "v;2"} << "u;1" << 0 << "x y;v 2;u 1;0"
-                                                 << QStringList{"x y", "v 2"} << "u 1";
+    QTest::newRow("separators from the network")
+        << QStringList{"x;y", "v;2"} << "u;1" << 0 << "x y;v 2;u 1;0" << QStringList{"x y", "v 2"} << "u 1";
     QTest::newRow("no cells") << QStringList{} << "" << -2 << ";-2" << QStringList{} << "";
 }
 

@@ -190,9 +190,8 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("ascending");
         QTest::newRow("ID by number") << 1 << QStringList{"10", "2", "1", "-1"} << QStringList{"-1", "1", "2", "10"};
-        QTest::newRow("IP by numbers")
-            << 2 << QStringList{"192.168.1.10", "192.168.1.9", "10.0.0.2", "192.168.2.1"}
-            << QStringList{"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.2.1"};
+        QTest::newRow("IP by numbers") << 2 << QStringList{"192.168.1.10", "192.168.1.9", "10.0.0.2", "192.168.2.1"}
+                                       << QStringList{"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.2.1"};
         QTest::newRow("name as text, blanks count")
             << 0 << QStringList{"b", "   c", "a", " d"} << QStringList{"   c", " d", "a", "b"};
     }
@@ -262,14 +261,22 @@ private slots:
         QTest::addColumn<QStringList>("icons");
         const QColor red(255, 0, 0), white(255, 255, 255), blue(0, 154, 244), green(51, 183, 139);
         const QStringList on = {"usb.png", "mouse.png"}, off = {"usb_offline.png", "mouse_offline.png"};
-        QTest::newRow("synced master") << "在线" << "master(已同步)" << white << blue << on;
-        QTest::newRow("synced master, English") << "On line" << "master(synchronized)" << white << blue << on;
-        QTest::newRow("synced slave") << "在线" << "slave(已同步)" << white << green << on;
-        QTest::newRow("synced slave, English") << "On line" << "slave\n(synchronized)" << white << green << on;
-        QTest::newRow("unsynced master") << "在线" << "master(未同步)" << white << white << on;
-        QTest::newRow("unsynced master, English") << "On line" << "master(unsynchronized)" << white << white << on;
-        QTest::newRow("offline master") << "离线" << "master(已同步)" << red << white << off;
-        QTest::newRow("offline, English") << "Off line" << "master(synchronized)" << red << white << off;
+        QTest::newRow("synced master") << "在线"
+                                       << "master(已同步)" << white << blue << on;
+        QTest::newRow("synced master, English") << "On line"
+                                                << "master(synchronized)" << white << blue << on;
+        QTest::newRow("synced slave") << "在线"
+                                      << "slave(已同步)" << white << green << on;
+        QTest::newRow("synced slave, English") << "On line"
+                                               << "slave\n(synchronized)" << white << green << on;
+        QTest::newRow("unsynced master") << "在线"
+                                         << "master(未同步)" << white << white << on;
+        QTest::newRow("unsynced master, English") << "On line"
+                                                  << "master(unsynchronized)" << white << white << on;
+        QTest::newRow("offline master") << "离线"
+                                        << "master(已同步)" << red << white << off;
+        QTest::newRow("offline, English") << "Off line"
+                                          << "master(synchronized)" << red << white << off;
     }
     void outputStatusColours()
     {
@@ -365,7 +372,8 @@ private slots:
                 for (int o = 0; o < t.rowCount(); ++o)
                     same += t.item(o, 2) && t.item(o, 2)->text() == t.item(r, 2)->text();
                 const QColor colour = same > 1 ? QColor(255, 0, 0) : QColor(255, 255, 255);
-                QVERIFY2(t.item(r, 2)->foreground().color() == colour, qPrintable(QString("%1: row %2").arg(step).arg(r)));
+                QVERIFY2(t.item(r, 2)->foreground().color() == colour,
+                         qPrintable(QString("%1: row %2").arg(step).arg(r)));
             }
         };
         check("appended");
@@ -420,8 +428,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t));
         auto shownAt = [&t](int row, int column) {
             QWidget *cell = t.cellWidget(row, column);
-            return cell && cell->isVisible()
-                   && cell->geometry() == t.visualRect(t.model()->index(row, column));
+            return cell && cell->isVisible() && cell->geometry() == t.visualRect(t.model()->index(row, column));
         };
         QTRY_VERIFY(shownAt(0, 0));
         QVERIFY(shownAt(0, 7));

@@ -37,8 +37,8 @@ void TestRepeatedAddresses::marks_data()
     QTest::newRow("one row") << QStringList{"10.0.0.1"} << QVector<bool>{F};
     QTest::newRow("two different") << QStringList{"10.0.0.1", "10.0.0.2"} << QVector<bool>{F, F};
     QTest::newRow("two the same") << QStringList{"10.0.0.1", "10.0.0.1"} << QVector<bool>{T, T};
-    QTest::newRow("apart, among others")
-        << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.10"} << QVector<bool>{T, F, T, F};
+    QTest::newRow("apart, among others") << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.1", "10.0.0.10"}
+                                         << QVector<bool>{T, F, T, F};
     QTest::newRow("prefix is not the same") << QStringList{"10.0.0.1", "10.0.0.12"} << QVector<bool>{F, F};
     QTest::newRow("three the same") << QStringList{"a", "a", "a"} << QVector<bool>{T, T, T};
     QTest::newRow("two pairs") << QStringList{"a", "b", "b", "a", "c"} << QVector<bool>{T, T, T, T, F};
@@ -62,7 +62,8 @@ void TestRepeatedAddresses::largeTable()
     // A scan of a large LAN: every seventh node reuses an address seen before.
     QStringList addresses;
     for (int i = 0; i < 1500; ++i)
-        addresses << QStringLiteral("10.0.%1.%2").arg((i % 7 == 6 ? i / 3 : i) / 250).arg((i % 7 == 6 ? i / 3 : i) % 250);
+        addresses
+            << QStringLiteral("10.0.%1.%2").arg((i % 7 == 6 ? i / 3 : i) / 250).arg((i % 7 == 6 ? i / 3 : i) % 250);
     QCOMPARE(repeatedAddresses(addresses), pairwise(addresses));
     QVERIFY(repeatedAddresses(addresses).contains(true));
 }

@@ -47,8 +47,8 @@ void TestSavedNodeTableCap::tablesStopAtTheRegistryCaps()
     for (int i = 0; i < stored; ++i) {
         SavedNodeTables::Row row;
         row.cells = QStringList{QStringLiteral("   n%1").arg(i), QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250),
-                                QStringLiteral("true"), QStringLiteral("master"), QStringLiteral("u%1").arg(i),
-                                QStringLiteral("V1")};
+                                QStringLiteral("true"),          QStringLiteral("master"),
+                                QStringLiteral("u%1").arg(i),    QStringLiteral("V1")};
         row.uuid = QStringLiteral("u%1").arg(i);
         row.group = 1;
         rows << row;

@@ -117,10 +117,7 @@ private slots:
         initKitResources();
     }
 
-    void init()
-    {
-        writeConfig();
-    }
+    void init() { writeConfig(); }
 
     void buildsBlocksByLanguage_data()
     {
@@ -391,12 +388,13 @@ private slots:
         writeFile(QStringLiteral("config/inputOutput_Config.dat.lock"), "4242\nVelkora\nhost\n");
         const QString archive = m_dir.filePath(QStringLiteral("private.zip"));
         writeFile(archive, "an older, world-readable backup");
-        QVERIFY(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         ScriptedSetup dialog;
         dialog.exportAnswer = archive;
         QCOMPARE(press(dialog, Export), QStringLiteral("导出配置文件成功!"));
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-            | QFile::WriteOther | QFile::ExeOther;
+                                          | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(archive).permissions() & others, QFile::Permissions());
         QVERIFY(QFileInfo(archive).permissions() & QFile::ReadOwner);
         QVERIFY(!entriesOf(archive).contains(QStringLiteral("inputOutput_Config.dat.lock")));
@@ -470,13 +468,20 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("proposed name") << "2024-11-12 14-05-09_备份文件" << "2024-11-12 14-05-09_备份文件.zip";
-        QTest::newRow("plain name") << "backup" << "backup.zip";
-        QTest::newRow("trailing dot") << "backup." << "backup.zip";
-        QTest::newRow("with .zip") << "backup.zip" << "backup.zip";
-        QTest::newRow("with .ZIP") << "backup.ZIP" << "backup.ZIP";
-        QTest::newRow("other suffix kept") << "backup.bak" << "backup.bak";
-        QTest::newRow("dotted folder") << "my.dir/backup" << "my.dir/backup.zip";
+        QTest::newRow("proposed name") << "2024-11-12 14-05-09_备份文件"
+                                       << "2024-11-12 14-05-09_备份文件.zip";
+        QTest::newRow("plain name") << "backup"
+                                    << "backup.zip";
+        QTest::newRow("trailing dot") << "backup."
+                                      << "backup.zip";
+        QTest::newRow("with .zip") << "backup.zip"
+                                   << "backup.zip";
+        QTest::newRow("with .ZIP") << "backup.ZIP"
+                                   << "backup.ZIP";
+        QTest::newRow("other suffix kept") << "backup.bak"
+                                           << "backup.bak";
+        QTest::newRow("dotted folder") << "my.dir/backup"
+                                       << "my.dir/backup.zip";
     }
     void exportAddsZipSuffix()
     {
@@ -525,14 +530,17 @@ private slots:
             cipher.reset();
             const QString hex = cipher.encrypt(password, key);
             return QStringLiteral("{\"user-list\":[{\"Id\":1,\"Group\":0,\"UserName\":\"admin\","
-                                  "\"PassWord\":\"%1\"}]}").arg(hex).toUtf8();
+                                  "\"PassWord\":\"%1\"}]}")
+                .arg(hex)
+                .toUtf8();
         };
         QFile::remove(AccountKey::filePath());
         if (!ourKey.isEmpty()) {
             writeFile(AccountKey::filePath(), ourKey.toLatin1() + '\n');
             QFile(AccountKey::filePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        const QByteArray current = accountFile(QStringLiteral("Current-pw-1"), ourKey.isEmpty() ? QStringLiteral("x") : ourKey);
+        const QByteArray current = accountFile(QStringLiteral("Current-pw-1"),
+                                               ourKey.isEmpty() ? QStringLiteral("x") : ourKey);
         writeFile(CUserManage::configFilePath(), current);
         const QByteArray incoming = accountFile(QStringLiteral("Backup-pw-22"), archiveKey);
         const QString path = m_dir.filePath(QStringLiteral("accounts.zip"));

@@ -107,8 +107,8 @@ private slots:
             QSettings s(staging + QStringLiteral("/inputOutput_Config.dat"), QSettings::IniFormat);
             s.beginWriteArray(QStringLiteral("InputTable"));
             s.setArrayIndex(0);
-            s.setValue(QStringLiteral("RowData"), (cells + QStringList{QStringLiteral("uuid-1"), QStringLiteral("0")})
-                                                      .join(QLatin1Char(';')));
+            s.setValue(QStringLiteral("RowData"),
+                       (cells + QStringList{QStringLiteral("uuid-1"), QStringLiteral("0")}).join(QLatin1Char(';')));
             s.endArray();
         }
         const QString archive = m_dir.filePath(QStringLiteral("in.zip"));

@@ -93,10 +93,14 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("extra");
-        QTest::newRow("segfault") << 0 << SIGSEGV << "10" << "code: 1";
-        QTest::newRow("abort") << 1 << SIGABRT << "0" << "sender pid: ";
-        QTest::newRow("uncaught exception") << 2 << SIGABRT << "0" << "terminate: uncaught exception: boom in worker";
-        QTest::newRow("floating point signal") << 3 << SIGFPE << "0" << "signal: 8 (SIGFPE)";
+        QTest::newRow("segfault") << 0 << SIGSEGV << "10"
+                                  << "code: 1";
+        QTest::newRow("abort") << 1 << SIGABRT << "0"
+                               << "sender pid: ";
+        QTest::newRow("uncaught exception") << 2 << SIGABRT << "0"
+                                            << "terminate: uncaught exception: boom in worker";
+        QTest::newRow("floating point signal") << 3 << SIGFPE << "0"
+                                               << "signal: 8 (SIGFPE)";
     }
     void crashWritesDumpAndNotice()
     {
@@ -119,10 +123,17 @@ private slots:
         if (pid == 0) {
             ApplicationCrashHandler::installWith(dumpFolder.constData(), noticePath.constData());
             switch (kind) {
-            case 0: writeToAddress(0x10); break;
-            case 1: std::abort();
-            case 2: throwUncaught(); break;
-            case 3: ::raise(SIGFPE); break;
+            case 0:
+                writeToAddress(0x10);
+                break;
+            case 1:
+                std::abort();
+            case 2:
+                throwUncaught();
+                break;
+            case 3:
+                ::raise(SIGFPE);
+                break;
             }
             ::_exit(0);
         }
@@ -149,9 +160,8 @@ private slots:
 
         const QString noticeFile = dir.path() + QStringLiteral("/notice.txt");
         QTRY_VERIFY_WITH_TIMEOUT(!readAll(noticeFile).isEmpty(), 30000);
-        QCOMPARE(readAll(noticeFile),
-                 QStringLiteral("错误\n程序异常崩溃捕获！\nerrCode：%1 \nerrAddr：%2")
-                     .arg(QString::number(signal, 16), address));
+        QCOMPARE(readAll(noticeFile), QStringLiteral("错误\n程序异常崩溃捕获！\nerrCode：%1 \nerrAddr：%2")
+                                          .arg(QString::number(signal, 16), address));
     }
 
     // The dump folder cannot be made: no dump, but the operator is still told.

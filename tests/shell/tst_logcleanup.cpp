@@ -38,18 +38,25 @@ private slots:
         QTest::newRow("negative") << QVariantMap{{"Log_note/LogKeepDays", "-3"}} << 20 << 3;
         QTest::newRow("empty") << QVariantMap{{"Log_note/LogKeepDays", ""}} << 20 << 3;
         QTest::newRow("fraction") << QVariantMap{{"Log_note/LogKeepDays", "2.5"}} << 20 << 3;
-        QTest::newRow("only LOG_NOR false")
-            << QVariantMap{{"Log_note/LOG_FAT", true}, {"Log_note/LOG_ERR", true},
-                           {"Log_note/LOG_WAR", true}, {"Log_note/LOG_NOR", false}} << 20 << 2;
-        QTest::newRow("all false")
-            << QVariantMap{{"Log_note/LOG_FAT", false}, {"Log_note/LOG_ERR", false},
-                           {"Log_note/LOG_WAR", false}, {"Log_note/LOG_NOR", false}} << 20 << 3;
-        QTest::newRow("fatal only")
-            << QVariantMap{{"Log_note/LOG_ERR", false}, {"Log_note/LOG_WAR", "false"},
-                           {"Log_note/LOG_NOR", "0"}} << 20 << 0;
-        QTest::newRow("last true decides")
-            << QVariantMap{{"Log_note/LOG_FAT", false}, {"Log_note/LOG_ERR", true},
-                           {"Log_note/LOG_WAR", false}, {"Log_note/LOG_NOR", false}} << 20 << 1;
+        QTest::newRow("only LOG_NOR false") << QVariantMap{{"Log_note/LOG_FAT", true},
+                                                           {"Log_note/LOG_ERR", true},
+                                                           {"Log_note/LOG_WAR", true},
+                                                           {"Log_note/LOG_NOR", false}}
+                                            << 20 << 2;
+        QTest::newRow("all false") << QVariantMap{{"Log_note/LOG_FAT", false},
+                                                  {"Log_note/LOG_ERR", false},
+                                                  {"Log_note/LOG_WAR", false},
+                                                  {"Log_note/LOG_NOR", false}}
+                                   << 20 << 3;
+        QTest::newRow("fatal only") << QVariantMap{{"Log_note/LOG_ERR", false},
+                                                   {"Log_note/LOG_WAR", "false"},
+                                                   {"Log_note/LOG_NOR", "0"}}
+                                    << 20 << 0;
+        QTest::newRow("last true decides") << QVariantMap{{"Log_note/LOG_FAT", false},
+                                                          {"Log_note/LOG_ERR", true},
+                                                          {"Log_note/LOG_WAR", false},
+                                                          {"Log_note/LOG_NOR", false}}
+                                           << 20 << 1;
     }
     void readLogSettings()
     {
@@ -99,15 +106,15 @@ private slots:
         QVERIFY(log.cd(QStringLiteral("Log")));
         const QDate today = QDate::currentDate();
         const QString recent = today.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-        for (const QString &d : {QStringLiteral("2020-01-01"), QStringLiteral("2020-01-02"),
-                                 QStringLiteral("2020-01-03"), QStringLiteral("2020-01-04"),
-                                 QStringLiteral("notes"), recent}) {
+        for (const QString &d :
+             {QStringLiteral("2020-01-01"), QStringLiteral("2020-01-02"), QStringLiteral("2020-01-03"),
+              QStringLiteral("2020-01-04"), QStringLiteral("notes"), recent}) {
             QVERIFY(log.mkdir(d));
             touch(log.filePath(d + QStringLiteral("/2020_01_01_10_00_00_Velkora(1).log")));
         }
-        touch(log.filePath(QStringLiteral("2020-01-02/.hidden")));             // not removed: folder stays
-        QVERIFY(log.mkpath(QStringLiteral("2020-01-03/sub")));                  // sub-folder: folder stays
-        touch(log.filePath(QStringLiteral("2019-12-31")));                      // a plain file
+        touch(log.filePath(QStringLiteral("2020-01-02/.hidden"))); // not removed: folder stays
+        QVERIFY(log.mkpath(QStringLiteral("2020-01-03/sub")));     // sub-folder: folder stays
+        touch(log.filePath(QStringLiteral("2019-12-31")));         // a plain file
         const QString running = log.filePath(QStringLiteral("2020-01-04/running.log"));
         touch(running);
 
@@ -115,9 +122,9 @@ private slots:
         const QStringList removed = clearLogFolders(log.path(), cutOff, {running}, noCreationTime);
         QCOMPARE(removed, QStringList{QStringLiteral("2020-01-01")});
         const QStringList left = log.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-        QCOMPARE(left, (QStringList{QStringLiteral("2019-12-31"), QStringLiteral("2020-01-02"),
-                                   QStringLiteral("2020-01-03"), QStringLiteral("2020-01-04"),
-                                   recent, QStringLiteral("notes")}));
+        QCOMPARE(left,
+                 (QStringList{QStringLiteral("2019-12-31"), QStringLiteral("2020-01-02"), QStringLiteral("2020-01-03"),
+                              QStringLiteral("2020-01-04"), recent, QStringLiteral("notes")}));
         QVERIFY(QFile::exists(running));
         // The plain files of a folder that stays were still removed.
         QVERIFY(!QFile::exists(log.filePath(QStringLiteral("2020-01-02/2020_01_01_10_00_00_Velkora(1).log"))));

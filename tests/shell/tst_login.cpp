@@ -144,20 +144,32 @@ private slots:
 
         const QString empty = QStringLiteral("帐号不能为空！");
         const QString wrong = QStringLiteral("账号或者密码错误！");
-        QTest::newRow("right password") << "admin" << "secret1" << qint64(1) << QString();
-        QTest::newRow("blanks around the name") << " admin " << "secret1" << qint64(1) << QString();
-        QTest::newRow("non-ASCII name and password") << QStringLiteral("操作员") << QStringLiteral("Pw0rd!")
-                                                     << qint64(2) << QString();
-        QTest::newRow("empty password is one blank") << "blank" << "" << qint64(3) << QString();
-        QTest::newRow("empty account") << "" << "secret1" << qint64(-1) << empty;
-        QTest::newRow("blank account") << "   " << "secret1" << qint64(-1) << empty;
-        QTest::newRow("wrong password") << "admin" << "secret2" << qint64(-1) << wrong;
-        QTest::newRow("password prefix") << "admin" << "secret" << qint64(-1) << wrong;
-        QTest::newRow("empty password, real one set") << "admin" << "" << qint64(-1) << wrong;
-        QTest::newRow("name differs in case") << "Admin" << "secret1" << qint64(-1) << wrong;
-        QTest::newRow("unknown name") << "nobody" << "secret1" << qint64(-1) << wrong;
-        QTest::newRow("empty stored password, empty entry") << "nopass" << "" << qint64(-1) << wrong;
-        QTest::newRow("empty stored password, any entry") << "nopass" << "x" << qint64(-1) << wrong;
+        QTest::newRow("right password") << "admin"
+                                        << "secret1" << qint64(1) << QString();
+        QTest::newRow("blanks around the name") << " admin "
+                                                << "secret1" << qint64(1) << QString();
+        QTest::newRow("non-ASCII name and password")
+            << QStringLiteral("操作员") << QStringLiteral("Pw0rd!") << qint64(2) << QString();
+        QTest::newRow("empty password is one blank") << "blank"
+                                                     << "" << qint64(3) << QString();
+        QTest::newRow("empty account") << ""
+                                       << "secret1" << qint64(-1) << empty;
+        QTest::newRow("blank account") << "   "
+                                       << "secret1" << qint64(-1) << empty;
+        QTest::newRow("wrong password") << "admin"
+                                        << "secret2" << qint64(-1) << wrong;
+        QTest::newRow("password prefix") << "admin"
+                                         << "secret" << qint64(-1) << wrong;
+        QTest::newRow("empty password, real one set") << "admin"
+                                                      << "" << qint64(-1) << wrong;
+        QTest::newRow("name differs in case") << "Admin"
+                                              << "secret1" << qint64(-1) << wrong;
+        QTest::newRow("unknown name") << "nobody"
+                                      << "secret1" << qint64(-1) << wrong;
+        QTest::newRow("empty stored password, empty entry") << "nopass"
+                                                            << "" << qint64(-1) << wrong;
+        QTest::newRow("empty stored password, any entry") << "nopass"
+                                                          << "x" << qint64(-1) << wrong;
     }
     void loginAttempt()
     {
@@ -279,10 +291,14 @@ private slots:
 
         const QVariant none;
         QTest::newRow("no file") << none << none << QString() << QString();
-        QTest::newRow("remembered") << QVariant(1) << QVariant(true) << "admin" << "secret1";
-        QTest::newRow("id as text with blanks") << QVariant(" 1 ") << QVariant(true) << "admin" << "secret1";
-        QTest::newRow("remembered blank password") << QVariant(3) << QVariant(true) << "blank" << "";
-        QTest::newRow("empty stored password") << QVariant(4) << QVariant(true) << "nopass" << "";
+        QTest::newRow("remembered") << QVariant(1) << QVariant(true) << "admin"
+                                    << "secret1";
+        QTest::newRow("id as text with blanks") << QVariant(" 1 ") << QVariant(true) << "admin"
+                                                << "secret1";
+        QTest::newRow("remembered blank password") << QVariant(3) << QVariant(true) << "blank"
+                                                   << "";
+        QTest::newRow("empty stored password") << QVariant(4) << QVariant(true) << "nopass"
+                                               << "";
         QTest::newRow("not remembered") << QVariant(1) << QVariant(false) << QString() << QString();
         QTest::newRow("account gone") << QVariant(99) << QVariant(true) << QString() << QString();
         QTest::newRow("id not a number") << QVariant("abc") << QVariant(true) << QString() << QString();

@@ -92,11 +92,12 @@ private slots:
         key.close();
         PasswordCipher cipher;
         cipher.reset();
-        const QJsonObject admin{{QStringLiteral("Id"), 1},
-                                {QStringLiteral("Group"), 1},
-                                {QStringLiteral("UserName"), QStringLiteral("admin")},
-                                {QStringLiteral("PassWord"), cipher.encrypt(QStringLiteral("secret1"), QString::fromLatin1(Key))},
-                                {QStringLiteral("Description"), QString()}};
+        const QJsonObject admin{
+            {QStringLiteral("Id"), 1},
+            {QStringLiteral("Group"), 1},
+            {QStringLiteral("UserName"), QStringLiteral("admin")},
+            {QStringLiteral("PassWord"), cipher.encrypt(QStringLiteral("secret1"), QString::fromLatin1(Key))},
+            {QStringLiteral("Description"), QString()}};
         QFile users(CUserManage::configFilePath());
         QVERIFY(users.open(QIODevice::WriteOnly));
         users.write(QJsonDocument(QJsonObject{{QStringLiteral("user-list"), QJsonArray{admin}}}).toJson());
@@ -175,8 +176,9 @@ private slots:
                                 << QStringLiteral("本机地址 10.99.0.1 绑定UDP端口 41234 失败，无法与设备通信！");
         QTest::newRow("no address") << "" << int(UdpCommunication::BindFailed)
                                     << QStringLiteral("没有可用的本机IP地址，无法与设备通信！");
-        QTest::newRow("port held") << "192.168.100.200" << int(UdpCommunication::PortShared)
-                                   << QStringLiteral("本机地址 192.168.100.200 的UDP端口 41234 已被其他程序占用，设备的回复可能发给它！");
+        QTest::newRow("port held")
+            << "192.168.100.200" << int(UdpCommunication::PortShared)
+            << QStringLiteral("本机地址 192.168.100.200 的UDP端口 41234 已被其他程序占用，设备的回复可能发给它！");
     }
     void noticeTexts()
     {
@@ -197,7 +199,8 @@ private slots:
         const QString failed = MLoginDialog::linkNoticeText(QStringLiteral("10.99.0.1"), UdpCommunication::BindFailed);
         const QString none = MLoginDialog::linkNoticeText(QString(), UdpCommunication::BindFailed);
         QCoreApplication::removeTranslator(&english);
-        QCOMPARE(held, QStringLiteral("Another program also holds UDP port 41234 on 10.99.0.1: device replies may go to it!"));
+        QCOMPARE(held, QStringLiteral(
+                           "Another program also holds UDP port 41234 on 10.99.0.1: device replies may go to it!"));
         QCOMPARE(failed, QStringLiteral("Could not bind UDP port 41234 on 10.99.0.1: no device can be reached!"));
         QCOMPARE(none, QStringLiteral("No usable local IP address: no device can be reached!"));
     }
@@ -213,10 +216,11 @@ private slots:
         QTest::newRow("another installation shares the port")
             << SharedOnAny << false
             << QStringLiteral("本机地址 10.99.0.1 的UDP端口 41234 已被其他程序占用，设备的回复可能发给它！");
-        QTest::newRow("the port is taken") << ExclusiveOnAddress << false
-                                           << QStringLiteral("本机地址 10.99.0.1 绑定UDP端口 41234 失败，无法与设备通信！");
-        QTest::newRow("no usable interface") << NoHolder << true
-                                             << QStringLiteral("没有可用的本机IP地址，无法与设备通信！");
+        QTest::newRow("the port is taken")
+            << ExclusiveOnAddress << false
+            << QStringLiteral("本机地址 10.99.0.1 绑定UDP端口 41234 失败，无法与设备通信！");
+        QTest::newRow("no usable interface")
+            << NoHolder << true << QStringLiteral("没有可用的本机IP地址，无法与设备通信！");
     }
     void loginTellsOperator()
     {
@@ -268,7 +272,7 @@ int main(int argc, char *argv[])
                              " && ip link set veth0 multicast on && ip link set veth1 multicast on"
                              " && ip addr add 10.99.0.1/24 dev veth0 && ip addr add 10.99.0.2/24 dev veth1"
                              " && ip link set veth0 up && ip link set veth1 up")
-                  == 0;
+                 == 0;
     }
     QApplication app(argc, argv);
     TestLoginLink test;

@@ -143,7 +143,7 @@ bool sameColour(const QColor &a, const QColor &b)
 {
     // Text is drawn with antialiasing: its strongest pixel may miss the pen by a shade.
     return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24
-        && std::abs(a.blue() - b.blue()) <= 24;
+           && std::abs(a.blue() - b.blue()) <= 24;
 }
 
 bool isContainer(QWidget *w, QWidget *window)
@@ -159,7 +159,7 @@ bool isContainer(QWidget *w, QWidget *window)
             return false;
     }
     return w == nullptr || w == window || w->metaObject() == &QWidget::staticMetaObject
-        || qobject_cast<QStackedWidget *>(w) || w == MCenterMainWindow::getInstance();
+           || qobject_cast<QStackedWidget *>(w) || w == MCenterMainWindow::getInstance();
 }
 
 // Points of the window where only containers lie, whose pixel is light.
@@ -240,10 +240,10 @@ private slots:
             QPoint first;
             const int gaps = lightGaps(window, &first);
             QVERIFY2(gaps == 0, qPrintable(QStringLiteral("page %1: %2 light points between panels, first at %3,%4")
-                                                .arg(page)
-                                                .arg(gaps)
-                                                .arg(first.x())
-                                                .arg(first.y())));
+                                               .arg(page)
+                                               .arg(gaps)
+                                               .arg(first.x())
+                                               .arg(first.y())));
         }
         MCenterMainWindow::getInstance()->getChangeIndex(0);
         window.hide();
@@ -255,7 +255,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("inProgramDialog");
         for (const char *kind : {"file", "colour", "font"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 from a dialog").arg(kind))) << QString::fromLatin1(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 from a dialog").arg(kind)))
+                << QString::fromLatin1(kind) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1 on its own").arg(kind))) << QString::fromLatin1(kind) << false;
         }
     }
@@ -267,7 +268,8 @@ private slots:
         QWidget *parent = inProgramDialog ? &owner : nullptr;
         QScopedPointer<QDialog> chooser;
         if (kind == QLatin1String("file")) {
-            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), workPath(), QStringLiteral("文件(*.zip)"));
+            auto *files = new QFileDialog(parent, QStringLiteral("选择文件"), workPath(),
+                                          QStringLiteral("文件(*.zip)"));
             files->setOption(QFileDialog::DontUseNativeDialog);
             chooser.reset(files);
         } else if (kind == QLatin1String("colour")) {
@@ -301,8 +303,8 @@ private slots:
         for (QPushButton *button : dialog.buttons()) {
             const double ratio = inkContrast(button);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\"%2: %3:1")
-                                                 .arg(button->text(), button->isChecked() ? " (checked)" : "")
-                                                 .arg(ratio, 0, 'f', 1)));
+                                                  .arg(button->text(), button->isChecked() ? " (checked)" : "")
+                                                  .arg(ratio, 0, 'f', 1)));
         }
     }
 

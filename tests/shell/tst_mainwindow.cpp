@@ -138,7 +138,7 @@ void TestMainWindow::frame()
 
 void TestMainWindow::titleText_data()
 {
-    QTest::addColumn<QByteArray>("content");   // null: no file
+    QTest::addColumn<QByteArray>("content"); // null: no file
     QTest::addColumn<QString>("title");
     QTest::newRow("no file") << QByteArray() << QString();
     QTest::newRow("empty file") << QByteArray("") << QString();
@@ -399,8 +399,8 @@ void TestMainWindow::edgeResize_data()
 {
     // Window at (100, 100), 400 x 300, minimum width 200; the screen's available
     // area is 800 x 600.
-    QTest::addColumn<QPoint>("press");     // window coordinates
-    QTest::addColumn<QPoint>("moveTo");    // global
+    QTest::addColumn<QPoint>("press");  // window coordinates
+    QTest::addColumn<QPoint>("moveTo"); // global
     QTest::addColumn<int>("region");
     QTest::addColumn<QRect>("expected");
     const QRect start(100, 100, 400, 300);
@@ -408,7 +408,8 @@ void TestMainWindow::edgeResize_data()
     QTest::newRow("left band edge 3 px") << QPoint(3, 150) << QPoint(60, 250) << 1 << QRect(60, 100, 440, 300);
     QTest::newRow("5 px from the left: no band") << QPoint(5, 150) << QPoint(150, 250) << 5 << start;
     QTest::newRow("left to the minimum width") << QPoint(1, 150) << QPoint(299, 250) << 1 << start;
-    QTest::newRow("left just above the minimum") << QPoint(1, 150) << QPoint(298, 250) << 1 << QRect(298, 100, 202, 300);
+    QTest::newRow("left just above the minimum")
+        << QPoint(1, 150) << QPoint(298, 250) << 1 << QRect(298, 100, 202, 300);
     QTest::newRow("right band") << QPoint(395, 150) << QPoint(600, 250) << 2 << QRect(100, 100, 500, 300);
     QTest::newRow("right band inner edge") << QPoint(390, 150) << QPoint(450, 250) << 2 << QRect(100, 100, 350, 300);
     QTest::newRow("11 px from the right: no band") << QPoint(389, 150) << QPoint(600, 250) << 5 << start;
@@ -434,20 +435,22 @@ void TestMainWindow::edgeResize()
     QCOMPARE(w.geometry(), QRect(100, 100, 400, 300));
     QCOMPARE(w.regionAt(press), region);
 
-    QMouseEvent down(QEvent::MouseButtonPress, press, w.mapToGlobal(press), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, press, w.mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&w, &down);
     QCOMPARE(w.region(), region);
     QMouseEvent move(QEvent::MouseMove, w.mapFromGlobal(moveTo), moveTo, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QCOMPARE(w.geometry(), expected);
-    QMouseEvent up(QEvent::MouseButtonRelease, w.mapFromGlobal(moveTo), moveTo, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, w.mapFromGlobal(moveTo), moveTo, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
     QApplication::sendEvent(&w, &up);
     QCOMPARE(w.region(), 5);
 
     // Moves after the release resize nothing.
     const QRect after = w.geometry();
-    QMouseEvent idle(QEvent::MouseMove, QPoint(10, 10), w.mapToGlobal(QPoint(10, 10)) + QPoint(50, 50),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent idle(QEvent::MouseMove, QPoint(10, 10), w.mapToGlobal(QPoint(10, 10)) + QPoint(50, 50), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &idle);
     QCOMPARE(w.geometry(), after);
 }

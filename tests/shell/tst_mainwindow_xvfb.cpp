@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QtTest>
 
-
 namespace {
 bool g_noDisplay = false;
 
@@ -102,12 +101,14 @@ void TestMainWindowXvfb::maximiseAndRestore()
     // While maximised the bar does not drag the window.
     TitleBar *bar = w.titleBar();
     const QPoint inside(600, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, bar->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, bar->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     const QPoint to = bar->mapToGlobal(inside) + QPoint(200, 150);
     QMouseEvent move(QEvent::MouseMove, bar->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
     QTRY_COMPARE_WITH_TIMEOUT(w.geometry(), available(), 30000);
 

@@ -132,9 +132,12 @@ void TestPageHost::registrations()
 {
     HomePageWidget *home = HomePageWidget::getInstance();
     QCOMPARE(Peers<LinkConsolePeer>::get(), static_cast<LinkConsolePeer *>(home));
-    QCOMPARE(Peers<LinkInputPagePeer>::get(), static_cast<LinkInputPagePeer *>(InputConfigurationWidget::getInstance()));
-    QCOMPARE(Peers<LinkOutputPagePeer>::get(), static_cast<LinkOutputPagePeer *>(OutputConfigurationWidget::getInstance()));
-    QCOMPARE(Peers<LinkWallEditorPeer>::get(), static_cast<LinkWallEditorPeer *>(ScreenGroupManagementWidget::getInstance()));
+    QCOMPARE(Peers<LinkInputPagePeer>::get(),
+             static_cast<LinkInputPagePeer *>(InputConfigurationWidget::getInstance()));
+    QCOMPARE(Peers<LinkOutputPagePeer>::get(),
+             static_cast<LinkOutputPagePeer *>(OutputConfigurationWidget::getInstance()));
+    QCOMPARE(Peers<LinkWallEditorPeer>::get(),
+             static_cast<LinkWallEditorPeer *>(ScreenGroupManagementWidget::getInstance()));
     QCOMPARE(BusyOverlayGuard::overlayTarget(), static_cast<QWidget *>(home));
     QCOMPARE(Peers<PreviewListPeer>::get(), static_cast<PreviewListPeer *>(home));
 
@@ -142,7 +145,7 @@ void TestPageHost::registrations()
     home->switchScreenGroup(5);
     QCOMPARE(WallHost::instance()->curGroupIndex(), 5);
     QCOMPARE(home->screenViewWidget()->m_curGroupIndex, 5);
-    home->switchScreenGroup(35);   // outside 1..34: kept
+    home->switchScreenGroup(35); // outside 1..34: kept
     QCOMPARE(home->curGroupIndex, 5);
     home->switchScreenGroup(0);
     QCOMPARE(home->curGroupIndex, 5);
@@ -319,7 +322,8 @@ void TestPageHost::groupNamesReachTheHomePage()
         }
         s.endArray();
         for (int i = 1; i <= 8; ++i) {
-            s.setValue(QString("OutputGroup%1/Name").arg(i), i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
+            s.setValue(QString("OutputGroup%1/Name").arg(i),
+                       i == 2 ? QStringLiteral("大厅组") : QString("Output Group %1").arg(i));
             s.setValue(QString("OutputGroup%1/Index").arg(i), i);
         }
     }
@@ -361,7 +365,6 @@ void TestPageHost::ordinaryAccountPages()
     }
     rebuildHost(account(0, false, false, false, false));
 }
-
 
 VELKORA_ISOLATED_TEST_MAIN(TestPageHost)
 #include "tst_pagehost.moc"

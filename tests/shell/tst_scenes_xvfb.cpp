@@ -30,7 +30,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-
 namespace {
 bool g_noDisplay = false;
 
@@ -145,7 +144,7 @@ void TestScenesXvfb::screenshots()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(4000);     // the busy overlay of the first show
+    QTest::qWait(4000); // the busy overlay of the first show
     MSenceListWidget *list = HomePageWidget::getInstance()->senceListWidget();
     for (int n : {1, 2, 3, 5})
         list->addSceneItem(n, FHelper::nLanguage ? QStringLiteral("Scene %1").arg(n) : QStringLiteral("场景%1").arg(n));

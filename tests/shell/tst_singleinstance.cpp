@@ -145,11 +145,11 @@ private slots:
         const QString path = dir.filePath(kKey + QStringLiteral(".socket"));
 
         const QList<QByteArray> inputs = {
-            frame(0xffffffffu, "x"),                             // absurd length
-            frame(SingleInstance::kMaxMessageSize + 1, "x"),     // just too large
-            QByteArray("\x00\x00", 2),                           // header cut short
-            frame(10, "abc"),                                    // message cut short
-            frame(3, QByteArray("\xff\xfe\x00", 3)),             // not UTF-8: still a message
+            frame(0xffffffffu, "x"),                         // absurd length
+            frame(SingleInstance::kMaxMessageSize + 1, "x"), // just too large
+            QByteArray("\x00\x00", 2),                       // header cut short
+            frame(10, "abc"),                                // message cut short
+            frame(3, QByteArray("\xff\xfe\x00", 3)),         // not UTF-8: still a message
         };
         for (const QByteArray &bytes : inputs) {
             QLocalSocket s;

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(second->exitCode(), 0);
 
         QByteArray firstErr;
-        QTRY_VERIFY2_WITH_TIMEOUT((firstErr += first->readAllStandardError()).contains("Wake up!"), firstErr.constData(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((firstErr += first->readAllStandardError()).contains("Wake up!"),
+                                  firstErr.constData(), 30000);
         QTest::qWait(300);
         QCOMPARE(first->state(), QProcess::Running);
     }
@@ -178,7 +179,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("Chinese") << "zh_CN" << QStringLiteral("错误")
                                  << QStringLiteral("程序异常崩溃捕获！\nerrCode：b \nerrAddr：0");
-        QTest::newRow("English") << "en_US" << "Error" << "Program crash caught!\nerrCode: b \nerrAddr: 0";
+        QTest::newRow("English") << "en_US"
+                                 << "Error"
+                                 << "Program crash caught!\nerrCode: b \nerrAddr: 0";
     }
     void crashLeavesDumpAndStartsNotice()
     {
@@ -238,14 +241,16 @@ private slots:
         QVERIFY(waitUntilOpen(p, "setting window opacity"));
         QVERIFY(!QFileInfo::exists(old));
 
-        const QString today = m_dir.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString today = m_dir.filePath(QStringLiteral("Log/")
+                                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         const QStringList logs = QDir(today).entryList({QStringLiteral("*(%1).log").arg(p->processId())}, QDir::Files);
         QCOMPARE(logs.size(), 1);
         const QString text = readAll(today + QLatin1Char('/') + logs.first());
         QVERIFY2(text.contains(QStringLiteral("setChineseSimp")) || text.contains(QStringLiteral("setEnglish"))
                      || text.contains(QStringLiteral("strLanguage")),
                  "lines before the settings are read are written at level 3");
-        QVERIFY2(!text.contains(QStringLiteral("MLoginDialog::showAnimation")), "debug lines after the settings are filtered");
+        QVERIFY2(!text.contains(QStringLiteral("MLoginDialog::showAnimation")),
+                 "debug lines after the settings are filtered");
         QFile::remove(config);
     }
 

@@ -84,7 +84,11 @@ void checkLabel(QLabel *label, QStringList *cut)
     const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
     const int need = advance(label->font(), label->text());
     if (need > room + kSlack)
-        *cut << QStringLiteral("label \"%1\" needs %2 px, has %3 (%4)").arg(label->text()).arg(need).arg(room).arg(describe(label));
+        *cut << QStringLiteral("label \"%1\" needs %2 px, has %3 (%4)")
+                    .arg(label->text())
+                    .arg(need)
+                    .arg(room)
+                    .arg(describe(label));
 }
 
 void checkButton(QPushButton *button, QStringList *cut)
@@ -109,7 +113,11 @@ void checkButton(QPushButton *button, QStringList *cut)
         font.setBold(true); // the checked look is bold: the text must fit it too
     const int need = advance(font, text);
     if (need > room + kSlack)
-        *cut << QStringLiteral("button \"%1\" needs %2 px, has %3 (%4)").arg(text).arg(need).arg(room).arg(describe(button));
+        *cut << QStringLiteral("button \"%1\" needs %2 px, has %3 (%4)")
+                    .arg(text)
+                    .arg(need)
+                    .arg(room)
+                    .arg(describe(button));
 }
 
 void checkTickBox(QAbstractButton *box, QStringList *cut)
@@ -121,13 +129,17 @@ void checkTickBox(QAbstractButton *box, QStringList *cut)
     option.initFrom(box);
     option.text = box->text();
     const bool radio = qobject_cast<QRadioButton *>(box) != nullptr;
-    const QRect inside = box->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
-                                                      &option, box);
+    const QRect inside = box->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, box);
     // The contents rect runs to the box's right edge whatever the box's width.
     const int room = std::min(inside.right(), box->rect().right()) - inside.left() + 1;
     const int need = advance(box->font(), text);
     if (need > room + kSlack)
-        *cut << QStringLiteral("tick box \"%1\" needs %2 px, has %3 (%4)").arg(text).arg(need).arg(room).arg(describe(box));
+        *cut << QStringLiteral("tick box \"%1\" needs %2 px, has %3 (%4)")
+                    .arg(text)
+                    .arg(need)
+                    .arg(room)
+                    .arg(describe(box));
 }
 
 void checkHeader(QHeaderView *header, QStringList *cut)
@@ -152,7 +164,11 @@ void checkHeader(QHeaderView *header, QStringList *cut)
             font.setPixelSize(match.captured(1).toInt());
         const int need = advance(font, text);
         if (need > room + kSlack)
-            *cut << QStringLiteral("header \"%1\" needs %2 px, has %3 (%4)").arg(text).arg(need).arg(room).arg(describe(header));
+            *cut << QStringLiteral("header \"%1\" needs %2 px, has %3 (%4)")
+                        .arg(text)
+                        .arg(need)
+                        .arg(room)
+                        .arg(describe(header));
     }
 }
 
@@ -289,7 +305,8 @@ private slots:
         QCoreApplication::processEvents();
         QTableWidget *outputs = OutputConfigurationWidget::getInstance()->settingsWidget()->nodeTable();
         QCOMPARE(outputs->rowCount(), 4);
-        const QString longest = language == 1 ? QStringLiteral("master(unsynchronized)") : QStringLiteral("master(未同步)");
+        const QString longest = language == 1 ? QStringLiteral("master(unsynchronized)")
+                                              : QStringLiteral("master(未同步)");
         QCOMPARE(outputs->item(0, 6)->text(), longest);
         QStringList cut;
         for (int page = 0; page < 4; ++page) {

@@ -157,7 +157,8 @@ void TestTopBar::topSetRights_data()
     QTest::addColumn<int>("checked");
     QTest::newRow("administrator") << account(1, 0, {}) << QList<bool>{1, 1, 1, 1, 1, 1, 1} << 0;
     QTest::newRow("ordinary, all pages") << account(2, 1, {1, 1, 1, 1, 0}) << QList<bool>{1, 1, 1, 1, 0, 0, 0} << 0;
-    QTest::newRow("ordinary, input and system") << account(2, 1, {0, 1, 0, 0, 1}) << QList<bool>{0, 1, 0, 0, 0, 0, 1} << 1;
+    QTest::newRow("ordinary, input and system")
+        << account(2, 1, {0, 1, 0, 0, 1}) << QList<bool>{0, 1, 0, 0, 0, 0, 1} << 1;
     QTest::newRow("ordinary, wall only") << account(2, 3, {0, 0, 0, 1, 0}) << QList<bool>{0, 0, 0, 1, 0, 0, 0} << 3;
     QTest::newRow("ordinary, nothing") << account(2, 1, {}) << QList<bool>{0, 0, 0, 0, 0, 0, 0} << -1;
     QTest::newRow("nobody") << User_Info() << QList<bool>{0, 0, 0, 0, 0, 0, 0} << -1;
@@ -197,7 +198,7 @@ void TestTopBar::toolbarButtons()
         QCOMPARE(b->size(), QSize(100, 40));
         QCOMPARE(b->property("Type").toString(), QStringLiteral("TopToolbarWidgetBut"));
         QCOMPARE(b->isCheckable(), i >= 1 && i <= 6);
-        QVERIFY(!b->autoRepeat());   // holding a mode button must not toggle it over and over
+        QVERIFY(!b->autoRepeat()); // holding a mode button must not toggle it over and over
         QCOMPARE(b->autoExclusive(), i >= 3 && i <= 6);
         QCOMPARE(b->isEnabled(), i != 0);
     }
@@ -213,12 +214,15 @@ void TestTopBar::refreshLayoutNames_data()
     const QStringList before = {"A", "B", "C", "D"};
     const QStringList beforeModes = {"1x1", "2x2", "3x3", "4x4"};
     QTest::newRow("four") << QStringList{"大厅", "会议", "值班", "全景"} << QStringList{"1x2", "2x2", "3x4", "1x1"}
-                          << QStringList{"大厅", "会议", "值班", "全景"} << QStringList{"1x2", "2x2", "3x4", "1x1"} << 1;
-    QTest::newRow("five names") << QStringList{"1", "2", "3", "4", "5"} << QStringList{"5x5"} << before << beforeModes << 0;
-    QTest::newRow("four names, five modes") << QStringList{"w", "x", "y", "z"} << QStringList{"1x1", "1x1", "1x1", "1x1", "1x1"}
-                                            << QStringList{"w", "x", "y", "z"} << beforeModes << 0;
-    QTest::newRow("two") << QStringList{"p", "q"} << QStringList{"2x3", "3x2"}
-                         << QStringList{"p", "q", "C", "D"} << QStringList{"2x3", "3x2", "3x3", "4x4"} << 1;
+                          << QStringList{"大厅", "会议", "值班", "全景"} << QStringList{"1x2", "2x2", "3x4", "1x1"}
+                          << 1;
+    QTest::newRow("five names") << QStringList{"1", "2", "3", "4", "5"} << QStringList{"5x5"} << before << beforeModes
+                                << 0;
+    QTest::newRow("four names, five modes")
+        << QStringList{"w", "x", "y", "z"} << QStringList{"1x1", "1x1", "1x1", "1x1", "1x1"}
+        << QStringList{"w", "x", "y", "z"} << beforeModes << 0;
+    QTest::newRow("two") << QStringList{"p", "q"} << QStringList{"2x3", "3x2"} << QStringList{"p", "q", "C", "D"}
+                         << QStringList{"2x3", "3x2", "3x3", "4x4"} << 1;
 }
 
 void TestTopBar::refreshLayoutNames()
@@ -280,14 +284,17 @@ void TestTopBar::renameGroupButton_data()
                                   "输出分组5", "输出分组6", "输出分组7", "输出分组8"};
     QStringList renamed = defaults;
     renamed[2] = "大厅";
-    QTest::newRow("match") << defaults << "输出分组3" << "大厅" << renamed;
-    QTest::newRow("no match") << defaults << "输出分组9" << "大厅" << defaults;
+    QTest::newRow("match") << defaults << "输出分组3"
+                           << "大厅" << renamed;
+    QTest::newRow("no match") << defaults << "输出分组9"
+                              << "大厅" << defaults;
     QStringList twins = defaults;
     twins[1] = "同名";
     twins[5] = "同名";
     QStringList twinsAfter = twins;
     twinsAfter[1] = "新名";
-    QTest::newRow("first of two") << twins << "同名" << "新名" << twinsAfter;
+    QTest::newRow("first of two") << twins << "同名"
+                                  << "新名" << twinsAfter;
 }
 
 void TestTopBar::renameGroupButton()

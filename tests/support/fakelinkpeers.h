@@ -14,7 +14,7 @@
 // in one shared log, in call order, as "peer.method".
 struct PeerCall
 {
-    QString name;       // "input.refreshInputNodeInfo", "console.refreshInputTree", ...
+    QString name; // "input.refreshInputNodeInfo", "console.refreshInputTree", ...
     QVariantList args;
 };
 
@@ -32,11 +32,14 @@ public:
 class FakeConsolePeer : public LinkConsolePeer
 {
 public:
-    explicit FakeConsolePeer(FakePeerLog *log) : m_log(log) {}
+    explicit FakeConsolePeer(FakePeerLog *log)
+        : m_log(log)
+    {
+    }
     bool homePageVisible = false;
     QWidget *parentWidget = nullptr;
     int groupIndex = 1;
-    int sceneRow = -1;          // what selectSceneRow answers
+    int sceneRow = -1; // what selectSceneRow answers
 
     bool isHomePageVisible() const override { return homePageVisible; }
     QWidget *noticeParent() const override { return parentWidget; }
@@ -55,10 +58,7 @@ public:
     {
         m_log->add(QStringLiteral("console.setSceneControlsDisabled"), {disabled});
     }
-    void sceneNamesReceived(int group) override
-    {
-        m_log->add(QStringLiteral("console.sceneNamesReceived"), {group});
-    }
+    void sceneNamesReceived(int group) override { m_log->add(QStringLiteral("console.sceneNamesReceived"), {group}); }
     void setTopToolbarEnabled(bool enabled) override
     {
         m_log->add(QStringLiteral("console.setTopToolbarEnabled"), {enabled});
@@ -71,7 +71,10 @@ private:
 class FakeWallEditorPeer : public LinkWallEditorPeer
 {
 public:
-    explicit FakeWallEditorPeer(FakePeerLog *log) : m_log(log) {}
+    explicit FakeWallEditorPeer(FakePeerLog *log)
+        : m_log(log)
+    {
+    }
     void setOutputNodeRow(const QStringList &row) override
     {
         m_log->add(QStringLiteral("editor.setOutputNodeRow"), {row});
@@ -84,7 +87,10 @@ private:
 class FakeInputPagePeer : public LinkInputPagePeer
 {
 public:
-    explicit FakeInputPagePeer(FakePeerLog *log) : m_log(log) {}
+    explicit FakeInputPagePeer(FakePeerLog *log)
+        : m_log(log)
+    {
+    }
     QList<QPair<NODE_PARAM_CONF, int>> advanced;
     QList<NODE_MEDIA_CONF> audio;
     QList<NODE_MEDIA_CONF> encode;
@@ -130,7 +136,10 @@ private:
 class FakeOutputPagePeer : public LinkOutputPagePeer
 {
 public:
-    explicit FakeOutputPagePeer(FakePeerLog *log) : m_log(log) {}
+    explicit FakeOutputPagePeer(FakePeerLog *log)
+        : m_log(log)
+    {
+    }
     QList<QPair<NODE_PARAM_CONF, int>> advanced;
     QList<NODE_MEDIA_CONF> audio;
     QList<NODE_MEDIA_CONF> decode;
@@ -179,9 +188,12 @@ private:
 class FakeWallPeer : public LinkWallPeer
 {
 public:
-    explicit FakeWallPeer(FakePeerLog *log) : m_log(log) {}
+    explicit FakeWallPeer(FakePeerLog *log)
+        : m_log(log)
+    {
+    }
     QList<QPair<int, WINDOW_CONF>> windows;
-    QMap<int, int> sceneGroups;             // scene number -> group (0 when absent)
+    QMap<int, int> sceneGroups; // scene number -> group (0 when absent)
     QMap<int, SENCE_CONF> planScenes;
     QMap<int, bool> polling;
 
@@ -198,10 +210,7 @@ public:
     void openWindows2() override { m_log->add(QStringLiteral("wall.openWindows2")); }
     void clearWindow() override { m_log->add(QStringLiteral("wall.clearWindow")); }
     void getWindows() override { m_log->add(QStringLiteral("wall.getWindows")); }
-    void setWallViewEnabled(bool enabled) override
-    {
-        m_log->add(QStringLiteral("wall.setWallViewEnabled"), {enabled});
-    }
+    void setWallViewEnabled(bool enabled) override { m_log->add(QStringLiteral("wall.setWallViewEnabled"), {enabled}); }
     int getSceneGroup(int sceneId) const override { return sceneGroups.value(sceneId, 0); }
     SENCE_CONF getPlanScene(int sceneId) const override { return planScenes.value(sceneId); }
     void setPlanScene(int group, const SENCE_CONF &scene) override
@@ -223,9 +232,9 @@ public:
         m_log->add(QStringLiteral("wall.setGroupPolling"), {group, on});
     }
     bool isGroupPolling(int group) const override { return polling.value(group, false); }
-    QStringList wallIps;                    // what getIpList answers
+    QStringList wallIps; // what getIpList answers
     QStringList getIpList() const override { return wallIps; }
-    QMap<int, SCREEN_MAP_CONF> walls;       // group -> wall record
+    QMap<int, SCREEN_MAP_CONF> walls; // group -> wall record
     SCREEN_MAP_CONF getSpliceWallConf(int group) const override { return walls.value(group); }
 
 private:

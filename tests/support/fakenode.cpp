@@ -132,7 +132,8 @@ bool FakeNode::start()
                             && (iface.isValid() ? socket->joinMulticastGroup(group, iface)
                                                 : socket->joinMulticastGroup(group));
         if (!joined) {
-            m_error = QStringLiteral("%1:%2: %3").arg(listener.first, QString::number(listener.second), socket->errorString());
+            m_error = QStringLiteral("%1:%2: %3")
+                          .arg(listener.first, QString::number(listener.second), socket->errorString());
             delete socket;
             stop();
             return false;
@@ -339,9 +340,8 @@ bool FakeNetwork::isolate()
         }
     }
     if (entered) {
-        const int rc = std::system(
-            "ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"
-            " && for i in 2 3 4 5 6 7 8 9; do ip addr add 127.0.0.$i/8 dev lo; done");
+        const int rc = std::system("ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo"
+                                   " && for i in 2 3 4 5 6 7 8 9; do ip addr add 127.0.0.$i/8 dev lo; done");
         if (rc != 0)
             std::fprintf(stderr, "FakeNetwork::isolate: setting up loopback failed (%d)\n", rc);
         g_isolated = rc == 0;

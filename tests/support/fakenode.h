@@ -20,8 +20,8 @@ struct FakeDatagram
 {
     QHostAddress sender;
     quint16 senderPort = 0;
-    QHostAddress destination;   // the node's own address or the multicast group
-    quint16 localPort = 0;      // the node's port it arrived on
+    QHostAddress destination; // the node's own address or the multicast group
+    quint16 localPort = 0;    // the node's port it arrived on
     QByteArray bytes;
     qint64 msecsSinceEpoch = 0;
 };
@@ -118,8 +118,8 @@ struct FakeEncoderStreams
         QString ip;
         int port = 0;
     };
-    QMap<QString, Stream> streams;      // "main", "sub0", "sub1", "snap"
-    QList<QByteArray> setMulticast;     // every setMulticast command taken, in order
+    QMap<QString, Stream> streams;  // "main", "sub0", "sub1", "snap"
+    QList<QByteArray> setMulticast; // every setMulticast command taken, in order
     QByteArray vencReply() const;
 };
 
@@ -152,14 +152,14 @@ bool isIsolated();
 } // namespace FakeNetwork
 
 // main() of a Qt Test program that uses fake nodes.
-#define VELKORA_ISOLATED_TEST_MAIN(TestObject)          \
-    int main(int argc, char *argv[])                    \
-    {                                                   \
-        FakeNetwork::isolate();                         \
-        QApplication app(argc, argv);                   \
-        TestObject tc;                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                      \
-        return QTest::qExec(&tc, argc, argv);           \
+#define VELKORA_ISOLATED_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        FakeNetwork::isolate();                                                                                        \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
 #endif // FAKENODE_H

@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include "fakenodeconfig.h"
 
 #include "fakenode.h"
@@ -353,3 +356,4 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
     });
     return config;
 }
+// clang-format on

@@ -34,10 +34,10 @@ struct FakeNodeConfig
     // The reply texts, one datagram each.
     QByteArray netReply() const;
     QByteArray sysMsgReply() const;
-    QByteArray vencReply() const;       // input nodes
-    QByteArray softwareReply() const;   // output nodes
-    QByteArray mediaReply() const;      // output nodes
-    QByteArray serialReply() const;     // KVM service of input nodes
+    QByteArray vencReply() const;     // input nodes
+    QByteArray softwareReply() const; // output nodes
+    QByteArray mediaReply() const;    // output nodes
+    QByteArray serialReply() const;   // KVM service of input nodes
     QByteArray oledReply() const;
     QByteArray peripheralReply() const;
 

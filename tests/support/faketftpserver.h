@@ -69,13 +69,13 @@ public:
         bool toListenPort = false;
     };
     QList<Packet> received;
-    QList<QByteArray> requests;   // request datagrams, as received
-    QByteArray written;           // write: the file assembled from in-order blocks
-    bool writeComplete = false;   // write: the short block arrived
-    bool readComplete = false;    // read: the ACK of the short block arrived
-    int blockSize = 512;          // write: block size in force
-    QHash<quint16, int> dataArrivals;  // write: DATA arrivals per block
-    QHash<quint16, int> ackArrivals;   // read: ACK arrivals per block
+    QList<QByteArray> requests;       // request datagrams, as received
+    QByteArray written;               // write: the file assembled from in-order blocks
+    bool writeComplete = false;       // write: the short block arrived
+    bool readComplete = false;        // read: the ACK of the short block arrived
+    int blockSize = 512;              // write: block size in force
+    QHash<quint16, int> dataArrivals; // write: DATA arrivals per block
+    QHash<quint16, int> ackArrivals;  // read: ACK arrivals per block
 
     int dataCount(quint16 block) const { return dataArrivals.value(block); }
     void sendFromTransferPort(const QByteArray &bytes);
@@ -88,12 +88,12 @@ private:
         QUdpSocket *socket = nullptr;
         quint16 clientPort = 0;
         bool writing = false;
-        int blockSize = 512;         // write: block size in force
-        quint16 expected = 1;        // write: next block to store
-        quint16 sentBlock = 0;       // read: last block sent
-        bool sentLast = false;       // read: the short block was sent
+        int blockSize = 512;   // write: block size in force
+        quint16 expected = 1;  // write: next block to store
+        quint16 sentBlock = 0; // read: last block sent
+        bool sentLast = false; // read: the short block was sent
         QByteArray lastSent;
-        bool chosen = false;         // the client has sent something to it
+        bool chosen = false; // the client has sent something to it
     };
 
     void onListenReadyRead();
@@ -107,7 +107,7 @@ private:
     QHostAddress m_address;
     QUdpSocket *m_listen = nullptr;
     QList<Transfer *> m_transfers;
-    Transfer *m_current = nullptr;   // the transfer the client talks to
+    Transfer *m_current = nullptr; // the transfer the client talks to
     int m_transfersStarted = 0;
 };
 

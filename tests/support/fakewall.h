@@ -47,9 +47,9 @@ public:
     int wallId = -1;
     QSize wallSize;
     QRect part;
-    QMap<int, QList<Window>> windows;       // wall id -> windows, bottom first
-    QMap<int, QMap<int, Scene>> scenes;     // wall id -> scene number -> scene
-    QList<QByteArray> commands;             // every wall command taken, in order
+    QMap<int, QList<Window>> windows;   // wall id -> windows, bottom first
+    QMap<int, QMap<int, Scene>> scenes; // wall id -> scene number -> scene
+    QList<QByteArray> commands;         // every wall command taken, in order
     // Milliseconds a tour takes for one second of its interval; tests shorten it.
     int msecPerTourSecond = 1000;
 

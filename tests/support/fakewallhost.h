@@ -29,7 +29,10 @@ public:
     QImage latestFrame(PreviewVideoRenderer *renderer) const override { return frames.value(renderer); }
     QGraphicsItem *rendererItem(PreviewVideoRenderer *renderer) const override { return items.value(renderer); }
     QObject *frameNotifier(PreviewVideoRenderer *renderer) const override { return notifiers.value(renderer); }
-    void setPictureSize(PreviewVideoRenderer *renderer, const QSize &size) override { pictureSizes.insert(renderer, size); }
+    void setPictureSize(PreviewVideoRenderer *renderer, const QSize &size) override
+    {
+        pictureSizes.insert(renderer, size);
+    }
 
     int group = 1;
     int selectedInput = -1;

@@ -18,8 +18,7 @@ QString RtspServerProcess::scriptPath()
 #endif
 }
 
-bool RtspServerProcess::start(quint16 port, const QStringList &streams, const QStringList &extraArgs,
-                              int timeoutMs)
+bool RtspServerProcess::start(quint16 port, const QStringList &streams, const QStringList &extraArgs, int timeoutMs)
 {
     stop();
     m_error.clear();

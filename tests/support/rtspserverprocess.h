@@ -15,8 +15,7 @@ public:
 
     // streams: "mount=pattern" pairs such as "/2=red". Returns once the server
     // listens (true) or has failed or not come up within timeoutMs (false).
-    bool start(quint16 port, const QStringList &streams, const QStringList &extraArgs = {},
-               int timeoutMs = 15000);
+    bool start(quint16 port, const QStringList &streams, const QStringList &extraArgs = {}, int timeoutMs = 15000);
     void stop();
     bool isRunning() const;
     QString errorText() const { return m_error; }

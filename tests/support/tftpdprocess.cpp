@@ -68,7 +68,8 @@ bool TftpdProcess::start(const QString &address, QString *reason, const QStringL
     }
     m_root.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tftproot-XXXXXX")));
     const QByteArray root = m_root->path().toLocal8Bit();
-    if (!m_root->isValid() || chown(root.constData(), pw->pw_uid, pw->pw_gid) != 0 || chmod(root.constData(), 0775) != 0) {
+    if (!m_root->isValid() || chown(root.constData(), pw->pw_uid, pw->pw_gid) != 0
+        || chmod(root.constData(), 0775) != 0) {
         *reason = QStringLiteral("cannot prepare a folder owned by tftp");
         return false;
     }
@@ -79,8 +80,7 @@ bool TftpdProcess::start(const QString &address, QString *reason, const QStringL
     m_process->setStandardErrorFile(log, QIODevice::Append);
     m_process->start(kBinary, QStringList{QStringLiteral("--foreground"), QStringLiteral("--address"),
                                           address + QStringLiteral(":69"), QStringLiteral("--secure"),
-                                          QStringLiteral("--create"), QStringLiteral("--user"),
-                                          QStringLiteral("tftp")}
+                                          QStringLiteral("--create"), QStringLiteral("--user"), QStringLiteral("tftp")}
                                   + extraOptions + QStringList{m_root->path()});
     if (!m_process->waitForStarted(5000)) {
         *reason = QStringLiteral("in.tftpd did not start: ") + m_process->errorString();

@@ -298,8 +298,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!d.waitingInterface->isHidden(), 30000);
         // Tile 3 has no node ("-1"), tile 4 none at all.
         d.setScreenGroup(wall(QStringLiteral("2x2"), {ips.at(0), ips.at(1), QStringLiteral("-1")}, ips));
-        QTRY_VERIFY_WITH_TIMEOUT(!d.baseMapWidgetList.at(0)->image().isNull()
-                                     && !d.baseMapWidgetList.at(1)->image().isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !d.baseMapWidgetList.at(0)->image().isNull() && !d.baseMapWidgetList.at(1)->image().isNull(), 30000);
         QCOMPARE(d.baseMapWidgetList.at(0)->image().pixelColor(4, 4), QColor(Qt::red));
         QCOMPARE(d.baseMapWidgetList.at(1)->image().pixelColor(4, 4), QColor(Qt::green));
         QVERIFY(d.baseMapWidgetList.at(2)->image().isNull());
@@ -319,11 +319,13 @@ private slots:
         QCOMPARE(QString::fromUtf8(node0.receivedOnPort(41234).at(0).bytes), kSetBaseMap);
         QCOMPARE(fileAtCommand[0], QList<QByteArray>{piece0});
         QCOMPARE(node1.receivedOnPort(41234).size(), 0);
-        QCOMPARE(servers[1].file(QStringLiteral("bk.jpg")), encoded([] {
-                     QImage img(8, 8, QImage::Format_RGB32);
-                     img.fill(Qt::green);
-                     return img;
-                 }(), "PNG"));
+        QCOMPARE(servers[1].file(QStringLiteral("bk.jpg")), encoded(
+                                                                [] {
+                                                                    QImage img(8, 8, QImage::Format_RGB32);
+                                                                    img.fill(Qt::green);
+                                                                    return img;
+                                                                }(),
+                                                                "PNG"));
 
         // A second upload: one more command per finished upload, none twice.
         d.uploadBtn->click();
@@ -352,7 +354,7 @@ private slots:
         int sendFileOver = 0;
         connect(d.threadList.at(0), &MyThread::SendFileOver, this, [&] { ++sendFileOver; });
         d.uploadBtn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(server.dataCount(1) >= 2, 30000);   // the last block, re-sent
+        QTRY_VERIFY_WITH_TIMEOUT(server.dataCount(1) >= 2, 30000); // the last block, re-sent
         QCOMPARE(sendFileOver, 1);
         QTest::qWait(300);
         QCOMPARE(node.receivedOnPort(41234).size(), 0);

@@ -67,7 +67,7 @@ class TestBaseMapUpload : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QString accepted;   // a picture that passes every check
+    QString accepted; // a picture that passes every check
 
     // An uploader holding the accepted picture and the given nodes.
     void prepare(Uploader &u, const QStringList &nodes)
@@ -125,7 +125,7 @@ private slots:
     // The four checks of the picture, at their limits.
     void checks_data()
     {
-        QTest::addColumn<QString>("file");   // "" = the chooser was cancelled
+        QTest::addColumn<QString>("file"); // "" = the chooser was cancelled
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("notice");
@@ -214,10 +214,10 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QStringList>("nodes");
-        QTest::addColumn<int>("servers");         // tftpd on the first this-many addresses
-        QTest::addColumn<QString>("fake");        // "" none, "error", "silent" on 127.0.0.6
-        QTest::addColumn<int>("withinMs");        // generous bound for the failure signal
-        QTest::addColumn<int>("uploaded");        // nodes that must hold the file
+        QTest::addColumn<int>("servers");  // tftpd on the first this-many addresses
+        QTest::addColumn<QString>("fake"); // "" none, "error", "silent" on 127.0.0.6
+        QTest::addColumn<int>("withinMs"); // generous bound for the failure signal
+        QTest::addColumn<int>("uploaded"); // nodes that must hold the file
         const QString a = QStringLiteral("127.0.0.3");
         const QString b = QStringLiteral("127.0.0.4");
         const QString f = QStringLiteral("127.0.0.6");

@@ -176,10 +176,14 @@ void TestCScreenWidget::derivedTextsWhenRecordIsSet_data()
     QTest::addColumn<QString>("bindIp");
     QTest::addColumn<QString>("ipText");
 
-    QTest::newRow("bound") << 0 << "192.168.1.21" << "屏幕IP: 192.168.1.21";
-    QTest::newRow("-1 means unbound") << 1 << "-1" << "屏幕IP: 未绑定";
-    QTest::newRow("missing entry") << 5 << "" << "屏幕IP: 未绑定";
-    QTest::newRow("address with a marker stays as it is") << 2 << "%1%2" << "屏幕IP: %1%2";
+    QTest::newRow("bound") << 0 << "192.168.1.21"
+                           << "屏幕IP: 192.168.1.21";
+    QTest::newRow("-1 means unbound") << 1 << "-1"
+                                      << "屏幕IP: 未绑定";
+    QTest::newRow("missing entry") << 5 << ""
+                                   << "屏幕IP: 未绑定";
+    QTest::newRow("address with a marker stays as it is") << 2 << "%1%2"
+                                                          << "屏幕IP: %1%2";
 }
 
 void TestCScreenWidget::derivedTextsWhenRecordIsSet()
@@ -205,12 +209,30 @@ void TestCScreenWidget::bindLabel_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("name and layout") << "10.0.0.5" << "Wall" << "2x2" << "10.0.0.5(Wall,2x2)";
-    QTest::newRow("no layout") << "10.0.0.5" << "Wall" << "" << "10.0.0.5(Wall)";
-    QTest::newRow("no name") << "10.0.0.5" << "" << "2x2" << "";
-    QTest::newRow("unbound") << "-1" << "Wall" << "2x2" << "";
-    QTest::newRow("no address") << "" << "Wall" << "2x2" << "";
-    QTest::newRow("markers in the name") << "10.0.0.5" << "%2%1" << "%1" << "10.0.0.5(%2%1,%1)";
+    QTest::newRow("name and layout") << "10.0.0.5"
+                                     << "Wall"
+                                     << "2x2"
+                                     << "10.0.0.5(Wall,2x2)";
+    QTest::newRow("no layout") << "10.0.0.5"
+                               << "Wall"
+                               << ""
+                               << "10.0.0.5(Wall)";
+    QTest::newRow("no name") << "10.0.0.5"
+                             << ""
+                             << "2x2"
+                             << "";
+    QTest::newRow("unbound") << "-1"
+                             << "Wall"
+                             << "2x2"
+                             << "";
+    QTest::newRow("no address") << ""
+                                << "Wall"
+                                << "2x2"
+                                << "";
+    QTest::newRow("markers in the name") << "10.0.0.5"
+                                         << "%2%1"
+                                         << "%1"
+                                         << "10.0.0.5(%2%1,%1)";
 }
 
 void TestCScreenWidget::bindLabel()
@@ -270,7 +292,8 @@ void TestCScreenWidget::drops_data()
     QTest::newRow("group row") << "application/x-qabstractitemmodeldatalist" << QByteArray("-1") << false << -2;
     QTest::newRow("no number") << "application/x-qabstractitemmodeldatalist" << QByteArray("4a") << false << -2;
     QTest::newRow("empty") << "application/x-qabstractitemmodeldatalist" << QByteArray() << false << -2;
-    QTest::newRow("scene from outside") << "application/x-qabstractitemmodelscenedata" << QByteArray("1") << false << -2;
+    QTest::newRow("scene from outside") << "application/x-qabstractitemmodelscenedata" << QByteArray("1") << false
+                                        << -2;
     QTest::newRow("plain text") << "text/plain" << QByteArray("4") << false << -2;
 }
 

@@ -118,8 +118,7 @@ void TestCWindowWidget::applyGeometryNormalises_data()
     QTest::addColumn<QRect>("out");
     QTest::addColumn<double>("itemWidth");
 
-    QTest::newRow("far left, -91, odd width")
-        << QRect(-5000, -91, 301, 200) << QRect(-4096, -90, 302, 200) << 301.9;
+    QTest::newRow("far left, -91, odd width") << QRect(-5000, -91, 301, 200) << QRect(-4096, -90, 302, 200) << 301.9;
     QTest::newRow("odd x rounds up") << QRect(7, 0, 400, 200) << QRect(8, 0, 400, 200) << 399.9;
     QTest::newRow("odd negative x rounds up") << QRect(-7, 10, 400, 200) << QRect(-6, 10, 400, 200) << 399.9;
     QTest::newRow("limit and -92 kept") << QRect(-4096, -92, 300, 150) << QRect(-4096, -92, 300, 150) << 299.9;
@@ -398,8 +397,8 @@ void TestCWindowWidget::zoomWithoutPrecondition()
     big.nWidth = 960;
     big.nHeight = 540;
     w->setWindowConf(big, true);
-    QVERIFY(!w->bZoomIn);  // any size change ends the zoom...
-    w->bZoomIn = true;     // ...so the view marks it again
+    QVERIFY(!w->bZoomIn); // any size change ends the zoom...
+    w->bZoomIn = true;    // ...so the view marks it again
     w->actionZoomOutWindow();
     QCOMPARE(zoomOut.size(), 1);
     const WINDOW_CONF rec = w->getWindowConf();
@@ -465,7 +464,8 @@ void TestCWindowWidget::contextMenu()
     QStringList texts;
     for (QAction *a : menu->actions())
         texts << a->text();
-    QCOMPARE(texts, QStringList({"置顶", "置底", "关闭", "窗口放大", "窗口缩小", "锁定位置", "全屏", "主码流", "次码流"}));
+    QCOMPARE(texts,
+             QStringList({"置顶", "置底", "关闭", "窗口放大", "窗口缩小", "锁定位置", "全屏", "主码流", "次码流"}));
     QVERIFY(!w->action("锁定位置")->isChecked());
     QVERIFY(!w->action("全屏")->isChecked());
     QVERIFY(w->action("主码流")->isChecked());
@@ -638,9 +638,7 @@ void TestCWindowWidget::previewPaintedFromLatestFrame()
     m_host->frames.insert(renderer, frame);
 
     const QPoint inside = toViewport(m_view, QPointF(500, 400));
-    auto pixel = [&]() {
-        return m_view->graphicsView()->viewport()->grab().toImage().pixelColor(inside);
-    };
+    auto pixel = [&]() { return m_view->graphicsView()->viewport()->grab().toImage().pixelColor(inside); };
     // Not playing, or playing an input that is not shown: the window's own colour.
     QVERIFY(pixel() != QColor(255, 0, 0));
     m_host->playing << renderer;

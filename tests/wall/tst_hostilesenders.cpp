@@ -77,7 +77,7 @@ void TestHostileSenders::initTestCase()
     QVERIFY(link->isBound());
     link->setDispatchTrace([this](const char *handler, const QString &) {
         if (qstrcmp(handler, "setNodeInformation") == 0)
-            ++handled;      // reached once by every datagram
+            ++handled; // reached once by every datagram
     });
     // 127.0.0.10 is local in the namespace (all of 127/8 is) and its last part reads
     // 8 in octal when written "010".
@@ -189,13 +189,25 @@ void TestHostileSenders::answerCountsFromItsOwnAddressOnly_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("nodeIp");
-    QTest::addColumn<QString>("stored");       // empty: the answer does not count
-    QTest::newRow("input from its own address") << "input" << "127.0.0.6" << "127.0.0.6";
-    QTest::newRow("own address with leading zeros") << "input" << "127.000.000.006" << "127.0.0.6";
-    QTest::newRow("input naming a made-up address") << "input" << "10.99.0.77" << "";
-    QTest::newRow("input naming a neighbour") << "input" << "127.0.0.5" << "";
-    QTest::newRow("output naming a made-up address") << "output" << "10.99.0.78" << "";
-    QTest::newRow("output from its own address") << "output" << "127.0.0.6" << "127.0.0.6";
+    QTest::addColumn<QString>("stored"); // empty: the answer does not count
+    QTest::newRow("input from its own address") << "input"
+                                                << "127.0.0.6"
+                                                << "127.0.0.6";
+    QTest::newRow("own address with leading zeros") << "input"
+                                                    << "127.000.000.006"
+                                                    << "127.0.0.6";
+    QTest::newRow("input naming a made-up address") << "input"
+                                                    << "10.99.0.77"
+                                                    << "";
+    QTest::newRow("input naming a neighbour") << "input"
+                                              << "127.0.0.5"
+                                              << "";
+    QTest::newRow("output naming a made-up address") << "output"
+                                                     << "10.99.0.78"
+                                                     << "";
+    QTest::newRow("output from its own address") << "output"
+                                                 << "127.0.0.6"
+                                                 << "127.0.0.6";
 }
 
 // An answer counts only when its sender is the node it describes: one host can no
@@ -211,7 +223,7 @@ void TestHostileSenders::answerCountsFromItsOwnAddressOnly()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ignored answer with node_ip")));
     sendAndWait(host, answer(model, QStringLiteral("uuid-1"), nodeIp));
     const SUB_CARD_CONF card = model == QLatin1String("input") ? registry->getCardConf(1)
-                                                                : registry->getOutputCardConf(QStringLiteral("uuid-1"));
+                                                               : registry->getOutputCardConf(QStringLiteral("uuid-1"));
     QCOMPARE(card.node_ip, stored);
     QCOMPARE(registry->inputSourceMap.size(), stored.isEmpty() || model != QLatin1String("input") ? 0 : 1);
 }
@@ -242,8 +254,8 @@ void TestHostileSenders::outputNodesAreBounded()
     QCOMPARE(registry->getOutputCardConfList().size(), MSubCardManage::kMaxOutputNodes);
     QVERIFY(!registry->isOutputUuid(QStringLiteral("fake-%1").arg(total - 1)));
     // A decoder already known is still updated.
-    QJsonObject renamed = QJsonDocument::fromJson(answer(QStringLiteral("output"), QStringLiteral("fake-0"),
-                                                         addressOf(0))).object();
+    QJsonObject renamed =
+        QJsonDocument::fromJson(answer(QStringLiteral("output"), QStringLiteral("fake-0"), addressOf(0))).object();
     renamed.insert(QStringLiteral("node_name"), QStringLiteral("renamed"));
     sendFromItself(0, QJsonDocument(renamed).toJson(QJsonDocument::Compact));
     ++expected;

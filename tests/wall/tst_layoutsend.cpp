@@ -177,10 +177,9 @@ void TestLayoutSend::twoWindowsMainBelowSub()
     QVERIFY(upper->zValue() > lower->zValue());
     view->standardOpenWindow(upper, false);
     QVERIFY(waitGroup(2));
-    QCOMPARE(groupTexts(), (QList<QByteArray>{
-                               "{SetWindows;7;192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540"
-                               ";192.168.1.10-0,udp://224.168.1.10:31065,480,270,960,540}",
-                               "{SetAudios;7;0|udp://224.168.1.10:31064}"}));
+    QCOMPARE(groupTexts(), (QList<QByteArray>{"{SetWindows;7;192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540"
+                                              ";192.168.1.10-0,udp://224.168.1.10:31065,480,270,960,540}",
+                                              "{SetAudios;7;0|udp://224.168.1.10:31064}"}));
     // The records now carry the wall id.
     QCOMPARE(upper->getWindowConf().nScreenConf.nSpliceUuid, 7);
 }
@@ -192,11 +191,10 @@ void TestLayoutSend::raiseSendsPreClearOnce()
     const int indexA = a->getWindowConf().nIndexWindow;
     view->windowWidgetTopWindow(a);
     QVERIFY(waitGroup(3));
-    QCOMPARE(groupTexts(), (QList<QByteArray>{
-                               "{SetWindows;7;}",
-                               "{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,480,270,960,540"
-                               ";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540}",
-                               "{SetAudios;7;0|udp://224.168.1.10:31064}"}));
+    QCOMPARE(groupTexts(), (QList<QByteArray>{"{SetWindows;7;}",
+                                              "{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,480,270,960,540"
+                                              ";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540}",
+                                              "{SetAudios;7;0|udp://224.168.1.10:31064}"}));
     QCOMPARE(view->listWindowWidget.last(), a);
     QCOMPARE(int(a->zValue()), MScreenViewWidget::WindowPoolSize - 1);
     QCOMPARE(a->getWindowConf().nIndexWindow, indexA);
@@ -275,10 +273,10 @@ void TestLayoutSend::matrixModeAudioPerScreen()
     QTest::qWait(50);
     QCOMPARE(groupTexts().size(), 1);
     QVERIFY(groupTexts().first().startsWith("{SetWindows;7;"));
-    QTRY_COMPARE_WITH_TIMEOUT(decoderA->texts(kPort, QStringLiteral("127.0.0.4")),
-                              (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.10:31064}",
-                                                 "{SetAudios;7;0|udp://224.168.1.11:31068}"}),
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        decoderA->texts(kPort, QStringLiteral("127.0.0.4")),
+        (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.10:31064}", "{SetAudios;7;0|udp://224.168.1.11:31068}"}),
+        30000);
     QTRY_COMPARE_WITH_TIMEOUT(decoderB->texts(kPort, QStringLiteral("127.0.0.5")),
                               (QList<QByteArray>{"{SetAudios;7;0|udp://224.168.1.11:31068}"}), 30000);
 }
@@ -385,12 +383,11 @@ void TestLayoutSend::oneInputOnEveryScreen()
 {
     view->oneInputSwitchAllOutput(2);
     QVERIFY(waitGroup(4));
-    QCOMPARE(groupTexts(), (QList<QByteArray>{
-                               "{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,0,0,1920,1080}",
-                               "{SetAudios;7;0|udp://224.168.1.11:31068}",
-                               "{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,0,0,1920,1080"
-                               ";192.168.1.11-0,udp://224.168.1.11:31068,1920,0,1920,1080}",
-                               "{SetAudios;7;0|udp://224.168.1.11:31068}"}));
+    QCOMPARE(groupTexts(), (QList<QByteArray>{"{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,0,0,1920,1080}",
+                                              "{SetAudios;7;0|udp://224.168.1.11:31068}",
+                                              "{SetWindows;7;192.168.1.11-0,udp://224.168.1.11:31068,0,0,1920,1080"
+                                              ";192.168.1.11-0,udp://224.168.1.11:31068,1920,0,1920,1080}",
+                                              "{SetAudios;7;0|udp://224.168.1.11:31068}"}));
     QCOMPARE(view->listOpenWindowWidget.size(), 2);
 }
 

@@ -11,7 +11,7 @@ namespace {
 class FreshModel : public MScreenGroupManage
 {
 public:
-    FreshModel() {}
+    FreshModel() { }
 };
 
 WINDOW_CONF window(int index, int card, int x = 0, int y = 0, int w = 100, int h = 100)
@@ -59,10 +59,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }
 
-    void init()
-    {
-        QDir(QStringLiteral("config")).removeRecursively();
-    }
+    void init() { QDir(QStringLiteral("config")).removeRecursively(); }
 
     void startsWithEightGroups()
     {
@@ -85,15 +82,12 @@ private slots:
         QVERIFY(m.getIpList().isEmpty());
     }
 
-    void singletonIsOne()
-    {
-        QCOMPARE(MScreenGroupManage::getInstance(), MScreenGroupManage::getInstance());
-    }
+    void singletonIsOne() { QCOMPARE(MScreenGroupManage::getInstance(), MScreenGroupManage::getInstance()); }
 
     void groupRange_data()
     {
         QTest::addColumn<int>("group");
-        QTest::addColumn<bool>("create");   // made by a creating getter first
+        QTest::addColumn<bool>("create"); // made by a creating getter first
         QTest::addColumn<bool>("accepted");
         QTest::newRow("0") << 0 << true << false;
         QTest::newRow("1") << 1 << false << true;
@@ -245,7 +239,7 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("after");   // the new window shows input 9
+        QTest::addColumn<QString>("after"); // the new window shows input 9
         QTest::newRow("replaced moves to the end") << "5:1 7:2" << 5 << "7:2 5:9";
         QTest::newRow("new number appended") << "5:1 7:2" << 8 << "5:1 7:2 8:9";
         QTest::newRow("only the first same number goes") << "5:1 5:2 6:3" << 5 << "5:2 6:3 5:9";
@@ -269,10 +263,7 @@ private slots:
         QCOMPARE(describe(m.getWindowList(3)), after);
     }
 
-    void insertKeyWindow_data()
-    {
-        insertWindow_data();
-    }
+    void insertKeyWindow_data() { insertWindow_data(); }
     void insertKeyWindow()
     {
         // Any key works, the list rules are those of the group's window list.
@@ -292,8 +283,7 @@ private slots:
     {
         QTest::addColumn<QList<WINDOW_CONF>>("inserts");
         QTest::addColumn<QString>("after");
-        QTest::newRow("same window twice")
-            << (QList<WINDOW_CONF>() << window(5, 1) << window(5, 1)) << "5:1";
+        QTest::newRow("same window twice") << (QList<WINDOW_CONF>() << window(5, 1) << window(5, 1)) << "5:1";
         QTest::newRow("same number and geometry, other source replaces and moves")
             << (QList<WINDOW_CONF>() << window(5, 1) << window(6, 2) << window(5, 3)) << "6:2 5:3";
         QTest::newRow("same number, other position kept apart")
@@ -316,25 +306,19 @@ private slots:
 
     void ipList_data()
     {
-        QTest::addColumn<QStringList>("ops");   // "+ip" adds, "-ip" removes
+        QTest::addColumn<QStringList>("ops"); // "+ip" adds, "-ip" removes
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("add two")
-            << QStringList{"+10.0.0.1", "+10.0.0.2"} << QStringList{"10.0.0.1", "10.0.0.2"};
-        QTest::newRow("duplicate ignored")
-            << QStringList{"+10.0.0.1", "+10.0.0.1"} << QStringList{"10.0.0.1"};
-        QTest::newRow("part above 255 ignored")
-            << QStringList{"+10.0.0.256", "+300.1.1.1"} << QStringList{};
+        QTest::newRow("add two") << QStringList{"+10.0.0.1", "+10.0.0.2"} << QStringList{"10.0.0.1", "10.0.0.2"};
+        QTest::newRow("duplicate ignored") << QStringList{"+10.0.0.1", "+10.0.0.1"} << QStringList{"10.0.0.1"};
+        QTest::newRow("part above 255 ignored") << QStringList{"+10.0.0.256", "+300.1.1.1"} << QStringList{};
         QTest::newRow("not an address ignored")
             << QStringList{"+", "+-1", "+10.0.0", "+ 10.0.0.1", "+10.0.0.1;"} << QStringList{};
-        QTest::newRow("remove present")
-            << QStringList{"+10.0.0.1", "+10.0.0.2", "-10.0.0.1"} << QStringList{"10.0.0.2"};
-        QTest::newRow("remove absent")
-            << QStringList{"+10.0.0.1", "-10.0.0.9"} << QStringList{"10.0.0.1"};
-        QTest::newRow("remove invalid")
-            << QStringList{"+10.0.0.1", "-10.0.0.1 "} << QStringList{"10.0.0.1"};
+        QTest::newRow("remove present") << QStringList{"+10.0.0.1", "+10.0.0.2", "-10.0.0.1"}
+                                        << QStringList{"10.0.0.2"};
+        QTest::newRow("remove absent") << QStringList{"+10.0.0.1", "-10.0.0.9"} << QStringList{"10.0.0.1"};
+        QTest::newRow("remove invalid") << QStringList{"+10.0.0.1", "-10.0.0.1 "} << QStringList{"10.0.0.1"};
         QTest::newRow("add after remove goes last")
-            << QStringList{"+10.0.0.1", "+10.0.0.2", "-10.0.0.1", "+10.0.0.1"}
-            << QStringList{"10.0.0.2", "10.0.0.1"};
+            << QStringList{"+10.0.0.1", "+10.0.0.2", "-10.0.0.1", "+10.0.0.1"} << QStringList{"10.0.0.2", "10.0.0.1"};
     }
     void ipList()
     {
@@ -397,7 +381,7 @@ private slots:
         m.closeDatabase();
         QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
         QVERIFY(!m.getDatabase().isValid());
-        m.closeDatabase();   // twice is harmless
+        m.closeDatabase(); // twice is harmless
 
         // A second opening reads what the first one wrote.
         m.initializeDatabase();

@@ -25,7 +25,10 @@ using namespace WallViewFixture;
 class PreviewWallHost : public FakeWallHost
 {
 public:
-    explicit PreviewWallHost(MSubCardManagePrivate *players) : d(players) {}
+    explicit PreviewWallHost(MSubCardManagePrivate *players)
+        : d(players)
+    {
+    }
     bool itemPlayerIsPlaying(PreviewVideoRenderer *r) const override { return d->itemPlayerIsPlaying(r); }
     bool isItemShowCard(int n) const override { return d->isItemShowCard(n); }
     void play(PreviewVideoRenderer *r, int n) override { d->play(r, n); }

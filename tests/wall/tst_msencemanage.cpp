@@ -9,7 +9,7 @@ namespace {
 class FreshScenes : public MSenceManage
 {
 public:
-    FreshScenes() {}
+    FreshScenes() { }
 };
 
 SENCE_CONF scene(int group, int id, const QString &name, const QStringList &previews = {})
@@ -43,10 +43,10 @@ struct SceneList
 const SceneList kLists[] = {
     {&MSenceManage::setScene, &MSenceManage::getScene, &MSenceManage::delScene, &MSenceManage::clearScenes,
      [](const MSenceManage &m, int g) { return m.getScenes(g); }},
-    {&MSenceManage::setPlanScene, &MSenceManage::getPlanScene, &MSenceManage::delPlanScene, &MSenceManage::clearPlanScenes,
-     [](const MSenceManage &m, int g) { return m.getPlanScenes(g); }},
-    {&MSenceManage::setPreviewScene, &MSenceManage::getPreviewScene, &MSenceManage::delPreviewScene, &MSenceManage::clearPreviewScenes,
-     [](const MSenceManage &m, int g) { return m.getPreviewSceneMap().value(g); }},
+    {&MSenceManage::setPlanScene, &MSenceManage::getPlanScene, &MSenceManage::delPlanScene,
+     &MSenceManage::clearPlanScenes, [](const MSenceManage &m, int g) { return m.getPlanScenes(g); }},
+    {&MSenceManage::setPreviewScene, &MSenceManage::getPreviewScene, &MSenceManage::delPreviewScene,
+     &MSenceManage::clearPreviewScenes, [](const MSenceManage &m, int g) { return m.getPreviewSceneMap().value(g); }},
 };
 
 const QString kFile = QStringLiteral("config/PreviewSence_Config.dat");
@@ -58,10 +58,7 @@ class TestMSenceManage : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    void addListColumn()
-    {
-        QTest::addColumn<int>("list");
-    }
+    void addListColumn() { QTest::addColumn<int>("list"); }
 
 private slots:
     void initTestCase()
@@ -70,15 +67,9 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }
 
-    void init()
-    {
-        QDir(QStringLiteral("config")).removeRecursively();
-    }
+    void init() { QDir(QStringLiteral("config")).removeRecursively(); }
 
-    void singletonIsOne()
-    {
-        QCOMPARE(MSenceManage::getInstance(), MSenceManage::getInstance());
-    }
+    void singletonIsOne() { QCOMPARE(MSenceManage::getInstance(), MSenceManage::getInstance()); }
 
     void lists_data()
     {
@@ -163,7 +154,7 @@ private slots:
         m.setScene(2, scene(2, 1, QStringLiteral("a")));
         m.setScene(9, scene(9, 7, QStringLiteral("z")));
         m.setPlanScene(1, scene(1, 8, QStringLiteral("plan only")));
-        QCOMPARE(m.getSceneGroup(5), 2);   // here the lowest group wins
+        QCOMPARE(m.getSceneGroup(5), 2); // here the lowest group wins
         QCOMPARE(m.getSceneGroup(1), 2);
         QCOMPARE(m.getSceneGroup(7), 0);
         QCOMPARE(m.getSceneGroup(8), 0);
@@ -349,7 +340,7 @@ private slots:
     void readSkipsBadEntries_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<int>("scenes");   // in group 2
+        QTest::addColumn<int>("scenes"); // in group 2
         QTest::newRow("valid") << "2$5$a" << 1;
         QTest::newRow("two pieces") << "2$5" << 0;
         QTest::newRow("empty items kept") << "2$5$" << 1;
@@ -366,7 +357,7 @@ private slots:
         {
             QSettings s(kFile, QSettings::IniFormat);
             s.beginWriteArray(QStringLiteral("SenceConfig"), 2);
-            s.setArrayIndex(1);   // entry 1 holds no keys and is skipped
+            s.setArrayIndex(1); // entry 1 holds no keys and is skipped
             s.setValue(QStringLiteral("SenceData"), value);
             s.endArray();
         }

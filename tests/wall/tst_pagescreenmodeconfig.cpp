@@ -12,7 +12,7 @@ namespace {
 class FreshModel : public MScreenGroupManage
 {
 public:
-    FreshModel() {}
+    FreshModel() { }
 };
 
 const QString kFile = QStringLiteral("config/PageScreenModeConfig.dat");
@@ -66,23 +66,28 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }
 
-    void init()
-    {
-        QDir(QStringLiteral("config")).removeRecursively();
-    }
+    void init() { QDir(QStringLiteral("config")).removeRecursively(); }
 
     void parseModeEntry_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("items");
-        QTest::newRow("two items") << "1,1,2x3;2,1,1x1;" << "1|1|2x3 2|1|1x1";
-        QTest::newRow("no final separator loses the last item") << "1,1,2x3;2,1,1x1" << "1|1|2x3";
-        QTest::newRow("short item skipped") << "1,1;2,3,4x4;" << "2|3|4x4";
-        QTest::newRow("extra fields ignored") << "1,2,3x3,junk;" << "1|2|3x3";
-        QTest::newRow("empty text kept") << "1,2,;" << "1|2|";
-        QTest::newRow("non-numbers read 0") << "a,b,2x2;" << "0|0|2x2";
-        QTest::newRow("empty value") << "" << "";
-        QTest::newRow("only separators") << ";;;" << "";
+        QTest::newRow("two items") << "1,1,2x3;2,1,1x1;"
+                                   << "1|1|2x3 2|1|1x1";
+        QTest::newRow("no final separator loses the last item") << "1,1,2x3;2,1,1x1"
+                                                                << "1|1|2x3";
+        QTest::newRow("short item skipped") << "1,1;2,3,4x4;"
+                                            << "2|3|4x4";
+        QTest::newRow("extra fields ignored") << "1,2,3x3,junk;"
+                                              << "1|2|3x3";
+        QTest::newRow("empty text kept") << "1,2,;"
+                                         << "1|2|";
+        QTest::newRow("non-numbers read 0") << "a,b,2x2;"
+                                            << "0|0|2x2";
+        QTest::newRow("empty value") << ""
+                                     << "";
+        QTest::newRow("only separators") << ";;;"
+                                         << "";
     }
     void parseModeEntry()
     {
@@ -95,7 +100,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "2x3" << "2x3";
+        QTest::newRow("plain") << "2x3"
+                               << "2x3";
         QTest::newRow("comma") << "2,3" << QString::fromUtf8("2，3");
         QTest::newRow("semicolon") << "2;3" << QString::fromUtf8("2；3");
     }
@@ -119,18 +125,17 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("bound");
         QTest::addColumn<QStringList>("perScreen");
-        QTest::newRow("full")
-            << "3,2#3840#2160#17#224.168.1.1#10.0.0.1$10.0.0.2$#Hall#2x2#10.0.0.1$-1$$10.0.0.2$"
-            << true << QStringList{"10.0.0.1", "10.0.0.2"} << QStringList{"10.0.0.1", "-1", "", "10.0.0.2"};
-        QTest::newRow("empty lists")
-            << "3,0#1920#1080#-1####1x1#" << true << QStringList{} << QStringList{};
+        QTest::newRow("full") << "3,2#3840#2160#17#224.168.1.1#10.0.0.1$10.0.0.2$#Hall#2x2#10.0.0.1$-1$$10.0.0.2$"
+                              << true << QStringList{"10.0.0.1", "10.0.0.2"}
+                              << QStringList{"10.0.0.1", "-1", "", "10.0.0.2"};
+        QTest::newRow("empty lists") << "3,0#1920#1080#-1####1x1#" << true << QStringList{} << QStringList{};
         QTest::newRow("one empty per-screen item")
             << "3,0#1920#1080#-1####1x1#$" << true << QStringList{} << QStringList{""};
         QTest::newRow("tenth field ignored")
             << "3,0#1920#1080#-1#ip#a$#n#1x1#b$#extra" << true << QStringList{"a"} << QStringList{"b"};
         QTest::newRow("eight fields") << "3,0#1920#1080#-1#ip#a$#n#1x1" << false << QStringList{} << QStringList{};
-        QTest::newRow("comma in the record") << "3,0#1920#1080#-1#ip#a$#Hall, east#1x1#b$"
-                                             << false << QStringList{} << QStringList{};
+        QTest::newRow("comma in the record")
+            << "3,0#1920#1080#-1#ip#a$#Hall, east#1x1#b$" << false << QStringList{} << QStringList{};
         QTest::newRow("no comma") << "3" << false << QStringList{} << QStringList{};
         QTest::newRow("empty") << "" << false << QStringList{} << QStringList{};
     }
@@ -174,9 +179,8 @@ private slots:
     {
         QTest::addColumn<SCREEN_MAP_CONF>("conf");
         QTest::addColumn<QString>("value");
-        QTest::newRow("full")
-            << wall(17, {"10.0.0.1", "", "10.0.0.2"}, {"10.0.0.1", "-1", "", "10.0.0.2"})
-            << "6,2#3840#2160#17#224.168.1.1#10.0.0.1$10.0.0.2$#Hall#2x2#10.0.0.1$-1$$10.0.0.2$";
+        QTest::newRow("full") << wall(17, {"10.0.0.1", "", "10.0.0.2"}, {"10.0.0.1", "-1", "", "10.0.0.2"})
+                              << "6,2#3840#2160#17#224.168.1.1#10.0.0.1$10.0.0.2$#Hall#2x2#10.0.0.1$-1$$10.0.0.2$";
         QTest::newRow("no bound address") << wall(17, {}, {"10.0.0.1"}) << "";
         QTest::newRow("only empty bound addresses") << wall(17, {"", ""}, {"10.0.0.1"}) << "";
         QTest::newRow("no per-screen list") << wall(17, {"10.0.0.1"}, {}) << "";
@@ -230,7 +234,7 @@ private slots:
         QVERIFY(walls.value(QStringLiteral("2/spliceWallData")).startsWith(QStringLiteral("3,")));
 
         FreshModel in;
-        in.addIp(QStringLiteral("10.9.9.9"));   // replaced by the reader
+        in.addIp(QStringLiteral("10.9.9.9")); // replaced by the reader
         SCREEN_MAP_CONF ownSize = in.getGroupSpliceWallConf(1);
         ownSize.nWidth = 1280;
         ownSize.nHeight = 720;
@@ -306,7 +310,7 @@ private slots:
             s.setValue(QStringLiteral("spliceWallData"), QStringLiteral("1,0#1920#1080#21#ip#10.0.0.1$#a#1x1#$"));
             // entry 2 holds no keys
             s.setArrayIndex(2);
-            s.setValue(QStringLiteral("other"), QStringLiteral("x"));   // lacks the value: skipped
+            s.setValue(QStringLiteral("other"), QStringLiteral("x")); // lacks the value: skipped
             s.setArrayIndex(3);
             s.setValue(QStringLiteral("spliceWallData"), QStringLiteral("2,0#1920#1080#22#ip#10.0.0.2$#a, b#1x1#$"));
             s.setArrayIndex(4);
@@ -344,7 +348,7 @@ private slots:
             PageScreenModeConfig::apply(s, m);
         }
         QCOMPARE(m.getIpList(), QStringList({"10.0.0.2"}));
-        QCOMPARE(m.getGroupSpliceWallConf(1).nSpliceUuid, 1);   // not named again: kept
+        QCOMPARE(m.getGroupSpliceWallConf(1).nSpliceUuid, 1); // not named again: kept
         QCOMPARE(m.getGroupSpliceWallConf(2).nSpliceUuid, 2);
         QCOMPARE(m.getGroupSpliceWallConf(4).nSpliceUuid, 44);
         QCOMPARE(m.getScreenMode(4, 1), QStringLiteral("kept"));
@@ -372,7 +376,7 @@ private slots:
         m.addIp(QStringLiteral("10.0.0.1"));
         QSettings s(kFile, QSettings::IniFormat);
         PageScreenModeConfig::apply(s, m);
-        QVERIFY(m.getIpList().isEmpty());   // the reader always starts the list afresh
+        QVERIFY(m.getIpList().isEmpty()); // the reader always starts the list afresh
         QCOMPARE(m.getScreenMode(1, 1), QStringLiteral("1x1"));
         QCOMPARE(m.getGroupSpliceWallConf(1).nSpliceUuid, -1);
     }

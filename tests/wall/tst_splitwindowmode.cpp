@@ -116,20 +116,18 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("cols");
-        QTest::newRow("two names, one layout")
-            << QStringList{"A", "B"} << QStringList{"2x3"}
-            << QStringList{"A", "B", kDefaultNames.at(2), kDefaultNames.at(3)}
-            << QStringList{"2x3", "2x2", "3x3", "4x4"} << true << 2 << 3;
+        QTest::newRow("two names, one layout") << QStringList{"A", "B"} << QStringList{"2x3"}
+                                               << QStringList{"A", "B", kDefaultNames.at(2), kDefaultNames.at(3)}
+                                               << QStringList{"2x3", "2x2", "3x3", "4x4"} << true << 2 << 3;
         QTest::newRow("four of each") << QStringList{"A", "B", "C", "D"} << QStringList{"1x2", "2x1", "0x3", "8x8"}
-                                      << QStringList{"A", "B", "C", "D"}
-                                      << QStringList{"1x2", "2x1", "0x3", "8x8"} << true << 1 << 2;
-        QTest::newRow("five names: all defaults")
-            << QStringList{"A", "B", "C", "D", "E"} << QStringList{"1x2"} << kDefaultNames << kDefaultModes << false
-            << 0 << 0;
+                                      << QStringList{"A", "B", "C", "D"} << QStringList{"1x2", "2x1", "0x3", "8x8"}
+                                      << true << 1 << 2;
+        QTest::newRow("five names: all defaults") << QStringList{"A", "B", "C", "D", "E"} << QStringList{"1x2"}
+                                                  << kDefaultNames << kDefaultModes << false << 0 << 0;
         QTest::newRow("five layouts: names taken, layouts default")
             << QStringList{"A"} << QStringList{"1x2", "1x2", "1x2", "1x2", "1x2"}
-            << QStringList{"A", kDefaultNames.at(1), kDefaultNames.at(2), kDefaultNames.at(3)} << kDefaultModes
-            << false << 0 << 0;
+            << QStringList{"A", kDefaultNames.at(1), kDefaultNames.at(2), kDefaultNames.at(3)} << kDefaultModes << false
+            << 0 << 0;
         QTest::newRow("layout without columns") << QStringList() << QStringList{"3"} << kDefaultNames
                                                 << QStringList{"3", "2x2", "3x3", "4x4"} << true << 3 << 0;
     }
@@ -206,11 +204,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("accepted, trimmed") << true << "  Hall  " << "Hall" << "";
+        QTest::newRow("accepted, trimmed") << true << "  Hall  "
+                                           << "Hall"
+                                           << "";
         QTest::newRow("empty") << true << "" << kDefaultNames.at(0) << "1:布局名称不能为空!";
         QTest::newRow("blanks") << true << "   " << kDefaultNames.at(0) << "1:布局名称不能为空!";
-        QTest::newRow("wider than the button") << true << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << kDefaultNames.at(0)
-                                               << "1:名称超出显示长度!";
+        QTest::newRow("wider than the button")
+            << true << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << kDefaultNames.at(0) << "1:名称超出显示长度!";
         QTest::newRow("no layout selected") << false << "Hall" << kDefaultNames.at(0) << "1:请选中要修改的布局!";
     }
     void rename()
@@ -246,8 +246,7 @@ private slots:
             d.buttons.at(SplitWindowModeDialog::ModifyBut)->click();
             d.buttons.at(SplitWindowModeDialog::SaveBut)->click();
         }
-        QCOMPARE(readArray(kNames, QStringLiteral("LayoutName")),
-                 (QStringList{"Big", "B", "C", kDefaultNames.at(3)}));
+        QCOMPARE(readArray(kNames, QStringLiteral("LayoutName")), (QStringList{"Big", "B", "C", kDefaultNames.at(3)}));
         QCOMPARE(readArray(kModes, QStringLiteral("LayoutMode")), kDefaultModes);
         QSettings s(kFile, QSettings::IniFormat);
         QCOMPARE(s.value(kNames + "/size").toInt(), 4);

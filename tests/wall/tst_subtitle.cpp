@@ -76,7 +76,7 @@ class TestSubtitle : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QList<FakeNode *> decoders;   // 127.0.0.3 .. 127.0.0.6
+    QList<FakeNode *> decoders; // 127.0.0.3 .. 127.0.0.6
 
     void clearDecoders()
     {
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(heard(0), QStringList{kPass1});
         QCOMPARE(heard(1), QStringList{kPass1});
         QCOMPARE(heard(2), QStringList{kPass2});
-        QCOMPARE(heard(3), QStringList{kPass2});  // entry 3 lies beyond the 3 columns
+        QCOMPARE(heard(3), QStringList{kPass2}); // entry 3 lies beyond the 3 columns
         QVERIFY(decoders.at(0)->received().first().msecsSinceEpoch
                 <= decoders.at(2)->received().first().msecsSinceEpoch);
         QVERIFY(d.subtitlecloseBtn->isChecked());
@@ -166,8 +166,8 @@ private slots:
         QTest::addColumn<QStringList>("all");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("2x3, five entries") << QStringList{"a", "b", "c", "d", "e"} << "2x3"
-                                           << QStringList{"a", "b", "c"};
+        QTest::newRow("2x3, five entries")
+            << QStringList{"a", "b", "c", "d", "e"} << "2x3" << QStringList{"a", "b", "c"};
         QTest::newRow("2x8, three entries") << QStringList{"a", "b", "c"} << "2x8" << QStringList{"a", "b", "c"};
         QTest::newRow("empty and -1 skipped") << QStringList{"", "-1", "c", "d"} << "1x4" << QStringList{"c", "d"};
         QTest::newRow("no list: the screen's own address") << QStringList() << "1x1" << QStringList{"own"};
@@ -212,10 +212,10 @@ private slots:
         QVERIFY(d.subtitleConf.bTransparent);
         d.sendSubTitleBtn->click();
         settle();
-        QCOMPARE(heard(0), QStringList{QString::fromUtf8(
-                               "{SubtitleOsd;600001;10,20,0;1,透明,5,right;ABC,#ffffff,100}")});
-        QCOMPARE(heard(1), QStringList{QString::fromUtf8(
-                               "{SubtitleOsd;600001;10,20,100;1,透明,5,right;ABC,#ffffff,100}")});
+        QCOMPARE(heard(0),
+                 QStringList{QString::fromUtf8("{SubtitleOsd;600001;10,20,0;1,透明,5,right;ABC,#ffffff,100}")});
+        QCOMPARE(heard(1),
+                 QStringList{QString::fromUtf8("{SubtitleOsd;600001;10,20,100;1,透明,5,right;ABC,#ffffff,100}")});
         d.transparencyBox->setChecked(false);
         QCOMPARE(d.backgroundColorEdit->text(), QStringLiteral("#ff0000ff"));
     }
@@ -277,18 +277,18 @@ private slots:
         settle();
         clearDecoders();
         d.contentEdit->setPlainText(QStringLiteral("not sent yet"));
-        d.subtitlecloseBtn->click();   // off
+        d.subtitlecloseBtn->click(); // off
         settle();
         QVERIFY(!d.subtitlecloseBtn->isChecked());
         QCOMPARE(heard(0), QStringList{kPass1});
         QCOMPARE(heard(1), QStringList());
         clearDecoders();
         d.heightSpin->setValue(120);
-        d.subtitlecloseBtn->click();   // on
+        d.subtitlecloseBtn->click(); // on
         settle();
-        QCOMPARE(heard(0), QStringList{QStringLiteral(
-                               "{SubtitleOsd;600001;10,20,120;0,#ff0000ff,5,right;ABC,#ffffff,100}")});
-        QCOMPARE(d.notices.size(), 1);   // the switch shows no notice
+        QCOMPARE(heard(0),
+                 QStringList{QStringLiteral("{SubtitleOsd;600001;10,20,120;0,#ff0000ff,5,right;ABC,#ffffff,100}")});
+        QCOMPARE(d.notices.size(), 1); // the switch shows no notice
     }
 
     void pickers()
@@ -329,7 +329,7 @@ private slots:
         conf.nHeight = 60;
         conf.bTransparent = true;
         conf.font = QFont(QStringLiteral("Serif"));
-        conf.font.setPixelSize(20);   // no point size
+        conf.font.setPixelSize(20); // no point size
         MScreenGroupManage::getInstance()->setSubtitleConf(3, conf);
 
         CScreenWidget item;

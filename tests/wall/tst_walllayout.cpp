@@ -64,8 +64,8 @@ void TestWallLayout::dropCell_data()
     QTest::newRow("1x1 whole screen") << QRect(0, 0, 1920, 1080) << 1 << 1 << QPointF(5, 5) << true
                                       << QRect(0, 0, 1920, 1080);
     // 1080 / 7 = 154 rows of cells, 1078 px: the 2 px strip takes the last row.
-    QTest::newRow("leftover strip: nearest cell") << QRect(0, 0, 1920, 1080) << 7 << 1 << QPointF(10, 1079) << true
-                                                  << QRect(0, 924, 1920, 154);
+    QTest::newRow("leftover strip: nearest cell")
+        << QRect(0, 0, 1920, 1080) << 7 << 1 << QPointF(10, 1079) << true << QRect(0, 924, 1920, 154);
     QTest::newRow("screen without area") << QRect(0, 0, 0, 0) << 2 << 2 << QPointF(0, 0) << false << QRect();
 }
 
@@ -93,16 +93,16 @@ void TestWallLayout::zoomToGrid_data()
     QTest::addColumn<int>("fontSize");
 
     const QList<QRectF> one{QRectF(0, 0, 1920, 1080)};
-    QTest::newRow("2x2: to the top-left cell") << QRectF(100, 100, 200, 200) << one << 2 << 2
-                                               << QRect(0, 0, 960, 540) << 10;
+    QTest::newRow("2x2: to the top-left cell")
+        << QRectF(100, 100, 200, 200) << one << 2 << 2 << QRect(0, 0, 960, 540) << 10;
     QTest::newRow("4x4: one cell") << QRectF(500, 300, 100, 100) << one << 4 << 4 << QRect(480, 270, 480, 270) << 7;
     // The item is 0.1 short of its record: still on the grid.
     QTest::newRow("already on the grid") << QRectF(0, 0, 959.9, 540) << one << 2 << 2 << QRect(0, 0, 960, 540) << 10;
     QTest::newRow("across two screens") << QRectF(1800, 100, 300, 100)
                                         << QList<QRectF>{QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1920, 1080)} << 2
                                         << 2 << QRect(960, 0, 1920, 540) << 10;
-    QTest::newRow("beyond the wall: clipped") << QRectF(-50, -50, 100, 100) << one << 1 << 1
-                                              << QRect(0, 0, 1920, 1080) << 10;
+    QTest::newRow("beyond the wall: clipped")
+        << QRectF(-50, -50, 100, 100) << one << 1 << 1 << QRect(0, 0, 1920, 1080) << 10;
 }
 
 void TestWallLayout::zoomToGrid()
@@ -135,10 +135,8 @@ void TestWallLayout::windowEntry_data()
     plan.node_mMcastPort = 31064;
     plan.node_s0McastIp = QStringLiteral("224.168.1.10");
     plan.node_s0McastPort = 31065;
-    QTest::newRow("main stream") << encoder << plan << true
-                                 << ";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540";
-    QTest::newRow("sub stream") << encoder << plan << false
-                                << ";192.168.1.10-0,udp://224.168.1.10:31065,0,0,960,540";
+    QTest::newRow("main stream") << encoder << plan << true << ";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540";
+    QTest::newRow("sub stream") << encoder << plan << false << ";192.168.1.10-0,udp://224.168.1.10:31065,0,0,960,540";
 
     SUB_CARD_CONF subOnly = encoder;
     subOnly.subStream = QStringLiteral("rtsp://192.168.1.10/sub");
@@ -150,8 +148,8 @@ void TestWallLayout::windowEntry_data()
     // The plan stands for the first record of the address; the window's own URL wins.
     SUB_CARD_CONF otherPlan = plan;
     otherPlan.mainStream = QStringLiteral("rtsp://192.168.1.10/other");
-    QTest::newRow("custom stream, own URL") << both << otherPlan << false
-                                            << ";192.168.1.10-0,rtsp://192.168.1.10/b,0,0,960,540";
+    QTest::newRow("custom stream, own URL")
+        << both << otherPlan << false << ";192.168.1.10-0,rtsp://192.168.1.10/b,0,0,960,540";
     QTest::newRow("no card address: refused") << SUB_CARD_CONF() << plan << true << QString();
     QTest::newRow("no known input: refused") << encoder << SUB_CARD_CONF() << true << QString();
 }

@@ -23,8 +23,7 @@ struct Shown
     QGraphicsView::ViewportUpdateMode after;
 };
 
-template <typename View>
-Shown showAndDrag()
+template <typename View> Shown showAndDrag()
 {
     View view;
     view.resize(960, 540);

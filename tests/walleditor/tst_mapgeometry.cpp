@@ -49,8 +49,7 @@ void TestMapGeometry::fitScale_data()
     QTest::newRow("infinite wall") << std::numeric_limits<double>::infinity() << 1080.0 << 960.0 << 600.0 << false
                                    << 0.0;
     QTest::newRow("NaN view") << 1920.0 << 1080.0 << std::nan("") << 600.0 << false << 0.0;
-    QTest::newRow("huge stored wall") << 2147483647.0 << 2147483647.0 << 960.0 << 600.0 << true
-                                      << 600.0 / 2147483647.0;
+    QTest::newRow("huge stored wall") << 2147483647.0 << 2147483647.0 << 960.0 << 600.0 << true << 600.0 / 2147483647.0;
 }
 
 void TestMapGeometry::fitScale()
@@ -75,10 +74,10 @@ void TestMapGeometry::centring_data()
     QTest::addColumn<QSizeF>("wall");
     QTest::addColumn<QRectF>("scene");
 
-    QTest::newRow("wall fills the width") << QRectF(0, 0, 3840, 2400) << QSizeF(3840, 2160)
-                                          << QRectF(0, -120, 3840, 2400);
-    QTest::newRow("small wall in the middle") << QRectF(-50, 10, 960, 600) << QSizeF(400, 300)
-                                              << QRectF(-280, -150, 960, 600);
+    QTest::newRow("wall fills the width")
+        << QRectF(0, 0, 3840, 2400) << QSizeF(3840, 2160) << QRectF(0, -120, 3840, 2400);
+    QTest::newRow("small wall in the middle")
+        << QRectF(-50, 10, 960, 600) << QSizeF(400, 300) << QRectF(-280, -150, 960, 600);
     QTest::newRow("empty wall") << QRectF(0, 0, 960, 600) << QSizeF(0, 0) << QRectF(-480, -300, 960, 600);
 }
 
@@ -99,10 +98,8 @@ void TestMapGeometry::swipeRect_data()
     QTest::newRow("grows right and down") << QPointF(100, 100) << QPointF(250, 190) << QRectF(100, 100, 150, 90);
     QTest::newRow("left of the start collapses") << QPointF(300, 300) << QPointF(200, 500) << QRectF(300, 300, 0, 0);
     QTest::newRow("above the start collapses") << QPointF(300, 300) << QPointF(500, 299) << QRectF(300, 300, 0, 0);
-    QTest::newRow("past the wall is clamped") << QPointF(900, 700) << QPointF(1500, 1200)
-                                              << QRectF(900, 700, 100, 100);
-    QTest::newRow("past the wall on one axis") << QPointF(100, 100) << QPointF(1001, 400)
-                                               << QRectF(100, 100, 900, 300);
+    QTest::newRow("past the wall is clamped") << QPointF(900, 700) << QPointF(1500, 1200) << QRectF(900, 700, 100, 100);
+    QTest::newRow("past the wall on one axis") << QPointF(100, 100) << QPointF(1001, 400) << QRectF(100, 100, 900, 300);
 }
 
 void TestMapGeometry::swipeRect()
@@ -122,18 +119,17 @@ void TestMapGeometry::snap_data()
     const QRect s1(1920, 0, 1920, 1080);
 
     // Left 3 right of the screen's left, right 1 right of its right: both land on it.
-    QTest::newRow("both edges onto one screen") << QRect(3, 100, 1918, 500) << QList<QRect>{s0}
-                                                << QRect(0, 100, 1920, 500);
-    QTest::newRow("4 px snaps, 5 px does not") << QRect(1924, 5, 500, 500) << QList<QRect>{s1}
-                                                 << QRect(1920, 5, 504, 500);
+    QTest::newRow("both edges onto one screen")
+        << QRect(3, 100, 1918, 500) << QList<QRect>{s0} << QRect(0, 100, 1920, 500);
+    QTest::newRow("4 px snaps, 5 px does not")
+        << QRect(1924, 5, 500, 500) << QList<QRect>{s1} << QRect(1920, 5, 504, 500);
     QTest::newRow("top and bottom") << QRect(100, -2, 300, 1079) << QList<QRect>{s0} << QRect(100, 0, 300, 1080);
-    QTest::newRow("left onto the right edge of a screen") << QRect(1918, 200, 400, 300) << QList<QRect>{s0, s1}
-                                                          << QRect(1920, 200, 398, 300);
-    QTest::newRow("right onto the left edge of the next screen") << QRect(1000, 200, 918, 300) << QList<QRect>{s1}
-                                                                 << QRect(1000, 200, 920, 300);
+    QTest::newRow("left onto the right edge of a screen")
+        << QRect(1918, 200, 400, 300) << QList<QRect>{s0, s1} << QRect(1920, 200, 398, 300);
+    QTest::newRow("right onto the left edge of the next screen")
+        << QRect(1000, 200, 918, 300) << QList<QRect>{s1} << QRect(1000, 200, 920, 300);
     QTest::newRow("no screen, no change") << QRect(3, 3, 500, 500) << QList<QRect>{} << QRect(3, 3, 500, 500);
-    QTest::newRow("far from every edge") << QRect(300, 300, 500, 500) << QList<QRect>{s0}
-                                         << QRect(300, 300, 500, 500);
+    QTest::newRow("far from every edge") << QRect(300, 300, 500, 500) << QList<QRect>{s0} << QRect(300, 300, 500, 500);
 }
 
 void TestMapGeometry::snap()
@@ -153,16 +149,15 @@ void TestMapGeometry::enlarge_data()
     const QRectF s1(1920, 0, 1920, 1080);
     const QRectF s2(0, 1080, 1920, 1080);
 
-    QTest::newRow("over two side-by-side screens") << QRectF(1500, 200, 800, 300) << QList<QRectF>{s0, s1}
-                                                   << QRectF(0, 0, 3840, 1080);
-    QTest::newRow("inside one screen") << QRectF(100, 100, 300, 300) << QList<QRectF>{s0}
-                                       << QRectF(0, 0, 1920, 1080);
+    QTest::newRow("over two side-by-side screens")
+        << QRectF(1500, 200, 800, 300) << QList<QRectF>{s0, s1} << QRectF(0, 0, 3840, 1080);
+    QTest::newRow("inside one screen") << QRectF(100, 100, 300, 300) << QList<QRectF>{s0} << QRectF(0, 0, 1920, 1080);
     QTest::newRow("exact fit stays") << s0 << QList<QRectF>{s0} << s0;
-    QTest::newRow("over two stacked screens") << QRectF(100, 900, 300, 300) << QList<QRectF>{s0, s2}
-                                              << QRectF(0, 0, 1920, 2160);
-    QTest::newRow("beyond the wall is clamped") << QRectF(3700, 2000, 400, 400)
-                                                << QList<QRectF>{QRectF(1920, 1080, 1920, 1080)}
-                                                << QRectF(1920, 1080, 1920, 1080);
+    QTest::newRow("over two stacked screens")
+        << QRectF(100, 900, 300, 300) << QList<QRectF>{s0, s2} << QRectF(0, 0, 1920, 2160);
+    QTest::newRow("beyond the wall is clamped")
+        << QRectF(3700, 2000, 400, 400) << QList<QRectF>{QRectF(1920, 1080, 1920, 1080)}
+        << QRectF(1920, 1080, 1920, 1080);
     QTest::newRow("no screen: the wall") << QRectF(100, 100, 300, 300) << QList<QRectF>{} << QRectF(0, 0, 3840, 2160);
 }
 
@@ -203,11 +198,16 @@ void TestMapGeometry::label_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
 
-    QTest::newRow("fits") << "192.168.100.200" << 74.0 << 100.0 << "192.168.100.200" << "";
-    QTest::newRow("75 % elides") << "192.168.100.200" << 75.0 << 100.0 << "200" << "192.168.100.200";
-    QTest::newRow("no dot: first 5") << "abcdefgh" << 90.0 << 100.0 << "abcde" << "abcdefgh";
-    QTest::newRow("long tail") << "a.1234567" << 90.0 << 100.0 << "12345" << "a.1234567";
-    QTest::newRow("empty label") << "" << 0.0 << 100.0 << "" << "";
+    QTest::newRow("fits") << "192.168.100.200" << 74.0 << 100.0 << "192.168.100.200"
+                          << "";
+    QTest::newRow("75 % elides") << "192.168.100.200" << 75.0 << 100.0 << "200"
+                                 << "192.168.100.200";
+    QTest::newRow("no dot: first 5") << "abcdefgh" << 90.0 << 100.0 << "abcde"
+                                     << "abcdefgh";
+    QTest::newRow("long tail") << "a.1234567" << 90.0 << 100.0 << "12345"
+                               << "a.1234567";
+    QTest::newRow("empty label") << "" << 0.0 << 100.0 << ""
+                                 << "";
 }
 
 void TestMapGeometry::label()

@@ -283,13 +283,13 @@ void TestMapView::swipe_data()
     QTest::newRow("100x100 opens") << QList<QPointF>{{100, 100}, {150, 150}, {200, 200}} << true
                                    << QRect(100, 100, 100, 100);
     QTest::newRow("backwards collapses") << QList<QPointF>{{300, 300}, {250, 250}, {100, 100}} << false << QRect();
-    QTest::newRow("back then forwards grows again") << QList<QPointF>{{300, 300}, {200, 200}, {450, 420}} << true
-                                                    << QRect(300, 300, 150, 120);
+    QTest::newRow("back then forwards grows again")
+        << QList<QPointF>{{300, 300}, {200, 200}, {450, 420}} << true << QRect(300, 300, 150, 120);
     // Ends past the wall: clamped to it, then snapped onto the screen's edges.
-    QTest::newRow("ending outside the wall") << QList<QPointF>{{600, 300}, {700, 400}, {840, 540}} << true
-                                             << QRect(600, 300, 200, 200);
-    QTest::newRow("near the edges snaps") << QList<QPointF>{{3, 2}, {200, 200}, {797, 498}} << true
-                                          << QRect(0, 0, 800, 500);
+    QTest::newRow("ending outside the wall")
+        << QList<QPointF>{{600, 300}, {700, 400}, {840, 540}} << true << QRect(600, 300, 200, 200);
+    QTest::newRow("near the edges snaps")
+        << QList<QPointF>{{3, 2}, {200, 200}, {797, 498}} << true << QRect(0, 0, 800, 500);
 }
 
 void TestMapView::swipe()
@@ -539,10 +539,10 @@ void TestMapView::moveAndResize_data()
     QTest::addColumn<QRect>("result");
 
     // Window (400, 200, 300, 300) on a 2000x1000 screen at scale 1 (band 10).
-    QTest::newRow("left edge 250 right keeps the right edge") << QPointF(402, 350) << QPointF(652, 350)
-                                                              << QRect(600, 200, 100, 300);
-    QTest::newRow("bottom-right inwards past the size") << QPointF(698, 498) << QPointF(300, 100)
-                                                        << QRect(400, 200, 100, 100);
+    QTest::newRow("left edge 250 right keeps the right edge")
+        << QPointF(402, 350) << QPointF(652, 350) << QRect(600, 200, 100, 300);
+    QTest::newRow("bottom-right inwards past the size")
+        << QPointF(698, 498) << QPointF(300, 100) << QRect(400, 200, 100, 100);
     QTest::newRow("top-left outwards") << QPointF(402, 202) << QPointF(352, 152) << QRect(350, 150, 350, 350);
     QTest::newRow("right edge outwards") << QPointF(698, 350) << QPointF(798, 350) << QRect(400, 200, 400, 300);
     QTest::newRow("body move") << QPointF(550, 350) << QPointF(620, 420) << QRect(470, 270, 300, 300);

@@ -20,21 +20,21 @@ struct FakeHomePage : HomePagePeer
     {
         renames.append({oldText, newText});
     }
-    void setGroupWallSize(int, int, int) override {}
-    void refreshOutputGroup() override {}
+    void setGroupWallSize(int, int, int) override { }
+    void refreshOutputGroup() override { }
 };
 
 struct FakeNodePage : InputNodePagePeer
 {
     int writes = 0;
     void writeNodeTable() override { ++writes; }
-    void addInputGroup(const QString &, int) override {}
-    void delInputGroup(int) override {}
-    void setInputHeaderViewGroupName(const QString &, int) override {}
-    void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &) override {}
-    void setInputTableWidgetGroup(const SUB_CARD_CONF &, int) override {}
-    void delInputTableWidgetGroup(const SUB_CARD_CONF &) override {}
-    void scanNodeInformation() override {}
+    void addInputGroup(const QString &, int) override { }
+    void delInputGroup(int) override { }
+    void setInputHeaderViewGroupName(const QString &, int) override { }
+    void setInputHeaderViewComboBoxCurruntGroupIndex(const QString &) override { }
+    void setInputTableWidgetGroup(const SUB_CARD_CONF &, int) override { }
+    void delInputTableWidgetGroup(const SUB_CARD_CONF &) override { }
+    void scanNodeInformation() override { }
 };
 
 struct FakeOutputPage : OutputNodePagePeer

@@ -221,11 +221,10 @@ void TestWallEditorCommands::bindAndApply()
     QStringList order;
     for (const auto &r : qAsConst(sent.records))
         order.append(r.address + " " + r.text);
-    QCOMPARE(order, (QStringList{"127.0.0.3 {SetWindows;-1;}",
-                                 "127.0.0.3 {SetVideoWall;600001;3840,1080;0,0,1920,1080}",
-                                 "127.0.0.4 {SetWindows;-1;}",
-                                 "127.0.0.4 {SetVideoWall;600001;3840,1080;1920,0,1920,1080}",
-                                 "224.168.1.1 {SetWindows;600001;}"}));
+    QCOMPARE(order,
+             (QStringList{"127.0.0.3 {SetWindows;-1;}", "127.0.0.3 {SetVideoWall;600001;3840,1080;0,0,1920,1080}",
+                          "127.0.0.4 {SetWindows;-1;}", "127.0.0.4 {SetVideoWall;600001;3840,1080;1920,0,1920,1080}",
+                          "224.168.1.1 {SetWindows;600001;}"}));
     QCOMPARE(sent.pausesBefore.at(1), 100);
     QCOMPARE(sent.pausesBefore.at(3), 100);
 
@@ -275,7 +274,8 @@ void TestWallEditorCommands::rebindReleasesOnlyWhatLeft()
     button("okBut")->click();
     const QStringList refused = errors();
     QVERIFY2(refused.isEmpty(), qPrintable(refused.join('|')));
-    QCOMPARE(sent.texts("127.0.0.3"), (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600007;3840,1080;0,0,1920,1080}"}));
+    QCOMPARE(sent.texts("127.0.0.3"),
+             (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600007;3840,1080;0,0,1920,1080}"}));
     QCOMPARE(sent.texts("127.0.0.5"),
              (QStringList{"{SetWindows;-1;}", "{SetVideoWall;600007;3840,1080;1920,0,1920,1080}"}));
     QCOMPARE(sent.texts("127.0.0.4"), QStringList{"{SetWindows;600007;}"});
@@ -313,7 +313,8 @@ void TestWallEditorCommands::unbindAllReleasesEveryOutput()
     QVERIFY(model->getGroupSpliceWallConf(2).bindIpList.isEmpty());
     QVERIFY(model->getGroupSpliceWallConf(2).allBindIpList.isEmpty());
     QCOMPARE(model->getScreenConf(2, 0).nOutPutIp, QString());
-    QCOMPARE(WallGroupsFile::storedWalls(2).value(0), QStringLiteral("2;1;Hall;1;2;1920;1080;600003;#0#0#1920#1080,#1920#0#1920#1080"));
+    QCOMPARE(WallGroupsFile::storedWalls(2).value(0),
+             QStringLiteral("2;1;Hall;1;2;1920;1080;600003;#0#0#1920#1080,#1920#0#1920#1080"));
 }
 
 // The wall in the form is deleted, even when another tree row was pressed last.
@@ -324,7 +325,7 @@ void TestWallEditorCommands::deleteReleasesTheFormsWall()
     FakeNode a(FakeNode::Output, QStringLiteral("127.0.0.3"));
     QVERIFY(a.start());
     WallGroupsFile::write({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
-                 {3, {"3;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
+                           {3, {"3;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     loadWall(1);
     page->treeWidget()->setCurrentItem(page->treeWidget()->topLevelItem(2)->child(0));
@@ -355,19 +356,21 @@ void TestWallEditorCommands::refusalsSendNothing_data()
     QTest::addColumn<int>("rowsAfterLayout");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("screenWidth");
-    QTest::newRow("blank name") << QStringLiteral("   ") << 600005 << 0 << QStringLiteral("屏幕名称不能为空！") << QString();
+    QTest::newRow("blank name") << QStringLiteral("   ") << 600005 << 0 << QStringLiteral("屏幕名称不能为空！")
+                                << QString();
     QTest::newRow("separator in name") << QStringLiteral("Hall;2") << 600005 << 0
                                        << QStringLiteral("名称不能包含 ; , # $ 字符！") << QString();
-    QTest::newRow("identifier of another wall") << QStringLiteral("Hall") << 600002 << 0
-                                                << QStringLiteral("当前uuid已经使用！") << QString();
-    QTest::newRow("screen width not a number") << QStringLiteral("Hall") << 600005 << 0
-                                               << QStringLiteral("单屏图像大小必须为1到16384的整数！")
-                                               << QStringLiteral("19x0");
-    QTest::newRow("map not laid out again") << QStringLiteral("Hall") << 600005 << 2
-                                            << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！") << QString();
-    QTest::newRow("screen width changed") << QStringLiteral("Hall") << 600005 << 0
-                                          << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！")
-                                          << QStringLiteral("1280");
+    QTest::newRow("identifier of another wall")
+        << QStringLiteral("Hall") << 600002 << 0 << QStringLiteral("当前uuid已经使用！") << QString();
+    QTest::newRow("screen width not a number")
+        << QStringLiteral("Hall") << 600005 << 0 << QStringLiteral("单屏图像大小必须为1到16384的整数！")
+        << QStringLiteral("19x0");
+    QTest::newRow("map not laid out again")
+        << QStringLiteral("Hall") << 600005 << 2 << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！")
+        << QString();
+    QTest::newRow("screen width changed")
+        << QStringLiteral("Hall") << 600005 << 0 << QStringLiteral("拼接规模或单屏大小已修改，请先点击“配置”！")
+        << QStringLiteral("1280");
 }
 
 void TestWallEditorCommands::refusalsSendNothing()
@@ -412,14 +415,30 @@ void TestWallEditorCommands::panelInputIsChecked_data()
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("w");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("address") << "127.0.0.300" << "0" << "200" << QStringLiteral("绑定IP格式错误！");
-    QTest::newRow("address with blanks inside") << "127.0. 0.3" << "0" << "200" << QStringLiteral("绑定IP格式错误！");
-    QTest::newRow("not a number") << "" << "1e3" << "200" << QStringLiteral("起始位置和宽高必须为整数！");
-    QTest::newRow("injected text") << "" << "0" << "30,\"w\":1" << QStringLiteral("起始位置和宽高必须为整数！");
-    QTest::newRow("too narrow") << "" << "0" << "99" << QStringLiteral("窗口宽高不能小于100！");
-    QTest::newRow("past the wall") << "" << "1900" << "200" << QStringLiteral("窗口超出拼接墙范围！");
-    QTest::newRow("negative position") << "" << "-1" << "200" << QStringLiteral("窗口超出拼接墙范围！");
-    QTest::newRow("accepted") << "127.0.0.3" << " 100 " << "1820" << QString();
+    QTest::newRow("address") << "127.0.0.300"
+                             << "0"
+                             << "200" << QStringLiteral("绑定IP格式错误！");
+    QTest::newRow("address with blanks inside") << "127.0. 0.3"
+                                                << "0"
+                                                << "200" << QStringLiteral("绑定IP格式错误！");
+    QTest::newRow("not a number") << ""
+                                  << "1e3"
+                                  << "200" << QStringLiteral("起始位置和宽高必须为整数！");
+    QTest::newRow("injected text") << ""
+                                   << "0"
+                                   << "30,\"w\":1" << QStringLiteral("起始位置和宽高必须为整数！");
+    QTest::newRow("too narrow") << ""
+                                << "0"
+                                << "99" << QStringLiteral("窗口宽高不能小于100！");
+    QTest::newRow("past the wall") << ""
+                                   << "1900"
+                                   << "200" << QStringLiteral("窗口超出拼接墙范围！");
+    QTest::newRow("negative position") << ""
+                                       << "-1"
+                                       << "200" << QStringLiteral("窗口超出拼接墙范围！");
+    QTest::newRow("accepted") << "127.0.0.3"
+                              << " 100 "
+                              << "1820" << QString();
 }
 
 void TestWallEditorCommands::panelInputIsChecked()
@@ -479,7 +498,7 @@ void TestWallEditorCommands::boundOutputIsNotBoundTwice()
 void TestWallEditorCommands::unbindTakesOnlyThisWallsOutputs()
 {
     WallGroupsFile::write({{1, {"1;1;Hall;1;1;1920;1080;600001;127.0.0.3#0#0#1920#1080"}},
-                 {2, {"2;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
+                           {2, {"2;1;Lobby;1;1;1920;1080;600002;127.0.0.4#0#0#1920#1080"}}});
     page->refreshTreeListRight(false);
     addOutputs();
     loadWall(1);
@@ -645,7 +664,8 @@ void TestWallEditorCommands::pageGoesDuringASeries()
         bind("127.0.0.3", 0);
         bind("127.0.0.4", 1);
     } else {
-        WallGroupsFile::write({{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
+        WallGroupsFile::write(
+            {{1, {"1;1;Hall;1;2;1920;1080;600007;127.0.0.3#0#0#1920#1080,127.0.0.4#1920#0#1920#1080"}}});
     }
     SendRecorder sent;
     TimeSource::setPauseWatch([](int) { QTimer::singleShot(0, [] { ScreenGroupManagementWidget::resetInstance(); }); });

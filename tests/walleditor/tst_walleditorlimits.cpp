@@ -107,9 +107,10 @@ void TestWallEditorLimits::cleanup()
 // their wall now, and the refusal is one log line.
 void TestWallEditorLimits::reprogrammingSendsOnlyToUnicastNodes()
 {
-    const QStringList addresses = {"127.0.0.3",   "255.255.255.255", "224.168.1.1", "239.255.255.250",
-                                   "127.255.255.255", "127.0.0.0",    "0.0.0.0",     "decoder-7",
-                                   "",            "127.0.0.4"};
+    const QStringList addresses = {"127.0.0.3",       "255.255.255.255", "224.168.1.1",
+                                   "239.255.255.250", "127.255.255.255", "127.0.0.0",
+                                   "0.0.0.0",         "decoder-7",       "",
+                                   "127.0.0.4"};
     WallGroupsFile::write({{1, {wall(600001, addresses, 10)}}});
     SendRecorder rec;
     LogCatcher log;
@@ -130,7 +131,8 @@ void TestWallEditorLimits::oversizedWallIsKeptButNotProgrammed()
     for (int i = 0; i < 5000; ++i)
         many << QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
     const QString crafted = wall(600001, many);
-    WallGroupsFile::write({{1, {crafted}}, {2, {QStringLiteral("2;1;Hall;1;1;1920;1080;600002;127.0.0.3#0#0#1920#1080")}}});
+    WallGroupsFile::write(
+        {{1, {crafted}}, {2, {QStringLiteral("2;1;Hall;1;1;1920;1080;600002;127.0.0.3#0#0#1920#1080")}}});
     SendRecorder rec;
     LogCatcher log;
     page->refreshTreeListRight(true);

@@ -73,7 +73,7 @@ void TestWallGroupsPage::treeFromFile()
     page->refreshTreeListRight(false);
     QTreeWidget *tree = page->treeWidget();
     QCOMPARE(tree->topLevelItemCount(), 8);
-    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("输出分组1"));   // default name in Chinese
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("输出分组1")); // default name in Chinese
     QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("大厅组"));
     QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
     QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Hall"));
@@ -103,7 +103,7 @@ void TestWallGroupsPage::incompleteTreeIsNotWritten()
     QCOMPARE(page->treeWidget()->topLevelItemCount(), 5);
     page->saveOutputGroupConfig();
     QSettings s("config/ScreenGroupManagement_Config.dat", QSettings::IniFormat);
-    QCOMPARE(s.value("Order/size").toInt(), 5);   // left as it was
+    QCOMPARE(s.value("Order/size").toInt(), 5); // left as it was
     writeGroups(8);
     page->refreshTreeListRight(false);
 }
@@ -118,7 +118,7 @@ void TestWallGroupsPage::outputRows()
     QCOMPARE(t->rowCount(), 2);
     QCOMPARE(t->item(0, 0)->text(), QStringLiteral("1"));
     QCOMPARE(t->item(0, 1)->text(), QStringLiteral("dec-1b"));
-    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("Hall"));   // bound to that wall
+    QCOMPARE(t->item(0, 3)->text(), QStringLiteral("Hall")); // bound to that wall
     QCOMPARE(t->item(1, 3)->text(), QString());
 
     page->saveOutputGroupConfig();
@@ -128,7 +128,7 @@ void TestWallGroupsPage::outputRows()
     page->readOutputGroupList();
     QCOMPARE(t->rowCount(), 2);
     QCOMPARE(t->item(1, 2)->text(), QStringLiteral("10.1.1.1"));
-    page->setOutputNodeRow({"dec-2", "10.1.1.2", "o-2"});   // the uuid read back finds its row
+    page->setOutputNodeRow({"dec-2", "10.1.1.2", "o-2"}); // the uuid read back finds its row
     QCOMPARE(t->rowCount(), 2);
 }
 

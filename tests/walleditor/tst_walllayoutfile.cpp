@@ -110,7 +110,8 @@ void TestWallLayoutFile::roundTripThroughThePage()
 {
     QList<WallLayoutFile::OutputGroup> list = groups(8);
     list[1].name = QStringLiteral("大厅组");
-    list[0].walls = QStringList{QStringLiteral("1;1;大厅墙;1;2;1920;1080;600001;10.0.0.3#0#0#1920#1080,#1920#0#1920#1080")};
+    list[0].walls = QStringList{
+        QStringLiteral("1;1;大厅墙;1;2;1920;1080;600001;10.0.0.3#0#0#1920#1080,#1920#0#1920#1080")};
     list[2].walls = QStringList{QStringLiteral("3;1;空墙;2;2;1920;1080;600002;")};
     list[3].name = QStringLiteral("Output Group 4");
     QVERIFY(WallLayoutFile::writeGroups(kLayout, list));
@@ -203,8 +204,8 @@ void TestWallLayoutFile::missingFileSeedsDefaultGroups()
     QVERIFY(page->saveOutputGroupConfig().isEmpty());
     const QList<WallLayoutFile::OutputGroup> back = WallLayoutFile::readGroups(kLayout);
     QCOMPARE(back.size(), 8);
-    QCOMPARE(back.at(4).walls, QStringList{QString("5;1;%1;1;1;1920;1080;600001;")
-                                                .arg(WallLayoutFile::defaultGroupName(5, language))});
+    QCOMPARE(back.at(4).walls,
+             QStringList{QString("5;1;%1;1;1;1920;1080;600001;").arg(WallLayoutFile::defaultGroupName(5, language))});
 }
 
 // A RowData with fewer than five parts is no row, but its address still gets an entry.

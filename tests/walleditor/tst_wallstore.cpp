@@ -35,8 +35,7 @@ void TestWallStore::claimId_data()
     // In use: 600001 (the wall being saved, when it had one) and 600003.
     QTest::newRow("new wall, free id") << 600002 << false << 0 << true << QList<int>{600001, 600002, 600003};
     QTest::newRow("new wall, id of another") << 600003 << false << 0 << false << QList<int>{600001, 600003};
-    QTest::newRow("wall saved again with its own id") << 600001 << true << 600001 << true
-                                                      << QList<int>{600001, 600003};
+    QTest::newRow("wall saved again with its own id") << 600001 << true << 600001 << true << QList<int>{600001, 600003};
     QTest::newRow("wall moves to a free id") << 600002 << true << 600001 << true << QList<int>{600002, 600003};
     // Refused: the wall keeps its own identifier in use.
     QTest::newRow("wall takes another's id") << 600003 << true << 600001 << false << QList<int>{600001, 600003};
@@ -63,8 +62,8 @@ void TestWallStore::storedWallIntoTheModel()
 {
     MScreenGroupManage::resetInstance();
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    const QString text =
-        QStringLiteral("2;1;Hall;1;3;1920;1080;600001;10.0.0.3#0#0#1920#1080,#1920#0#1920#1080,10.0.0.3#3840#0#10#10");
+    const QString text = QStringLiteral(
+        "2;1;Hall;1;3;1920;1080;600001;10.0.0.3#0#0#1920#1080,#1920#0#1920#1080,10.0.0.3#3840#0#10#10");
     WallConfigCodec::NodeConfig c;
     QVERIFY(WallConfigCodec::parseNodeConfig(text, &c));
     const QList<WallConfigCodec::WallWindow> parts = WallStore::loadIntoModel(c, model);

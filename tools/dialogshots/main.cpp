@@ -72,17 +72,13 @@ int main(int argc, char *argv[])
     FHelper::ShowMessageBoxInfo(&page, en ? QStringLiteral("Scene 3 was saved on the wall.")
                                           : QStringLiteral("场景3已保存到拼接墙。"));
 
-    FHelper::HintMessage(&page, en ? QStringLiteral("Please choose the input source again!")
-                                   : QStringLiteral("请重新选择输入源!"), 0);
-    QTimer::singleShot(900, [&] {
-        grabScreen(out + QStringLiteral("/notice-info-%1.png").arg(lang));
-    });
+    FHelper::HintMessage(
+        &page, en ? QStringLiteral("Please choose the input source again!") : QStringLiteral("请重新选择输入源!"), 0);
+    QTimer::singleShot(900, [&] { grabScreen(out + QStringLiteral("/notice-info-%1.png").arg(lang)); });
     QTimer::singleShot(2600, [&] {
         FHelper::HintMessage(&page, en ? QStringLiteral("Setting failed!") : QStringLiteral("设置失败!"), 1);
     });
-    QTimer::singleShot(3500, [&] {
-        grabScreen(out + QStringLiteral("/notice-error-%1.png").arg(lang));
-    });
+    QTimer::singleShot(3500, [&] { grabScreen(out + QStringLiteral("/notice-error-%1.png").arg(lang)); });
 
     // The kit's widgets under the sheet: a node table with the group header, a tree, a history combo.
     QWidget kit;

@@ -69,7 +69,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("fakenodes"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Fake input and output nodes for trying the client without devices."));
+    parser.setApplicationDescription(
+        QStringLiteral("Fake input and output nodes for trying the client without devices."));
     parser.addHelpOption();
     const QCommandLineOption inputs(QStringLiteral("inputs"), QStringLiteral("Number of input nodes (default 4)."),
                                     QStringLiteral("n"), QStringLiteral("4"));
@@ -78,8 +79,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption prefix(QStringLiteral("prefix"),
                                     QStringLiteral("First three parts of the node addresses (default 127.0.0)."),
                                     QStringLiteral("a.b.c"), QStringLiteral("127.0.0"));
-    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("Last part of the first address (default 2)."),
-                                   QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption first(QStringLiteral("first"),
+                                   QStringLiteral("Last part of the first address (default 2)."), QStringLiteral("n"),
+                                   QStringLiteral("2"));
     const QCommandLineOption interfaceIp(QStringLiteral("client-interface"),
                                          QStringLiteral("Address of the client's interface, where the nodes join the "
                                                         "multicast groups (default 127.0.0.1)."),
@@ -103,7 +105,8 @@ int main(int argc, char *argv[])
     QStringList inputIps;
     for (int i = 0; i < nInputs + nOutputs; ++i) {
         const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix), QString::number(firstHost + i));
-        auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp), &app);
+        auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp),
+                                  &app);
         // Answers every query of the node pages and keeps what they set.
         configs << serveNodeConfiguration(*node);
         // Output nodes keep walls, windows and scenes; their "[media.scode]" reports the wall.
@@ -120,8 +123,8 @@ int main(int argc, char *argv[])
         if (!parser.isSet(quiet)) {
             QObject::connect(node, &FakeNode::datagramReceived, node, [node, &out](const FakeDatagram &d) {
                 out << QDateTime::fromMSecsSinceEpoch(d.msecsSinceEpoch).toString(QStringLiteral("HH:mm:ss.zzz"))
-                    << "  " << node->ip() << ':' << d.localPort << " <- " << d.sender.toString() << ':'
-                    << d.senderPort << "  " << QString::fromUtf8(d.bytes.left(300)) << '\n';
+                    << "  " << node->ip() << ':' << d.localPort << " <- " << d.sender.toString() << ':' << d.senderPort
+                    << "  " << QString::fromUtf8(d.bytes.left(300)) << '\n';
                 out.flush();
             });
         }

@@ -74,9 +74,9 @@ QByteArray accountFile(const QString &cipherText)
     admin.insert(QStringLiteral("UserName"), QString::fromLatin1(AdminName));
     admin.insert(QStringLiteral("PassWord"), cipherText);
     admin.insert(QStringLiteral("Description"), QStringLiteral("Administrator"));
-    for (const char *right : {"HomePage", "InputConfiguration", "OutputConfiguration", "ScreenGroupManagement",
-                              "PermissionManagement", "LogManagement", "SystemManagement", "GraphicsWorkstation",
-                              "SwitchModule", "SystemInformation"})
+    for (const char *right :
+         {"HomePage", "InputConfiguration", "OutputConfiguration", "ScreenGroupManagement", "PermissionManagement",
+          "LogManagement", "SystemManagement", "GraphicsWorkstation", "SwitchModule", "SystemInformation"})
         admin.insert(QString::fromLatin1(right), true);
     QJsonObject top;
     top.insert(QStringLiteral("user-list"), QJsonArray{admin});
@@ -129,8 +129,7 @@ int main(int argc, char *argv[])
     cipher.reset();
     const QString cipherText = cipher.encrypt(password, key);
 
-    if (!QDir().mkpath(QFileInfo(accountPath).path())
-            || !writeWhole(accountPath, accountFile(cipherText), &error)) {
+    if (!QDir().mkpath(QFileInfo(accountPath).path()) || !writeWhole(accountPath, accountFile(cipherText), &error)) {
         fail(QStringLiteral("cannot write %1: %2").arg(accountPath, error));
         return 1;
     }

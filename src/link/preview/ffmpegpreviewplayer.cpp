@@ -23,8 +23,8 @@ namespace {
 
 qint64 steadyNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 qint64 steadyMs()
@@ -207,7 +207,7 @@ FfmpegPreviewPlayer::~FfmpegPreviewPlayer()
 bool FfmpegPreviewPlayer::isSupported()
 {
     return av_find_input_format("rtsp") && avcodec_find_decoder(AV_CODEC_ID_H264)
-        && sws_isSupportedOutput(AV_PIX_FMT_RGB32);
+           && sws_isSupportedOutput(AV_PIX_FMT_RGB32);
 }
 
 void FfmpegPreviewPlayer::addOpenOptions(AVDictionary **opts)
@@ -266,7 +266,9 @@ QVector<QSize> FfmpegPreviewPlayer::targetSizes()
 void FfmpegPreviewPlayer::runSession(Session *s)
 {
     const quint64 id = s->id;
-    auto post = [this](auto &&fn) { QMetaObject::invokeMethod(this, std::forward<decltype(fn)>(fn), Qt::QueuedConnection); };
+    auto post = [this](auto &&fn) {
+        QMetaObject::invokeMethod(this, std::forward<decltype(fn)>(fn), Qt::QueuedConnection);
+    };
     auto fail = [&](int code, const QString &what) {
         if (s->abort.load())
             return;

@@ -36,8 +36,7 @@ PreviewPlayer *MSubCardManagePrivate::makePlayer()
 
 void MSubCardManagePrivate::connectPlayer(PreviewPlayer *player, bool widgetPool)
 {
-    connect(player, &PreviewPlayer::error, this,
-            [this, player](const PreviewError &e) { playerError(player, e); });
+    connect(player, &PreviewPlayer::error, this, [this, player](const PreviewError &e) { playerError(player, e); });
     connect(player, &PreviewPlayer::started, this, [this, player] { onStartPlay(player); });
     // A live stream that ends is played again, as an endless repeat.
     connect(player, &PreviewPlayer::ended, player, [player] { player->restartLater(kRestartDelayMs); });
@@ -148,8 +147,7 @@ QString MSubCardManagePrivate::cardUrl(int nIndexCard, PreviewCardSource *card) 
     return previewStreamUrl(*card);
 }
 
-void MSubCardManagePrivate::attach(PreviewVideoRenderer *renderer, const QList<PreviewPlayer *> &pool,
-                                   int index)
+void MSubCardManagePrivate::attach(PreviewVideoRenderer *renderer, const QList<PreviewPlayer *> &pool, int index)
 {
     auto it = rendererPlayer.find(renderer);
     if (it != rendererPlayer.end() && it.value() != index) {
@@ -177,8 +175,8 @@ void MSubCardManagePrivate::play(PreviewVideoRenderer *renderer, int nIndexCard)
         const QString url = cardUrl(nIndexCard, &card);
         if (!url.isEmpty()) {
             if (card.subStream.isEmpty() && card.mainStream.isEmpty())
-                qDebug() << "MSubCardManage::play---nIndexCard = " << nIndexCard << "cardConf.node_ip = "
-                         << card.node_ip << "wStrURL = " << url << "type = " << 1;
+                qDebug() << "MSubCardManage::play---nIndexCard = " << nIndexCard
+                         << "cardConf.node_ip = " << card.node_ip << "wStrURL = " << url << "type = " << 1;
             player->setSource(url);
         }
         attach(renderer, widgetplayersList, g);
@@ -199,8 +197,8 @@ void MSubCardManagePrivate::play(PreviewVideoRenderer *renderer, int nIndexCard)
     const QString url = cardUrl(nIndexCard, &card);
     if (!url.isEmpty()) {
         if (card.subStream.isEmpty() && card.mainStream.isEmpty())
-            qDebug() << "MSubCardManage::play---nIndexCard = " << nIndexCard << "cardConf.node_ip = "
-                     << card.node_ip << "strURL = " << url << "type = " << 1;
+            qDebug() << "MSubCardManage::play---nIndexCard = " << nIndexCard << "cardConf.node_ip = " << card.node_ip
+                     << "strURL = " << url << "type = " << 1;
         player->setSource(url);
     }
     attach(renderer, itemPlayersList, h);

@@ -143,8 +143,9 @@ QVector<QSize> PreviewPlayer::wantedSizes() const
     }
     // Too many different sizes: the largest ones are converted, the others scaled
     // while painting.
-    std::sort(sizes.begin(), sizes.end(),
-              [](const QSize &a, const QSize &b) { return qint64(a.width()) * a.height() > qint64(b.width()) * b.height(); });
+    std::sort(sizes.begin(), sizes.end(), [](const QSize &a, const QSize &b) {
+        return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+    });
     if (sizes.size() > kMaxPictureSizes)
         sizes.resize(kMaxPictureSizes);
     return sizes;

@@ -43,9 +43,7 @@ QString previewLoggableUrl(const QString &url)
 
 namespace {
 
-void dropLibraryMessage(void *, int, const char *, va_list)
-{
-}
+void dropLibraryMessage(void *, int, const char *, va_list) { }
 
 } // namespace
 

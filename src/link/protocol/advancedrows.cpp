@@ -10,8 +10,14 @@ namespace In = InputAdvancedRow;
 namespace Out = OutputAdvancedRow;
 
 constexpr int kNone = -1;
-constexpr int in(InKind kind) { return int(kind); }
-constexpr int out(OutKind kind) { return int(kind); }
+constexpr int in(InKind kind)
+{
+    return int(kind);
+}
+constexpr int out(OutKind kind)
+{
+    return int(kind);
+}
 
 // Every member of the record in declaration order, and the reply kind and row that
 // show it on each side (kNone: the side does not show it). A rectangle row shows
@@ -128,8 +134,8 @@ QString AdvancedRows::cellText(const NODE_PARAM_CONF &conf, const AdvancedRow &r
         // One pass: a member holding "%1" must not be filled again.
         const QString parts[4] = {member(conf, row.firstMember), member(conf, row.firstMember + 1),
                                   member(conf, row.firstMember + 2), member(conf, row.firstMember + 3)};
-        return QStringLiteral("X: ") + parts[0] + QStringLiteral(" Y: ") + parts[1] + QStringLiteral(" W: ")
-               + parts[2] + QStringLiteral(" H: ") + parts[3];
+        return QStringLiteral("X: ") + parts[0] + QStringLiteral(" Y: ") + parts[1] + QStringLiteral(" W: ") + parts[2]
+               + QStringLiteral(" H: ") + parts[3];
     }
     return member(conf, row.firstMember);
 }

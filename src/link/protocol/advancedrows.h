@@ -11,29 +11,29 @@
 // each kind of parameter reply, and in which rows. The page interfaces keep the kind
 // as an int; these enums name its values.
 enum class InputAdvancedKind {
-    Osd = 0,            // members 0-5
-    Kvm = 1,            // 6-7
-    Sync = 2,           // 8-11
-    Crop = 3,           // 12-16
-    Network = 4,        // 17-19
-    Lcd = 5,            // 20-27
-    HardwareName = 6,   // 28
-    Peripheral = 7,     // 53-60
+    Osd = 0,          // members 0-5
+    Kvm = 1,          // 6-7
+    Sync = 2,         // 8-11
+    Crop = 3,         // 12-16
+    Network = 4,      // 17-19
+    Lcd = 5,          // 20-27
+    HardwareName = 6, // 28
+    Peripheral = 7,   // 53-60
 };
 
 enum class OutputAdvancedKind {
-    System = 0,         // members 29-35
-    Lcd = 1,            // 20-27
-    BaseMap = 2,        // 36-46
-    Colour = 3,         // 47-52
-    Peripheral = 4,     // 53-60
+    System = 0,     // members 29-35
+    Lcd = 1,        // 20-27
+    BaseMap = 2,    // 36-46
+    Colour = 3,     // 47-52
+    Peripheral = 4, // 53-60
 };
 
 // One cell of column 1 ("当前值") of the advanced table: the text of one member, or,
 // with memberCount 4, "X: %1 Y: %2 W: %3 H: %4" filled with four members in a row.
 struct AdvancedRow
 {
-    int row;            // an InputAdvancedRow or OutputAdvancedRow
+    int row; // an InputAdvancedRow or OutputAdvancedRow
     int firstMember;
     int memberCount;
 };

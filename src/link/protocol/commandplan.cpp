@@ -57,8 +57,7 @@ CommandStep CommandStep::update(const QString &what, const QString &address)
 
 bool CommandStep::operator==(const CommandStep &o) const
 {
-    return kind == o.kind && port == o.port && text == o.text && address == o.address && ms == o.ms
-           && name == o.name;
+    return kind == o.kind && port == o.port && text == o.text && address == o.address && ms == o.ms && name == o.name;
 }
 
 QString CommandStep::describe() const

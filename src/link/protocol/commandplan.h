@@ -14,12 +14,12 @@
 struct CommandStep
 {
     enum Kind {
-        Destinations,   // text to every destination of the run (ticked online rows)
-        Current,        // text to the current node only (the follow-up queries)
-        Address,        // text to the given address
-        Pause,          // ms of event-processing pause
-        NameChange,     // text to every destination, then wait for one of them to answer
-        Update,         // the page applies what `name` says, for `address`
+        Destinations, // text to every destination of the run (ticked online rows)
+        Current,      // text to the current node only (the follow-up queries)
+        Address,      // text to the given address
+        Pause,        // ms of event-processing pause
+        NameChange,   // text to every destination, then wait for one of them to answer
+        Update,       // the page applies what `name` says, for `address`
     };
 
     Kind kind = Pause;
@@ -27,7 +27,7 @@ struct CommandStep
     QString text;
     QString address;
     int ms = 0;
-    QString name;       // NameChange: the new name, for the node table; Update: what
+    QString name; // NameChange: the new name, for the node table; Update: what
 
     static CommandStep toDestinations(quint16 port, const QString &text);
     static CommandStep toCurrent(quint16 port, const QString &text);

@@ -21,7 +21,7 @@ struct NetReply
 {
     bool valid = false;
     QStringList fields;
-    bool fromDecoder = false;   // the text names a second port ("kEth1Ip")
+    bool fromDecoder = false; // the text names a second port ("kEth1Ip")
 };
 NetReply parseNet(const QString &text);
 
@@ -61,7 +61,7 @@ VencReply parseVenc(const QString &text);
 // One stream put back on the plan.
 struct StreamCorrection
 {
-    QString stream;     // "main", "sub0", "sub1"
+    QString stream; // "main", "sub0", "sub1"
     QString mcastIp;
     quint16 mcastPort = 0;
 };
@@ -93,7 +93,7 @@ NODE_PARAM_CONF parsePeripheral(const QString &text);
 // "[media.scode]": the wall id a decoder reports ("-1": in no wall).
 struct MediaScodeReply
 {
-    bool valid = false;         // at least two ";" fields
+    bool valid = false; // at least two ";" fields
     QString wallId;
 };
 MediaScodeReply parseMediaScode(const QString &text);

@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #include "nodecommands.h"
 
 #include "fhelper.h"
@@ -980,3 +983,4 @@ QList<NodeStep> restoreDefaults(Protocol::NodeSide side, const QString &address,
 }
 
 } // namespace NodeCommands
+// clang-format on

@@ -25,14 +25,14 @@ struct NodeRowValue
     bool ticked = false;
     // Only the base-map rows look at it: a row the base-map mode hides sends nothing.
     bool shown = true;
-    QString current;        // column "当前值": the text the node reported
+    QString current; // column "当前值": the text the node reported
     // The node's own code behind a current text the page had no text for (left empty):
     // a whole template that must repeat the node's setting carries it.
     QString reported;
     Editor editor = NoEditor;
-    QString text;           // choice text, line-edit text or the slider's value label
-    int position = -1;      // choice index
-    QList<int> numbers;     // the spin boxes of the editor, in order
+    QString text;       // choice text, line-edit text or the slider's value label
+    int position = -1;  // choice index
+    QList<int> numbers; // the spin boxes of the editor, in order
 
     // The modified value: a choice, line edit or slider with a non-empty trimmed text,
     // or the first spin box. Empty (and false) when the editor yields nothing.
@@ -69,11 +69,11 @@ bool fill(const QString &tmpl, const QStringList &values, QString *out, int *bad
 
 // {"Function":"getSystemMsg","Type":"System","Value":{"<key>":"echo"}}
 QString query(const QString &key);
-QString netQuery();             // get_net_config
-QString vencQuery();            // get_venc_config
-QString softwareQuery();        // get_software_config
-QString mediaQuery();           // get_media_message
-QString logQuery();             // getLog / get_sys_msg
+QString netQuery();      // get_net_config
+QString vencQuery();     // get_venc_config
+QString softwareQuery(); // get_software_config
+QString mediaQuery();    // get_media_message
+QString logQuery();      // getLog / get_sys_msg
 // The cross-network forms name the link's group and port as reply address; the net
 // and software queries also name the node.
 QString netQueryCrossNetwork(const QString &nodeIp);
@@ -94,11 +94,11 @@ QString setBaseMapPicture();
 
 // Bare words of the node side services and the plain file commands.
 namespace NodeServiceText {
-QString peripheralQuery();      // "reply", peripheral service
-QString lcdQuery();             // "replyoled", panel service
-QString kvmQuery();             // "getKvmInfo", KVM service
-QString peripheralDelete();     // "del"
-QString reboot();               // "[RESET]"
+QString peripheralQuery();  // "reply", peripheral service
+QString lcdQuery();         // "replyoled", panel service
+QString kvmQuery();         // "getKvmInfo", KVM service
+QString peripheralDelete(); // "del"
+QString reboot();           // "[RESET]"
 // "[DELETE]media.json", "[DELETE]media.scode", "[DELETE]software.ini", "[DELETE]server_data"
 QStringList outputFileDeletes();
 } // namespace NodeServiceText
@@ -108,7 +108,7 @@ struct NodeSetPlan
 {
     enum Error { NoError, NothingTicked, BadIp, BadMask, BadGateway, BadValue };
     Error error = NoError;
-    QString badCommand;     // BadValue: the command that held the refused value
+    QString badCommand; // BadValue: the command that held the refused value
     QString badValue;
     QList<NodeStep> steps;
 };

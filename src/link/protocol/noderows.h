@@ -1,3 +1,6 @@
+// Rows and tables here are aligned by hand, one entry per line; the formatter
+// would break them apart.
+// clang-format off
 #ifndef NODEROWS_H
 #define NODEROWS_H
 
@@ -78,3 +81,4 @@ enum : int {
 }
 
 #endif // NODEROWS_H
+// clang-format on

@@ -23,10 +23,10 @@ constexpr quint16 kInputCrossNetworkFindPort = 3701;
 constexpr quint16 kOutputFindPort = 3700;
 
 // Side services of a node.
-constexpr quint16 kPeripheralServicePort = 16123;   // "setUart", "setIO", "setIR", "reply", "del"
-constexpr quint16 kLcdServicePort = 16124;          // "replyoled"
-constexpr quint16 kKvmServicePort = 41302;          // "getKvmInfo"
-constexpr quint16 kOsdServicePort = 41237;          // "delini"
+constexpr quint16 kPeripheralServicePort = 16123; // "setUart", "setIO", "setIR", "reply", "del"
+constexpr quint16 kLcdServicePort = 16124;        // "replyoled"
+constexpr quint16 kKvmServicePort = 41302;        // "getKvmInfo"
+constexpr quint16 kOsdServicePort = 41237;        // "delini"
 
 // Peripheral pass-through of the operator console.
 constexpr quint16 kRs232PassPort = 16232;
@@ -38,15 +38,24 @@ constexpr quint16 kTftpServerPort = 69;
 constexpr quint16 kTftpLocalPort = 6666;
 
 // Group the decoders of every wall listen to, and the group of discovery.
-inline QString wallGroup() { return QStringLiteral("224.168.1.1"); }
-inline QString discoveryGroup() { return QStringLiteral("239.255.255.250"); }
+inline QString wallGroup()
+{
+    return QStringLiteral("224.168.1.1");
+}
+inline QString discoveryGroup()
+{
+    return QStringLiteral("239.255.255.250");
+}
 
 // Scan modes of a side (FHelper::inputScanMode, FHelper::outputScanMode).
 constexpr int kScanNormal = 1;
 constexpr int kScanCrossNetwork = 2;
 
 // Discovery requests; the cross-network one names the port the answers come back to.
-inline QString findRequest() { return QStringLiteral("FIND_NODE_UNI"); }
+inline QString findRequest()
+{
+    return QStringLiteral("FIND_NODE_UNI");
+}
 inline QString findRequestCrossNetwork()
 {
     return QStringLiteral("FIND_NODE_MULTICAST:%1").arg(kLinkPort);
@@ -58,11 +67,26 @@ inline QString crossNetworkReplyAddress()
 }
 
 // Plain words of the side services and the reboot.
-inline QString peripheralQueryWord() { return QStringLiteral("reply"); }
-inline QString peripheralDeleteWord() { return QStringLiteral("del"); }
-inline QString lcdQueryWord() { return QStringLiteral("replyoled"); }
-inline QString kvmQueryWord() { return QStringLiteral("getKvmInfo"); }
-inline QString rebootWord() { return QStringLiteral("[RESET]"); }
+inline QString peripheralQueryWord()
+{
+    return QStringLiteral("reply");
+}
+inline QString peripheralDeleteWord()
+{
+    return QStringLiteral("del");
+}
+inline QString lcdQueryWord()
+{
+    return QStringLiteral("replyoled");
+}
+inline QString kvmQueryWord()
+{
+    return QStringLiteral("getKvmInfo");
+}
+inline QString rebootWord()
+{
+    return QStringLiteral("[RESET]");
+}
 
 // Markers by which the link tells replies apart: the section tags of the node
 // configuration replies, the key of the untagged peripheral reply and the names of

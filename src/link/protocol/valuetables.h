@@ -11,9 +11,9 @@
 
 struct ValueEntry
 {
-    const char *value;      // as the node reports and takes it
-    const char *source;     // shown text, source language, UTF-8
-    bool translated;        // a reply shows it through the catalogue (else as the source text)
+    const char *value;  // as the node reports and takes it
+    const char *source; // shown text, source language, UTF-8
+    bool translated;    // a reply shows it through the catalogue (else as the source text)
 };
 
 class ValueTable
@@ -24,7 +24,10 @@ public:
 
     template <int N>
     constexpr ValueTable(const ValueEntry (&entries)[N], Otherwise otherwise, int fallback = -1)
-        : m_entries(entries), m_count(N), m_otherwise(otherwise), m_fallback(fallback)
+        : m_entries(entries)
+        , m_count(N)
+        , m_otherwise(otherwise)
+        , m_fallback(fallback)
     {
     }
 
@@ -74,12 +77,12 @@ extern const ValueTable kLed;
 // "0" 关闭, "1" 接收, "2" 发送; anything else, a missing value too, 发送.
 extern const ValueTable kIoMode;
 // Encoder texts, never translated, empty for an unknown value.
-extern const ValueTable kEdid;          // "0" 1080p, "1" 4k, "2" 自定义
-extern const ValueTable kScanType;      // "0" P, "1" I
-extern const ValueTable kCodec;         // "96" H.264, "265" H.265
-extern const ValueTable kMainQuality;   // bit rate 4000 低, 10000 中, 15000 高, 20000 极高
-extern const ValueTable kSub0Quality;   // 4000 低, 10000 高
-extern const ValueTable kSub1Quality;   // 1000 低
+extern const ValueTable kEdid;        // "0" 1080p, "1" 4k, "2" 自定义
+extern const ValueTable kScanType;    // "0" P, "1" I
+extern const ValueTable kCodec;       // "96" H.264, "265" H.265
+extern const ValueTable kMainQuality; // bit rate 4000 低, 10000 中, 15000 高, 20000 极高
+extern const ValueTable kSub0Quality; // 4000 低, 10000 高
+extern const ValueTable kSub1Quality; // 1000 低
 
 } // namespace ValueTables
 

@@ -20,11 +20,20 @@ QString WallCommands::freeText(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case ';': c = QChar(0xFF1B); break;
-        case ',': c = QChar(0xFF0C); break;
-        case '{': c = QChar(0xFF5B); break;
-        case '}': c = QChar(0xFF5D); break;
-        default: break;
+        case ';':
+            c = QChar(0xFF1B);
+            break;
+        case ',':
+            c = QChar(0xFF0C);
+            break;
+        case '{':
+            c = QChar(0xFF5B);
+            break;
+        case '}':
+            c = QChar(0xFF5D);
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -79,18 +88,17 @@ QString WallCommands::getWindows(int wallId)
 QString WallCommands::setVideoWall(int wallId, int wallWidth, int wallHeight, int x, int y, int width, int height)
 {
     return QLatin1String("{SetVideoWall;") + num(wallId) + field(num(wallWidth)) + QLatin1Char(',') + num(wallHeight)
-           + field(num(x)) + QLatin1Char(',') + num(y) + QLatin1Char(',') + num(width) + QLatin1Char(',')
-           + num(height) + QLatin1Char('}');
+           + field(num(x)) + QLatin1Char(',') + num(y) + QLatin1Char(',') + num(width) + QLatin1Char(',') + num(height)
+           + QLatin1Char('}');
 }
 
 QString WallCommands::subtitleOsd(const SubtitleOsd &osd)
 {
-    return QLatin1String("{SubtitleOsd;") + num(osd.wallId)
-           + field(num(osd.x)) + QLatin1Char(',') + num(osd.y) + QLatin1Char(',') + num(osd.height)
-           + field(num(osd.transparent ? 1 : 0)) + QLatin1Char(',') + freeText(osd.backgroundColour)
-           + QLatin1Char(',') + num(osd.scrollTime) + QLatin1Char(',') + freeText(osd.direction)
-           + field(freeText(osd.text)) + QLatin1Char(',') + freeText(osd.textColour) + QLatin1Char(',')
-           + num(osd.fontSize) + QLatin1Char('}');
+    return QLatin1String("{SubtitleOsd;") + num(osd.wallId) + field(num(osd.x)) + QLatin1Char(',') + num(osd.y)
+           + QLatin1Char(',') + num(osd.height) + field(num(osd.transparent ? 1 : 0)) + QLatin1Char(',')
+           + freeText(osd.backgroundColour) + QLatin1Char(',') + num(osd.scrollTime) + QLatin1Char(',')
+           + freeText(osd.direction) + field(freeText(osd.text)) + QLatin1Char(',') + freeText(osd.textColour)
+           + QLatin1Char(',') + num(osd.fontSize) + QLatin1Char('}');
 }
 
 QString WallCommands::callScene(int wallId, int sceneId)

@@ -18,8 +18,8 @@ namespace WallCommands {
 QString freeText(const QString &text);
 
 // One window of a layout, multicast form: ";<ip>-0,udp://<group>:<port>,x,y,w,h".
-QString windowSourceEntry(const QString &sourceIp, const QString &mcastIp, int mcastPort, int x, int y,
-                          int width, int height);
+QString windowSourceEntry(const QString &sourceIp, const QString &mcastIp, int mcastPort, int x, int y, int width,
+                          int height);
 // One window of a layout showing a custom stream's URL: ";<ip>-0,<url>,x,y,w,h".
 QString windowSourceUrlEntry(const QString &sourceIp, const QString &url, int x, int y, int width, int height);
 
@@ -44,11 +44,11 @@ struct SubtitleOsd
     int wallId = -1;
     int x = 0;
     int y = 0;
-    int height = 0;                 // 0 switches the subtitle off
+    int height = 0; // 0 switches the subtitle off
     bool transparent = false;
     QString backgroundColour;
     int scrollTime = 0;
-    QString direction;              // "left" or "right"
+    QString direction; // "left" or "right"
     QString text;
     QString textColour;
     int fontSize = -1;
@@ -57,7 +57,7 @@ QString subtitleOsd(const SubtitleOsd &osd);
 
 // Scene commands, to the wall's bound decoder.
 QString callScene(int wallId, int sceneId);
-QString saveScene(int wallId, int sceneId, const QString &name);   // name in double quotes
+QString saveScene(int wallId, int sceneId, const QString &name); // name in double quotes
 QString deleteScene(int wallId, int sceneId);
 QString clearScenes(int wallId);
 QString getSceneNames(int wallId);

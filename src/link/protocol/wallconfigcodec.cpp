@@ -71,8 +71,7 @@ QString formatNodeConfig(const NodeConfig &c)
     QStringList windows;
     for (const WallWindow &w : c.windows) {
         windows.append(w.bindIp + QLatin1Char('#') + QString::number(w.x) + QLatin1Char('#') + QString::number(w.y)
-                       + QLatin1Char('#') + QString::number(w.width) + QLatin1Char('#')
-                       + QString::number(w.height));
+                       + QLatin1Char('#') + QString::number(w.width) + QLatin1Char('#') + QString::number(w.height));
     }
     text += windows.join(QLatin1Char(','));
     return text;
@@ -124,8 +123,8 @@ int proposeWallId(const QList<int> &used, int current)
 QString setVideoWall(int wallId, qint64 wallWidth, qint64 wallHeight, const WallWindow &w)
 {
     return QStringLiteral("{SetVideoWall;%1;%2,%3;%4,%5,%6,%7}")
-        .arg(QString::number(wallId), QString::number(wallWidth), QString::number(wallHeight),
-             QString::number(w.x), QString::number(w.y), QString::number(w.width), QString::number(w.height));
+        .arg(QString::number(wallId), QString::number(wallWidth), QString::number(wallHeight), QString::number(w.x),
+             QString::number(w.y), QString::number(w.width), QString::number(w.height));
 }
 
 static_assert(kMaxWindows == kWallWindowPoolSize, "a wall holds no more windows than the view can show");

@@ -7,7 +7,7 @@
 namespace {
 int toNumber(const QString &text)
 {
-    return text.toInt();    // 0 when it does not parse
+    return text.toInt(); // 0 when it does not parse
 }
 
 QString withoutBraces(QString text)

@@ -15,8 +15,8 @@ namespace WallReplies {
 
 struct WindowReportEntry
 {
-    QString sourceIp;       // element 0 up to its first "-0"
-    QString stream;         // "udp://group:port" or a stream URL
+    QString sourceIp; // element 0 up to its first "-0"
+    QString stream;   // "udp://group:port" or a stream URL
     int x = 0;
     int y = 0;
     int width = 0;
@@ -25,10 +25,10 @@ struct WindowReportEntry
 
 struct WindowReport
 {
-    bool valid = false;     // at least the name and the wall id
+    bool valid = false; // at least the name and the wall id
     QString wallIdText;
     int wallId = 0;
-    QList<WindowReportEntry> entries;   // entries with fewer than six elements are left out
+    QList<WindowReportEntry> entries; // entries with fewer than six elements are left out
 };
 
 // "{GetWindows;<wall id>;<entry>;<entry>...}", only "}" removed.
@@ -46,7 +46,7 @@ WINDOW_CONF windowFromEntry(const WindowReportEntry &entry, int wallId, const SU
 
 struct SceneReport
 {
-    bool valid = false;     // name, wall id and scene number present
+    bool valid = false; // name, wall id and scene number present
     QString wallIdText;
     int sceneId = 0;
 };

@@ -115,8 +115,7 @@ private:
     };
 
     // Router side: whether this object takes a datagram from address:port.
-    bool takesDatagram(const QHostAddress &address, quint16 port, const QByteArray &bytes,
-                       bool firstAnswerPass) const;
+    bool takesDatagram(const QHostAddress &address, quint16 port, const QByteArray &bytes, bool firstAnswerPass) const;
     void deliver(const QByteArray &bytes, const QHostAddress &address, quint16 port);
     void onOwnSocketReadyRead();
 
@@ -125,13 +124,14 @@ private:
     void handleDatagram(const Incoming &in);
     void writeStep(quint16 block, const QList<QPair<QByteArray, QByteArray>> *options);
     void readStep(quint16 block, const QByteArray &payload);
-    void failLocally(const QString &line, quint16 sendErrorCode = 0xFFFF, const QByteArray &errorMessage = QByteArray());
+    void failLocally(const QString &line, quint16 sendErrorCode = 0xFFFF,
+                     const QByteArray &errorMessage = QByteArray());
     void finish();
     void appendMsg(const QString &line);
     bool isFirstAnswer(const QByteArray &bytes) const;
 
-    QUdpSocket *udpSocket = nullptr;     // socket of the current transfer
-    QUdpSocket *m_ownSocket = nullptr;   // private socket, made only when needed
+    QUdpSocket *udpSocket = nullptr;   // socket of the current transfer
+    QUdpSocket *m_ownSocket = nullptr; // private socket, made only when needed
     TftpPortRouter *m_router = nullptr;
 
     bool bSendOver = false;
@@ -154,9 +154,9 @@ private:
 
     State m_state = Idle;
     Kind m_kind = NoKind;
-    int m_blockSize = TFTP_BLOCK_SIZE;   // write: the negotiated block size
-    bool m_blockSizeSettled = false;     // write: the server's first answer arrived
-    quint64 m_transferSerial = 0;       // changes with every new request
+    int m_blockSize = TFTP_BLOCK_SIZE; // write: the negotiated block size
+    bool m_blockSizeSettled = false;   // write: the server's first answer arrived
+    quint64 m_transferSerial = 0;      // changes with every new request
     QList<Incoming> m_inbox;
     bool m_inReceive = false;
 };

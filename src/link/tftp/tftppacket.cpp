@@ -150,14 +150,22 @@ bool fitsBlockNumbers(qint64 size, int blockSize)
 QString errorText(quint16 code)
 {
     switch (code) {
-    case 1: return QStringLiteral("文件未找到!");
-    case 2: return QStringLiteral("非法操作!");
-    case 3: return QStringLiteral("磁盘满!");
-    case 4: return QStringLiteral("非法操作码!");
-    case 5: return QStringLiteral("未知发送ID!");
-    case 6: return QStringLiteral("文件已经存在!");
-    case 7: return QStringLiteral("没有当前用户!");
-    default: return QStringLiteral("未定义错误!");
+    case 1:
+        return QStringLiteral("文件未找到!");
+    case 2:
+        return QStringLiteral("非法操作!");
+    case 3:
+        return QStringLiteral("磁盘满!");
+    case 4:
+        return QStringLiteral("非法操作码!");
+    case 5:
+        return QStringLiteral("未知发送ID!");
+    case 6:
+        return QStringLiteral("文件已经存在!");
+    case 7:
+        return QStringLiteral("没有当前用户!");
+    default:
+        return QStringLiteral("未定义错误!");
     }
 }
 

@@ -11,14 +11,7 @@
 // strings end with one zero byte.
 namespace TftpPacket {
 
-enum Opcode : quint16 {
-    OpReadRequest = 1,
-    OpWriteRequest = 2,
-    OpData = 3,
-    OpAck = 4,
-    OpError = 5,
-    OpOptionAck = 6
-};
+enum Opcode : quint16 { OpReadRequest = 1, OpWriteRequest = 2, OpData = 3, OpAck = 4, OpError = 5, OpOptionAck = 6 };
 
 // RFC 1350 default block size, used by reads and whenever a write's block size
 // option was not acknowledged.
@@ -36,11 +29,11 @@ QByteArray error(quint16 code, const QByteArray &message);
 
 struct Parsed
 {
-    bool valid = false;      // at least the 4-byte header of a known opcode
-    quint16 opcode = 0;      // bytes 0-1, also set for unknown opcodes
-    quint16 number = 0;      // DATA/ACK: block number; ERROR: error code
-    QByteArray payload;      // DATA: the bytes after the header
-    QByteArray message;      // ERROR: the text up to its zero byte
+    bool valid = false;                           // at least the 4-byte header of a known opcode
+    quint16 opcode = 0;                           // bytes 0-1, also set for unknown opcodes
+    quint16 number = 0;                           // DATA/ACK: block number; ERROR: error code
+    QByteArray payload;                           // DATA: the bytes after the header
+    QByteArray message;                           // ERROR: the text up to its zero byte
     QList<QPair<QByteArray, QByteArray>> options; // OACK: name (lower case), value
 };
 

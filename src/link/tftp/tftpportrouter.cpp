@@ -60,8 +60,8 @@ void TftpPortRouter::open()
     m_socket = new QUdpSocket(this);
     // Not shared: a second socket on this port would silently take every reply.
     if (!m_socket->bind(QHostAddress::AnyIPv4, Protocol::kTftpLocalPort, QAbstractSocket::DontShareAddress)) {
-        qWarning() << "TftpPortRouter::open()---port" << Protocol::kTftpLocalPort << "unavailable:"
-                   << m_socket->errorString() << "- using a free port";
+        qWarning() << "TftpPortRouter::open()---port" << Protocol::kTftpLocalPort
+                   << "unavailable:" << m_socket->errorString() << "- using a free port";
         if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
             qWarning() << "TftpPortRouter::open()---no local port:" << m_socket->errorString();
             delete m_socket;
@@ -115,7 +115,7 @@ bool tftpAnswersStray(const QByteArray &bytes)
 {
     const TftpPacket::Parsed p = TftpPacket::parse(bytes);
     return p.valid && p.opcode != TftpPacket::OpError && p.opcode != TftpPacket::OpReadRequest
-        && p.opcode != TftpPacket::OpWriteRequest;
+           && p.opcode != TftpPacket::OpWriteRequest;
 }
 
 bool TftpPortRouter::isKnownServer(const QHostAddress &address) const

@@ -33,9 +33,9 @@ public:
     int count(const QString &prefix) const;
 
     QStringList calls;
-    QList<QPair<QString, int>> chooser;   // name, index
-    int shown = 0;                        // position in chooser
-    QMap<QString, int> rows;              // uuid -> group
+    QList<QPair<QString, int>> chooser; // name, index
+    int shown = 0;                      // position in chooser
+    QMap<QString, int> rows;            // uuid -> group
 };
 
 #endif // FAKEINPUTNODEPAGE_H

@@ -26,7 +26,7 @@ public:
     bool isHomePageVisible() const override { return true; }
     QWidget *noticeParent() const override { return notices; }
     int currentGroupIndex() const override { return group; }
-    void refreshInputTree() override {}
+    void refreshInputTree() override { }
     void addSceneItem(int id, const QString &name) override;
     int selectSceneRow(int id) override;
     void setSceneControlsDisabled(bool disabled) override;

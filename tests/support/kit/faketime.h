@@ -29,7 +29,8 @@ public:
     int pending() const { return m_shots.size(); }
 
 private:
-    struct Shot {
+    struct Shot
+    {
         qint64 due;
         quint64 order;
         QPointer<QObject> context;

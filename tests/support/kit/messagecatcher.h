@@ -25,7 +25,7 @@ public:
     };
     struct Box
     {
-        int type = -1;      // FMessageDialog's message type
+        int type = -1; // FMessageDialog's message type
         QString title;
         QString text;
     };

@@ -23,8 +23,7 @@ quint16 u16(const QByteArray &b, int at)
 }
 
 // Calls f with the offset of every header (local or central) that stores name.
-template <typename F>
-void forEachHeader(const QByteArray &zip, const QByteArray &name, F f)
+template <typename F> void forEachHeader(const QByteArray &zip, const QByteArray &name, F f)
 {
     for (const QByteArray &sig : {kLocal, kCentral}) {
         const int nameAt = sig == kLocal ? 30 : 46;

@@ -46,14 +46,17 @@ QStringList NodePagesFixture::line(const QString &ip, const QString &uuid)
     return {"   " + uuid, ip, "false", "slave", uuid, "v1"};
 }
 
-void NodePagesFixture::hearDiscovery(const QString &model, const QString &uuid, const QString &ip,
-                                     const QString &name)
+void NodePagesFixture::hearDiscovery(const QString &model, const QString &uuid, const QString &ip, const QString &name)
 {
     const QJsonObject version{{QStringLiteral("software_version"), QStringLiteral("V1")}};
-    const QJsonObject o{{QStringLiteral("node_model"), model},    {QStringLiteral("hw_name"), QStringLiteral("HW")},
-                        {QStringLiteral("tick_module"), QStringLiteral("slave")}, {QStringLiteral("sync"), false},
-                        {QStringLiteral("node_ip"), ip},         {QStringLiteral("node_name"), name},
-                        {QStringLiteral("version"), version},    {QStringLiteral("uuid"), uuid}};
+    const QJsonObject o{{QStringLiteral("node_model"), model},
+                        {QStringLiteral("hw_name"), QStringLiteral("HW")},
+                        {QStringLiteral("tick_module"), QStringLiteral("slave")},
+                        {QStringLiteral("sync"), false},
+                        {QStringLiteral("node_ip"), ip},
+                        {QStringLiteral("node_name"), name},
+                        {QStringLiteral("version"), version},
+                        {QStringLiteral("uuid"), uuid}};
     UdpCommunication *udp = UdpCommunication::getInstance();
     udp->senderAddress = QHostAddress(ip);
     udp->setNodeInformation(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
