@@ -3,7 +3,10 @@
 
 // Timing and summary helpers every benchmark program here uses the same way.
 
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QString>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -13,6 +16,18 @@
 #include <vector>
 
 namespace bench {
+
+// Bytes of every file under folder (a log folder's growth).
+inline qint64 folderBytes(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
 
 inline double ms(qint64 ns)
 {

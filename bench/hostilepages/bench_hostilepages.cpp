@@ -34,7 +34,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -73,17 +72,6 @@ void startLog(const QString &folder)
     STMsgLogger::logger().setLogLevel(3); // the level the client runs at
     STMsgLogger::logger().openLogFile();
     STMsgLogger::installMessageHandler();
-}
-
-qint64 logBytes(const QString &folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += it.fileInfo().size();
-    }
-    return total;
 }
 
 struct Wall
@@ -167,18 +155,18 @@ void runSceneNames(int replies, const QString &logDir)
     while (big.size() < 64000)
         big += ";1,lobby";
     big += "}";
-    const qint64 log0 = logBytes(logDir);
+    const qint64 log0 = bench::folderBytes(logDir);
     const Handled base = sendAndHandle({normal}, "setSceneData");
     QList<QByteArray> flood;
     for (int i = 0; i < replies; ++i)
         flood << big;
-    const qint64 log1 = logBytes(logDir);
+    const qint64 log1 = bench::folderBytes(logDir);
     const Handled h = sendAndHandle(flood, "setSceneData");
     std::printf("scenenames: baseline reply of 8 scenes: %.1f ms in the handler\n", base.longestMs);
     std::printf("scenenames: %d replies of %d bytes: longest handler %.1f ms, all handled in %.1f ms "
                 "(ratio to baseline %.0f); log %.1f KB per reply (baseline %.1f KB)\n",
                 h.count, int(big.size()), h.longestMs, h.totalMs, h.longestMs / qMax(0.001, base.longestMs),
-                (logBytes(logDir) - log1) / 1024.0 / qMax(1, replies), (log1 - log0) / 1024.0);
+                (bench::folderBytes(logDir) - log1) / 1024.0 / qMax(1, replies), (log1 - log0) / 1024.0);
 }
 
 void runCallScene(int reports)
@@ -354,11 +342,11 @@ void runScenePoll(int entries, const QString &logDir)
     QDir().mkpath(QStringLiteral("config"));
     auto once = [&] {
         MSenceManage::resetInstance();
-        const qint64 log0 = logBytes(logDir);
+        const qint64 log0 = bench::folderBytes(logDir);
         const qint64 t = bench::nowNs();
         QSettings settings(QStringLiteral("config/SencePoll_Config.dat"), QSettings::IniFormat);
         ScenePollFile::read(settings, *MSenceManage::getInstance());
-        return qMakePair(bench::ms(bench::nowNs() - t), (logBytes(logDir) - log0) / 1024.0);
+        return qMakePair(bench::ms(bench::nowNs() - t), (bench::folderBytes(logDir) - log0) / 1024.0);
     };
     writePollFile(8, 10);
     const auto base = once();

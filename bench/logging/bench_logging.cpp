@@ -25,7 +25,6 @@
 #include "udpcommunication.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsView>
@@ -58,17 +57,6 @@ void setLogging(bool on)
     QLoggingCategory::setFilterRules(on ? QString()
                                         : QStringLiteral("*.debug=false\n*.info=false\n*.warning=false\n"
                                                          "*.critical=false"));
-}
-
-qint64 folderBytes(const QString &folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += it.fileInfo().size();
-    }
-    return total;
 }
 
 QString inputIp(int i)

@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -55,6 +56,19 @@ QStringList discoveryLine(int i, int round)
             QStringLiteral("master"),
             QStringLiteral("uuid-%1").arg(i),
             QStringLiteral("V1.0.%1").arg(i % 7)};
+}
+
+// The seven texts the node page shows for one discovery line, as the bare table
+// baselines fill them.
+std::array<QString, 7> bareRowTexts(const QStringList &l)
+{
+    return {l.at(0),
+            QStringLiteral("-1"),
+            l.at(1),
+            QStringLiteral("在线"),
+            QString(),
+            l.at(5),
+            l.at(3) + QStringLiteral("(已同步)")};
 }
 
 // Lets the event loop run until nothing is pending, painting included.
@@ -123,13 +137,7 @@ double bareFill(QTableWidget &t, const QList<QStringList> &lines, double *cpuMs)
         t.setRowCount(lines.size());
         for (int i = 0; i < lines.size(); ++i) {
             const QStringList &l = lines.at(i);
-            const QString texts[] = {l.at(0),
-                                     QStringLiteral("-1"),
-                                     l.at(1),
-                                     QStringLiteral("在线"),
-                                     QString(),
-                                     l.at(5),
-                                     l.at(3) + QStringLiteral("(已同步)")};
+            const std::array<QString, 7> texts = bareRowTexts(l);
             for (int c = 0; c < 7; ++c)
                 t.setItem(i, c, new QTableWidgetItem(texts[c]));
         }
@@ -186,13 +194,7 @@ double bareBurstStall(QTableWidget &t, const QList<QStringList> &lines)
         [&t](const QStringList &l) {
             const int row = t.rowCount();
             t.insertRow(row);
-            const QString texts[] = {l.at(0),
-                                     QStringLiteral("-1"),
-                                     l.at(1),
-                                     QStringLiteral("在线"),
-                                     QString(),
-                                     l.at(5),
-                                     l.at(3) + QStringLiteral("(已同步)")};
+            const std::array<QString, 7> texts = bareRowTexts(l);
             for (int c = 0; c < 7; ++c)
                 t.setItem(row, c, new QTableWidgetItem(texts[c]));
         },
