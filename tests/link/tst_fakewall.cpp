@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include "fakenode.h"
@@ -25,6 +26,7 @@ private slots:
     void scenesStoredCalledAndDeleted();
     void tourReportsEachCalledScene();
     void otherTextsPassOn();
+    void restartKeepsWhatWasSet();
 
 private:
     void send(const QString &command, const QString &to) { sendBytes(command.toUtf8(), to); }
@@ -38,11 +40,13 @@ private:
     // Waits until each node heard everything sent to it, so that it takes the commands
     // in the order they left: a node reads its unicast and group sockets in turn.
     void settle();
+    QList<FakeNode *> nodes() const;
 
     const QString group = Protocol::wallGroup();
     QUdpSocket client;
     FakeNode *a = nullptr;
     FakeNode *b = nullptr;
+    FakeNode *c = nullptr; // a decoder with a state folder, started and stopped by its test
     std::shared_ptr<FakeNodeConfig> configA;
     std::shared_ptr<FakeNodeConfig> configB;
     std::shared_ptr<FakeWall> wallA;
@@ -96,7 +100,7 @@ void TestFakeWall::init()
 void TestFakeWall::sendBytes(const QByteArray &bytes, const QString &to)
 {
     QCOMPARE(client.writeDatagram(bytes, QHostAddress(to), Protocol::kWallPort), qint64(bytes.size()));
-    for (FakeNode *node : {a, b}) {
+    for (FakeNode *node : nodes()) {
         if (to == group || to == node->ip())
             ++sent[node];
     }
@@ -105,8 +109,16 @@ void TestFakeWall::sendBytes(const QByteArray &bytes, const QString &to)
 
 void TestFakeWall::settle()
 {
-    for (FakeNode *node : {a, b})
+    for (FakeNode *node : nodes())
         QTRY_VERIFY_WITH_TIMEOUT(node->received().size() >= sent.value(node), 20000);
+}
+
+QList<FakeNode *> TestFakeWall::nodes() const
+{
+    QList<FakeNode *> list{a, b};
+    if (c)
+        list << c;
+    return list;
 }
 
 QList<QNetworkDatagram> TestFakeWall::drain()
@@ -334,6 +346,82 @@ void TestFakeWall::otherTextsPassOn()
     QVERIFY(!wallB->touring(1));
     const QByteArray media = ask(QStringLiteral("{\"Function\":\"get_media_message\"}"), b);
     QVERIFY(ConfigReplies::parseMediaScode(QString::fromUtf8(media)).valid);
+}
+
+void TestFakeWall::restartKeepsWhatWasSet()
+{
+    using Name = WallReplies::SceneName;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ip = QStringLiteral("127.0.0.5");
+    std::shared_ptr<FakeNodeConfig> config;
+    std::shared_ptr<FakeWall> wall;
+    auto startNode = [&](const QString &folder) {
+        c = new FakeNode(FakeNode::Output, ip, QStringLiteral("127.0.0.1"), this);
+        config = serveNodeConfiguration(*c, folder);
+        wall = serveWall(*c, config, folder);
+        QVERIFY2(c->start(), qPrintable(c->errorString()));
+    };
+    auto stopNode = [&] {
+        sent.remove(c);
+        delete c;
+        c = nullptr;
+        wall.reset();
+        config.reset();
+    };
+
+    // The client programs the decoder: its part of the wall, two walls' windows, two
+    // scenes, a tour (the first scene is called at once, the next in an hour) and a name.
+    startNode(dir.path());
+    send(WallCommands::setVideoWall(kWall, 3840, 1080, 1920, 0, 1920, 1080), ip);
+    send(WallCommands::setWindows(kWall, kFirst), ip);
+    send(WallCommands::saveScene(kWall, 1, QStringLiteral("Lobby")), ip);
+    send(WallCommands::setWindows(kWall, kSecond), ip);
+    send(WallCommands::saveScene(kWall, 2, QStringLiteral("大厅")), ip);
+    send(WallCommands::setWindows(kOtherWall, kSecond), ip);
+    // Each answers the client: the tour with the report of scene 1, the name with an ACK.
+    for (const QString &command :
+         {WallCommands::setScenesPolling(kWall, QStringLiteral("3600"), {"1", "2"}),
+          QStringLiteral(R"({"Function":"setBasicConfig","Value":{"node_name":"Wall right"}})")}) {
+        send(command, ip);
+        QTRY_VERIFY_WITH_TIMEOUT(client.hasPendingDatagrams(), 20000);
+        drain();
+    }
+    QCOMPARE(entriesOf(windowsOf(kWall, c)), kFirst);
+    stopNode();
+    drain();
+
+    // Started again, it answers the client's queries as it was left.
+    startNode(dir.path());
+    QCOMPARE(wall->wallId, kWall);
+    QCOMPARE(wall->wallSize, QSize(3840, 1080));
+    QCOMPARE(wall->part, QRect(1920, 0, 1920, 1080));
+    QCOMPARE(entriesOf(windowsOf(kWall, c)), kFirst);
+    QCOMPARE(entriesOf(windowsOf(kOtherWall, c)), kSecond);
+    QCOMPARE(sceneNamesOf(kWall, c), QList<Name>({{1, QStringLiteral("Lobby")}, {2, QStringLiteral("大厅")}}));
+    const QByteArray media = ask(QStringLiteral("{\"Function\":\"get_media_message\"}"), c);
+    QCOMPARE(ConfigReplies::parseMediaScode(QString::fromUtf8(media)).wallId, QString::number(kWall));
+    QCOMPARE(c->description().value(QLatin1String("node_name")).toString(), QStringLiteral("Wall right"));
+    QVERIFY(wall->touring(kWall));
+    QCOMPARE(wall->tourScenes(kWall), QList<int>({1, 2}));
+    // The scenes kept their windows: recalling one after the restart shows them.
+    send(WallCommands::callScene(kWall, 2), ip);
+    QCOMPARE(entriesOf(windowsOf(kWall, c)), kSecond);
+    // A stopped tour stays stopped.
+    send(WallCommands::stopScenesPolling(kWall), ip);
+    stopNode();
+    startNode(dir.path());
+    QVERIFY(!wall->touring(kWall));
+    QCOMPARE(entriesOf(windowsOf(kWall, c)), kSecond);
+    stopNode();
+
+    // Without a state folder a decoder starts with nothing.
+    startNode(QString());
+    QCOMPARE(wall->wallId, -1);
+    QVERIFY(windowsOf(kWall, c).isEmpty());
+    QVERIFY(sceneNamesOf(kWall, c).isEmpty());
+    stopNode();
+    drain();
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestFakeWall)

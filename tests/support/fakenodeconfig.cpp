@@ -5,10 +5,16 @@
 
 #include "fakenode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace {
 
@@ -172,6 +178,43 @@ QByteArray FakeNodeConfig::serialReply() const { return section("[serial]", kSer
 QByteArray FakeNodeConfig::oledReply() const { return section("[oled]", kOledKeys, values); }
 QByteArray FakeNodeConfig::peripheralReply() const { return section(nullptr, kPeripheralKeys, values); }
 
+bool FakeNodeConfig::loadState()
+{
+    QFile file(stateFile);
+    if (stateFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(file.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError
+        || o.value(QLatin1String("kind")).toString() != QLatin1String(input ? "input" : "output"))
+        return false;
+    const QJsonObject stored = o.value(QLatin1String("values")).toObject();
+    // Only texts: a value of another type is not one the node was set to.
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (it.value().isString())
+            values.insert(it.key(), it.value().toString());
+    }
+    return true;
+}
+
+bool FakeNodeConfig::saveState() const
+{
+    if (stateFile.isEmpty())
+        return true;
+    QJsonObject stored;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        stored.insert(it.key(), it.value());
+    const QJsonObject o{{QStringLiteral("kind"), QLatin1String(input ? "input" : "output")},
+                        {QStringLiteral("values"), stored}};
+    QDir().mkpath(QFileInfo(stateFile).absolutePath());
+    QSaveFile file(stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "fakenodes: %s: %s\n", qPrintable(stateFile), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 bool FakeNodeConfig::apply(const QByteArray &json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json).object();
@@ -200,6 +243,7 @@ bool FakeNodeConfig::apply(const QByteArray &json)
         for (int i = 0; i < 4 && i < size.size(); ++i)
             values.insert(QLatin1String(keys[i]), textOf(size.at(i)));
     }
+    saveState();
     return true;
 }
 
@@ -228,7 +272,7 @@ bool FakeNodeConfig::answerCrossNetwork(FakeNode &node, const FakeDatagram &d)
     return node.sendFrom(configPort, QHostAddress(QStringLiteral("224.168.1.1")), 41234, reply);
 }
 
-std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
+std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QString &stateFolder)
 {
     auto config = std::make_shared<FakeNodeConfig>();
     const bool input = node.kind() == FakeNode::Input;
@@ -299,6 +343,15 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
             v.insert(QLatin1String(kv.first), QString::fromUtf8(kv.second));
     }
 
+    if (!stateFolder.isEmpty()) {
+        config->stateFile = QDir(stateFolder).filePath(QStringLiteral("config.json"));
+        if (config->loadState())
+            node.setField(QStringLiteral("node_name"), v.value(QStringLiteral("kNodeName")));
+        else if (QFileInfo::exists(config->stateFile))
+            std::fprintf(stderr, "fakenodes: %s cannot be read; this node starts with its first settings\n",
+                         qPrintable(config->stateFile));
+    }
+
     const std::weak_ptr<FakeNodeConfig> weak = config;
     node.addHandler([weak](FakeNode &n, const FakeDatagram &d) {
         const std::shared_ptr<FakeNodeConfig> config = weak.lock();
@@ -315,7 +368,9 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node)
         if (d.localPort == 16123) {
             if (b == "reply")
                 return n.reply(d, config->peripheralReply());
-            if (isJsonCommand(b) && config->apply(b) && config->acknowledge) {
+            if (!isJsonCommand(b) || !config->apply(b))
+                return true;
+            if (config->acknowledge) {
                 const QString f = QJsonDocument::fromJson(b).object().value(QLatin1String("Function")).toString();
                 return n.reply(d, "ACK " + f.toUtf8());
             }

@@ -41,7 +41,17 @@ struct FakeNodeConfig
     QByteArray oledReply() const;
     QByteArray peripheralReply() const;
 
-    // Applies a JSON setting command; false when it is not one.
+    // With a state file, the values are written to it whole after every setting
+    // command, and serveNodeConfiguration reads them back, as a node keeps its settings
+    // across a restart. Empty: nothing is kept.
+    QString stateFile;
+    // Takes the values of the state file over the current ones; false (values
+    // unchanged) when it is missing, damaged or another kind of node's.
+    bool loadState();
+    bool saveState() const;
+
+    // Applies a JSON setting command (and keeps it in the state file); false when it is
+    // not one.
     bool apply(const QByteArray &json);
     // A query to the wall group naming the reply address "224.168.1.1@41234" (a client
     // in another network segment): answered to that group and port.
@@ -50,7 +60,8 @@ struct FakeNodeConfig
 
 // Installs the handler on node (started or not) and returns the parameters it serves,
 // filled with the values of a node that works: its own name and addresses, streams on
-// the system's multicast plan, 1080p encoders, a 1080p60 HDMI output.
-std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node);
+// the system's multicast plan, 1080p encoders, a 1080p60 HDMI output. With stateFolder,
+// the node keeps its settings in "config.json" there and starts with those it kept.
+std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QString &stateFolder = QString());
 
 #endif // FAKENODECONFIG_H

@@ -5,8 +5,17 @@
 #include "protocol/protocolconstants.h"
 #include "protocol/wallcommands.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <climits>
 
@@ -40,6 +49,45 @@ QStringList fieldsOf(const QString &text)
     return fields;
 }
 
+QJsonArray windowsToJson(const QList<FakeWall::Window> &list)
+{
+    QJsonArray array;
+    for (const FakeWall::Window &w : list) {
+        array.append(QJsonObject{{QStringLiteral("source"), w.sourceIp},
+                                 {QStringLiteral("stream"), w.stream},
+                                 {QStringLiteral("x"), w.x},
+                                 {QStringLiteral("y"), w.y},
+                                 {QStringLiteral("width"), w.width},
+                                 {QStringLiteral("height"), w.height}});
+    }
+    return array;
+}
+
+// Entries that are not objects are passed over; missing fields read as empty or 0.
+QList<FakeWall::Window> windowsFromJson(const QJsonValue &value)
+{
+    QList<FakeWall::Window> list;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &entry : array) {
+        if (!entry.isObject())
+            continue;
+        const QJsonObject o = entry.toObject();
+        list.append(FakeWall::Window{o.value(QLatin1String("source")).toString(),
+                                     o.value(QLatin1String("stream")).toString(), o.value(QLatin1String("x")).toInt(),
+                                     o.value(QLatin1String("y")).toInt(), o.value(QLatin1String("width")).toInt(),
+                                     o.value(QLatin1String("height")).toInt()});
+    }
+    return list;
+}
+
+// A wall id or scene number used as a JSON key; false for anything else.
+bool keyNumber(const QString &key, int *number)
+{
+    bool ok = false;
+    *number = key.toInt(&ok);
+    return ok;
+}
+
 QList<int> numbersOf(const QString &list)
 {
     QList<int> numbers;
@@ -63,6 +111,113 @@ FakeWall::~FakeWall()
 {
     for (const Tour &tour : qAsConst(m_tours))
         delete tour.timer;
+}
+
+void FakeWall::setStateFile(const QString &path)
+{
+    m_stateFile = path;
+    if (!path.isEmpty() && QFileInfo::exists(path) && !loadState())
+        std::fprintf(stderr, "fakenodes: %s cannot be read; this node starts without walls\n", qPrintable(path));
+}
+
+bool FakeWall::loadState()
+{
+    QFile file(m_stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject o = document.object();
+    const QJsonArray size = o.value(QLatin1String("wall_size")).toArray();
+    const QJsonArray rect = o.value(QLatin1String("part")).toArray();
+    wallId = o.value(QLatin1String("wall_id")).toInt(-1);
+    wallSize = QSize(size.at(0).toInt(), size.at(1).toInt());
+    part = QRect(rect.at(0).toInt(), rect.at(1).toInt(), rect.at(2).toInt(), rect.at(3).toInt());
+
+    const QJsonObject walls = o.value(QLatin1String("windows")).toObject();
+    for (auto it = walls.begin(); it != walls.end(); ++it) {
+        int id = 0;
+        if (keyNumber(it.key(), &id))
+            windows.insert(id, windowsFromJson(it.value()));
+    }
+    const QJsonObject stored = o.value(QLatin1String("scenes")).toObject();
+    for (auto wall = stored.begin(); wall != stored.end(); ++wall) {
+        int id = 0;
+        if (!keyNumber(wall.key(), &id))
+            continue;
+        const QJsonObject list = wall.value().toObject();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            int number = 0;
+            if (!keyNumber(it.key(), &number) || number < kFirstScene || number > kLastScene)
+                continue;
+            const QJsonObject scene = it.value().toObject();
+            scenes[id].insert(number, Scene{scene.value(QLatin1String("name")).toString(),
+                                            windowsFromJson(scene.value(QLatin1String("windows")))});
+        }
+    }
+    const QJsonObject tours = o.value(QLatin1String("tours")).toObject();
+    for (auto it = tours.begin(); it != tours.end(); ++it) {
+        int id = 0;
+        const QJsonObject t = it.value().toObject();
+        Tour tour;
+        for (const QJsonValue &n : t.value(QLatin1String("scenes")).toArray()) {
+            if (n.isDouble())
+                tour.scenes.append(n.toInt());
+        }
+        tour.intervalSeconds = t.value(QLatin1String("interval")).toInt();
+        tour.to = QHostAddress(t.value(QLatin1String("to")).toString());
+        tour.port = quint16(qBound(0, t.value(QLatin1String("port")).toInt(), 65535));
+        if (!keyNumber(it.key(), &id) || tour.scenes.isEmpty() || tour.intervalSeconds <= 0)
+            continue;
+        tour.next = qBound(0, t.value(QLatin1String("next")).toInt(), tour.scenes.size() - 1);
+        runTour(id, tour);
+    }
+    return true;
+}
+
+bool FakeWall::saveState() const
+{
+    if (m_stateFile.isEmpty())
+        return true;
+    QJsonObject walls;
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it)
+        walls.insert(QString::number(it.key()), windowsToJson(it.value()));
+    QJsonObject stored;
+    for (auto wall = scenes.cbegin(); wall != scenes.cend(); ++wall) {
+        QJsonObject list;
+        for (auto it = wall->cbegin(); it != wall->cend(); ++it) {
+            list.insert(QString::number(it.key()),
+                        QJsonObject{{QStringLiteral("name"), it->name},
+                                    {QStringLiteral("windows"), windowsToJson(it->windows)}});
+        }
+        stored.insert(QString::number(wall.key()), list);
+    }
+    QJsonObject tours;
+    for (auto it = m_tours.cbegin(); it != m_tours.cend(); ++it) {
+        QJsonArray ids;
+        for (int n : it->scenes)
+            ids.append(n);
+        tours.insert(QString::number(it.key()), QJsonObject{{QStringLiteral("interval"), it->intervalSeconds},
+                                                            {QStringLiteral("scenes"), ids},
+                                                            {QStringLiteral("next"), it->next},
+                                                            {QStringLiteral("to"), it->to.toString()},
+                                                            {QStringLiteral("port"), int(it->port)}});
+    }
+    const QJsonObject o{{QStringLiteral("wall_id"), wallId},
+                        {QStringLiteral("wall_size"), QJsonArray{wallSize.width(), wallSize.height()}},
+                        {QStringLiteral("part"), QJsonArray{part.x(), part.y(), part.width(), part.height()}},
+                        {QStringLiteral("windows"), walls},
+                        {QStringLiteral("scenes"), stored},
+                        {QStringLiteral("tours"), tours}};
+    QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
+    QSaveFile file(m_stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "fakenodes: %s: %s\n", qPrintable(m_stateFile), qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 QByteArray FakeWall::windowReport(int id) const
@@ -111,12 +266,15 @@ bool FakeWall::handle(const FakeDatagram &d)
         wallId = id;
         wallSize = QSize(size.value(0).toInt(), size.value(1).toInt());
         part = QRect(rect.value(0).toInt(), rect.value(1).toInt(), rect.value(2).toInt(), rect.value(3).toInt());
-        if (const std::shared_ptr<FakeNodeConfig> config = m_config.lock())
+        if (const std::shared_ptr<FakeNodeConfig> config = m_config.lock()) {
             config->values.insert(QStringLiteral("wall_id"), QString::number(id));
+            config->saveState();
+        }
     } else if (name == QLatin1String("SetWindows")) {
         windows.insert(id, WallReplies::parseWindowReport(text).entries);
     } else if (name == QLatin1String("GetWindows")) {
         m_node->reply(d, windowReport(id));
+        return true;
     } else if (name == QLatin1String("SaveScene")) {
         // "{SaveScene;<wall>;<n>,"<name>"}": the wall's windows as they are now.
         const QList<WallReplies::SceneName> saved = WallReplies::parseSceneNames(text);
@@ -134,6 +292,7 @@ bool FakeWall::handle(const FakeDatagram &d)
         scenes.remove(id);
     } else if (name == QLatin1String("GetSceneNames")) {
         m_node->reply(d, sceneNamesReport(id));
+        return true;
     } else if (name == QLatin1String("SetScenesPolling")) {
         // "{SetScenesPolling;<wall>;0}" stops; so does a tour without a period or scenes.
         const int interval = fields.value(1).trimmed().toInt();
@@ -142,8 +301,11 @@ bool FakeWall::handle(const FakeDatagram &d)
             stopTour(id);
         else
             startTour(id, interval, ids, d);
+    } else {
+        // "SetAudios", "SubtitleOsd" and the rest are taken and kept in commands only.
+        return true;
     }
-    // "SetAudios", "SubtitleOsd" and the rest are taken and kept in commands only.
+    saveState();
     return true;
 }
 
@@ -158,19 +320,28 @@ bool FakeWall::callScene(int id, int sceneId)
 
 void FakeWall::startTour(int id, int intervalSeconds, const QList<int> &sceneIds, const FakeDatagram &from)
 {
-    stopTour(id);
     Tour tour;
     tour.scenes = sceneIds;
+    tour.intervalSeconds = intervalSeconds;
     tour.to = from.sender;
     tour.port = from.senderPort;
-    tour.timer = new QTimer(this);
-    // Periods beyond the timer's range are cut to its longest (about 24 days).
-    tour.timer->setInterval(int(qBound<qint64>(1, qint64(intervalSeconds) * msecPerTourSecond, INT_MAX)));
-    connect(tour.timer, &QTimer::timeout, this, [this, id] { tourStep(id); });
-    m_tours.insert(id, tour);
-    tour.timer->start();
+    runTour(id, tour);
     // The first scene at once, then one per period.
     tourStep(id);
+}
+
+void FakeWall::runTour(int id, Tour tour)
+{
+    stopTour(id);
+    tour.timer = new QTimer(this);
+    // Periods beyond the timer's range are cut to its longest (about 24 days).
+    tour.timer->setInterval(int(qBound<qint64>(1, qint64(tour.intervalSeconds) * msecPerTourSecond, INT_MAX)));
+    connect(tour.timer, &QTimer::timeout, this, [this, id] {
+        tourStep(id);
+        saveState();
+    });
+    m_tours.insert(id, tour);
+    tour.timer->start();
 }
 
 void FakeWall::stopTour(int id)
@@ -195,9 +366,12 @@ void FakeWall::tourStep(int id)
     }
 }
 
-std::shared_ptr<FakeWall> serveWall(FakeNode &node, const std::shared_ptr<FakeNodeConfig> &config)
+std::shared_ptr<FakeWall> serveWall(FakeNode &node, const std::shared_ptr<FakeNodeConfig> &config,
+                                    const QString &stateFolder)
 {
     auto wall = std::make_shared<FakeWall>(node, config);
+    if (!stateFolder.isEmpty())
+        wall->setStateFile(QDir(stateFolder).filePath(QStringLiteral("wall.json")));
     const std::weak_ptr<FakeWall> weak = wall;
     node.addHandler([weak](FakeNode &, const FakeDatagram &d) {
         const std::shared_ptr<FakeWall> w = weak.lock();
