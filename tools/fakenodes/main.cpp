@@ -1,11 +1,13 @@
 // Starts fake input and output nodes on consecutive addresses and prints every
 // datagram they hear. The output nodes keep the walls, windows and scenes the client
-// sets; the input nodes serve moving test pictures on their RTSP addresses when
-// GStreamer's RTSP server is installed. Run it inside a private network namespace
-// (scripts/netns.sh) next to the client, so that nothing reaches a real network.
+// sets and serve their base map by TFTP; every node keeps what was set on it in a state
+// folder, so a restart finds it as the client left it. The input nodes serve moving test pictures on their RTSP
+// addresses when GStreamer's RTSP server is installed. Run it inside a private network namespace (scripts/netns.sh)
+// next to the client, so that nothing reaches a real network.
 
 #include "fakenode.h"
 #include "fakenodeconfig.h"
+#include "fakenodetftp.h"
 #include "fakewall.h"
 
 #include <QCommandLineParser>
@@ -87,7 +89,11 @@ int main(int argc, char *argv[])
                                                         "multicast groups (default 127.0.0.1)."),
                                          QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not print the datagrams."));
-    parser.addOptions({inputs, outputs, prefix, first, interfaceIp, quiet});
+    const QCommandLineOption state(QStringLiteral("state"),
+                                   QStringLiteral("Folder where the nodes keep what was set on them, one subfolder "
+                                                  "per node (default run/fakenodes). Delete it to start clean."),
+                                   QStringLiteral("folder"), QStringLiteral("run/fakenodes"));
+    parser.addOptions({inputs, outputs, prefix, first, interfaceIp, quiet, state});
     parser.process(app);
 
     const int nInputs = parser.value(inputs).toInt();
@@ -95,6 +101,11 @@ int main(int argc, char *argv[])
     const int firstHost = parser.value(first).toInt();
     if (nInputs < 0 || nOutputs < 0 || firstHost < 1 || firstHost + nInputs + nOutputs > 255) {
         std::fprintf(stderr, "fakenodes: bad node count or address\n");
+        return 2;
+    }
+    const QDir stateDir(parser.value(state));
+    if (parser.value(state).isEmpty() || !stateDir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "fakenodes: cannot make the state folder \"%s\"\n", qPrintable(parser.value(state)));
         return 2;
     }
 
@@ -107,16 +118,26 @@ int main(int argc, char *argv[])
         const QString ip = QStringLiteral("%1.%2").arg(parser.value(prefix), QString::number(firstHost + i));
         auto *node = new FakeNode(i < nInputs ? FakeNode::Input : FakeNode::Output, ip, parser.value(interfaceIp),
                                   &app);
+        // Named by kind too: after a change of --inputs an address may hold the other kind.
+        const QString folder = stateDir.absoluteFilePath(
+            (node->kind() == FakeNode::Input ? QStringLiteral("input-") : QStringLiteral("output-")) + ip);
         // Answers every query of the node pages and keeps what they set.
-        configs << serveNodeConfiguration(*node);
+        configs << serveNodeConfiguration(*node, folder);
         // Output nodes keep walls, windows and scenes; their "[media.scode]" reports the wall.
         if (node->kind() == FakeNode::Output)
-            walls << serveWall(*node, configs.last());
+            walls << serveWall(*node, configs.last(), folder);
         else
             inputIps << ip;
         if (!node->start()) {
             std::fprintf(stderr, "fakenodes: %s\n", qPrintable(node->errorString()));
             return 1;
+        }
+        // The base map ("bk.jpg") the client reads and uploads.
+        if (node->kind() == FakeNode::Output) {
+            auto *tftp = new FakeNodeTftp(ip, QDir(folder).filePath(QStringLiteral("tftp")), &app);
+            if (!tftp->start())
+                std::fprintf(stderr, "fakenodes: no base-map upload to %s: %s (port 69 needs scripts/netns.sh)\n",
+                             qPrintable(ip), qPrintable(tftp->errorString()));
         }
         nodes << node;
         out << (node->kind() == FakeNode::Input ? "input  " : "output ") << ip << "  uuid " << node->uuid() << '\n';
@@ -129,6 +150,7 @@ int main(int argc, char *argv[])
             });
         }
     }
+    out << "state in " << stateDir.absolutePath() << " (delete it to start clean)\n";
     out << "listening; Ctrl+C ends\n";
     out.flush();
     startPictures(inputIps, &app);
