@@ -1,11 +1,16 @@
 // The tick boxes of the node tables the way the operator uses them: a mouse click on a
 // row's box ticks or unticks that row alone, a click elsewhere in a row leaves that
 // row as the only ticked one, and no cell widget is ever drawn over a tick box.
+// With VELKORA_SCREENSHOT=<path prefix> the pages run under the client's skin and the
+// rows ticked by mouse are also saved as pictures (VELKORA_SCREENSHOT_LANG=en for the
+// English catalogue).
+#include "fhelper.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "nodepagesreset.h"
 #include "outputconfigurationwidget.h"
+#include "resources.h"
 #include "savednodetables.h"
 #include "testfixture.h"
 
@@ -16,6 +21,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -78,6 +84,7 @@ public:
     }
 
 private slots:
+    void initTestCase() override;
     void init() override;
     void cleanup() override;
     void mouseTicks_data();
@@ -88,6 +95,8 @@ private slots:
     void tickBoxesAreNotCovered();
 
 private:
+    QTranslator m_english;
+    QString m_shot;
     QWidget *pageOf(bool input) const;
     InputOutputSettingsTableWidget *tableOf(bool input) const;
     void addNodes(bool input, int count);
@@ -120,6 +129,22 @@ void TestNodeTableTicks::addNodes(bool input, int count)
             InputConfigurationWidget::getInstance()->refreshInputNodeInfo(discoveryLine(name, ip, uuid));
         else
             OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(discoveryLine(name, ip, uuid));
+    }
+}
+
+void TestNodeTableTicks::initTestCase()
+{
+    TestFixture::initTestCase();
+    m_shot = qEnvironmentVariable("VELKORA_SCREENSHOT");
+    if (m_shot.isEmpty())
+        return;
+    QVERIFY(QFile::link(QStringLiteral(VELKORA_SOURCE_DIR "/style"), "style"));
+    FHelper::SetSkin(QStringLiteral("style/qss/Velkora.qss"), nullptr);
+    if (qEnvironmentVariable("VELKORA_SCREENSHOT_LANG") == QLatin1String("en")) {
+        initKitResources();
+        QVERIFY(m_english.load(QStringLiteral(":/Language/en_CN.qm")));
+        QCoreApplication::installTranslator(&m_english);
+        FHelper::nLanguage = 1;
     }
 }
 
@@ -240,6 +265,11 @@ void TestNodeTableTicks::mouseTicks()
     QCOMPARE(tickedRows(table), both);
     // A box clicked only ticks: it does not select or query the row.
     QVERIFY(table->selectionModel()->selectedRows().isEmpty());
+    if (!m_shot.isEmpty()) {
+        QTest::qWait(300);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+        QVERIFY(table->window()->grab().save(m_shot + QLatin1Char('-') + name + QStringLiteral(".png")));
+    }
 
     clickViewport(table, tickBoxPoint(table, top));
     QCOMPARE(tickedRows(table), QList<int>{third});
