@@ -99,16 +99,14 @@ public:
 // is given, and thousands of shown widgets out of view made every move, paint and
 // icon change of one of them walk all the others. The table shows it while its row
 // is in view (and polishes it then, the first time).
+// A refused show hides the widget outright: ignored, it left a child of the viewport
+// that is not hidden yet never placed, lying at the viewport's top left, where it
+// took the clicks meant for the first rows' tick boxes and painted its icons over them.
 class DeferredCell : public QWidget
 {
 public:
     using QWidget::QWidget;
-    void setVisible(bool visible) override
-    {
-        if (visible && !inView)
-            return;
-        QWidget::setVisible(visible);
-    }
+    void setVisible(bool visible) override { QWidget::setVisible(visible && inView); }
     bool inView = false;
 };
 
@@ -254,6 +252,8 @@ QWidget *makeUsbCell(int kind, bool offline)
         b->setIconSize(QSize(20, 20));
         setStatusIcon(b, icon);
         b->setProperty("Type", QLatin1String(kUsbButtonType));
+        // The icons only show a state: a click on them is a click on the row.
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
         return b;
     };
 

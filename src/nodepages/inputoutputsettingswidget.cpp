@@ -404,7 +404,8 @@ void InputOutputSettingsWidget::readTableConfig(const QString &arrayName, int ro
 {
     _tableWidget->clearContents();
     _tableWidget->setRowCount(0);
-    const QList<SavedNodeTables::Row> rows = SavedNodeTables::read(arrayName);
+    int refused = 0;
+    const QList<SavedNodeTables::Row> rows = SavedNodeTables::read(arrayName, &refused);
     // One repaint for the whole table instead of one per row.
     _tableWidget->setUpdatesEnabled(false);
     for (const SavedNodeTables::Row &row : rows) {
@@ -414,10 +415,11 @@ void InputOutputSettingsWidget::readTableConfig(const QString &arrayName, int ro
         if (_tableWidget->columnCount() == kNodeColumns && row.cells.size() == kNodeColumns - 1)
             _tableWidget->appendNodeRow(row.cells, rowKind, row.group, row.uuid);
         else
-            qWarning() << "InputOutputSettingsWidget::readTableConfig---row of" << row.cells.size()
-                       << "cells refused in" << arrayName;
+            ++refused;
     }
     _tableWidget->setUpdatesEnabled(true);
+    // The next save rewrites the array without the refused rows.
+    SavedNodeTables::keepRejected(arrayName, refused);
     emit nodeTableReloaded();
 }
 

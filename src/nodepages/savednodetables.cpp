@@ -5,6 +5,9 @@
 #include "settingssave.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace SavedNodeTables {
@@ -53,8 +56,10 @@ bool write(const QString &arrayName, const QList<Row> &rows)
     return SettingsSave::finish(settings, "InputOutputSettingsWidget::writeTableConfig");
 }
 
-QList<Row> read(const QString &arrayName)
+QList<Row> read(const QString &arrayName, int *unreadable)
 {
+    if (unreadable)
+        *unreadable = 0;
     QSettings settings(QString::fromLatin1(kFile), QSettings::IniFormat);
     QList<Row> rows;
     // No table holds more nodes than the registry keeps.
@@ -69,8 +74,51 @@ QList<Row> read(const QString &arrayName)
         Row row;
         if (decodeRow(text, &row))
             rows.append(row);
+        else if (unreadable)
+            ++*unreadable;
     }
     return rows;
+}
+
+QString keepRejected(const QString &arrayName, int refusedRows)
+{
+    if (refusedRows <= 0)
+        return QString();
+    const QString path = QString::fromLatin1(kFile);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName
+                   << "refused, and the file cannot be read to keep them:" << path;
+        return QString();
+    }
+    const QByteArray content = file.readAll();
+    file.close();
+    // Up to a hundred copies: each start with a table of another shape that was
+    // then saved over keeps its own.
+    for (int n = 0; n < 100; ++n) {
+        const QString copy = path + QStringLiteral(".rejected") + (n ? QStringLiteral(".%1").arg(n) : QString());
+        if (QFileInfo::exists(copy)) {
+            QFile earlier(copy);
+            if (earlier.open(QIODevice::ReadOnly) && earlier.readAll() == content) {
+                qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName
+                           << "refused; the file is already kept as" << copy;
+                return copy;
+            }
+            continue;
+        }
+        QSaveFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+            qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName
+                       << "refused, and the copy cannot be written:" << copy;
+            return QString();
+        }
+        qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName
+                   << "refused (not the shape of the node table); the file is kept as" << copy;
+        return copy;
+    }
+    qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName
+               << "refused; no free name to keep the file beside" << path;
+    return QString();
 }
 
 } // namespace SavedNodeTables

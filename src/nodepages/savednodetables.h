@@ -32,8 +32,16 @@ bool decodeRow(const QString &text, Row *row);
 // Rewrites the array from rows; the file's other arrays stay. True when written.
 bool write(const QString &arrayName, const QList<Row> &rows);
 // The stored entries of the array, in order; entries without keys are skipped and
-// a missing or unreadable file reads as empty.
-QList<Row> read(const QString &arrayName);
+// a missing or unreadable file reads as empty. unreadable (when given) counts the
+// entries too short to hold a uuid and a group, which are left out.
+QList<Row> read(const QString &arrayName, int *unreadable = nullptr);
+
+// Rows of arrayName the reader refused: the next save would lose them, so the file
+// as it stands is copied beside it ("<file>.rejected", or ".rejected.N" when an
+// earlier, different copy is there) and the log says so. Returns the copy's path;
+// empty when none was needed or it could not be written (logged). A copy identical
+// to the file already there is not made twice.
+QString keepRejected(const QString &arrayName, int refusedRows);
 
 } // namespace SavedNodeTables
 

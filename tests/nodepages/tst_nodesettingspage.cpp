@@ -3,6 +3,7 @@
 #include "customizevolumeslider.h"
 #include "fakenode.h"
 #include "fhelper.h"
+#include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
 #include "linkreset.h"
 #include "messagecatcher.h"
@@ -19,6 +20,7 @@
 #include "tablerowtick.h"
 #include "udpcommunication.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +126,8 @@ private slots:
     void checkedNodeIpList_data();
     void checkedNodeIpList();
     void rebootTargets();
+    void rebootTicksByMouse_data();
+    void rebootTicksByMouse();
     void rebootNoticeOnlyFromTarget();
     void rebootPressedAgainMeanwhile();
     void rebootPageGoesMeanwhile_data();
@@ -608,6 +612,58 @@ void TestNodeSettingsPage::rebootTargets()
     QCOMPARE(recorder.records.size(), 1);
     QCOMPARE(recorder.records.at(0).address, QStringLiteral("10.0.0.3"));
     QCOMPARE(int(recorder.records.at(0).port), 41234);
+}
+
+void TestNodeSettingsPage::rebootTicksByMouse_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::newRow("input page") << true;
+    QTest::newRow("output page") << false;
+}
+
+// As the operator does it: a click on the first node's row, then on the third node's
+// tick box; the reboot goes to both, and a box clicked again is unticked.
+void TestNodeSettingsPage::rebootTicksByMouse()
+{
+    QFETCH(bool, input);
+    resetLinkSingletons();
+    Page p = makePage(input);
+    p->appendNodeRow(cells("a", "10.0.0.1", "在线"), 0, "u1");
+    p->appendNodeRow(cells("b", "10.0.0.2", "在线"), 0, "u2");
+    p->appendNodeRow(cells("c", "10.0.0.3", "在线"), 0, "u3");
+    InputOutputSettingsTableWidget *t = p->nodeTable();
+    p->resize(1200, 700);
+    p->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+    // Delivered to what lies on top at the point, as the window system does.
+    auto click = [&p, t](const QPoint &onViewport) {
+        QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, t->viewport()->mapTo(p.get(), onViewport));
+    };
+    auto tickBox = [t](int row) -> QPoint {
+        QCheckBox *box = t->cellWidget(row, 0) ? t->cellWidget(row, 0)->findChild<QCheckBox *>() : nullptr;
+        return box && box->isVisible() ? box->mapTo(t->viewport(), box->rect().center()) : QPoint(-1, -1);
+    };
+    QTRY_VERIFY(tickBox(2).x() >= 0);
+    click(t->visualRect(t->model()->index(0, 2)).center());
+    click(tickBox(2));
+    QVERIFY(t->isRowChecked(0) && !t->isRowChecked(1) && t->isRowChecked(2));
+
+    MessageCatcher notices;
+    SendRecorder recorder;
+    answerDialog(true);
+    p->barButton(InputOutputSettingsWidget::RebootButton)->click();
+    const quint16 port = input ? 12345 : 41234;
+    QCOMPARE(recorder.texts("10.0.0.1", port), QStringList{"[RESET]"});
+    QCOMPARE(recorder.texts("10.0.0.3", port), QStringList{"[RESET]"});
+    QCOMPARE(recorder.records.size(), 2);
+
+    click(tickBox(0));
+    QVERIFY(!t->isRowChecked(0) && t->isRowChecked(2));
+    recorder.clear();
+    answerDialog(true);
+    p->barButton(InputOutputSettingsWidget::RebootButton)->click();
+    QCOMPARE(recorder.texts(), QStringList{"[RESET]"});
+    QCOMPARE(recorder.records.at(0).address, QStringLiteral("10.0.0.3"));
 }
 
 // "节点开始重启!" comes only when the node rebooted answers, not when another node
