@@ -18,7 +18,12 @@
 //   painted   - until the first paint of the table after that change ("-" when the
 //               change was out of view and nothing needed painting),
 //   cpu wait  - how long the GUI thread was ready to run but had no CPU during the
-//               round (a loaded machine shows up here, not in our work).
+//               round (a loaded machine shows up here, not in our work),
+//   us/answer - CPU time of the GUI thread from the first answer sent until the last
+//               kept answer reached the handlers, per kept answer: the link, the
+//               registry, the node page and the wall editor's list together.
+// Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
+// CPU per answer (min/median/max) and the median at 1000 over that at 250.
 // Baseline in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
@@ -28,6 +33,7 @@
 // Runs in a private network namespace: the answers travel over the loopback only.
 
 #include "benchcommon.h"
+#include "benchrounds.h"
 #include "fakenode.h"
 #include "messagelog.h"
 #include "inputconfigurationwidget.h"
@@ -57,6 +63,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -358,10 +365,11 @@ struct Result
     double sentMs = 0;
     double burstStallMs = 0; // until done
     double stallMs = 0;
-    double stallAtMs = 0; // when the longest stall began, from the first answer sent
-    double cpuWaitMs = 0; // the GUI thread waiting for a CPU during the round
-    double doneMs = -1;   // ours: table up to date; baseline: last answer read
-    double paintMs = -1;  // ours: first paint of the table after that
+    double stallAtMs = 0;      // when the longest stall began, from the first answer sent
+    double cpuWaitMs = 0;      // the GUI thread waiting for a CPU during the round
+    double doneMs = -1;        // ours: table up to date; baseline: last answer read
+    double paintMs = -1;       // ours: first paint of the table after that
+    double cpuPerAnswerUs = 0; // ours: GUI thread CPU per kept answer
 };
 
 } // namespace
@@ -380,6 +388,7 @@ int main(int argc, char **argv)
     int answers = 1000;
     int padTo = 0;
     int buffer = 212992;
+    int growthRounds = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rounds"))
@@ -390,6 +399,8 @@ int main(int argc, char **argv)
             padTo = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--rcvbuf"))
             buffer = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--growth-rounds"))
+            growthRounds = qMax(0, args[i + 1].toInt());
     }
     if (!isolated) {
         std::printf("not in a private network namespace: nothing is sent\n");
@@ -450,6 +461,7 @@ int main(int argc, char **argv)
     std::vector<bool> seen;
     int kept = 0;
     qint64 lastHandled = 0;
+    double lastHandledCpu = 0;
     auto count = [&](const QByteArray &text) {
         const int n = answerNumber(text);
         if (n < 0 || n >= answers || seen[size_t(n)])
@@ -457,6 +469,7 @@ int main(int argc, char **argv)
         seen[size_t(n)] = true;
         ++kept;
         lastHandled = now();
+        lastHandledCpu = bench::threadCpu();
     };
     link->setDispatchTrace([&](const char *handler, const QString &text) {
         if (qstrcmp(handler, "setNodeInformation") == 0)
@@ -476,6 +489,8 @@ int main(int argc, char **argv)
         const qint64 changeBefore = lastChange;
         link->bScan = true;
         const qint64 waitBefore = runQueueWait();
+        const double cpuBefore = bench::threadCpu();
+        lastHandledCpu = cpuBefore;
         const qint64 t0 = now();
         sender.start(datagrams, answers, port);
         // Done when every answer arrived, or 3 s after the last one with none coming.
@@ -489,10 +504,13 @@ int main(int argc, char **argv)
             },
             600000);
         sender.join();
+        const double handledCpu = lastHandledCpu - cpuBefore;
         // The scan's follow-up (700 ms after the last answer) and the last paints.
         runUntil([] { return false; }, 1200);
         Result r;
         r.kept = kept;
+        if (ours && kept > 0)
+            r.cpuPerAnswerUs = handledCpu * 1e6 / kept;
         r.sentMs = ms(sender.end() - sender.begin());
         std::tie(r.stallMs, r.stallAtMs) = probe.longestMs(t0, now());
         r.cpuWaitMs = ms(runQueueWait() - waitBefore);
@@ -522,15 +540,19 @@ int main(int argc, char **argv)
                 "log level 3 to a file\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
                 receiveBuffer(bare.descriptor()));
-    std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s\n", "round", "read", "kept", "lost", "sent ms",
-                "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms");
+    std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s %9s\n", "round", "read", "kept", "lost", "sent ms",
+                "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms", "us/answer");
     auto line = [&](int round, const char *who, const Result &r) {
         std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
                     r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
         if (r.paintMs < 0)
-            std::printf("%8s\n", "-");
+            std::printf("%8s ", "-");
         else
-            std::printf("%8.1f\n", r.paintMs);
+            std::printf("%8.1f ", r.paintMs);
+        if (r.cpuPerAnswerUs > 0)
+            std::printf("%9.1f\n", r.cpuPerAnswerUs);
+        else
+            std::printf("%9s\n", "-");
         std::fflush(stdout);
     };
     std::vector<Result> ours, bares;
@@ -565,6 +587,38 @@ int main(int argc, char **argv)
     };
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
+    {
+        // The link keeps what the bare reader keeps, round by round.
+        double worst = 1e9;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            if (bares[i].kept > 0)
+                worst = std::min(worst, double(ours[i].kept) / bares[i].kept);
+        }
+        if (worst < 1e9)
+            std::printf("kept by the link over kept by the bare reader, worst round: %.3f (target >= 0.95: %s)\n",
+                        worst, worst >= 0.95 ? "met" : "MISSED");
+    }
+
+    // Growth of the CPU per answer from 250 to 1000 answers, sizes interleaved.
+    if (growthRounds > 0) {
+        const int full = answers;
+        std::map<int, bench::Rounds> perAnswer, keptOf;
+        for (int round = 0; round < growthRounds; ++round) {
+            for (int n : {250, 1000}) {
+                answers = n;
+                const Result r = runBurst(rounds + round, Protocol::kLinkPort);
+                perAnswer[n].add(r.cpuPerAnswerUs);
+                keptOf[n].add(r.kept);
+            }
+        }
+        answers = full;
+        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds):\n", growthRounds);
+        for (auto &e : perAnswer)
+            std::printf("  %5d answers: %s (kept %s)\n", e.first, e.second.text(1).c_str(),
+                        keptOf[e.first].text(0).c_str());
+        const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
+        std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");
+    }
 
     // Quiet afterwards: the GUI thread must sleep, not poll the socket it no longer reads.
     probe.stop();

@@ -27,11 +27,17 @@
 #include "messagelog.h"
 #include "outputconfigurationwidget.h"
 #include "savednodetables.h"
+#include "screengroupmanagementwidget.h"
+#include "udpcommunication.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -246,6 +252,86 @@ Sample startPages()
     return s;
 }
 
+// One output node's discovery answer as it arrives: its address and the datagram's
+// text. Every hundredth node shares the address of the one before (the address rule runs).
+QStringList outputAnswer(int i, int round)
+{
+    const int host = i - (i % 100 == 99 ? 1 : 0);
+    const QString ip = QStringLiteral("10.%1.%2.%3").arg(host / 62500).arg(host / 250 % 250).arg(1 + host % 250);
+    const QString text = QStringLiteral("{\"node_model\":\"output\",\"node_board\":\"dec-board\",\"hw_name\":"
+                                        "\"VK-D100\",\"tick_module\":\"slave\",\"sync\":false,\"node_ip\":\"%1\","
+                                        "\"node_mac\":\"02:00:00:00:%2:%3\",\"node_name\":\"OUT-%4 r%5\",\"version\":"
+                                        "{\"software_version\":\"D-2.3.1\",\"hardware_version\":\"1.0\",\"mode\":"
+                                        "\"normal\"},\"uuid\":\"bench-%4\",\"barcode\":\"BC%4\",\"public\":false}")
+                             .arg(ip)
+                             .arg(i / 256 % 256, 2, 16, QLatin1Char('0'))
+                             .arg(i % 256, 2, 16, QLatin1Char('0'))
+                             .arg(i)
+                             .arg(round);
+    return {ip, text, QStringLiteral("OUT-%1 r%2").arg(i).arg(round), QStringLiteral("bench-%1").arg(i)};
+}
+
+// The wall editor's search and the answers to it, as the client runs them: the search
+// (list rows hidden, registry emptied), then each answer handed to the link's handlers
+// (parse, address rules, registry, the editor's output list) at most 10 ms of them per
+// turn of the event loop. Beside it the bare baseline: the same datagrams read as JSON
+// and given to a 4-column table, one row per uuid (appended or updated).
+struct WallEditorAnswers
+{
+    ScreenGroupManagementWidget *page = nullptr;
+    QTableWidget *bare = nullptr;
+    QHash<QString, int> bareRows;
+
+    Sample ours(const QList<QStringList> &answers, bool fresh)
+    {
+        page->getOutputNodeList();
+        if (fresh)
+            page->outputListTable()->setRowCount(0);
+        settle();
+        UdpCommunication *link = UdpCommunication::getInstance();
+        double stall = 0;
+        return pumped(
+            answers,
+            [link](const QStringList &a) {
+                link->senderAddress = QHostAddress(a.at(0));
+                link->dispatch(a.at(1));
+            },
+            &stall);
+    }
+
+    Sample baseline(const QList<QStringList> &answers, bool fresh)
+    {
+        if (fresh) {
+            bare->setRowCount(0);
+            bareRows.clear();
+        }
+        settle();
+        double stall = 0;
+        return pumped(
+            answers,
+            [this](const QStringList &a) {
+                // The same datagram read for its name, address and uuid, nothing checked.
+                const QJsonObject o = QJsonDocument::fromJson(a.at(1).toUtf8()).object();
+                const QString name = o.value(QLatin1String("node_name")).toString();
+                const QString ip = o.value(QLatin1String("node_ip")).toString();
+                const QString uuid = o.value(QLatin1String("uuid")).toString();
+                const auto it = bareRows.constFind(uuid);
+                if (it != bareRows.cend()) {
+                    bare->item(*it, 1)->setText(name);
+                    bare->item(*it, 2)->setText(ip);
+                    return;
+                }
+                const int row = bare->rowCount();
+                bare->insertRow(row);
+                const QString texts[4] = {QString::number(row + 1), name, ip, QString()};
+                for (int c = 0; c < 4; ++c)
+                    bare->setItem(row, c, new QTableWidgetItem(texts[c]));
+                bareRows.insert(uuid, row);
+            },
+            &stall);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -357,6 +443,64 @@ int main(int argc, char **argv)
                     "longest stall %.1f ms (bare %.1f ms), %s\n",
                     st.shownMs, st.shownMs <= 1000 ? "met" : "MISSED", st.ours, st.bare,
                     st.ours <= 50 ? "met" : "MISSED");
+    }
+
+    // Discovery answers through the link, the registry and the wall editor's list.
+    {
+        ScreenGroupManagementWidget *editor = ScreenGroupManagementWidget::getInstance();
+        editor->resize(1400, 709);
+        editor->show();
+        QTableWidget bareList(0, 4);
+        bareList.resize(editor->outputListTable()->size());
+        bareList.show();
+        settle();
+        WallEditorAnswers run{editor, &bareList, {}};
+        std::map<int, Figure> fresh, again, bare, bareAgain;
+        for (int r = 0; r < rounds; ++r) {
+            // Sizes interleaved within a round, the baseline beside each.
+            for (int n = 250; n <= 1000; n *= 2) {
+                QList<QStringList> first, second;
+                for (int i = 0; i < n; ++i) {
+                    first.append(outputAnswer(i, 2 * r));
+                    second.append(outputAnswer(i, 2 * r + 1));
+                }
+                bare[n].add(run.baseline(first, true));
+                bareAgain[n].add(run.baseline(second, false));
+                fresh[n].add(run.ours(first, true));
+                again[n].add(run.ours(second, false));
+            }
+        }
+        std::printf("\nwall editor search, answers through the link, the registry and the output list\n"
+                    "(CPU per answer in us, min/median/max over %d rounds; bare = the same answers read as "
+                    "JSON into a 4-column table):\n%6s %-8s %-24s %-24s %8s %8s\n",
+                    rounds, "N", "pass", "ours", "bare", "x bare", "x250");
+        double worstGrowth = 0, worstRatio = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::map<int, Figure> &o = pass ? again : fresh;
+            std::map<int, Figure> &b = pass ? bareAgain : bare;
+            const double base = o[250].cpu.median() / 250;
+            for (auto &e : o) {
+                const int n = e.first;
+                bench::Stat us, bus;
+                for (double v : e.second.cpu.v)
+                    us.add(v * 1000 / n);
+                for (double v : b[n].cpu.v)
+                    bus.add(v * 1000 / n);
+                const double ratio = bus.median() > 0 ? us.median() / bus.median() : 0;
+                const double growth = base > 0 ? us.median() / (base * 1000) : 0;
+                worstGrowth = std::max(worstGrowth, growth);
+                worstRatio = std::max(worstRatio, ratio);
+                std::printf("%6d %-8s %-24s %-24s %8.2f %8.2f\n", n, pass ? "again" : "new", qPrintable(triple(us)),
+                            qPrintable(triple(bus)), ratio, growth);
+            }
+        }
+        std::printf("target: CPU per answer flat (<= 1.2x) from 250 to 1000: %s (worst %.2fx); within 5x the bare "
+                    "table: %s (worst %.2fx)\n",
+                    worstGrowth <= 1.2 ? "met" : "MISSED", worstGrowth, worstRatio <= 5 ? "met" : "MISSED", worstRatio);
+        std::fflush(stdout);
+        editor->hide();
+        bareList.hide();
+        settle();
     }
 
     // The start with a saved table of 1000 nodes per side beside one with none.

@@ -194,13 +194,9 @@ SUB_CARD_CONF MSubCardManage::getOutputCardConfByIp(const QString &ip) const
 
 bool MSubCardManage::isOutputNodeAddress(const QString &ip) const
 {
-    if (ip.isEmpty())
-        return false;
-    for (const SUB_CARD_CONF &conf : outputCardMap) {
-        if (conf.node_model == kOutputModel && sameNodeAddress(conf.node_ip, ip))
-            return true;
-    }
-    return false;
+    // Only output records are stored (setOutputCardConf), each indexed by its address.
+    quint32 address = 0;
+    return Ipv4Address::parse(ip, &address) && m_outputsByAddress.contains(address);
 }
 
 QList<SUB_CARD_CONF> MSubCardManage::getInputCardConfList() const
@@ -242,12 +238,35 @@ QList<int> MSubCardManage::inputCardsAt(const QString &ip, const QString &except
 
 QStringList MSubCardManage::outputUuidsAt(const QString &ip, const QString &exceptUuid) const
 {
-    QStringList uuids;
-    for (const SUB_CARD_CONF &conf : outputCardMap) {
-        if (conf.uuid != exceptUuid && sameNodeAddress(conf.node_ip, ip))
-            uuids << conf.uuid;
-    }
+    quint32 address = 0;
+    if (!Ipv4Address::parse(ip, &address))
+        return QStringList();
+    QStringList uuids = m_outputsByAddress.value(address);
+    uuids.removeAll(exceptUuid);
     return uuids;
+}
+
+void MSubCardManage::indexOutput(const QString &uuid, const QString &ip)
+{
+    quint32 address = 0;
+    if (!Ipv4Address::parse(ip, &address))
+        return;
+    QStringList &uuids = m_outputsByAddress[address];
+    if (!uuids.contains(uuid))
+        uuids.append(uuid);
+}
+
+void MSubCardManage::unindexOutput(const QString &uuid, const QString &ip)
+{
+    quint32 address = 0;
+    if (!Ipv4Address::parse(ip, &address))
+        return;
+    auto it = m_outputsByAddress.find(address);
+    if (it == m_outputsByAddress.end())
+        return;
+    it->removeAll(uuid);
+    if (it->isEmpty())
+        m_outputsByAddress.erase(it);
 }
 
 void MSubCardManage::removeInputCard(int nIndexCard)
@@ -258,6 +277,9 @@ void MSubCardManage::removeInputCard(int nIndexCard)
 
 void MSubCardManage::removeOutputCard(const QString &uuid)
 {
+    const auto it = outputCardMap.constFind(uuid);
+    if (it != outputCardMap.cend())
+        unindexOutput(uuid, it->node_ip);
     outputCardMap.remove(uuid);
     outputUuids.removeAll(uuid);
 }
@@ -288,7 +310,11 @@ bool MSubCardManage::setOutputCardConf(const SUB_CARD_CONF &conf)
         }
         return false;
     }
+    const auto known = outputCardMap.constFind(conf.uuid);
+    if (known != outputCardMap.cend())
+        unindexOutput(conf.uuid, known->node_ip);
     outputCardMap.insert(conf.uuid, conf);
+    indexOutput(conf.uuid, conf.node_ip);
     if (!outputUuids.contains(conf.uuid))
         outputUuids.append(conf.uuid);
     return true;
@@ -314,6 +340,7 @@ void MSubCardManage::clearInputCards()
 void MSubCardManage::clearOutputCards()
 {
     outputCardMap.clear();
+    m_outputsByAddress.clear();
     m_outputBoundWarned = false;
 }
 

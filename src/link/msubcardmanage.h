@@ -4,6 +4,7 @@
 #include "subcardconf.h"
 #include "uuidlist.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -100,6 +101,8 @@ public:
     MSubCardManagePrivate *previewPlayers() const { return d; }
 
     // Registry, read (and for the first and last, replaced) by the pages directly.
+    // outputCardMap changes only through setOutputCardConf, removeOutputCard and
+    // clearOutputCards, which keep the index of its addresses.
     QList<int> inputCardNumbers;
     UuidList outputUuids;
     QMap<int, SUB_CARD_CONF> inputCardMap;
@@ -119,7 +122,13 @@ private:
 
     static MSubCardManage *s_instance;
     MSubCardManagePrivate *d = nullptr;
+    void indexOutput(const QString &uuid, const QString &ip);
+    void unindexOutput(const QString &uuid, const QString &ip);
+
     bool m_outputBoundWarned = false;
+    // The uuids of outputCardMap by address value (every dotted form of an address
+    // is one key): an answer asks who holds its address without a pass over every output.
+    QHash<quint32, QStringList> m_outputsByAddress;
 };
 
 #endif // MSUBCARDMANAGE_H

@@ -313,9 +313,12 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
 {
     senderAddress = sender;
     senderPort = port;
-    qDebug() << "UdpCommunication::receivedUdpData---"
-             << "返回节点IP: " << senderAddress.toString() << "返回节点端口: " << senderPort
-             << "data.size() = " << bytes.size();
+    // One line per datagram, built without the stream's quoting: at the shipped level
+    // every line is written and flushed, and a burst brings a thousand of them.
+    qDebug().noquote() << QStringLiteral("UdpCommunication::receivedUdpData--- 返回节点IP: ") + senderAddress.toString()
+                              + QStringLiteral(" 返回节点端口: ") + QString::number(senderPort)
+                              + QStringLiteral(" data.size() = ") + QString::number(bytes.size())
+                              + QStringLiteral(" 收到返回数据：strHexRecv ") + DatagramLog::cut(bytes);
     const QString text = QString::fromUtf8(bytes);
     if (!text.isEmpty()) {
         bReplyReceived = true;
@@ -328,8 +331,6 @@ void UdpCommunication::handleDatagram(const QByteArray &bytes, const QHostAddres
             }
         }
     }
-    qDebug() << "UdpCommunication::receivedUdpData---"
-             << "收到返回数据：strHexRecv" << DatagramLog::cut(bytes);
     dispatch(text);
 }
 
@@ -453,6 +454,11 @@ void UdpCommunication::setNodeInformation(QString text)
 
     if (isInput) {
         int n = registry->getInputSourceIndex(info.uuid);
+        if (n != -1) {
+            const SUB_CARD_CONF known = registry->getCardConf(n);
+            if (known.uuid == info.uuid && !mayMoveUuid(Protocol::NodeSide::Input, known.node_ip, info))
+                return;
+        }
         const QList<int> held = registry->inputCardsAt(info.node_ip, info.uuid);
         if (!held.isEmpty()) {
             QStringList holders;
@@ -519,6 +525,9 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     }
 
+    if (registry->isOutputUuid(info.uuid)
+        && !mayMoveUuid(Protocol::NodeSide::Output, registry->getOutputCardConf(info.uuid).node_ip, info))
+        return;
     const QStringList held = registry->outputUuidsAt(info.node_ip, info.uuid);
     if (!held.isEmpty()) {
         if (!mayTakeAddress(Protocol::NodeSide::Output, held, info))
@@ -574,6 +583,26 @@ bool UdpCommunication::mayTakeAddress(Protocol::NodeSide side, const QStringList
         return false;
     }
     return true;
+}
+
+bool UdpCommunication::mayMoveUuid(Protocol::NodeSide side, const QString &current, const NODE_INFO &info)
+{
+    if (current.isEmpty() || current == info.node_ip || Ipv4Address::same(current, info.node_ip))
+        return true;
+    // The uuid answered from its current address in this scan: the same uuid from a
+    // second address is a copy of that answer (a replay), not a node that moved. A
+    // real move shows at the next scan, when only the new address answers.
+    const QSet<QString> &answered = side == Protocol::NodeSide::Input ? m_answeredInputs : m_answeredOutputs;
+    if (!answered.contains(info.uuid))
+        return true;
+    QSet<QString> &warned = side == Protocol::NodeSide::Input ? m_warnedInputUuids : m_warnedOutputUuids;
+    if (!warned.contains(info.uuid)) {
+        warned.insert(info.uuid);
+        qWarning() << "UdpCommunication::setNodeInformation---" << DatagramLog::cut(info.uuid)
+                   << "already answered from" << current
+                   << "in this scan; its answers from other addresses are dropped, first:" << info.node_ip;
+    }
+    return false;
 }
 
 void UdpCommunication::onSaveLocalInputSourceMapTimerTimeout()
@@ -660,9 +689,11 @@ bool UdpCommunication::sendDiscovery(Protocol::NodeSide side, int mode)
     if (side == Protocol::NodeSide::Input) {
         m_answeredInputs.clear();
         m_warnedInputAddresses.clear();
+        m_warnedInputUuids.clear();
     } else {
         m_answeredOutputs.clear();
         m_warnedOutputAddresses.clear();
+        m_warnedOutputUuids.clear();
     }
     const quint16 port = Protocol::findPort(side, mode);
     if (port == 0) {

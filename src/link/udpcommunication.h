@@ -200,6 +200,9 @@ private:
     // Whether an answer may take the entry other uuids hold at its address: only
     // when none of them answered since the side's last discovery request.
     bool mayTakeAddress(Protocol::NodeSide side, const QStringList &holders, const NODE_INFO &info);
+    // Whether a known uuid may move from its current address to the answer's: only
+    // when it has not answered (from current) since the side's last discovery request.
+    bool mayMoveUuid(Protocol::NodeSide side, const QString &current, const NODE_INFO &info);
     void endWindowQuery();
 
     // Running waitForReplyFrom calls, innermost last (a wait may run inside another's pause).
@@ -214,12 +217,14 @@ private:
     DispatchTrace m_dispatchTrace;
     SendTrace m_sendTrace;
     bool m_pushing = false;
-    // Uuids accepted since the side's last discovery request, and the addresses
-    // already warned about.
+    // Uuids accepted since the side's last discovery request, and the addresses and
+    // uuids already warned about.
     QSet<QString> m_answeredInputs;
     QSet<QString> m_answeredOutputs;
     QSet<QString> m_warnedInputAddresses;
     QSet<QString> m_warnedOutputAddresses;
+    QSet<QString> m_warnedInputUuids;
+    QSet<QString> m_warnedOutputUuids;
     int m_windowQueryGroup = 0;        // group of the outstanding query, 0 for none
     bool m_windowQueryPending = false; // scene reports came while it was outstanding
     bool m_receiving = false;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstring>
 #include <vector>
 
 UdpDatagramReader::UdpDatagramReader(std::function<void()> wake)
@@ -81,21 +82,33 @@ void UdpDatagramReader::stop()
 
 bool UdpDatagramReader::take(Datagram *datagram)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_queue.empty()) {
-        m_woken = false;
-        return false;
+    while (m_taking.empty() || m_takeIndex >= m_taking.front().entries.size()) {
+        if (!m_taking.empty()) {
+            m_taking.pop_front();
+            m_takeIndex = 0;
+            continue;
+        }
+        // One lock for every block queued meanwhile: the reader never waits long.
+        QMutexLocker lock(&m_mutex);
+        if (m_queue.empty()) {
+            m_woken = false;
+            return false;
+        }
+        m_taking.swap(m_queue);
     }
-    *datagram = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_queuedBytes -= datagram->bytes.size() + kCostPerDatagram;
+    const Block &block = m_taking.front();
+    const Block::Entry &entry = block.entries[m_takeIndex++];
+    datagram->bytes = QByteArray(block.bytes.constData() + entry.offset, entry.size);
+    datagram->sender = entry.ipv4 ? QHostAddress(entry.address) : QHostAddress();
+    datagram->senderPort = entry.port;
+    m_queuedBytes -= entry.size + kCostPerDatagram;
+    --m_pending;
     return true;
 }
 
 int UdpDatagramReader::pendingCount() const
 {
-    QMutexLocker lock(&m_mutex);
-    return int(m_queue.size());
+    return m_pending;
 }
 
 quint64 UdpDatagramReader::takeDropped()
@@ -106,28 +119,34 @@ quint64 UdpDatagramReader::takeDropped()
     return dropped;
 }
 
-void UdpDatagramReader::enqueue(std::deque<Datagram> &batch)
+void UdpDatagramReader::enqueue(Block &&block)
 {
-    if (batch.empty())
-        return;
+    // The bound is kept per datagram, newest dropped, as the kernel's buffer does.
+    const qint64 before = m_queuedBytes;
+    qint64 added = 0;
+    size_t kept = 0;
+    for (; kept < block.entries.size(); ++kept) {
+        const qint64 cost = block.entries[kept].size + kCostPerDatagram;
+        if (before + added + cost > kMaxQueuedBytes)
+            break;
+        added += cost;
+    }
+    const quint64 dropped = block.entries.size() - kept;
+    block.entries.resize(kept);
+    m_queuedBytes += added;
     bool wake = false;
     {
         QMutexLocker lock(&m_mutex);
-        for (Datagram &d : batch) {
-            const qint64 cost = d.bytes.size() + kCostPerDatagram;
-            if (m_queuedBytes + cost > kMaxQueuedBytes) {
-                ++m_dropped;
-                continue;
-            }
-            m_queuedBytes += cost;
-            m_queue.push_back(std::move(d));
+        m_dropped += dropped;
+        if (kept > 0) {
+            m_pending += int(kept);
+            m_queue.push_back(std::move(block));
         }
-        if (!m_woken && !m_queue.empty()) {
+        if (!m_woken && kept > 0) {
             m_woken = true;
             wake = true;
         }
     }
-    batch.clear();
     if (wake && m_wake)
         m_wake();
 }
@@ -135,9 +154,14 @@ void UdpDatagramReader::enqueue(std::deque<Datagram> &batch)
 void UdpDatagramReader::run(int descriptor, int stopDescriptor)
 {
 #ifdef Q_OS_UNIX
-    // The largest UDP payload over IPv4.
-    std::vector<char> buffer(65536);
-    std::deque<Datagram> batch;
+    // kBatch slots of the largest UDP payload over IPv4, read into by one call.
+    constexpr size_t kSlot = 65536;
+    std::vector<char> buffer(kSlot * kBatch);
+    std::vector<sockaddr_in> from(kBatch);
+#ifdef Q_OS_LINUX
+    std::vector<iovec> iov(kBatch);
+    std::vector<mmsghdr> messages(kBatch);
+#endif
     for (;;) {
         pollfd fds[2] = {{descriptor, POLLIN, 0}, {stopDescriptor, POLLIN, 0}};
         const int ready = ::poll(fds, 2, -1);
@@ -153,31 +177,65 @@ void UdpDatagramReader::run(int descriptor, int stopDescriptor)
 
         bool failed = false;
         for (;;) {
-            sockaddr_in from{};
-            socklen_t length = sizeof from;
-            const ssize_t n = ::recvfrom(descriptor, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                         reinterpret_cast<sockaddr *>(&from), &length);
-            if (n < 0) {
-                if (errno == EINTR)
+            int count = 0;
+            int sizes[kBatch];
+#ifdef Q_OS_LINUX
+            for (int i = 0; i < kBatch; ++i) {
+                from[size_t(i)].sin_family = AF_UNSPEC;
+                iov[size_t(i)] = {buffer.data() + size_t(i) * kSlot, kSlot};
+                messages[size_t(i)] = {};
+                messages[size_t(i)].msg_hdr.msg_name = &from[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+                messages[size_t(i)].msg_hdr.msg_iov = &iov[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_iovlen = 1;
+            }
+            count = ::recvmmsg(descriptor, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
+            for (int i = 0; i < count; ++i)
+                sizes[i] = int(messages[size_t(i)].msg_len);
+#else
+            for (; count < kBatch; ++count) {
+                socklen_t length = sizeof(sockaddr_in);
+                from[size_t(count)].sin_family = AF_UNSPEC;
+                const ssize_t n = ::recvfrom(descriptor, buffer.data() + size_t(count) * kSlot, kSlot, MSG_DONTWAIT,
+                                             reinterpret_cast<sockaddr *>(&from[size_t(count)]), &length);
+                if (n < 0)
+                    break;
+                sizes[count] = int(n);
+            }
+            if (count == 0)
+                count = -1;
+#endif
+            if (count <= 0) {
+                if (count < 0 && errno == EINTR)
                     continue;
                 // EAGAIN: drained. A reported error (an ICMP answer to an earlier send)
                 // is taken by this call; the next poll tells whether data waits.
-                failed = errno == EBADF || errno == ENOTSOCK;
+                failed = count < 0 && (errno == EBADF || errno == ENOTSOCK);
                 break;
             }
-            Datagram d;
-            d.bytes = QByteArray(buffer.data(), int(n));
-            if (from.sin_family == AF_INET) {
-                d.sender = QHostAddress(quint32(ntohl(from.sin_addr.s_addr)));
-                d.senderPort = ntohs(from.sin_port);
+            Block block;
+            int total = 0;
+            for (int i = 0; i < count; ++i)
+                total += sizes[i];
+            block.bytes.resize(total);
+            block.entries.resize(size_t(count));
+            int offset = 0;
+            for (int i = 0; i < count; ++i) {
+                Block::Entry &entry = block.entries[size_t(i)];
+                std::memcpy(block.bytes.data() + offset, buffer.data() + size_t(i) * kSlot, size_t(sizes[i]));
+                entry.offset = offset;
+                entry.size = sizes[i];
+                if (from[size_t(i)].sin_family == AF_INET) {
+                    entry.ipv4 = true;
+                    entry.address = ntohl(from[size_t(i)].sin_addr.s_addr);
+                    entry.port = ntohs(from[size_t(i)].sin_port);
+                }
+                offset += sizes[i];
             }
-            batch.push_back(std::move(d));
-            // Hand over in small batches: the GUI thread starts on the first answers
-            // while the rest of the burst is still being read.
-            if (batch.size() >= 32)
-                enqueue(batch);
+            enqueue(std::move(block));
+            if (count < kBatch)
+                break; // drained; the next poll waits for more
         }
-        enqueue(batch);
         if (failed)
             break;
     }

@@ -9,13 +9,17 @@
 #include <deque>
 #include <functional>
 #include <thread>
+#include <vector>
 
 // Takes the datagrams out of a bound IPv4 UDP socket on a thread of its own, as they
 // arrive, and keeps them in arrival order until the GUI thread takes them. A burst of
 // discovery answers overflows the kernel's receive buffer (212,992 bytes by default)
 // within a millisecond or two; the GUI thread may be painting or running a handler
-// for much longer. The thread only reads and queues: every datagram is handled on
-// the GUI thread.
+// for much longer. So the thread does nothing but read: many datagrams per system
+// call, copied into one block with their senders kept as plain numbers, the block
+// handed over whole. It parses, logs and allocates per datagram nowhere, and never
+// waits for the taker (which takes a whole run of blocks at a time): the next read
+// follows at once. Every datagram is handled on the GUI thread.
 //
 // The reader reads its own duplicate of the descriptor, so the owner may close its
 // socket at any time without the thread touching a closed (or reused) descriptor;
@@ -51,7 +55,7 @@ public:
     bool isRunning() const;
 
     // Takes the oldest queued datagram; false when none waits (the next datagram
-    // queued will wake the owner again).
+    // queued will wake the owner again). One taker thread only.
     bool take(Datagram *datagram);
     int pendingCount() const;
     // Datagrams thrown away because the queue was full, since the last call.
@@ -61,10 +65,27 @@ public:
     // like the kernel's buffer: a taker that does not take for long loses the newest.
     static constexpr qint64 kMaxQueuedBytes = 16 * 1024 * 1024;
     static constexpr qint64 kCostPerDatagram = 256;
+    // Datagrams read by one system call at most.
+    static constexpr int kBatch = 64;
 
 private:
+    // Datagrams of one read, their bytes back to back.
+    struct Block
+    {
+        struct Entry
+        {
+            int offset = 0;
+            int size = 0;
+            quint32 address = 0; // host order
+            quint16 port = 0;
+            bool ipv4 = false;
+        };
+        QByteArray bytes;
+        std::vector<Entry> entries;
+    };
+
     void run(int descriptor, int stopDescriptor);
-    void enqueue(std::deque<Datagram> &batch);
+    void enqueue(Block &&block);
 
     std::function<void()> m_wake;
     std::thread m_thread;
@@ -73,10 +94,15 @@ private:
     std::atomic<bool> m_running{false};
 
     mutable QMutex m_mutex;
-    std::deque<Datagram> m_queue; // guarded by m_mutex
-    qint64 m_queuedBytes = 0;     // guarded by m_mutex
-    bool m_woken = false;         // guarded by m_mutex
-    quint64 m_dropped = 0;        // guarded by m_mutex
+    std::deque<Block> m_queue; // guarded by m_mutex
+    bool m_woken = false;      // guarded by m_mutex
+    quint64 m_dropped = 0;     // guarded by m_mutex
+    // Counted by the reader as it queues and by the taker as it takes, without the mutex.
+    std::atomic<qint64> m_queuedBytes{0};
+    std::atomic<int> m_pending{0};
+    // The taker's own: blocks moved out of m_queue, and the next entry of the first.
+    std::deque<Block> m_taking;
+    size_t m_takeIndex = 0;
 };
 
 #endif // UDPDATAGRAMREADER_H

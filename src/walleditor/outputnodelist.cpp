@@ -197,30 +197,59 @@ void OutputNodeList::setNodeRow(const QStringList &fields)
         }
         insertRowData({QString::number(m_table->rowCount() + 1), name, ip, m_wallNames.value(ip)}, uuid);
     }
-    refreshBindMarks();
+    // An answer changes one row: mark that one, unless the bound outputs changed
+    // since the last marking (then every row may have to change).
+    if (updateBoundSet()) {
+        markAllRows();
+    } else {
+        markRow(rowOfUuid(uuid));
+        m_table->clearSelection();
+    }
+}
+
+bool OutputNodeList::updateBoundSet()
+{
+    // The model hands out its list shared: an unchanged list compares in one step.
+    const QStringList ips = MScreenGroupManage::getInstance()->getIpList();
+    if (m_boundValid && ips == m_boundIps)
+        return false;
+    m_boundIps = ips;
+    m_bound = QSet<QString>(ips.cbegin(), ips.cend());
+    m_boundValid = true;
+    return true;
+}
+
+void OutputNodeList::markRow(int row)
+{
+    if (row < 0 || m_table->columnCount() != kColumns)
+        return;
+    QTableWidgetItem *ipItem = m_table->item(row, 2);
+    if (!ipItem)
+        return;
+    QTableWidgetItem *wallItem = m_table->item(row, 3);
+    if (!wallItem) {
+        insertTabelData(row, 3, QString(), QString());
+        wallItem = m_table->item(row, 3);
+    }
+    const bool isBound = m_bound.contains(ipItem->text());
+    ipItem->setData(kBoundRole, isBound ? 1 : 0);
+    ipItem->setForeground(isBound ? kBoundColour : kUnboundColour);
+    wallItem->setText(isBound ? m_wallNames.value(ipItem->text()) : QString());
+}
+
+void OutputNodeList::markAllRows()
+{
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        markRow(r);
+    m_table->clearSelection();
 }
 
 void OutputNodeList::refreshBindMarks()
 {
     if (m_table->columnCount() != kColumns)
         return;
-    const QStringList ips = MScreenGroupManage::getInstance()->getIpList();
-    const QSet<QString> bound(ips.cbegin(), ips.cend());
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        QTableWidgetItem *ipItem = m_table->item(r, 2);
-        if (!ipItem)
-            continue;
-        QTableWidgetItem *wallItem = m_table->item(r, 3);
-        if (!wallItem) {
-            insertTabelData(r, 3, QString(), QString());
-            wallItem = m_table->item(r, 3);
-        }
-        const bool isBound = bound.contains(ipItem->text());
-        ipItem->setData(kBoundRole, isBound ? 1 : 0);
-        ipItem->setForeground(isBound ? kBoundColour : kUnboundColour);
-        wallItem->setText(isBound ? m_wallNames.value(ipItem->text()) : QString());
-    }
-    m_table->clearSelection();
+    updateBoundSet();
+    markAllRows();
 }
 
 void OutputNodeList::sortByColumn(int column)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 class QTableWidget;
@@ -56,12 +57,20 @@ private:
     // Removes one row of a node the registry does not hold (preferring hidden, unbound
     // rows); false when every row is a registered node's.
     bool dropUnregisteredRow();
+    // Takes the wall model's bound addresses; true when they changed since the last call.
+    bool updateBoundSet();
+    void markRow(int row);
+    void markAllRows();
 
     QTableWidget *m_table = nullptr;
     // Node uuid to row.
     QHash<QString, int> m_uuidRows;
     QMap<int, bool> m_sortOrderMap;
     QMap<QString, QString> m_wallNames;
+    // The bound addresses the rows were last marked from, kept between answers.
+    QStringList m_boundIps;
+    QSet<QString> m_bound;
+    bool m_boundValid = false;
 };
 
 #endif // OUTPUTNODELIST_H

@@ -385,9 +385,9 @@ void ScreenGroupManagementWidget::getOutputNodeList()
     UdpCommunication *link = UdpCommunication::getInstance();
     link->endScan();
     link->setScanFollowUp(Protocol::NodeSide::Output, false);
-    // The registry keeps what it knows: emptied at every visit of this page, its cap
-    // on output nodes would never be reached and the list would grow by a full
-    // registry at every search.
+    // A search starts from what answers now. The list stays bounded all the same: a
+    // full list gives up rows of nodes the registry no longer holds first.
+    MSubCardManage::getInstance()->clearOutputCards();
     link->sendDiscovery(Protocol::NodeSide::Output);
 }
 

@@ -169,6 +169,8 @@ void TestDiscovery::parseNodeInfo()
 void TestDiscovery::inputNumbering()
 {
     hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.1")));
+    // At the next scan the node answers from its new address: it keeps its number.
+    link->sendDiscovery(Protocol::NodeSide::Input);
     hear(answer(QStringLiteral("input"), QStringLiteral("A"), QStringLiteral("10.0.0.9"), false,
                 QStringLiteral("renamed")));
     hear(answer(QStringLiteral("input"), QStringLiteral("B"), QStringLiteral("10.0.0.2")));

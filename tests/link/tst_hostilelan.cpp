@@ -70,6 +70,8 @@ private slots:
     void sceneReportFlood();
     void oneEntryPerAddress_data();
     void oneEntryPerAddress();
+    void uuidKeepsItsAddress_data();
+    void uuidKeepsItsAddress();
 
 private:
     // Sends each datagram from address and waits until the link handled them all.
@@ -304,6 +306,63 @@ void TestHostileLan::oneEntryPerAddress()
         QVERIFY(!registry->outputCardMap.contains(QStringLiteral("forged-0")));
         QCOMPARE(registry->outputUuids.count(QStringLiteral("forged-0")), 0);
     }
+}
+
+// One uuid holds one address: a host replaying a node's answer with its own address
+// in the scan the node answered in gets nothing (no move, so no command follows it),
+// with one warning for the uuid. A node whose address really changed moves at the
+// next scan, where its old address is silent, and keeps its number.
+void TestHostileLan::uuidKeepsItsAddress_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::newRow("input") << true;
+    QTest::newRow("output") << false;
+}
+
+void TestHostileLan::uuidKeepsItsAddress()
+{
+    QFETCH(bool, input);
+    const QString model = input ? QStringLiteral("input") : QStringLiteral("output");
+    const Protocol::NodeSide side = input ? Protocol::NodeSide::Input : Protocol::NodeSide::Output;
+    const QString uuid = QStringLiteral("node-1");
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    auto addressOf = [&] {
+        return input ? registry->getCardConf(registry->getInputSourceIndex(uuid)).node_ip
+                     : registry->getOutputCardConf(uuid).node_ip;
+    };
+    auto entries = [&] { return input ? registry->inputCardMap.size() : registry->outputCardMap.size(); };
+
+    link->sendDiscovery(side);
+    sendAll(kNeighbour, {answer(model, QLatin1String(kNeighbour), uuid)});
+    QCOMPARE(addressOf(), QLatin1String(kNeighbour));
+    const QByteArray replay = answer(model, QLatin1String(kFlooder), uuid);
+    sendAll(kFlooder, {replay, replay, replay});
+    QCOMPARE(addressOf(), QLatin1String(kNeighbour));
+    QCOMPARE(entries(), 1);
+    QCOMPARE(warningsWith(uuid), 1);
+    QVERIFY(!registry->isOutputNodeAddress(QLatin1String(kFlooder)));
+    // The node itself answering again is no replay.
+    sendAll(kNeighbour, {answer(model, QLatin1String(kNeighbour), uuid)});
+    QCOMPARE(addressOf(), QLatin1String(kNeighbour));
+    QCOMPARE(warningsWith(uuid), 1);
+
+    // Next scan: the node answers from its new address first, and moves.
+    link->sendDiscovery(side);
+    sendAll(kFlooder, {replay});
+    QCOMPARE(addressOf(), QLatin1String(kFlooder));
+    QCOMPARE(entries(), 1);
+    if (input) {
+        QCOMPARE(registry->getInputSourceIndex(uuid), 1);
+        QCOMPARE(registry->inputCardNumbers, (QList<int>{1}));
+    } else {
+        QVERIFY(registry->isOutputNodeAddress(QLatin1String(kFlooder)));
+        QVERIFY(!registry->isOutputNodeAddress(QLatin1String(kNeighbour)));
+    }
+    // Now the old address is the copy: dropped, one more warning for this scan.
+    sendAll(kNeighbour,
+            {answer(model, QLatin1String(kNeighbour), uuid), answer(model, QLatin1String(kNeighbour), uuid)});
+    QCOMPARE(addressOf(), QLatin1String(kFlooder));
+    QCOMPARE(warningsWith(uuid), 2);
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestHostileLan)

@@ -204,5 +204,5 @@ void TestLinkEntryPoints::resetGivesAFreshLink()
     QCOMPARE(sent.records.size(), 1);
 }
 
-QTEST_MAIN(TestLinkEntryPoints)
+VELKORA_ISOLATED_TEST_MAIN(TestLinkEntryPoints)
 #include "tst_linkentrypoints.moc"

@@ -31,6 +31,7 @@ private slots:
     void lookupsByAddress();
     void updatesKeepOrderAndFilter();
     void outputUuidsAnswerEveryChange();
+    void outputAddressesAnswerEveryChange();
     void calculateMulticastData();
     void numberingSaveAndReload();
     void savingReplacesOldEntries();
@@ -132,6 +133,49 @@ void TestSubCardManage::outputUuidsAnswerEveryChange()
     reg->outputUuids.clear();
     QVERIFY(known({}));
     QVERIFY(reg->outputUuids.isEmpty());
+}
+
+// Who holds an output address is answered from an index beside the records: every
+// change of a record's address, and every way a record goes, must keep it in step.
+// Any dotted form of an address names the same node.
+void TestSubCardManage::outputAddressesAnswerEveryChange()
+{
+    auto output = [](const char *ip, const char *uuid) {
+        return card(-1, QStringLiteral("output"), QLatin1String(ip), QLatin1String(uuid));
+    };
+    auto at = [this](const char *ip, const char *except = "") {
+        QStringList uuids = reg->outputUuidsAt(QLatin1String(ip), QLatin1String(except));
+        uuids.sort();
+        return uuids;
+    };
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.1", "a")));
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.1", "b")));
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.2", "c")));
+    QCOMPARE(at("10.0.2.1"), (QStringList{"a", "b"}));
+    QCOMPARE(at("010.000.002.001", "a"), QStringList{"b"});
+    QVERIFY(reg->isOutputNodeAddress(QStringLiteral("10.0.2.02")));
+    // A record that moves leaves its old address.
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.3", "b")));
+    QCOMPARE(at("10.0.2.1"), QStringList{"a"});
+    QCOMPARE(at("10.0.2.3"), QStringList{"b"});
+    // The same record stored again is listed once.
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.3", "b")));
+    QCOMPARE(at("10.0.2.3"), QStringList{"b"});
+    reg->removeOutputCard(QStringLiteral("a"));
+    QCOMPARE(at("10.0.2.1"), QStringList());
+    QVERIFY(!reg->isOutputNodeAddress(QStringLiteral("10.0.2.1")));
+    // Refused records are never listed; texts that are no address find nothing.
+    QVERIFY(
+        !reg->setOutputCardConf(card(-1, QStringLiteral("input"), QStringLiteral("10.0.2.9"), QStringLiteral("i"))));
+    QVERIFY(!reg->isOutputNodeAddress(QStringLiteral("10.0.2.9")));
+    for (const char *bad : {"", "10.0.2", "10.0.2.3.4", "10.0.2.256", "x"})
+        QVERIFY2(!reg->isOutputNodeAddress(QLatin1String(bad)) && at(bad).isEmpty(), bad);
+    reg->clearOutputCards();
+    QCOMPARE(at("10.0.2.3"), QStringList());
+    QCOMPARE(at("10.0.2.2"), QStringList());
+    QVERIFY(!reg->isOutputNodeAddress(QStringLiteral("10.0.2.2")));
+    QVERIFY(reg->setOutputCardConf(output("10.0.2.2", "c")));
+    QCOMPARE(at("10.0.2.2"), QStringList{"c"});
 }
 
 void TestSubCardManage::lookupsByAddress()

@@ -40,6 +40,7 @@ private slots:
     void watchdog();
     void burstIsNotLost();
     void burstWhileGuiThreadBusy();
+    void burstKeepsEveryDatagramWhole();
     void longBurstLetsEventLoopTurn();
     void closingSocketFreesPort();
 
@@ -434,6 +435,41 @@ void TestUdpCommunication::burstWhileGuiThreadBusy()
         QCOMPARE(from.at(i), qMakePair(addresses[i % 2], ports[i % 2]));
     }
     setReceiveBuffer(fd, granted / 2);
+}
+
+void TestUdpCommunication::burstKeepsEveryDatagramWhole()
+{
+    // Datagrams of every size, read many at a time before the GUI thread turns: each
+    // reaches the handlers alone, whole, in order, with its own sender.
+    const QList<int> sizes{0, 1, 1200, 65507, 3, 0, 40000, 2, 65507, 700};
+    QList<QByteArray> sent;
+    for (int i = 0; i < sizes.size(); ++i)
+        sent << QByteArray(sizes.at(i), char('a' + i));
+    QList<QByteArray> got;
+    QStringList senders;
+    link->setDispatchTrace([&](const char *handler, const QString &text) {
+        if (qstrcmp(handler, "checkAckReply") == 0) {
+            got << text.toUtf8();
+            senders << link->senderAddress.toString();
+        }
+    });
+    const int fds[2] = {udpSocketOn("127.0.0.2"), udpSocketOn("127.0.0.3")};
+    QVERIFY(fds[0] >= 0 && fds[1] >= 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(41234);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < sent.size(); ++i)
+        QCOMPARE(::sendto(fds[i % 2], sent.at(i).constData(), size_t(sent.at(i).size()), 0,
+                          reinterpret_cast<sockaddr *>(&to), sizeof to),
+                 ssize_t(sent.at(i).size()));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), sent.size(), 30000);
+    QCOMPARE(got, sent);
+    for (int i = 0; i < senders.size(); ++i)
+        QCOMPARE(senders.at(i), i % 2 ? QStringLiteral("127.0.0.3") : QStringLiteral("127.0.0.2"));
+    QVERIFY(!link->hasPendingDatagrams());
 }
 
 void TestUdpCommunication::longBurstLetsEventLoopTurn()

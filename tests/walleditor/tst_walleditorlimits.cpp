@@ -186,7 +186,7 @@ void TestWallEditorLimits::readersStopAtTheModelsLimits()
     QVERIFY2(log.bytes < 576 * 200, qPrintable(QString::number(log.bytes)));
 }
 
-// Every search once emptied the registry, so each flood of new uuids added another
+// Every search empties the registry, so each flood of new uuids would add another
 // full registry of rows, all saved. The list keeps a row per registered output node,
 // never more than the registry's cap, also when another page's search empties the
 // registry; a stored list of more rows is read up to that cap.
@@ -213,6 +213,7 @@ void TestWallEditorLimits::outputListFollowsTheRegistry()
     };
     for (int round = 0; round < 2; ++round) {
         page->getOutputNodeList();
+        QVERIFY(registry->outputCardMap.isEmpty());
         for (int i = 0; i < 1100; ++i)
             answer(QStringLiteral("flood-%1-%2").arg(round).arg(i), round * 1100 + i);
         checkRows();

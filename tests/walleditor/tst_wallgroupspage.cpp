@@ -3,6 +3,7 @@
 // the re-programming of bound output nodes after an import.
 #include "fakenode.h"
 #include "mscreengroupmanage.h"
+#include "msubcardmanage.h"
 #include "screengroupmanagementwidget.h"
 #include "testfixture.h"
 #include "udpcommunication.h"
@@ -46,6 +47,7 @@ private slots:
     void incompleteTreeIsNotWritten();
     void outputRows();
     void outputListSearch();
+    void bindMarksFollowTheModel();
     void reprogramAfterImport();
     void hugeSizesReadStoredEntriesOnly();
 
@@ -140,16 +142,61 @@ void TestWallGroupsPage::outputListSearch()
     node.answersDiscovery = false;
     QVERIFY2(node.start(), qPrintable(node.errorString()));
     page->setOutputNodeRow({"x", "1.2.3.4", "o-9"});
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    SUB_CARD_CONF known;
+    known.node_model = QStringLiteral("output");
+    known.uuid = QStringLiteral("o-9");
+    known.node_ip = QStringLiteral("1.2.3.4");
+    QVERIFY(registry->setOutputCardConf(known));
     UdpCommunication::getInstance()->bScan = true;
     page->getOutputNodeList();
     QTableWidget *t = page->outputListTable();
     for (int r = 0; r < t->rowCount(); ++r)
         QVERIFY(t->isRowHidden(r));
     QVERIFY(!UdpCommunication::getInstance()->bScan);
+    // The search starts the registry afresh: only what answers now is known.
+    QVERIFY(registry->outputCardMap.isEmpty());
+    QVERIFY(!registry->isOutputNodeAddress(QStringLiteral("1.2.3.4")));
     QVERIFY(node.waitForDatagrams(1, 30000, 3700));
     QCOMPARE(node.receivedOnPort(3700).first().bytes, QByteArray("FIND_NODE_UNI"));
     page->setOutputNodeRow({"x", "1.2.3.4", "o-9"});
     QVERIFY(!t->isRowHidden(t->rowCount() - 1));
+}
+
+// An answer re-marks its own row only; a change of the bound outputs, told by the
+// page or not, reaches every row at the next answer.
+void TestWallGroupsPage::bindMarksFollowTheModel()
+{
+    writeGroups(8);
+    page->refreshTreeListRight(false);
+    QTableWidget *t = page->outputListTable();
+    t->setRowCount(0);
+    page->setOutputNodeRow({"a", "127.0.0.3", "m-a"});
+    page->setOutputNodeRow({"b", "10.2.2.2", "m-b"});
+    page->setOutputNodeRow({"c", "10.2.2.3", "m-c"});
+    auto marks = [&] {
+        QStringList m;
+        for (int r = 0; r < t->rowCount(); ++r)
+            m << t->item(r, 2)->data(Qt::UserRole).toString() + QLatin1Char('/') + t->item(r, 3)->text();
+        return m;
+    };
+    QCOMPARE(marks(), (QStringList{"1/Hall", "0/", "0/"}));
+
+    MScreenGroupManage *model = MScreenGroupManage::getInstance();
+    model->addIp(QStringLiteral("10.2.2.3"));
+    page->setOutputNodeRow({"b", "10.2.2.2", "m-b"});
+    QCOMPARE(marks(), (QStringList{"1/Hall", "0/", "1/"}));
+    // An answer moving a row onto a bound address marks it.
+    page->setOutputNodeRow({"b", "127.0.0.3", "m-b"});
+    QCOMPARE(marks(), (QStringList{"1/Hall", "1/Hall", "1/"}));
+    model->removeIp(QStringLiteral("127.0.0.3"));
+    page->refreshBindMarks();
+    QCOMPARE(marks(), (QStringList{"0/", "0/", "1/"}));
+    model->removeIp(QStringLiteral("10.2.2.3"));
+    page->setOutputNodeRow({"a", "127.0.0.3", "m-a"});
+    QCOMPARE(marks(), (QStringList{"0/", "0/", "0/"}));
+    writeGroups(8);
+    page->refreshTreeListRight(false);
 }
 
 void TestWallGroupsPage::reprogramAfterImport()
