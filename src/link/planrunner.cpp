@@ -1,11 +1,13 @@
 #include "planrunner.h"
 
+#include "closerequest.h"
 #include "fhelper.h"
 #include "udpcommunication.h"
 
 bool PlanRunner::mayGoOn(const QPointer<QObject> &owner) const
 {
-    return owner && (!keepGoing || keepGoing());
+    // The program is ending: whatever the plan still holds would only hold up the close.
+    return owner && !CloseRequest::isSet() && (!keepGoing || keepGoing());
 }
 
 bool PlanRunner::run(const CommandPlan &plan, QObject *owner)

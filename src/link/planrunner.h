@@ -11,9 +11,9 @@
 
 // Runs a command plan through the link: sends each step's text, pauses with events
 // handled, waits for the answer of a name change and hands Update steps to the page.
-// A pause runs other handlers, so the owner may go away in one or the page may no
-// longer want the rest: the run then stops before the next step and touches nothing
-// of the owner again.
+// A pause runs other handlers, so the owner may go away in one, the page may no
+// longer want the rest or the program may be asked to end (CloseRequest): the run
+// then stops before the next step and touches nothing of the owner again.
 class PlanRunner
 {
 public:

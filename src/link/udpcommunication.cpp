@@ -1,5 +1,6 @@
 #include "udpcommunication.h"
 
+#include "closerequest.h"
 #include "datagramlog.h"
 #include "fhelper.h"
 #include "ipv4address.h"
@@ -612,15 +613,22 @@ void UdpCommunication::refreshTimerTimeout()
                 const QString ip = conf.node_ip;
                 send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::getVencConfigText());
                 FHelper::Sleep(3);
+                if (CloseRequest::isSet())
+                    break;
                 const SUB_CARD_CONF plan = registry->calculateMulticastData(ip);
                 send(ip, Protocol::kEncoderConfigPort,
                      NodeDiscovery::setAuMulticastText(plan.node_mMcastIp, plan.node_mMcastPort));
                 FHelper::Sleep(3);
+                if (CloseRequest::isSet())
+                    break;
                 send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
                 qDebug() << "UdpCommunication::refreshTimerTimeout---"
                          << "设置输入配置" << ip;
             }
             QCoreApplication::processEvents();
+            // A close asked for in a pause ends the push there.
+            if (CloseRequest::isSet())
+                break;
         }
     } else {
         const QList<SUB_CARD_CONF> outputs = registry->getOutputCardConfList();
@@ -631,6 +639,8 @@ void UdpCommunication::refreshTimerTimeout()
                          << "设置输出配置" << conf.node_ip;
             }
             QCoreApplication::processEvents();
+            if (CloseRequest::isSet())
+                break;
         }
     }
     m_pushing = false;

@@ -1,6 +1,7 @@
 #include "inputoutputsettingswidget.h"
 #include "nodepagebase.h"
 
+#include "closerequest.h"
 #include "fhelper.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
@@ -621,7 +622,7 @@ void InputOutputSettingsWidget::rebootNodes()
     GuardLocker rebooting(m_rebooting, this);
     const bool confirmed = scanSetup::confirm(scanSetup::ConfirmReboot, tr("重启"),
                                               tr("提示：对已选定的节点进行重启。"));
-    if (!rebooting.ownerAlive() || !confirmed)
+    if (!rebooting.ownerAlive() || !confirmed || CloseRequest::isSet())
         return;
     // Every address is read before the first send: the table may be refilled or
     // sorted during the waits.
@@ -647,7 +648,8 @@ void InputOutputSettingsWidget::rebootNodes()
         link->send(address, port, Protocol::rebootWord());
         // Only an answer of this node tells that it got the command.
         const bool answered = link->waitForReplyFrom({address});
-        if (!rebooting.ownerAlive())
+        // A close asked for during the wait ends the series there.
+        if (!rebooting.ownerAlive() || CloseRequest::isSet())
             return;
         if (answered)
             FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);

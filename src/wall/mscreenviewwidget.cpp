@@ -7,6 +7,7 @@
 #include "mscreengroupmanage.h"
 #include "busyoverlayguard.h"
 #include "canvasviewport.h"
+#include "closerequest.h"
 #include "waiting_interface.h"
 #include "msubcardmanage.h"
 #include "protocol/wallcommands.h"
@@ -659,7 +660,8 @@ void MScreenViewWidget::oneInputSwitchAllOutput(int nIndex)
         showWindow(win, true);
         win->maximizeToScreen();
         standardOpenWindow(win, false);
-        if (!self)
+        // A close asked for in a layout's pause ends the series there.
+        if (!self || CloseRequest::isSet())
             return;
     }
     qDebug() << "一切所有开窗：结束";
@@ -822,7 +824,8 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
         ++m_nLayoutsSent;
         link->send(group, port, WallCommands::clearWindows(id));
         FHelper::Sleep(10);
-        if (self && generation == m_nLayoutGeneration)
+        // A close asked for in the pause ends the series there.
+        if (self && generation == m_nLayoutGeneration && !CloseRequest::isSet())
             link->send(group, port, WallCommands::setAudiosNone(id));
         return;
     }
@@ -894,8 +897,9 @@ void MScreenViewWidget::standardOpenWindow(CWindowWidget *pWin, bool closeOnesel
         return;
     }
     FHelper::Sleep(10);
-    // A layout sent during the pause has sent its own, newer audio.
-    if (!self || generation != m_nLayoutGeneration)
+    // A layout sent during the pause has sent its own, newer audio; a close asked for
+    // in it ends the series there.
+    if (!self || generation != m_nLayoutGeneration || CloseRequest::isSet())
         return;
     link->send(group, port, audio);
     if (bMatrixMode)
@@ -956,7 +960,7 @@ void MScreenViewWidget::closeAllWindows(int groupIndex)
         // The home page, and this view with it, may go during the pause.
         if (!self)
             return;
-        if (generation == m_nLayoutGeneration)
+        if (generation == m_nLayoutGeneration && !CloseRequest::isSet())
             link->send(Protocol::wallGroup(), Protocol::kWallPort, WallCommands::setAudiosNone(wall.nSpliceUuid));
     }
     listOpenWindowWidget.clear();

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QCoreApplication>
 
+#include "closerequest.h"
 #include "linkreset.h"
 #include "planrunner.h"
 #include "sendrecorder.h"
@@ -17,11 +18,13 @@ private slots:
     void stepsInOrder();
     void ownerGoneInAPause();
     void stopsWhenNoLongerWanted();
+    void closeRequestEndsEveryRun();
 };
 
 void TestPlanRunner::cleanup()
 {
     TimeSource::setPauseWatch(nullptr);
+    CloseRequest::clear();
     resetLinkSingletons();
 }
 
@@ -110,6 +113,32 @@ void TestPlanRunner::stopsWhenNoLongerWanted()
     wanted = false;
     QVERIFY(!runner.run(plan, &owner));
     QCOMPARE(runner.stepsDone(), 0);
+}
+
+// A close asked for in a pause ends any run there, also one whose page did not ask
+// for it (a "确定" of 300 windows once ran on for half a minute after a SIGTERM); a
+// run started while the program is closing sends nothing.
+void TestPlanRunner::closeRequestEndsEveryRun()
+{
+    SendRecorder sent;
+    QObject owner;
+    TimeSource::setPauseWatch([](int) { CloseRequest::set(CloseRequest::Origin::Signal); });
+    PlanRunner runner;
+    int updates = 0;
+    runner.destinations = QStringList{"127.0.0.2"};
+    runner.onUpdate = [&](const CommandStep &) { ++updates; };
+    const CommandPlan plan = {CommandStep::toAddress("127.0.0.5", 1003, "c"), CommandStep::pause(100),
+                              CommandStep::update("bind", "127.0.0.5"), CommandStep::toAddress("127.0.0.5", 1003, "d"),
+                              CommandStep::toDestinations(1001, "e")};
+    QVERIFY(!runner.run(plan, &owner));
+    QCOMPARE(sent.texts(), QStringList{"c"});
+    QCOMPARE(updates, 0);
+    QCOMPARE(runner.stepsDone(), 2);
+
+    PlanRunner later;
+    QVERIFY(!later.run(plan, &owner));
+    QCOMPARE(later.stepsDone(), 0);
+    QCOMPARE(sent.texts(), QStringList{"c"});
 }
 
 QTEST_GUILESS_MAIN(TestPlanRunner)
