@@ -4,6 +4,8 @@
 #include "fhelper.h"
 #include "udpcommunication.h"
 
+#include <QCoreApplication>
+
 bool PlanRunner::mayGoOn(const QPointer<QObject> &owner) const
 {
     // The program is ending: whatever the plan still holds would only hold up the close.
@@ -45,6 +47,15 @@ bool PlanRunner::run(const CommandPlan &plan, QObject *owner)
         case CommandStep::Update:
             if (onUpdate)
                 onUpdate(step);
+            break;
+        case CommandStep::Events:
+            QCoreApplication::processEvents();
+            break;
+        case CommandStep::Ask:
+            link->send(step.address, step.port, step.text);
+            // Only an answer of that node counts; the page hears of it while it still wants to.
+            if (link->waitForReplyFrom({step.address}) && mayGoOn(alive) && onAnswered)
+                onAnswered(step);
             break;
         }
         ++m_done;

@@ -26,6 +26,8 @@ public:
     std::function<void(const CommandStep &)> onUpdate;
     // A NameChange one of the destinations answered (the owner still lives).
     std::function<void(const CommandStep &)> onNameConfirmed;
+    // The node of an Ask step answered (the owner lives and the run may go on).
+    std::function<void(const CommandStep &)> onAnswered;
 
     // True when every step ran and the owner still lives.
     bool run(const CommandPlan &plan, QObject *owner);

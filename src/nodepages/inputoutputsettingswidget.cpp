@@ -2,6 +2,8 @@
 #include "nodepagebase.h"
 
 #include "closerequest.h"
+#include "planrunner.h"
+#include "protocol/nodeplans.h"
 #include "fhelper.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
@@ -642,18 +644,13 @@ void InputOutputSettingsWidget::rebootNodes()
         const QTableWidgetItem *ip = _tableWidget->item(current, 2);
         targets.append(ip ? ip->text().trimmed() : QString());
     }
-    const quint16 port = configPort();
-    for (const QString &address : targets) {
-        UdpCommunication *link = UdpCommunication::getInstance();
-        link->send(address, port, Protocol::rebootWord());
-        // Only an answer of this node tells that it got the command.
-        const bool answered = link->waitForReplyFrom({address});
-        // A close asked for during the wait ends the series there.
-        if (!rebooting.ownerAlive() || CloseRequest::isSet())
-            return;
-        if (answered)
-            FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);
-    }
+    // Only an answer of the node rebooted tells that it got the command; the page
+    // may go during the waits, and a close asked for in one ends the series there.
+    PlanRunner runner;
+    runner.onAnswered = [this](const CommandStep &) {
+        FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);
+    };
+    runner.run(NodePlans::reboot(targets, configPort()), this);
 }
 
 void InputOutputSettingsWidget::sendParameters()

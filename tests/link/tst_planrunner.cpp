@@ -19,6 +19,7 @@ private slots:
     void ownerGoneInAPause();
     void stopsWhenNoLongerWanted();
     void closeRequestEndsEveryRun();
+    void asksWaitForTheirNode();
 };
 
 void TestPlanRunner::cleanup()
@@ -139,6 +140,31 @@ void TestPlanRunner::closeRequestEndsEveryRun()
     QVERIFY(!later.run(plan, &owner));
     QCOMPARE(later.stepsDone(), 0);
     QCOMPARE(sent.texts(), QStringList{"c"});
+}
+
+// Each Ask sends, then waits for its own node before the next step; a node that does
+// not answer is not reported. Events steps send nothing and do not pause.
+void TestPlanRunner::asksWaitForTheirNode()
+{
+    QStringList log;
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->replyWaitPauses = 2;
+    link->setSendTrace([&](const UdpCommunication::SendRecord &r) {
+        log << r.address + QLatin1Char(':') + QString::number(r.port) + QLatin1Char(' ') + r.text;
+    });
+    TimeSource::setPauseWatch([&](int ms) { log << QStringLiteral("pause ") + QString::number(ms); });
+    QObject owner;
+    PlanRunner runner;
+    int answered = 0;
+    runner.onAnswered = [&](const CommandStep &) { ++answered; };
+    QVERIFY(runner.run({CommandStep::ask("127.0.0.5", 12345, "[RESET]"), CommandStep::events(),
+                        CommandStep::ask("127.0.0.6", 41234, "[RESET]")},
+                       &owner));
+    QCOMPARE(log, QStringList({"127.0.0.5:12345 [RESET]", "pause 50", "pause 50", "127.0.0.6:41234 [RESET]", "pause 50",
+                               "pause 50"}));
+    QCOMPARE(answered, 0);
+    QCOMPARE(runner.stepsDone(), 3);
+    link->setSendTrace(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestPlanRunner)
