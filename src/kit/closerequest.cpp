@@ -4,11 +4,14 @@ namespace CloseRequest {
 
 namespace {
 bool g_requested = false;
+bool g_bySignal = false;
 } // namespace
 
-void set()
+void set(Origin origin)
 {
     g_requested = true;
+    if (origin == Origin::Signal)
+        g_bySignal = true;
 }
 
 bool isSet()
@@ -16,9 +19,15 @@ bool isSet()
     return g_requested;
 }
 
+bool bySignal()
+{
+    return g_bySignal;
+}
+
 void clear()
 {
     g_requested = false;
+    g_bySignal = false;
 }
 
 } // namespace CloseRequest

@@ -7,8 +7,15 @@
 // datagram. GUI thread only.
 namespace CloseRequest {
 
-void set();
+enum class Origin {
+    Operator, // a close of the window: someone is there to answer a message box
+    Signal,   // log-out, shutdown, kill: nobody may be there, nothing waits for an answer
+};
+
+void set(Origin origin = Origin::Operator);
 bool isSet();
+// A termination signal asked for the close (also when the operator did as well).
+bool bySignal();
 // Tests: a fresh state.
 void clear();
 

@@ -1,11 +1,15 @@
 #include "planrunner.h"
 
+#include "closerequest.h"
 #include "fhelper.h"
 #include "udpcommunication.h"
 
+#include <QCoreApplication>
+
 bool PlanRunner::mayGoOn(const QPointer<QObject> &owner) const
 {
-    return owner && (!keepGoing || keepGoing());
+    // The program is ending: whatever the plan still holds would only hold up the close.
+    return owner && !CloseRequest::isSet() && (!keepGoing || keepGoing());
 }
 
 bool PlanRunner::run(const CommandPlan &plan, QObject *owner)
@@ -43,6 +47,15 @@ bool PlanRunner::run(const CommandPlan &plan, QObject *owner)
         case CommandStep::Update:
             if (onUpdate)
                 onUpdate(step);
+            break;
+        case CommandStep::Events:
+            QCoreApplication::processEvents();
+            break;
+        case CommandStep::Ask:
+            link->send(step.address, step.port, step.text);
+            // Only an answer of that node counts; the page hears of it while it still wants to.
+            if (link->waitForReplyFrom({step.address}) && mayGoOn(alive) && onAnswered)
+                onAnswered(step);
             break;
         }
         ++m_done;

@@ -11,9 +11,9 @@
 
 // Runs a command plan through the link: sends each step's text, pauses with events
 // handled, waits for the answer of a name change and hands Update steps to the page.
-// A pause runs other handlers, so the owner may go away in one or the page may no
-// longer want the rest: the run then stops before the next step and touches nothing
-// of the owner again.
+// A pause runs other handlers, so the owner may go away in one, the page may no
+// longer want the rest or the program may be asked to end (CloseRequest): the run
+// then stops before the next step and touches nothing of the owner again.
 class PlanRunner
 {
 public:
@@ -26,6 +26,8 @@ public:
     std::function<void(const CommandStep &)> onUpdate;
     // A NameChange one of the destinations answered (the owner still lives).
     std::function<void(const CommandStep &)> onNameConfirmed;
+    // The node of an Ask step answered (the owner lives and the run may go on).
+    std::function<void(const CommandStep &)> onAnswered;
 
     // True when every step ran and the owner still lives.
     bool run(const CommandPlan &plan, QObject *owner);

@@ -6,10 +6,13 @@
 #include "linkpeers.h"
 #include "msubcardmanage.h"
 #include "nodediscovery.h"
+#include "planrunner.h"
+#include "protocol/nodeplans.h"
 #include "udpdatagramreader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -631,37 +634,43 @@ void UdpCommunication::refreshTimerTimeout()
              << "bInput = " << bInput << "isInputConfigurationButClicked = " << isInputConfigurationButClicked
              << "isOutputConfigurationButClicked = " << isOutputConfigurationButClicked;
     MSubCardManage *registry = MSubCardManage::getInstance();
-    // Copies: the pauses below let answers, timers and the pages change the registry.
+    // Everything the push sends is read now: its pauses let answers, timers and the
+    // pages change the registry.
+    CommandPlan plan;
     if (bInput) {
-        const QList<SUB_CARD_CONF> inputs = registry->getInputCardConfList();
-        for (const SUB_CARD_CONF &conf : inputs) {
+        QList<NodePlans::ScannedInput> inputs;
+        for (const SUB_CARD_CONF &conf : registry->getInputCardConfList()) {
+            NodePlans::ScannedInput in;
+            in.address = conf.node_ip;
             // Custom streams (100..200) are third-party cameras, not our encoders.
-            if (isInputConfigurationButClicked && conf.nIndexCard < 100) {
-                bScan = true;
-                const QString ip = conf.node_ip;
-                send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::getVencConfigText());
-                FHelper::Sleep(3);
-                const SUB_CARD_CONF plan = registry->calculateMulticastData(ip);
-                send(ip, Protocol::kEncoderConfigPort,
-                     NodeDiscovery::setAuMulticastText(plan.node_mMcastIp, plan.node_mMcastPort));
-                FHelper::Sleep(3);
-                send(ip, Protocol::kEncoderConfigPort, NodeDiscovery::setVencSub1Text());
-                qDebug() << "UdpCommunication::refreshTimerTimeout---"
-                         << "设置输入配置" << ip;
+            in.push = isInputConfigurationButClicked && conf.nIndexCard < 100;
+            if (in.push) {
+                const SUB_CARD_CONF stream = registry->calculateMulticastData(conf.node_ip);
+                in.audioMcastIp = stream.node_mMcastIp;
+                in.audioMcastPort = stream.node_mMcastPort;
             }
-            QCoreApplication::processEvents();
+            inputs << in;
         }
+        plan = NodePlans::inputPush(inputs);
     } else {
-        const QList<SUB_CARD_CONF> outputs = registry->getOutputCardConfList();
-        for (const SUB_CARD_CONF &conf : outputs) {
-            if (isOutputConfigurationButClicked) {
-                send(conf.node_ip, Protocol::kDecoderConfigPort, NodeDiscovery::getSoftwareConfigText());
-                qDebug() << "UdpCommunication::refreshTimerTimeout---"
-                         << "设置输出配置" << conf.node_ip;
-            }
-            QCoreApplication::processEvents();
-        }
+        QStringList outputs;
+        for (const SUB_CARD_CONF &conf : registry->getOutputCardConfList())
+            outputs << conf.node_ip;
+        plan = NodePlans::outputPush(outputs, isOutputConfigurationButClicked);
     }
+    PlanRunner runner;
+    runner.onUpdate = [this](const CommandStep &step) {
+        if (step.name == NodePlans::kScanWindow) {
+            bScan = true;
+            qDebug() << "UdpCommunication::refreshTimerTimeout---"
+                     << "设置输入配置" << step.address;
+        }
+    };
+    // A close asked for in a pause ends the push there (the runner sees to that).
+    const QPointer<UdpCommunication> self(this);
+    runner.run(plan, this);
+    if (!self)
+        return;
     m_pushing = false;
     QTimer::singleShot(4000, this, &UdpCommunication::onScanWindowTimeout);
 }

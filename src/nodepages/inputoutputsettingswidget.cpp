@@ -1,6 +1,9 @@
 #include "inputoutputsettingswidget.h"
 #include "nodepagebase.h"
 
+#include "closerequest.h"
+#include "planrunner.h"
+#include "protocol/nodeplans.h"
 #include "fhelper.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
@@ -623,7 +626,7 @@ void InputOutputSettingsWidget::rebootNodes()
     GuardLocker rebooting(m_rebooting, this);
     const bool confirmed = scanSetup::confirm(scanSetup::ConfirmReboot, tr("重启"),
                                               tr("提示：对已选定的节点进行重启。"));
-    if (!rebooting.ownerAlive() || !confirmed)
+    if (!rebooting.ownerAlive() || !confirmed || CloseRequest::isSet())
         return;
     // Every address is read before the first send: the table may be refilled or
     // sorted during the waits.
@@ -643,17 +646,13 @@ void InputOutputSettingsWidget::rebootNodes()
         const QTableWidgetItem *ip = _tableWidget->item(current, 2);
         targets.append(ip ? ip->text().trimmed() : QString());
     }
-    const quint16 port = configPort();
-    for (const QString &address : targets) {
-        UdpCommunication *link = UdpCommunication::getInstance();
-        link->send(address, port, Protocol::rebootWord());
-        // Only an answer of this node tells that it got the command.
-        const bool answered = link->waitForReplyFrom({address});
-        if (!rebooting.ownerAlive())
-            return;
-        if (answered)
-            FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);
-    }
+    // Only an answer of the node rebooted tells that it got the command; the page
+    // may go during the waits, and a close asked for in one ends the series there.
+    PlanRunner runner;
+    runner.onAnswered = [this](const CommandStep &) {
+        FHelper::HintMessage(this, tr("节点开始重启!"), FHelper::InfoNotice);
+    };
+    runner.run(NodePlans::reboot(targets, configPort()), this);
 }
 
 void InputOutputSettingsWidget::sendParameters()

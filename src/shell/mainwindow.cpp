@@ -130,12 +130,18 @@ void MainWindow::closeSoftware()
 {
     // Ctrl+W twice, a click during the fade or a close from a nested event loop of
     // one of the saves must not run the sequence again.
-    if (m_bClosing)
+    if (m_bClosing) {
+        // A signal while the box of failed saves waits: nobody may come to answer it.
+        if (CloseRequest::bySignal() && m_closeBox)
+            m_closeBox->done(QDialog::Rejected);
         return;
+    }
     m_bClosing = true;
     // A sequence this close interrupts (it may run inside one of its pauses) stops
     // at its next pause instead of running on to its end.
     CloseRequest::set();
+    // Log-out, shutdown or a kill: nobody may be there to answer a box.
+    const bool unattended = CloseRequest::bySignal();
     qDebug() << "MainWindow::closeSoftware---saving the configuration";
 
     SettingsSave::clearFailures();
@@ -156,12 +162,21 @@ void MainWindow::closeSoftware()
             names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
         const QString text = tr("以下配置文件未能保存，本次的修改已丢失：\n%1").arg(names.join(QLatin1Char('\n')));
         qWarning() << "MainWindow::closeSoftware---" << text;
-        // Sized to show every name; on the heap and guarded like any box with a nested loop.
-        QPointer<FMessageDialog> box = new FMessageDialog(this);
-        box->m_size = QSize(460, 150 + 22 * names.size());
-        box->setMessage(FMessageDialog::Error, QCoreApplication::translate("FHelper", "错误"), text);
-        box->exec();
-        delete box.data();
+        if (!unattended) {
+            // Sized to show every name; on the heap and guarded like any box with a nested loop.
+            QPointer<MainWindow> self(this);
+            QPointer<FMessageDialog> box = new FMessageDialog(this);
+            m_closeBox = box;
+            box->m_size = QSize(460, 150 + 22 * names.size());
+            box->setMessage(FMessageDialog::Error, QCoreApplication::translate("FHelper", "错误"), text);
+            box->exec();
+            delete box.data();
+            if (!self) {
+                // The window went while the box was open: nothing is left to fade out.
+                QCoreApplication::exit(0);
+                return;
+            }
+        }
     }
 
     closeAnimation();

@@ -3,6 +3,9 @@
 
 #include "variablesizemainwindow.h"
 
+#include <QPointer>
+
+class FMessageDialog;
 class TitleBar;
 class TopSetWidget;
 
@@ -25,6 +28,8 @@ signals:
     void closeFinished();
 
 public slots:
+    // Saves, then fades out and quits. At a close a termination signal asked for, a
+    // failed save is only logged: no box waits for an operator who may not be there.
     void closeSoftware();
     void closeAnimation();
 
@@ -41,6 +46,8 @@ private:
     TopSetWidget *m_pTopSetWidget = nullptr;
     bool m_bShown = false;
     bool m_bClosing = false;
+    // The box naming the files a close could not save, while it is open.
+    QPointer<FMessageDialog> m_closeBox;
 };
 
 #endif // MAINWINDOW_H

@@ -93,7 +93,7 @@ void TerminationSignals::onReadable()
     for (ssize_t i = 0; i < n; ++i) {
         qWarning() << "TerminationSignals---signal" << int(bytes[i]) << "received: closing";
         // Sequences running in a nested event loop end at their next pause.
-        CloseRequest::set();
+        CloseRequest::set(CloseRequest::Origin::Signal);
         emit terminationRequested(int(bytes[i]));
     }
 }

@@ -1,6 +1,7 @@
 #ifndef MSCREENVIEWWIDGET_H
 #define MSCREENVIEWWIDGET_H
 
+#include "protocol/commandplan.h"
 #include "wallrecords.h"
 
 #include <QGraphicsWidget>
@@ -159,6 +160,9 @@ private:
     void swipeMove(QGraphicsSceneMouseEvent *event);
     void swipeRelease(QGraphicsSceneMouseEvent *event);
     void switchMatrixAudio(CWindowWidget *excluded);
+    // Runs one layout's plan as the newest layout: it ends when the view goes, a newer
+    // layout starts in one of its pauses or a close is asked for. True when it ran whole.
+    bool runLayout(const CommandPlan &plan);
     void attachPreview(CWindowWidget *pWin, int nIndexCard);
     CScreenWidget *dropTarget(QGraphicsItem *item, const QPointF &mousePos) const;
     // Wall-id substitution of a spliced or synthesised wall for a window on screen.

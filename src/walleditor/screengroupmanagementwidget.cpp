@@ -464,7 +464,7 @@ void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int c
         return;
     m_curTreeItem = item;
     m_unbindIpList.clear();
-    ++m_nFormMuted;
+    GuardLocker muted(m_formMuted, this);
     if (QTreeWidgetItem *groupRow = item->parent()) {
         Q_UNUSED(groupRow)
         m_deleteScreenGroupBtn->setEnabled(true);
@@ -506,13 +506,12 @@ void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int c
         setWindowEditEnabled(true);
         proposeWallId();
     }
-    --m_nFormMuted;
 }
 
 void ScreenGroupManagementWidget::onComboBoxIndexChanged(int index)
 {
     Q_UNUSED(index)
-    if (m_nFormMuted > 0 || m_busy.isLocked())
+    if (m_formMuted.isLocked() || m_busy.isLocked())
         return;
     closeAllMapWindows();
     const int group = currentGroup();
@@ -523,7 +522,7 @@ void ScreenGroupManagementWidget::onComboBoxIndexChanged(int index)
 void ScreenGroupManagementWidget::onSpinBoxvalueChanged(int value)
 {
     Q_UNUSED(value)
-    if (m_nFormMuted > 0 || m_busy.isLocked())
+    if (m_formMuted.isLocked() || m_busy.isLocked())
         return;
     closeAllMapWindows();
     loadNodeConfig(m_store.wall(currentGroup(), m_pScreenIdSpin->value()));
@@ -531,7 +530,7 @@ void ScreenGroupManagementWidget::onSpinBoxvalueChanged(int value)
 
 void ScreenGroupManagementWidget::loadNodeConfig(const QString &text)
 {
-    ++m_nFormMuted;
+    GuardLocker muted(m_formMuted, this);
     WallConfigCodec::NodeConfig c;
     if (!text.isEmpty() && WallConfigCodec::parseNodeConfig(text, &c)) {
         m_pNameEdit->setText(c.name);
@@ -555,7 +554,6 @@ void ScreenGroupManagementWidget::loadNodeConfig(const QString &text)
         setSplicingLayout(false);
         proposeWallId();
     }
-    --m_nFormMuted;
 }
 
 void ScreenGroupManagementWidget::openStoredWindows(const QString &windowsField)
@@ -649,7 +647,7 @@ void ScreenGroupManagementWidget::buildScreenGrid(int rows, int columns)
 void ScreenGroupManagementWidget::switchToSpliceMode()
 {
     curWallMode = VWP::SPLICESCREEN;
-    ++m_nFormMuted;
+    GuardLocker muted(m_formMuted, this);
     m_pRowSpin->setEnabled(true);
     m_pColumnSpin->setEnabled(true);
     m_pScreenWidthEdit->setEnabled(true);
@@ -660,12 +658,11 @@ void ScreenGroupManagementWidget::switchToSpliceMode()
     m_pScreenWidthEdit->setText("1920");
     m_pScreenHeightEdit->setText("1080");
     m_pScreenIdSpin->setRange(1, 576);
-    --m_nFormMuted;
 }
 
 void ScreenGroupManagementWidget::refillGroupCombo()
 {
-    ++m_nFormMuted;
+    GuardLocker muted(m_formMuted, this);
     const QString current = m_pGroupCombo->currentText();
     m_pGroupCombo->clear();
     int position = 0;
@@ -681,7 +678,6 @@ void ScreenGroupManagementWidget::refillGroupCombo()
     const int index = m_pGroupCombo->findText(current);
     if (index >= 0)
         m_pGroupCombo->setCurrentIndex(index);
-    --m_nFormMuted;
 }
 
 void ScreenGroupManagementWidget::setWindowEditEnabled(bool enabled)
@@ -717,7 +713,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     if (m_busy.isLocked())
         return;
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    ++m_nFormMuted;
+    GuardLocker muted(m_formMuted, this);
     const QString current = m_pGroupCombo->currentText();
     m_pGroupCombo->clear();
     model->clearIpList();
@@ -808,7 +804,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     if (index >= 0)
         m_pGroupCombo->setCurrentIndex(index);
     m_pTree->expandAll();
-    --m_nFormMuted;
+    muted.release();
 
     if (!unprogrammed.isEmpty())
         qWarning().noquote() << "ScreenGroupManagementWidget::refreshTreeListRight---" << unprogrammed.size()

@@ -147,7 +147,7 @@ private:
     // A command with pauses or a modal dialog is running: clicks are ignored.
     Guard m_busy;
     // The form's own changes do not run the chooser's and screen field's handlers.
-    int m_nFormMuted = 0;
+    Guard m_formMuted;
     WallForm::Layout m_laidOut;
 
     // Widgets.

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QCoreApplication>
 
+#include "closerequest.h"
 #include "linkreset.h"
 #include "planrunner.h"
 #include "sendrecorder.h"
@@ -17,11 +18,14 @@ private slots:
     void stepsInOrder();
     void ownerGoneInAPause();
     void stopsWhenNoLongerWanted();
+    void closeRequestEndsEveryRun();
+    void asksWaitForTheirNode();
 };
 
 void TestPlanRunner::cleanup()
 {
     TimeSource::setPauseWatch(nullptr);
+    CloseRequest::clear();
     resetLinkSingletons();
 }
 
@@ -110,6 +114,57 @@ void TestPlanRunner::stopsWhenNoLongerWanted()
     wanted = false;
     QVERIFY(!runner.run(plan, &owner));
     QCOMPARE(runner.stepsDone(), 0);
+}
+
+// A close asked for in a pause ends any run there, also one whose page did not ask
+// for it (a "确定" of 300 windows once ran on for half a minute after a SIGTERM); a
+// run started while the program is closing sends nothing.
+void TestPlanRunner::closeRequestEndsEveryRun()
+{
+    SendRecorder sent;
+    QObject owner;
+    TimeSource::setPauseWatch([](int) { CloseRequest::set(CloseRequest::Origin::Signal); });
+    PlanRunner runner;
+    int updates = 0;
+    runner.destinations = QStringList{"127.0.0.2"};
+    runner.onUpdate = [&](const CommandStep &) { ++updates; };
+    const CommandPlan plan = {CommandStep::toAddress("127.0.0.5", 1003, "c"), CommandStep::pause(100),
+                              CommandStep::update("bind", "127.0.0.5"), CommandStep::toAddress("127.0.0.5", 1003, "d"),
+                              CommandStep::toDestinations(1001, "e")};
+    QVERIFY(!runner.run(plan, &owner));
+    QCOMPARE(sent.texts(), QStringList{"c"});
+    QCOMPARE(updates, 0);
+    QCOMPARE(runner.stepsDone(), 2);
+
+    PlanRunner later;
+    QVERIFY(!later.run(plan, &owner));
+    QCOMPARE(later.stepsDone(), 0);
+    QCOMPARE(sent.texts(), QStringList{"c"});
+}
+
+// Each Ask sends, then waits for its own node before the next step; a node that does
+// not answer is not reported. Events steps send nothing and do not pause.
+void TestPlanRunner::asksWaitForTheirNode()
+{
+    QStringList log;
+    UdpCommunication *link = UdpCommunication::getInstance();
+    link->replyWaitPauses = 2;
+    link->setSendTrace([&](const UdpCommunication::SendRecord &r) {
+        log << r.address + QLatin1Char(':') + QString::number(r.port) + QLatin1Char(' ') + r.text;
+    });
+    TimeSource::setPauseWatch([&](int ms) { log << QStringLiteral("pause ") + QString::number(ms); });
+    QObject owner;
+    PlanRunner runner;
+    int answered = 0;
+    runner.onAnswered = [&](const CommandStep &) { ++answered; };
+    QVERIFY(runner.run({CommandStep::ask("127.0.0.5", 12345, "[RESET]"), CommandStep::events(),
+                        CommandStep::ask("127.0.0.6", 41234, "[RESET]")},
+                       &owner));
+    QCOMPARE(log, QStringList({"127.0.0.5:12345 [RESET]", "pause 50", "pause 50", "127.0.0.6:41234 [RESET]", "pause 50",
+                               "pause 50"}));
+    QCOMPARE(answered, 0);
+    QCOMPARE(runner.stepsDone(), 3);
+    link->setSendTrace(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestPlanRunner)

@@ -1,9 +1,10 @@
 #include <QtTest>
 
+#include "protocol/liveviewplans.h"
 #include "protocol/wallplans.h"
 
-// The wall editor's series as data: every datagram with its destination, every pause
-// and every point where the page updates its models, in order.
+// The wall editor's and the live wall view's series as data: every datagram with its
+// destination, every pause and every point where the page updates its models, in order.
 namespace {
 
 QStringList described(const CommandPlan &steps)
@@ -33,6 +34,9 @@ private slots:
     void apply();
     void deleteWall();
     void reprogram();
+    void liveLayout_data();
+    void liveLayout();
+    void liveCloseAndMatrixAudio();
 };
 
 void TestWallPlans::apply_data()
@@ -149,6 +153,54 @@ void TestWallPlans::reprogram()
     const QList<QPair<int, int>> counts = {{0, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}};
     for (const auto &c : counts)
         QCOMPARE(WallPlans::reprogrammed(c.first), c.second);
+}
+
+void TestWallPlans::liveLayout_data()
+{
+    QTest::addColumn<bool>("clearFirst");
+    QTest::addColumn<bool>("audioFollows");
+    QTest::addColumn<QStringList>("steps");
+    const QString windows = QStringLiteral(
+        "224.168.1.1:41234 {SetWindows;7;192.168.1.10-0,udp://224.168.1.10:31064,0,0,"
+        "960,540;192.168.1.11-0,udp://224.168.1.11:31068,480,270,960,540}");
+    const QString audio = QStringLiteral("224.168.1.1:41234 {SetAudios;7;0|udp://224.168.1.11:31068}");
+    // The top window's sound after the decoders had a moment to open the windows.
+    QTest::newRow("layout") << false << true << QStringList{windows, "pause 10", audio};
+    // The stacking changed: the wall is emptied first, in the same breath.
+    QTest::newRow("restacked") << true << true
+                               << QStringList{"224.168.1.1:41234 {SetWindows;7;}", windows, "pause 10", audio};
+    // Matrix mode: the sound goes per screen, not to the group.
+    QTest::newRow("matrix mode") << false << false << QStringList{windows};
+}
+
+void TestWallPlans::liveLayout()
+{
+    QFETCH(bool, clearFirst);
+    QFETCH(bool, audioFollows);
+    QFETCH(QStringList, steps);
+    // Each entry brings its own separator, as the wall view builds them.
+    const QStringList entries = {";192.168.1.10-0,udp://224.168.1.10:31064,0,0,960,540",
+                                 ";192.168.1.11-0,udp://224.168.1.11:31068,480,270,960,540"};
+    QCOMPARE(described(LiveViewPlans::layout(kGroup, 7, entries, clearFirst, "224.168.1.11", 31068, audioFollows)),
+             steps);
+}
+
+// No windows left and every window closed: no windows, a pause, no sound; closing
+// all empties the wall on its bound address. Matrix sound: one command per window
+// over each screen, to that screen's decoder.
+void TestWallPlans::liveCloseAndMatrixAudio()
+{
+    QCOMPARE(described(LiveViewPlans::emptyLayout(kGroup, 7)),
+             QStringList({"224.168.1.1:41234 {SetWindows;7;}", "pause 10", "224.168.1.1:41234 {SetAudios;7}"}));
+    QCOMPARE(described(LiveViewPlans::closeAll("127.0.0.5", kGroup, 9)),
+             QStringList({"127.0.0.5:41234 {SetWindows;9;}", "pause 10", "224.168.1.1:41234 {SetAudios;9}"}));
+    QCOMPARE(described(LiveViewPlans::matrixAudio({{"10.0.0.4", 7, "224.168.1.10", 31064},
+                                                   {"10.0.0.4", 7, "224.168.1.11", 31068},
+                                                   {"10.0.0.5", 8, "224.168.1.10", 31064}})),
+             QStringList({"10.0.0.4:41234 {SetAudios;7;0|udp://224.168.1.10:31064}",
+                          "10.0.0.4:41234 {SetAudios;7;0|udp://224.168.1.11:31068}",
+                          "10.0.0.5:41234 {SetAudios;8;0|udp://224.168.1.10:31064}"}));
+    QVERIFY(LiveViewPlans::matrixAudio({}).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestWallPlans)

@@ -1,6 +1,7 @@
 // Main window: its frame, the title text from "System.ini", the busy overlay of the
 // first show, the close sequence on every close path (files written once), sleep
 // and resume, and the resize bands of the frameless window.
+#include "closerequest.h"
 #include "cusermanage.h"
 #include "faketime.h"
 #include "fmessagedialog.h"
@@ -8,6 +9,7 @@
 #include "inputoutputsettingswidget.h"
 #include "mainwindow.h"
 #include "mcentermainwindow.h"
+#include "messagecatcher.h"
 #include "outputconfigurationwidget.h"
 #include "terminationsignals.h"
 #include "titlebar.h"
@@ -100,6 +102,8 @@ private slots:
     void unsavedFilesAreNamedOnce();
     void terminationSignalClosesOnce_data();
     void terminationSignalClosesOnce();
+    void failedSavesAtASignalAreOnlyLogged();
+    void windowGoesWhileTheBoxIsOpen();
     void sleepAndResume();
     void edgeResize_data();
     void edgeResize();
@@ -379,6 +383,87 @@ void TestMainWindow::terminationSignalClosesOnce()
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
     outputs->setRowCount(0);
+    removeSavedFiles();
+}
+
+// At a close a signal asked for, nobody may be there to answer a box: the saves that
+// failed are logged and the program ends (a box once kept it alive until someone came).
+// A signal while the box of an operator's close is open closes the box.
+void TestMainWindow::failedSavesAtASignalAreOnlyLogged()
+{
+    removeSavedFiles();
+    // A folder where the file should be: no save can write it, not even as root.
+    QVERIFY(QDir().mkpath(QStringLiteral("config/PageScreenModeConfig.dat")));
+    for (bool operatorFirst : {false, true}) {
+        CloseRequest::clear();
+        allowNestedLoops();
+        LogCatcher log;
+        MainWindow w;
+        w.show();
+        QSignalSpy finished(&w, &MainWindow::closeFinished);
+        TerminationSignals termination;
+        connect(&termination, &TerminationSignals::terminationRequested, &w, &MainWindow::closeSoftware);
+        bool boxSeen = false;
+        // A box still up after that would wait for nobody: closed, so the test ends.
+        bool boxLeftOpen = false;
+        QTimer::singleShot(10000, &w, [&] {
+            if (auto *box = qobject_cast<FMessageDialog *>(QApplication::activeModalWidget())) {
+                boxLeftOpen = true;
+                box->okButton()->click();
+            }
+        });
+        if (operatorFirst) {
+            QTimer::singleShot(0, [&] {
+                boxSeen = qobject_cast<FMessageDialog *>(QApplication::activeModalWidget()) != nullptr;
+                ::raise(SIGTERM);
+            });
+            w.closeSoftware();
+        } else {
+            QCOMPARE(::raise(SIGTERM), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY(!boxLeftOpen);
+        QCOMPARE(boxSeen, operatorFirst);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(log.warnings.filter(QStringLiteral("closeSoftware"))
+                     .filter(QStringLiteral("PageScreenModeConfig.dat"))
+                     .size(),
+                 1);
+    }
+    CloseRequest::clear();
+    QVERIFY(QDir(QStringLiteral("config/PageScreenModeConfig.dat")).removeRecursively());
+    removeSavedFiles();
+}
+
+// The window deleted while the box of failed saves is open: the close goes on
+// without touching it (the sanitizer build reports it if it does) and the program
+// is asked to end.
+void TestMainWindow::windowGoesWhileTheBoxIsOpen()
+{
+    removeSavedFiles();
+    CloseRequest::clear();
+    QVERIFY(QDir().mkpath(QStringLiteral("config/PageScreenModeConfig.dat")));
+    allowNestedLoops();
+    QPointer<MainWindow> w = new MainWindow;
+    w->show();
+    int finished = 0;
+    connect(w, &MainWindow::closeFinished, this, [&] { ++finished; });
+    bool deleted = false;
+    QTimer::singleShot(0, [&] {
+        if (qobject_cast<FMessageDialog *>(QApplication::activeModalWidget())) {
+            // The page host stays for the tests after this one.
+            MCenterMainWindow::getInstance()->setParent(nullptr);
+            delete w.data();
+            deleted = true;
+        }
+    });
+    w->closeSoftware();
+    QVERIFY(deleted);
+    QVERIFY(!w);
+    QTest::qWait(700);
+    QCOMPARE(finished, 0);
+    CloseRequest::clear();
+    QVERIFY(QDir(QStringLiteral("config/PageScreenModeConfig.dat")).removeRecursively());
     removeSavedFiles();
 }
 

@@ -55,6 +55,23 @@ CommandStep CommandStep::update(const QString &what, const QString &address)
     return s;
 }
 
+CommandStep CommandStep::events()
+{
+    CommandStep s;
+    s.kind = Events;
+    return s;
+}
+
+CommandStep CommandStep::ask(const QString &address, quint16 port, const QString &text)
+{
+    CommandStep s;
+    s.kind = Ask;
+    s.address = address;
+    s.port = port;
+    s.text = text;
+    return s;
+}
+
 bool CommandStep::operator==(const CommandStep &o) const
 {
     return kind == o.kind && port == o.port && text == o.text && address == o.address && ms == o.ms && name == o.name;
@@ -76,6 +93,10 @@ QString CommandStep::describe() const
     case Update:
         return address.isEmpty() ? QStringLiteral("update ") + name
                                  : QStringLiteral("update ") + name + QLatin1Char(' ') + address;
+    case Events:
+        return QStringLiteral("events");
+    case Ask:
+        return QStringLiteral("ask ") + address + QLatin1Char(':') + QString::number(port) + QLatin1Char(' ') + text;
     }
     return QString();
 }

@@ -20,6 +20,8 @@ struct CommandStep
         Pause,        // ms of event-processing pause
         NameChange,   // text to every destination, then wait for one of them to answer
         Update,       // the page applies what `name` says, for `address`
+        Events,       // pending events handled, without waiting
+        Ask,          // text to the given address, then wait for that address to answer
     };
 
     Kind kind = Pause;
@@ -35,6 +37,8 @@ struct CommandStep
     static CommandStep pause(int ms);
     static CommandStep nameChange(quint16 port, const QString &text, const QString &name);
     static CommandStep update(const QString &what, const QString &address = QString());
+    static CommandStep events();
+    static CommandStep ask(const QString &address, quint16 port, const QString &text);
 
     bool operator==(const CommandStep &other) const;
     bool operator!=(const CommandStep &other) const { return !(*this == other); }
