@@ -12,7 +12,7 @@
 // Ratios that stay level from the smallest to the largest size mean linear growth.
 // Each figure is printed as min / median / max over the rounds (at least 3; a search
 // round's figure is the mean of its four texts); ratios are of the medians.
-//   QT_QPA_PLATFORM=offscreen build-rel/bench/inputtree/bench_inputtree [rounds]
+//   build-rel/bench/inputtree/bench_inputtree [rounds]   (offscreen unless QT_QPA_PLATFORM says)
 
 #include "benchcommon.h"
 #include "benchrounds.h"
@@ -154,6 +154,9 @@ double timed(const std::function<void()> &work, QWidget *shown)
 
 int main(int argc, char **argv)
 {
+    // No display needed: offscreen unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     QTemporaryDir dir;

@@ -14,7 +14,7 @@
 // frames. "--busy MS" keeps the GUI thread busy MS milliseconds of every 2*MS (a
 // loaded client: the pictures must wait for the GUI thread).
 // Run inside scripts/netns.sh as root (the server listens on port 554):
-//   scripts/netns.sh build-bench/bench/preview/bench_preview [seconds] [rounds] [--busy MS]
+//   scripts/netns.sh build-bench/bench/preview/bench_preview [seconds] [rounds] [--busy MS] [--sizes 1,4,16]
 //   scripts/netns.sh build-bench/bench/preview/bench_preview --memory 600   (resident size over 10 minutes)
 #include "benchcommon.h"
 #include "benchrounds.h"
@@ -375,6 +375,20 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const bool memory = args.value(0) == QLatin1String("--memory");
+    // "--sizes 16" (or "4,16"): only these preview counts.
+    QList<int> sizes{1, 4, 16};
+    const int sizesAt = args.indexOf(QStringLiteral("--sizes"));
+    if (sizesAt >= 0) {
+        QList<int> chosen;
+        for (const QString &n : args.value(sizesAt + 1).split(QLatin1Char(','))) {
+            const int v = n.toInt();
+            if (v > 0 && v <= 16)
+                chosen.append(v);
+        }
+        if (!chosen.isEmpty())
+            sizes = chosen;
+        args.erase(args.begin() + sizesAt, args.begin() + qMin(args.size(), sizesAt + 2));
+    }
     int busyMs = 0;
     const int busyAt = args.indexOf(QStringLiteral("--busy"));
     if (busyAt >= 0) {
@@ -399,7 +413,7 @@ int main(int argc, char **argv)
                 busyMs > 0 ? qPrintable(QStringLiteral("busy %1 ms of every %2").arg(busyMs).arg(2 * busyMs)) : "idle");
     std::printf("figures: min / median / max over the rounds (ms, cores)\n");
     GuiLoad load(busyMs);
-    for (int n : {1, 4, 16}) {
+    for (int n : qAsConst(sizes)) {
         Side ours, hidden, bare, bareRgb;
         // A fresh server for every run: its shared pipeline stopped serving after many
         // players had come and gone (seen with GStreamer 1.22 here).

@@ -521,6 +521,7 @@ int main(int argc, char **argv)
         return n;
     };
     Rounds live, bareLive, liveFps, bareFps;
+    int liveEmpty = 0, bareEmpty = 0; // rounds without a picture
     // Every step of every round, and each round's median and 95th percentile.
     Stat drag, bareDrag;
     Rounds dragMedian, dragP95, bareDragMedian, bareDragP95;
@@ -545,8 +546,15 @@ int main(int argc, char **argv)
         t.start();
         spin(seconds * 1000);
         const double secs = t.elapsed() / 1000.0;
-        live.add((processCpu() - c) / secs);
-        liveFps.add((livePictures() - f0) / secs / kLive);
+        // A side's CPU counts only in rounds where it got pictures: without any it
+        // did none of the work it is compared on.
+        const quint64 livePics = livePictures() - f0;
+        if (livePics > 0) {
+            live.add((processCpu() - c) / secs);
+            liveFps.add(livePics / secs / kLive);
+        } else {
+            ++liveEmpty;
+        }
         if (round == 0)
             std::printf("  (live: %.0f of %llu pictures copied alone; picture size %dx%d)\n",
                         double(view.picturesCopied() - copied0), (unsigned long long)(livePictures() - f0),
@@ -594,19 +602,32 @@ int main(int argc, char **argv)
         t.restart();
         spin(seconds * 1000);
         const double bsecs = t.elapsed() / 1000.0;
-        bareLive.add((processCpu() - c) / bsecs);
+        const double bareCpu = (processCpu() - c) / bsecs;
         int b1 = 0;
         for (auto &l : loops)
             b1 += l->frames.load();
-        bareFps.add((b1 - b0) / bsecs / kLive);
+        if (b1 > b0) {
+            bareLive.add(bareCpu);
+            bareFps.add((b1 - b0) / bsecs / kLive);
+        } else {
+            ++bareEmpty;
+        }
         for (auto &l : loops)
             l->stop = true;
         for (auto &l : loops)
             l->thread.join();
     }
-    std::printf("%-30s %s cores  (%.1f pictures/s each)\n", "30 live previews", live.text(3).c_str(), liveFps.median());
-    std::printf("%-30s %s cores  (%.1f pictures/s each)  ratio %.2f  target < 1.3\n", "  baseline: 30 bare loops",
-                bareLive.text(3).c_str(), bareFps.median(), live.median() / qMax(bareLive.median(), 1e-6));
+    auto emptyNote = [](int rounds) {
+        return rounds ? QStringLiteral("  (%1 rounds without pictures)").arg(rounds) : QString();
+    };
+    std::printf("%-30s %s cores  (%.1f pictures/s each)%s\n", "30 live previews", live.text(3).c_str(),
+                liveFps.median(), qPrintable(emptyNote(liveEmpty)));
+    // A ratio only when both sides got pictures: a side without any did no work.
+    const QString liveRatio = live.empty() || bareLive.empty() || bareLive.median() <= 0
+                                  ? QStringLiteral("-")
+                                  : QString::number(live.median() / bareLive.median(), 'f', 2);
+    std::printf("%-30s %s cores  (%.1f pictures/s each)%s  ratio %s  target < 1.3\n", "  baseline: 30 bare loops",
+                bareLive.text(3).c_str(), bareFps.median(), qPrintable(emptyNote(bareEmpty)), qPrintable(liveRatio));
     // On a display the budget is that of the client there (8 ms); offscreen, where
     // nothing is shown, 4 ms.
     const double dragTarget = display ? 8 : 4;

@@ -152,7 +152,7 @@ public:
 int shot(const QString &path)
 {
     BenchHost host;
-    MapViewHost::setHost(&host);
+    Peers<MapViewHost>::set(&host);
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     model->getSpliceWallConf(1);
     for (int i = 0; i < 4; ++i) {
@@ -187,7 +187,7 @@ int shot(const QString &path)
     loop.exec();
     const bool ok = view.grab().save(path);
     std::printf("%s %s (scale %.4f)\n", ok ? "saved" : "could not save", qPrintable(path), view.scaleValue());
-    MapViewHost::remove(&host);
+    Peers<MapViewHost>::remove(&host);
     return ok ? 0 : 1;
 }
 
@@ -203,7 +203,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? qMax(3, atoi(argv[1])) : 20;
 
     BenchHost host;
-    MapViewHost::setHost(&host);
+    Peers<MapViewHost>::set(&host);
     buildModel();
     MScreenMapViewWidget view;
     view.graphicsView()->setFrameShape(QFrame::NoFrame);
@@ -373,6 +373,6 @@ int main(int argc, char **argv)
     std::printf("%-34s %s ms\n", "whole-canvas repaint", repaint.text(3).c_str());
     std::printf("%-34s %s ms  ratio %.1f\n", "  baseline: plain rectangles+labels", bareRepaint.text(3).c_str(),
                 repaint.median() / qMax(bareRepaint.median(), 1e-6));
-    MapViewHost::remove(&host);
+    Peers<MapViewHost>::remove(&host);
     return 0;
 }

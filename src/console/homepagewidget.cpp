@@ -224,6 +224,11 @@ void HomePageWidget::initConnect()
     // After a scene call the group is shown again without asking for its scene names.
     connect(m_pSenceListWidget, &MSenceListWidget::sceneCalled, this,
             [this](int group) { switchScreenGroup(group, false); });
+    // A tile is titled with the name the input tree shows (after a rename, once the
+    // tree shows the new one).
+    MInputListWidget *inputs = m_pLeftWidget->inputListWidget();
+    connect(inputs, &MInputListWidget::inputNamesShown, m_pPreviewListWidget, &MPreviewListWidget::setInputNames);
+    m_pPreviewListWidget->setInputNames(inputs->shownNames());
 }
 
 void HomePageWidget::switchScreenGroup(int nGroupIndex, bool refreshPlan)

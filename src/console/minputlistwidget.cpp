@@ -266,6 +266,7 @@ void MInputListWidget::refreshTreeList()
     MInputTreeList *tree = m_pInputTreeList;
     const int remembered = tree->m_nCurCardIndex;
     tree->clear();
+    m_shownNames.clear();
 
     MSubCardManage *registry = MSubCardManage::getInstance();
     const QList<int> cards = registry->inputCardNumbers;
@@ -327,6 +328,8 @@ void MInputListWidget::refreshTreeList()
         group->addChild(row);
         if (card == remembered && !current)
             current = row;
+        if (!m_shownNames.contains(card))
+            m_shownNames.insert(card, text);
     };
 
     QTreeWidgetItem *defaultGroup = makeGroupRow(tr("默认分组"), kDefaultGroup);
@@ -377,12 +380,19 @@ void MInputListWidget::refreshTreeList()
     if (current)
         tree->setCurrentItem(current);
 
-    refreshVideoStreamTreeList();
+    addVideoStreamRows();
     // Every row was made visible: no filter to undo.
     tree->expandAll();
+    emit inputNamesShown(m_shownNames);
 }
 
 void MInputListWidget::refreshVideoStreamTreeList()
+{
+    addVideoStreamRows();
+    emit inputNamesShown(m_shownNames);
+}
+
+void MInputListWidget::addVideoStreamRows()
 {
     MInputTreeList *tree = m_pInputTreeList;
     MSubCardManage *registry = MSubCardManage::getInstance();
@@ -434,6 +444,8 @@ void MInputListWidget::refreshVideoStreamTreeList()
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
         if (!newRows.contains(group))
             groupsInOrder.append(group);
+        if (!m_shownNames.contains(card))
+            m_shownNames.insert(card, stream.videoStreamName);
         newRows[group].append(row);
         if (card == remembered && !current)
             current = row;

@@ -1,6 +1,7 @@
 #ifndef MINPUTLISTWIDGET_H
 #define MINPUTLISTWIDGET_H
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QSettings>
 #include <QPoint>
@@ -74,6 +75,12 @@ public:
     QLineEdit *findEdit() const { return m_pFindEdit; }
     QPushButton *findButton() const { return m_pFindBtn; }
     QPushButton *refreshButton() const { return m_pRefreshBut; }
+    // The text of the first row the tree shows for each input, by card number.
+    QHash<int, QString> shownNames() const { return m_shownNames; }
+
+signals:
+    // The tree was rebuilt or gained rows; names as shownNames().
+    void inputNamesShown(const QHash<int, QString> &names);
 
 public slots:
     void onFindClick();
@@ -94,11 +101,13 @@ private:
     void onRefreshButtonTimeout();
     void onRefreshTreeTimeout();
     void onRefreshPreviewTimeout();
+    void addVideoStreamRows();
 
     QLineEdit *m_pFindEdit = nullptr;
     QPushButton *m_pFindBtn = nullptr;
     MInputTreeList *m_pInputTreeList = nullptr;
     QPushButton *m_pRefreshBut = nullptr;
+    QHash<int, QString> m_shownNames;
     // Held open on the group file between rebuilds, see refreshTreeList.
     std::unique_ptr<QSettings> m_pGroupFileOpen;
 };

@@ -57,6 +57,7 @@ void MPreviewListWidget::addPreviewWidget(QWidget *videoWidget)
     auto *tile = new PreviewControlWidget(this);
     tile->setVideoWidget(videoWidget);
     connect(tile, &PreviewControlWidget::curWidgetChecked, this, &MPreviewListWidget::onCurWidgetChecked);
+    connect(tile, &PreviewControlWidget::inputDropped, this, [this, tile] { applyInputName(tile); });
     m_previewWidgetList.append(tile);
     m_pTileLayout->addWidget(tile);
 }
@@ -96,4 +97,22 @@ void MPreviewListWidget::onCurWidgetChecked()
     }
     checked->m_bChecked = true;
     checked->update();
+}
+
+void MPreviewListWidget::setInputNames(const QHash<int, QString> &names)
+{
+    m_inputNames = names;
+    for (PreviewControlWidget *tile : qAsConst(m_previewWidgetList))
+        applyInputName(tile);
+}
+
+void MPreviewListWidget::applyInputName(PreviewControlWidget *tile)
+{
+    // A tile without video never took an input's title; an input the tree does not
+    // show keeps the title it has.
+    if (!tile->videoWidget() || tile->m_nIndexCard < 0)
+        return;
+    const auto name = m_inputNames.constFind(tile->m_nIndexCard);
+    if (name != m_inputNames.cend())
+        tile->setTitle(*name);
 }

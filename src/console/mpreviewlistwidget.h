@@ -3,7 +3,9 @@
 
 #include "previewcontrolwidget.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -38,9 +40,13 @@ public slots:
     void onDownPage();
     // The sending tile becomes the only checked one.
     void onCurWidgetChecked();
+    // The names the input tree shows, by card number: every tile playing one of
+    // those inputs, and every later drop of one, is titled with it.
+    void setInputNames(const QHash<int, QString> &names);
 
 private:
     void showPage();
+    void applyInputName(PreviewControlWidget *tile);
 
     QWidget *m_pTileRow = nullptr;
     QHBoxLayout *m_pTileLayout = nullptr;
@@ -48,6 +54,7 @@ private:
     QPushButton *m_pDownBtn = nullptr;
     QList<PreviewControlWidget *> m_previewWidgetList;
     int m_nCurPage = 1;
+    QHash<int, QString> m_inputNames;
 };
 
 #endif // MPREVIEWLISTWIDGET_H

@@ -85,6 +85,14 @@ void PreviewControlWidget::refreshVideoVisible()
         m_pVideoWidget->setVisible(playing);
 }
 
+void PreviewControlWidget::setTitle(const QString &title)
+{
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    update();
+}
+
 int PreviewControlWidget::heightForWidth16x9(int width)
 {
     return qMax(0, width * 9 / 16 - 10);
@@ -199,6 +207,7 @@ void PreviewControlWidget::dropEvent(QDropEvent *event)
         MSubCardManage *registry = MSubCardManage::getInstance();
         registry->play(r, card);
         m_strTitle = registry->getCardConf(card).strName;
+        emit inputDropped(card);
         update();
     }
     for (int ms : kVisibleChecksMs)

@@ -32,6 +32,9 @@ public:
     // Shows the video exactly while the registry reports its player as playing.
     void refreshVideoVisible();
 
+    // The title band's text; repaints when it changes.
+    void setTitle(const QString &title);
+
     // The tile height that keeps the picture at 16:9 below the title band.
     static int heightForWidth16x9(int width);
 
@@ -43,6 +46,9 @@ public:
 signals:
     void dragSignal();
     void curWidgetChecked();
+    // An input was dropped on a tile with video and plays there now; its title is
+    // the registry's name of the input until a listener gives the shown one.
+    void inputDropped(int card);
 
 public slots:
     void performDrag();

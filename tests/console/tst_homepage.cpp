@@ -16,6 +16,8 @@
 #include "msencemanage.h"
 #include "msubcardmanage.h"
 #include "outputgroupwidget.h"
+#include "preview/previewrenderer.h"
+#include "previewcontrolwidget.h"
 #include "sendrecorder.h"
 #include "toptoolbarwidget.h"
 #include "udpcommunication.h"
@@ -25,6 +27,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,6 +69,21 @@ int checkedLayoutButton(TopToolbarWidget *bar)
     return -1;
 }
 
+// An input of the tree dropped on a tile, as a drag from the tree delivers it.
+bool dropInput(QWidget *tile, int card)
+{
+    QMimeData mime;
+    mime.setData(QLatin1String(WallMime::InputListMime), QByteArray::number(card));
+    const QPoint at = tile->rect().center();
+    QDragEnterEvent enter(at, Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &enter);
+    QDragMoveEvent move(at, Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &move);
+    QDropEvent drop(at, Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 } // namespace
 
 class TestHomePage : public QObject
@@ -90,6 +108,7 @@ private slots:
     void englishButtonSize();
     void wallEditorResize();
     void firstShowSearchesAndSelectsGroupOne();
+    void tileTitleFollowsTheTree();
 
 private:
     HomePageWidget *home = nullptr;
@@ -515,6 +534,62 @@ void TestHomePage::firstShowSearchesAndSelectsGroupOne()
     QVERIFY(!sends.texts(QString(), 3700).contains(QStringLiteral("FIND_NODE_UNI")));
     QCOMPARE(time.pending(), 0);
     home->hide();
+}
+
+// A tile takes the name the input tree shows for its input, at the drop and at every
+// rebuild of the tree: a node renamed on the network (its discovery answer carries
+// the new name) is titled anew once the refresh shows it in the tree; a node without
+// a name is titled by its address, as the tree shows it.
+void TestHomePage::tileTitleFollowsTheTree()
+{
+    if (!FakeNetwork::isIsolated())
+        QSKIP("needs the private test network");
+    FakeNode input(FakeNode::Input, QStringLiteral("127.0.0.6"));
+    input.setField(QStringLiteral("node_name"), QStringLiteral("Lobby"));
+    QVERIFY2(input.start(), qPrintable(input.errorString()));
+
+    HomePageWidget::resetInstance();
+    home = HomePageWidget::getInstance();
+    MInputListWidget *inputs = home->leftWidget()->inputListWidget();
+    MPreviewListWidget *strip = home->previewListWidget();
+    for (int i = 0; i < 2; ++i)
+        strip->addPreviewWidget(new PreviewWidgetRenderer);
+    PreviewControlWidget *tile = strip->tiles().at(0);
+    PreviewControlWidget *untouched = strip->tiles().at(1);
+    const QString noSignal = untouched->m_strTitle;
+
+    auto shownRow = [inputs](const QString &text) {
+        return !inputs->treeList()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    auto refresh = [&](const QString &shown) {
+        inputs->refreshButton()->setEnabled(true);
+        QTest::mouseClick(inputs->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shownRow(shown), 30000);
+    };
+    refresh(QStringLiteral("Lobby"));
+    const int card = MSubCardManage::getInstance()->inputCardNumbers.value(0, -1);
+    QVERIFY(card >= 0);
+
+    QVERIFY(dropInput(tile, card));
+    QCOMPARE(tile->m_strTitle, QStringLiteral("Lobby"));
+
+    struct Step
+    {
+        QString name;  // what the node answers with
+        QString shown; // what the tree and the tile then show
+    };
+    const QList<Step> steps{{QStringLiteral("Hall"), QStringLiteral("Hall")},
+                            {QString(), QStringLiteral("127.0.0.6")},
+                            {QStringLiteral("Foyer"), QStringLiteral("Foyer")}};
+    for (const Step &step : steps) {
+        input.setField(QStringLiteral("node_name"), step.name);
+        refresh(step.shown);
+        QCOMPARE(tile->m_strTitle, step.shown);
+        QCOMPARE(untouched->m_strTitle, noSignal);
+    }
+    // A drop after the rename titles the tile with the tree's name too.
+    QVERIFY(dropInput(untouched, card));
+    QCOMPARE(untouched->m_strTitle, QStringLiteral("Foyer"));
 }
 
 VELKORA_ISOLATED_TEST_MAIN(TestHomePage)

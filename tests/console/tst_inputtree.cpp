@@ -135,6 +135,7 @@ private slots:
     void cleanup();
     void treeByGroup();
     void customStreams();
+    void shownNames();
     void streamTableFaults_data();
     void streamTableFaults();
     void missingGroupFile();
@@ -256,6 +257,35 @@ void TestInputTree::customStreams()
     reg->inputCardNumbers = {1, 2};
     reg->updateVideoStreamCards();
     QCOMPARE(reg->inputCardNumbers, (QList<int>{1, 2, 101, 102, 150}));
+}
+
+// Each rebuild tells the names the tree shows, by card, exactly as its rows show
+// them (the preview tiles take their titles from here): the address of a node
+// without a name, the stored name of a group member, the bracketed extra text, the
+// streams under a group; a stream no group lists is not shown and has no name here.
+void TestInputTree::shownNames()
+{
+    QVERIFY(openDatabase());
+    QVERIFY(writeStreams({
+        {"1", "Cameras", "Cam A", "10.0.2.1", "", "", 101},
+        {"3", "Nowhere", "Cam C", "10.0.2.3", "", "", 150},
+    }));
+    MInputListWidget list;
+    QSignalSpy shown(&list, &MInputListWidget::inputNamesShown);
+    const QHash<int, QString> expected{
+        {1, QStringLiteral("Alpha")},   {2, QStringLiteral("10.0.0.2")},    {3, QStringLiteral("beta-stored")},
+        {7, QStringLiteral("Ghost")},   {9, QStringLiteral("Nine(spare)")}, {5, QStringLiteral("Five")},
+        {101, QStringLiteral("Cam A")},
+    };
+    QCOMPARE(list.shownNames(), expected);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(findRow(list.treeList(), it.key())->text(0), it.value());
+
+    // A rename the registry learnt shows at the next rebuild, once.
+    addInput(1, QStringLiteral("Alpha 2"), QStringLiteral("10.0.0.1"), true);
+    list.refreshTreeList();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(list.shownNames().value(1), QStringLiteral("Alpha 2"));
 }
 
 // Rows of a hand-made table that would take over an input node's record or do not

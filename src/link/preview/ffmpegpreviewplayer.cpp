@@ -121,12 +121,19 @@ public:
     // From a decode thread: p has a picture waiting.
     void ready(FfmpegPreviewPlayer *p)
     {
-        QMutexLocker lock(&m_mutex);
-        m_ready.append(p);
-        if (m_queued)
-            return;
-        m_queued = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_ready.append(p);
+            if (m_queued)
+                return;
+            m_queued = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+        }
+        // The woken GUI thread tends to be queued on this thread's processor (the
+        // scheduler keeps a wakee near its waker), where it waited for this decoder
+        // to block again. Give the processor up now: the picture is shown at once
+        // instead of after the next decode of this and every other busy preview.
+        std::this_thread::yield();
     }
 
 protected:

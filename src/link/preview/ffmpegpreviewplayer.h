@@ -20,7 +20,8 @@ struct AVDictionary;
 // said) and leaves them in the player's "latest frame" mailbox. The GUI thread takes
 // the newest picture of every player with one in a single event (at most one is
 // queued at a time for all players), so a slow GUI drops pictures instead of
-// falling behind, and more previews do not queue more events.
+// falling behind, and more previews do not queue more events. The decode thread
+// that wakes the GUI thread yields its processor to it.
 class FfmpegPreviewPlayer : public PreviewPlayer
 {
     Q_OBJECT
