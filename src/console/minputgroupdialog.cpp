@@ -10,6 +10,7 @@
 #include "titlebar.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -323,9 +324,14 @@ bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
     return saved;
 }
 
-void MInputGroupDialog::noticeFailedSave()
+void MInputGroupDialog::noticeFailedSave(const QStringList &files)
 {
-    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(configFilePath()), FHelper::ErrorNotice);
+    QStringList names;
+    for (const QString &file : files)
+        names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
+    if (names.isEmpty())
+        names << configFilePath();
+    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }
 
 void MInputGroupDialog::onAddGroup()
@@ -516,6 +522,8 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         entries << QString::number(card) + QLatin1Char(',') + name + QLatin1Char(',');
     }
     bool saved = false;
+    // Both writes below record a failure there, under the file's name.
+    SettingsSave::clearFailures();
     {
         QSettings settings(configFilePath(), QSettings::IniFormat);
         // Only the numbered entries go: Name and Index share the array's section.
@@ -562,10 +570,12 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         m_storedNames.insert(written.at(i), memberName(entries.at(i)));
 
     refreshInputTree();
-    if (page)
-        page->writeNodeTable();
+    // The node table carries each member's group: a table left unwritten loses the
+    // change at the next start as surely as the group file.
+    if (page && !page->writeNodeTable())
+        saved = false;
     if (!saved) {
-        noticeFailedSave();
+        noticeFailedSave(SettingsSave::failures());
         return;
     }
     FHelper::HintMessage(this, tr("  保存成功!  "), FHelper::InfoNotice);

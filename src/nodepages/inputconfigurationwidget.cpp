@@ -114,9 +114,9 @@ InputConfigurationWidget::~InputConfigurationWidget()
         s_instance = nullptr;
 }
 
-void InputConfigurationWidget::writeNodeTable()
+bool InputConfigurationWidget::writeNodeTable()
 {
-    settingsWidget()->writeTableConfig(QStringLiteral("InputTable"));
+    return settingsWidget()->writeTableConfig(QStringLiteral("InputTable"));
 }
 
 // Groups in the order of the "Order" slots; a slot without keys is a deleted group.
