@@ -12,8 +12,7 @@
 
 #include "clientsetupdialog.h"
 #include "fhelper.h"
-#include "minputgroupdialog.h"
-#include "minputlistwidget.h"
+#include "inputgroupfile.h"
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
@@ -298,18 +297,16 @@ inline bool savedNodeTables(const QByteArray &data)
     return true;
 }
 
-// The input-group sections of the group file, as the input list and the input-group
-// dialog read them.
+// The input-group file through its owner, as the input list, the input-group dialog
+// and the input page read it.
 inline bool inputGroups(const QByteArray &data)
 {
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QStringLiteral("config/Local_Config.dat"), data))
+    if (!scratch.isValid() || !scratch.write(InputGroupFile::path(), data))
         return true;
-    static MInputListWidget *list = new MInputListWidget;
-    list->refreshTreeList();
-    delete new MInputGroupDialog(nullptr, list);
-    // The list registers every member it names: start the next input afresh.
-    MSubCardManage::resetInstance();
+    for (const InputGroupFile::Group &group : InputGroupFile::readGroups())
+        InputGroupFile::readMembers(group.index);
+    InputGroupFile::readAllMembers();
     return true;
 }
 

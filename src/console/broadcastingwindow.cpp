@@ -3,7 +3,6 @@
 #include "busyoverlayguard.h"
 #include "waiting_interface.h"
 #include "fhelper.h"
-#include "iniarray.h"
 #include "linkpeers.h"
 #include "mscreengroupmanage.h"
 #include "msencelistwidget.h"
@@ -11,7 +10,7 @@
 #include "msubcardmanage.h"
 #include "protocol/protocolconstants.h"
 #include "protocol/wallcommands.h"
-#include "settingssave.h"
+#include "scenepollfile.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -24,7 +23,6 @@
 
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,7 +30,6 @@
 namespace {
 
 const int kFadeMs = 400;
-const char kPollFile[] = "config/SencePoll_Config.dat";
 
 int currentGroup()
 {
@@ -55,13 +52,6 @@ void showTouring(bool touring)
 }
 
 // "#" and ";" split the entries of the polling file.
-QString packedName(QString name)
-{
-    name.replace(QLatin1Char('#'), QLatin1Char(' '));
-    name.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return name;
-}
-
 } // namespace
 
 BroadcastingWindow::BroadcastingWindow(QWidget *parent)
@@ -475,7 +465,7 @@ void BroadcastingWindow::setPlan(int group)
              << "sencePollTime = " << interval;
     // The tour lives on in the file only: a failed write is lost at the next start.
     if (!saved) {
-        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(kPollFile)),
+        FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(QString::fromLatin1(ScenePollFile::FileName)),
                              FHelper::ErrorNotice);
         return;
     }
@@ -529,28 +519,10 @@ void BroadcastingWindow::stopPlan(int group)
 
 QString BroadcastingWindow::packSenceData(const QList<SENCE_CONF> &scenes)
 {
-    QStringList items;
-    items.reserve(scenes.size());
-    for (const SENCE_CONF &conf : scenes) {
-        items << QString::number(conf.id) + QLatin1Char('#') + packedName(conf.strName) + QLatin1Char('#')
-                     + QString::number(conf.CheckStatus) + QLatin1Char('#') + packedName(conf.strPlanGroupName)
-                     + QLatin1Char('#') + QString::number(conf.nPlanGroup) + QLatin1Char('#')
-                     + QString::number(conf.pollInterval) + QLatin1Char('#') + QString::number(conf.nIndexScreenGroup);
-    }
-    return items.join(QLatin1Char(';'));
+    return ScenePollFile::packEntry(scenes);
 }
 
 bool BroadcastingWindow::saveSencePollConfig()
 {
-    const QMap<int, QList<SENCE_CONF>> plans = MSenceManage::getInstance()->getPlanSceneMap();
-    QStringList entries;
-    for (auto it = plans.cbegin(); it != plans.cend(); ++it) {
-        const QString packed = packSenceData(it.value());
-        if (!packed.isEmpty())
-            entries << packed;
-    }
-    SettingsSave::keepDamagedCopy(QString::fromLatin1(kPollFile));
-    QSettings settings(QString::fromLatin1(kPollFile), QSettings::IniFormat);
-    IniArray::rewrite(settings, QStringLiteral("SencePollConfig"), QStringLiteral("SenceData"), entries);
-    return SettingsSave::finish(settings, "BroadcastingWindow::saveSencePollConfig");
+    return ScenePollFile::save(*MSenceManage::getInstance());
 }

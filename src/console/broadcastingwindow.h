@@ -56,13 +56,8 @@ public:
     void addTableRow(const QStringList &texts, bool checkable);
     void setTableItem(int row, int column, const QString &text, bool checkable);
 
-    // "SenceData" of one group's tour scenes: "id#name#check#preset name#preset
-    // number#interval#group" joined by ";". A name is written with "#" and ";" as
-    // blanks, so every entry splits back into its seven fields.
+    // The scene tour file's owner (ScenePollFile) packs and writes it.
     static QString packSenceData(const QList<SENCE_CONF> &scenes);
-    // Rewrites "config/SencePoll_Config.dat" from the tour lists of the scene model:
-    // one entry per group with tour scenes, in group order. False when the file could
-    // not be written.
     static bool saveSencePollConfig();
 
     int m_nMode = -1;

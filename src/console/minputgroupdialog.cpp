@@ -1,7 +1,7 @@
 #include "minputgroupdialog.h"
 #include "dialogfade.h"
 #include "fhelper.h"
-#include "iniarray.h"
+#include "inputgroupfile.h"
 #include "minputlistwidget.h"
 #include "msubcardmanage.h"
 #include "projectlistwidget.h"
@@ -10,6 +10,7 @@
 #include "titlebar.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -27,11 +27,6 @@ namespace {
 
 const int kMinGroupIndex = 1;
 const int kMaxGroupIndex = 199;
-
-QString sectionOf(int groupIndex)
-{
-    return QStringLiteral("InputGroup%1").arg(groupIndex);
-}
 
 // Card number of a stored member ("card,name,"), taken from the text before the
 // first ",". False for an entry that does not start with a number.
@@ -84,7 +79,7 @@ MInputGroupDialog::~MInputGroupDialog() = default;
 
 QString MInputGroupDialog::configFilePath()
 {
-    return QStringLiteral("config/Local_Config.dat");
+    return InputGroupFile::path();
 }
 
 int MInputGroupDialog::freeGroupIndex(const QList<int> &groupIndexes)
@@ -203,29 +198,18 @@ void MInputGroupDialog::refreshInputTree()
 
 void MInputGroupDialog::loadInputGroups()
 {
-    struct Group
-    {
-        int index;
-        QString name;
-    };
-    QList<Group> groups;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        const QStringList order = IniArray::read(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"));
-        QSet<int> seen;
-        for (const QString &text : order) {
-            bool ok = false;
-            const int index = text.toInt(&ok);
-            // The slot's number names the section; a slot naming it twice shows it once.
-            if (!ok || seen.contains(index))
-                continue;
-            seen.insert(index);
-            groups.append({index, settings.value(sectionOf(index) + QStringLiteral("/Name")).toString()});
-        }
+    QList<InputGroupFile::Group> groups;
+    QSet<int> seen;
+    for (const InputGroupFile::Group &g : InputGroupFile::readGroups()) {
+        // A group named by two slots is shown once.
+        if (seen.contains(g.index))
+            continue;
+        seen.insert(g.index);
+        groups.append(g);
     }
     qDebug() << "MInputGroupDialog::loadInputGroups---groups" << groups.size();
     // Each group becomes current in turn, so the last one ends up shown.
-    for (const Group &g : qAsConst(groups))
+    for (const InputGroupFile::Group &g : qAsConst(groups))
         m_pGroupList->setCurrentItem(appendGroupItem(g.name, g.index));
     refreshInputList();
     if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
@@ -236,19 +220,10 @@ void MInputGroupDialog::refreshInputList()
 {
     m_pInputList->clear();
     QSet<int> grouped;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        const QStringList sections = settings.childGroups();
-        for (const QString &section : sections) {
-            if (!section.contains(QLatin1String("InputGroup")))
-                continue;
-            const QStringList members = IniArray::read(settings, section, QStringLiteral("cardIndex"));
-            for (const QString &entry : members) {
-                int card = -1;
-                if (memberCard(entry, &card))
-                    grouped.insert(card);
-            }
-        }
+    for (const QString &entry : InputGroupFile::readAllMembers()) {
+        int card = -1;
+        if (memberCard(entry, &card))
+            grouped.insert(card);
     }
 
     MSubCardManage *registry = MSubCardManage::getInstance();
@@ -272,44 +247,11 @@ void MInputGroupDialog::refreshInputList()
 
 bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool add)
 {
-    const QString section = sectionOf(groupIndex);
-    if (add) {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        // A new group starts empty, whatever an old section of that number held.
-        settings.remove(section);
-        settings.setValue(section + QStringLiteral("/Name"), name);
-        settings.setValue(section + QStringLiteral("/Index"), groupIndex);
-        const int size = settings.beginReadArray(QStringLiteral("Order"));
-        settings.endArray();
-        // After the last slot, so a deleted group's slot is never taken again.
-        int slot = qMax(0, size);
-        settings.beginWriteArray(QStringLiteral("Order"));
-        for (;; ++slot) {
-            settings.setArrayIndex(slot);
-            if (settings.childKeys().isEmpty())
-                break;
-        }
-        settings.setValue(QStringLiteral("groupIndex"), groupIndex);
-        settings.endArray();
-        qDebug() << "MInputGroupDialog::saveInputGroup---added" << groupIndex << "in slot" << slot + 1;
-        return SettingsSave::finish(settings, "MInputGroupDialog::saveInputGroup");
-    }
+    if (add)
+        return InputGroupFile::addGroup(groupIndex, name);
 
     QStringList members;
-    bool saved = false;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        members = IniArray::read(settings, section, QStringLiteral("cardIndex"));
-        settings.remove(section);
-        const QList<int> orderSlots = IniArray::entryIndexes(settings, QStringLiteral("Order"));
-        for (int i : orderSlots) {
-            const QString key = QStringLiteral("Order/%1/groupIndex").arg(i + 1);
-            bool ok = false;
-            if (settings.value(key).toInt(&ok) == groupIndex && ok)
-                settings.remove(key);
-        }
-        saved = SettingsSave::finish(settings, "MInputGroupDialog::saveInputGroup");
-    }
+    const bool saved = InputGroupFile::removeGroup(groupIndex, &members);
     qDebug() << "MInputGroupDialog::saveInputGroup---deleted" << groupIndex;
     InputNodePagePeer *page = Peers<InputNodePagePeer>::get();
     if (!page)
@@ -323,9 +265,14 @@ bool MInputGroupDialog::saveInputGroup(int groupIndex, const QString &name, bool
     return saved;
 }
 
-void MInputGroupDialog::noticeFailedSave()
+void MInputGroupDialog::noticeFailedSave(const QStringList &files)
 {
-    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(configFilePath()), FHelper::ErrorNotice);
+    QStringList names;
+    for (const QString &file : files)
+        names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
+    if (names.isEmpty())
+        names << configFilePath();
+    FHelper::HintMessage(this, tr("配置文件保存失败: %1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }
 
 void MInputGroupDialog::onAddGroup()
@@ -404,12 +351,8 @@ void MInputGroupDialog::onGroupChanged(QListWidgetItem *current, QListWidgetItem
     m_snapshot.clear();
     m_storedNames.clear();
     m_pMemberList->clear();
-    QStringList members;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        members = IniArray::read(settings, sectionOf(index), QStringLiteral("cardIndex"));
-    }
-    for (const QString &entry : qAsConst(members)) {
+    const QStringList members = InputGroupFile::readMembers(index);
+    for (const QString &entry : members) {
         int card = -1;
         if (!memberCard(entry, &card))
             continue;
@@ -441,12 +384,7 @@ void MInputGroupDialog::onGroupReName(QListWidgetItem *item)
         return;
 
     qInfo() << "MInputGroupDialog::onGroupReName---" << index << name;
-    bool saved = false;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        settings.setValue(sectionOf(index) + QStringLiteral("/Name"), name);
-        saved = SettingsSave::finish(settings, "MInputGroupDialog::onGroupReName");
-    }
+    const bool saved = InputGroupFile::renameGroup(index, name);
     renamed->setText(name);
     if (InputNodePagePeer *page = Peers<InputNodePagePeer>::get())
         page->setInputHeaderViewGroupName(name, index);
@@ -496,8 +434,6 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
     if (!current)
         return;
     const int index = current->data(Qt::UserRole).toInt();
-    const QString section = sectionOf(index);
-
     // One entry per card, in list order.
     QList<int> written;
     QStringList entries;
@@ -515,28 +451,9 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         name.replace(QLatin1Char(','), QLatin1Char(' '));
         entries << QString::number(card) + QLatin1Char(',') + name + QLatin1Char(',');
     }
-    bool saved = false;
-    {
-        QSettings settings(configFilePath(), QSettings::IniFormat);
-        // Only the numbered entries go: Name and Index share the array's section.
-        settings.beginGroup(section);
-        const QStringList children = settings.childGroups();
-        for (const QString &child : children) {
-            bool ok = false;
-            child.toInt(&ok);
-            if (ok)
-                settings.remove(child);
-        }
-        settings.remove(QStringLiteral("size"));
-        settings.endGroup();
-        settings.beginWriteArray(section, entries.size());
-        for (int i = 0; i < entries.size(); ++i) {
-            settings.setArrayIndex(i);
-            settings.setValue(QStringLiteral("cardIndex"), entries.at(i));
-        }
-        settings.endArray();
-        saved = SettingsSave::finish(settings, "MInputGroupDialog::onOkClick") && savedBefore;
-    }
+    // Both writes below record a failure there, under the file's name.
+    SettingsSave::clearFailures();
+    bool saved = InputGroupFile::writeMembers(index, entries) && savedBefore;
     qInfo() << "MInputGroupDialog::onOkClick---group" << index << "members" << written;
 
     QList<int> left;
@@ -562,10 +479,12 @@ void MInputGroupDialog::saveMembers(bool savedBefore)
         m_storedNames.insert(written.at(i), memberName(entries.at(i)));
 
     refreshInputTree();
-    if (page)
-        page->writeNodeTable();
+    // The node table carries each member's group: a table left unwritten loses the
+    // change at the next start as surely as the group file.
+    if (page && !page->writeNodeTable())
+        saved = false;
     if (!saved) {
-        noticeFailedSave();
+        noticeFailedSave(SettingsSave::failures());
         return;
     }
     FHelper::HintMessage(this, tr("  保存成功!  "), FHelper::InfoNotice);

@@ -77,7 +77,8 @@ private:
     // before it (the rename) failed, so that no success is shown.
     void saveMembers(bool savedBefore);
     // Red notice naming the group file, in place of a success.
-    void noticeFailedSave();
+    // Names the files (the group file when none is known).
+    void noticeFailedSave(const QStringList &files = QStringList());
     void refreshInputTree();
 
     QListWidget *m_pGroupList = nullptr;

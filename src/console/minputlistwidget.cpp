@@ -1,6 +1,6 @@
 #include "minputlistwidget.h"
 
-#include "iniarray.h"
+#include "inputgroupfile.h"
 #include "inputdragdata.h"
 #include "msubcardmanage.h"
 #include "udpcommunication.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kGroupFile = QStringLiteral("config/Local_Config.dat");
 const QString kDefaultGroup = QStringLiteral("默认分组");
 const QColor kOnlineColour(0, 255, 0);
 const QColor kOfflineColour(255, 255, 255);
@@ -43,30 +42,11 @@ struct InputGroupSection
     QStringList members; // "cardIndex" texts: card, stored name, extra text
 };
 
-QString settingsText(const QVariant &value)
-{
-    // A hand-edited value with an unquoted "," reads back as a list.
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
-
 QList<InputGroupSection> readInputGroups()
 {
     QList<InputGroupSection> groups;
-    QSettings settings(kGroupFile, QSettings::IniFormat);
-    const QStringList order = IniArray::read(settings, QStringLiteral("Order"), QStringLiteral("groupIndex"));
-    for (const QString &index : order) {
-        bool ok = false;
-        const int n = index.trimmed().toInt(&ok);
-        if (!ok)
-            continue; // an emptied slot of a deleted group
-        const QString section = QStringLiteral("InputGroup%1").arg(n);
-        InputGroupSection group;
-        group.name = settingsText(settings.value(section + QStringLiteral("/Name")));
-        group.members = IniArray::read(settings, section, QStringLiteral("cardIndex"));
-        groups.append(group);
-    }
+    for (const InputGroupFile::Group &g : InputGroupFile::readGroups())
+        groups.append({g.name, InputGroupFile::readMembers(g.index)});
     return groups;
 }
 
@@ -276,9 +256,9 @@ void MInputListWidget::refreshTreeList()
     // of a thousand entries is too big for its cache of closed ones): one kept open
     // spares reading and parsing the whole group file at every rebuild. A change on
     // disk is still read, each new QSettings compares the file's size and time.
-    const QString groupFile = QFileInfo(kGroupFile).absoluteFilePath();
+    const QString groupFile = QFileInfo(InputGroupFile::path()).absoluteFilePath();
     if (!m_pGroupFileOpen || m_pGroupFileOpen->fileName() != groupFile)
-        m_pGroupFileOpen.reset(new QSettings(kGroupFile, QSettings::IniFormat));
+        m_pGroupFileOpen.reset(new QSettings(InputGroupFile::path(), QSettings::IniFormat));
     const QList<InputGroupSection> groups = readInputGroups();
     // Numbers the registry lists already: storing an unchanged record of one of
     // them changes nothing, and the registry's own check walks its whole list.

@@ -1,13 +1,12 @@
 #include "toptoolbarwidget.h"
 
 #include "fhelper.h"
-#include "iniarray.h"
+#include "pagescreenmodeconfig.h"
 
 #include <QVariant>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSettings>
 
 TopToolbarWidget::TopToolbarWidget(QWidget *parent)
     : QWidget(parent)
@@ -45,9 +44,8 @@ TopToolbarWidget::~TopToolbarWidget()
 
 void TopToolbarWidget::refreshLayoutNames()
 {
-    QSettings settings("config/PageScreenModeConfig.dat", QSettings::IniFormat);
-
-    const QStringList names = IniArray::read(settings, "SplitWindowModeLayoutName", "LayoutName");
+    const PageScreenModeConfig::Layouts layouts = PageScreenModeConfig::readLayouts();
+    const QStringList &names = layouts.names;
     if (names.size() > 4) {
         qDebug() << "TopToolbarWidget::refreshLayoutNames---too many layout names:" << names.size();
         return;
@@ -55,7 +53,7 @@ void TopToolbarWidget::refreshLayoutNames()
     for (int i = 0; i < names.size(); ++i)
         butList.at(Layout1 + i)->setText(names.at(i));
 
-    const QStringList modes = IniArray::read(settings, "SplitWindowModeLayout", "LayoutMode");
+    const QStringList &modes = layouts.modes;
     if (modes.size() > 4) {
         qDebug() << "TopToolbarWidget::refreshLayoutNames---too many layouts:" << modes.size();
         return;

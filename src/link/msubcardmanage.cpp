@@ -386,6 +386,9 @@ int MSubCardManage::readInputSourceMap()
 {
     int largest = 0;
     const QStringList entries = readArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"));
+    // The file's map replaces the one in memory: merged, a re-read after an import
+    // kept numbers the imported file does not hold, and the next save wrote them back.
+    inputSourceMap.clear();
     for (const QString &entry : entries) {
         SUB_CARD_CONF conf;
         if (!parseMapEntry(entry, &conf.uuid, &conf.nIndexCard)) {
@@ -401,6 +404,8 @@ int MSubCardManage::readInputSourceMap()
 void MSubCardManage::readOutIpMapId()
 {
     const QStringList entries = readArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"));
+    outIpMapId.clear(); // replaced, like the input map
+
     for (const QString &entry : entries) {
         QString ip;
         int n = 0;

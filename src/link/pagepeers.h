@@ -33,8 +33,8 @@ class NodePagePeer
 public:
     virtual ~NodePagePeer() = default;
     // Rewrites the page's node table ("InputTable" or "OutputTable") of
-    // "config/inputOutput_Config.dat" from its rows.
-    virtual void writeNodeTable() = 0;
+    // "config/inputOutput_Config.dat" from its rows; true when the file was written.
+    virtual bool writeNodeTable() = 0;
 };
 
 // The input node page, as the input-group dialog reaches it: its group chooser and

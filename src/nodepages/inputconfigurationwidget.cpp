@@ -2,7 +2,7 @@
 
 #include "protocol/advancedrows.h"
 #include "fcomboboxheaderview.h"
-#include "iniarray.h"
+#include "inputgroupfile.h"
 #include "inputoutputsetrighttablewidget.h"
 #include "inputoutputsettingstablewidget.h"
 #include "inputoutputsettingswidget.h"
@@ -20,12 +20,9 @@
 #include <QMutexLocker>
 #include <QPalette>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyledItemDelegate>
 
 namespace {
-const char kGroupFile[] = "config/Local_Config.dat";
-const char kGroupPrefix[] = "InputGroup";
 
 // Whether the row is listed while group is shown.
 bool rowInGroup(const QTableWidget *table, int row, int group)
@@ -114,34 +111,19 @@ InputConfigurationWidget::~InputConfigurationWidget()
         s_instance = nullptr;
 }
 
-void InputConfigurationWidget::writeNodeTable()
+bool InputConfigurationWidget::writeNodeTable()
 {
-    settingsWidget()->writeTableConfig(QStringLiteral("InputTable"));
+    return settingsWidget()->writeTableConfig(QStringLiteral("InputTable"));
 }
 
-// Groups in the order of the "Order" slots; a slot without keys is a deleted group.
+// Groups in the order of the "Order" slots; a group without a name is not offered.
 void InputConfigurationWidget::loadGroups()
 {
-    QSettings settings(QString::fromLatin1(kGroupFile), QSettings::IniFormat);
-    QStringList groupKeys;
-    const QList<int> entries = IniArray::entryIndexes(settings, QStringLiteral("Order"));
-    settings.beginReadArray(QStringLiteral("Order"));
-    for (int entry : entries) {
-        settings.setArrayIndex(entry);
-        groupKeys.append(QString::fromLatin1(kGroupPrefix) + QString::number(settings.value("groupIndex").toInt()));
-    }
-    settings.endArray();
-
-    for (const QString &key : groupKeys) {
-        if (!key.contains(QLatin1String(kGroupPrefix)))
+    for (const InputGroupFile::Group &group : InputGroupFile::readGroups()) {
+        if (group.name.isEmpty())
             continue;
-        const QString name = settings.value(key + QStringLiteral("/Name")).toString();
-        const int index = key.mid(int(qstrlen(kGroupPrefix)), 4).toInt();
-        if (name.isEmpty())
-            continue;
-        m_pGroupComboBox->addItem(name);
-        if (index != -1)
-            m_pGroupComboBox->setItemData(m_pGroupComboBox->count() - 1, index);
+        m_pGroupComboBox->addItem(group.name);
+        m_pGroupComboBox->setItemData(m_pGroupComboBox->count() - 1, group.index);
     }
     if (m_pGroupComboBox->count() > 0)
         m_pGroupComboBox->setCurrentIndex(0);

@@ -20,7 +20,7 @@ public:
     ~InputConfigurationWidget() override;
 
     // "InputTable" of "config/inputOutput_Config.dat".
-    void writeNodeTable() override;
+    bool writeNodeTable() override;
 
     // The group chooser in the header of column 0.
     QComboBox *groupComboBox() const { return m_pGroupComboBox; }

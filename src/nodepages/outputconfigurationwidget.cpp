@@ -67,9 +67,9 @@ OutputConfigurationWidget::~OutputConfigurationWidget()
         s_instance = nullptr;
 }
 
-void OutputConfigurationWidget::writeNodeTable()
+bool OutputConfigurationWidget::writeNodeTable()
 {
-    settingsWidget()->writeTableConfig(QStringLiteral("OutputTable"));
+    return settingsWidget()->writeTableConfig(QStringLiteral("OutputTable"));
 }
 
 void OutputConfigurationWidget::refreshOutputNodeInfo(const QStringList &line)

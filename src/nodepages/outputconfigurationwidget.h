@@ -17,7 +17,7 @@ public:
     ~OutputConfigurationWidget() override;
 
     // "OutputTable" of "config/inputOutput_Config.dat".
-    void writeNodeTable() override;
+    bool writeNodeTable() override;
 
     void refreshOutputNodeInfo(const QStringList &line) override;
     void checkRepeatIp() override;

@@ -5,13 +5,20 @@
 #include "homepagewidget.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
+#include "minputgroupdialog.h"
 #include "minputlistwidget.h"
 #include "mleftwidget.h"
+#include "mlogindialog.h"
+#include "msencemanage.h"
 #include "outputconfigurationwidget.h"
+#include "pagescreenmodeconfig.h"
 #include "passwordcipher.h"
+#include "savednodetables.h"
+#include "scenepollfile.h"
 #include "screengroupmanagementwidget.h"
 #include "titlebar.h"
 #include "toptoolbarwidget.h"
+#include "walllayoutfile.h"
 #include "ziparchivereader.h"
 
 #include <QCoreApplication>
@@ -23,11 +30,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -83,6 +94,28 @@ QByteArray readWhole(const QString &path, bool *ok)
         data = file.readAll();
     *ok = file.isOpen() && file.error() == QFileDevice::NoError;
     return data;
+}
+
+// Whether the archive at path is whole: it opens, lists its entries and every
+// entry's data matches its size and checksum.
+bool archiveReadsBack(const QString &path, QString *why)
+{
+    ZipArchiveReader reader;
+    if (!reader.open(path)) {
+        *why = reader.errorString();
+        return false;
+    }
+    if (reader.entries().isEmpty()) {
+        *why = QStringLiteral("no entry");
+        return false;
+    }
+    for (int i = 0; i < reader.entries().size(); ++i) {
+        const ZipArchiveReader::Entry &entry = reader.entries().at(i);
+        QByteArray data;
+        if (!entry.isDir && !reader.readEntry(i, &data, why))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -231,8 +264,9 @@ void ClientSetupDialog::onPushButtonClicked()
 
 void ClientSetupDialog::browse()
 {
+    GuardLocker pausing(m_pausing, this);
     const QString path = getImportFileName();
-    if (path.isEmpty())
+    if (!pausing.ownerAlive() || path.isEmpty())
         return;
     m_archivePath = path;
     m_pathEdit->setText(path);
@@ -255,7 +289,10 @@ void ClientSetupDialog::importChosenArchive()
         FHelper::HintMessage(this, tr("导入配置文件失败!"), FHelper::ErrorNotice);
         return;
     }
+    GuardLocker pausing(m_pausing, this);
     reloadPagesAfterImport();
+    if (!pausing.ownerAlive())
+        return;
     if (accountsKept)
         FHelper::HintMessage(this, tr("导入配置文件成功，备份中的账号密码无法用本机密钥读取，已保留当前账号!"),
                              FHelper::InfoNotice);
@@ -265,16 +302,33 @@ void ClientSetupDialog::importChosenArchive()
 
 void ClientSetupDialog::exportArchive()
 {
-    saveConfigBeforeExport();
+    GuardLocker pausing(m_pausing, this);
+    const QStringList unsaved = saveConfigBeforeExport();
+    if (!pausing.ownerAlive())
+        return;
+    if (!unsaved.isEmpty()) {
+        // A backup of the files as they were before this session's changes would be
+        // taken for a backup of the current settings.
+        QStringList names;
+        for (const QString &file : unsaved)
+            names << QDir::toNativeSeparators(QDir::current().relativeFilePath(file));
+        qWarning() << "ClientSetupDialog::exportArchive---export stopped, not saved:" << names;
+        FHelper::HintMessage(this, tr("配置文件保存失败，已取消导出: %1").arg(names.join(QStringLiteral(", "))),
+                             FHelper::ErrorNotice);
+        return;
+    }
     QCoreApplication::processEvents();
+    if (!pausing.ownerAlive())
+        return;
 
     const QString chosen = getExportFileName(proposedExportName(QDateTime::currentDateTime()));
-    if (chosen.isEmpty())
+    if (!pausing.ownerAlive() || chosen.isEmpty())
         return;
     const QString path = exportArchivePath(chosen);
     qDebug().noquote() << "ClientSetupDialog::onPushButtonClicked---" << QStringLiteral("导出配置文件路径") << path;
     if (!exportConfig(configFolder(), path)) {
-        FHelper::HintMessage(this, tr("导出配置文件失败!"), FHelper::ErrorNotice);
+        FHelper::HintMessage(this, tr("导出配置文件失败: %1").arg(QDir::toNativeSeparators(path)),
+                             FHelper::ErrorNotice);
         return;
     }
     FHelper::HintMessage(this, tr("导出配置文件成功!"), FHelper::InfoNotice);
@@ -303,23 +357,61 @@ QString ClientSetupDialog::getExportFileName(const QString &proposedName)
 
 void ClientSetupDialog::reloadPagesAfterImport()
 {
-    ScreenGroupManagementWidget *wallEditor = ScreenGroupManagementWidget::getInstance();
+    // Looked up once: the re-programming below pauses, and a page that goes meanwhile
+    // is skipped, never built anew by getInstance().
+    QPointer<ScreenGroupManagementWidget> wallEditor = ScreenGroupManagementWidget::getInstance();
+    QPointer<HomePageWidget> home = HomePageWidget::getInstance();
+    QPointer<InputConfigurationWidget> inputPage = InputConfigurationWidget::getInstance();
+    QPointer<OutputConfigurationWidget> outputPage = OutputConfigurationWidget::getInstance();
+
     wallEditor->readOutputGroupList();
     wallEditor->refreshTreeListRight(true);
-    HomePageWidget *home = HomePageWidget::getInstance();
-    home->readConfg();
-    home->leftWidget()->inputListWidget()->refreshTreeList();
-    home->topToolbarWidget()->refreshLayoutNames();
-    home->refreshOutputGroup();
-    InputConfigurationWidget *inputPage = InputConfigurationWidget::getInstance();
-    inputPage->settingsWidget()->readInputConfig();
-    inputPage->onComboBoxActivated(0);
-    OutputConfigurationWidget::getInstance()->settingsWidget()->readOutputConfig();
+    if (home) {
+        // The models behind the home page: wall modes, node numbering, scene tours.
+        home->readConfg();
+        home->leftWidget()->inputListWidget()->refreshTreeList();
+        home->topToolbarWidget()->refreshLayoutNames();
+        home->refreshOutputGroup();
+    }
+    // Saved at close from memory: read whether or not the home page still lives.
+    MSenceManage::getInstance()->readPreviewSceneConfig();
+    if (inputPage) {
+        inputPage->settingsWidget()->readInputConfig();
+        inputPage->onComboBoxActivated(0);
+    }
+    if (outputPage)
+        outputPage->settingsWidget()->readOutputConfig();
 }
 
-void ClientSetupDialog::saveConfigBeforeExport()
+QStringList ClientSetupDialog::saveConfigBeforeExport()
 {
-    ScreenGroupManagementWidget::getInstance()->saveAllConfig();
+    // Every writer of a file kept in memory reports its failure there.
+    return ScreenGroupManagementWidget::getInstance()->saveAllConfig();
+}
+
+QStringList ClientSetupDialog::settingsFileNames()
+{
+    // Each file's owner names it where it has a name of its own.
+    const QStringList paths = {
+        MLoginDialog::configFilePath(),
+        CUserManage::configFilePath(),
+        QString::fromLatin1(PageScreenModeConfig::FileName),
+        MSenceManage::previewConfigFilePath(),
+        QStringLiteral("config/save_Config.dat"),
+        MInputGroupDialog::configFilePath(),
+        QString::fromLatin1(ScenePollFile::FileName),
+        QStringLiteral("config/RS232表格.csv"),
+        QStringLiteral("config/IO表格.csv"),
+        QStringLiteral("config/IR表格.csv"),
+        QString::fromLatin1(WallLayoutFile::kLayoutFile),
+        QString::fromLatin1(SavedNodeTables::kFile),
+        QStringLiteral("config/UpgradeFilePath.dat"),
+    };
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    names.removeDuplicates();
+    return names;
 }
 
 QString ClientSetupDialog::exportArchivePath(const QString &chosen)
@@ -350,6 +442,8 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
         return false;
     }
     const QVector<ZipArchiveReader::Entry> &entries = reader.entries();
+    const QStringList names = settingsFileNames();
+    const QSet<QString> known(names.cbegin(), names.cend());
     QVector<int> files;
     QSet<QString> seen;
     for (int i = 0; i < entries.size(); ++i) {
@@ -372,10 +466,17 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
             return false;
         }
         seen.insert(key);
+        // Only what the client itself reads: anything else would merely pile up in the
+        // folder (and be carried into every later backup).
+        if (!known.contains(path)) {
+            qWarning() << "ClientSetupDialog::importConfig---entry skipped, no settings file of the client:"
+                       << entry.name;
+            continue;
+        }
         files << i;
     }
     if (files.isEmpty()) {
-        qWarning() << "ClientSetupDialog::importConfig---no file to restore in" << zipPath;
+        qWarning() << "ClientSetupDialog::importConfig---no settings file to restore in" << zipPath;
         return false;
     }
 
@@ -460,11 +561,41 @@ bool ClientSetupDialog::importConfig(const QString &zipPath, const QString &conf
     return true;
 }
 
-bool ClientSetupDialog::exportConfig(const QString &configDir, const QString &zipPath)
+bool ClientSetupDialog::exportConfig(const QString &configDir, const QString &zipPath, const ArchiveWriter &writer)
 {
-    // An archive saved inside the folder it backs up must not hold an older file at
-    // its own path; lock files are no settings.
+    // Written and checked under a name of its own beside the target: a full disk once
+    // left an empty archive reported as done, in place of the previous backup.
     const QString target = QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath());
-    return FHelper::ZipDirectory(
-        configDir, zipPath, [&target](const QString &path) { return path == target || FHelper::IsLockFileName(path); });
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir() || !targetInfo.absoluteDir().exists()) {
+        qWarning() << "ClientSetupDialog::exportConfig---no place for the archive:" << zipPath;
+        return false;
+    }
+    QString partial;
+    {
+        QTemporaryFile reserve(target + QStringLiteral(".partial-XXXXXX"));
+        if (!reserve.open()) {
+            qWarning() << "ClientSetupDialog::exportConfig---cannot write beside" << zipPath << reserve.errorString();
+            return false;
+        }
+        partial = reserve.fileName();
+        reserve.setAutoRemove(false);
+    }
+    // Neither the archive nor its partial copy go into itself; lock files are no settings.
+    const auto leaveOut = [&target, &partial](const QString &path) {
+        return path == target || path == partial || FHelper::IsLockFileName(path);
+    };
+    const bool written = writer ? writer(configDir, partial) : FHelper::ZipDirectory(configDir, partial, leaveOut);
+    QString why;
+    if (!written)
+        why = QStringLiteral("not written");
+    else if (!archiveReadsBack(partial, &why))
+        why = QStringLiteral("does not read back: ") + why;
+    else if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        why = QStringLiteral("cannot take the place of the target");
+    if (why.isEmpty())
+        return true;
+    qWarning().noquote() << "ClientSetupDialog::exportConfig---archive" << zipPath << why;
+    QFile::remove(partial);
+    return false;
 }

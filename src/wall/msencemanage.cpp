@@ -299,10 +299,19 @@ bool MSenceManage::savePreviewSceneConfig()
     return SettingsSave::finish(settings, "MSenceManage::savePreviewSceneConfig");
 }
 
+QString MSenceManage::previewConfigFilePath()
+{
+    return kFileName;
+}
+
 void MSenceManage::readPreviewSceneConfig()
 {
     QSettings settings(kFileName, QSettings::IniFormat);
     const QStringList values = IniArray::read(settings, kArray, kKey);
+    // Every save rewrites the file from these lists: left empty, the first save after
+    // a start (or an import) wiped what the file held.
+    const SceneMap before = previewSceneMap;
+    previewSceneMap.clear();
     for (const QString &value : values) {
         const QStringList pieces = value.split(QLatin1Char('$'));
         if (pieces.size() < 3) {
@@ -311,11 +320,12 @@ void MSenceManage::readPreviewSceneConfig()
         }
         const int group = pieces.at(0).toInt();
         const int id = pieces.at(1).toInt();
-        SENCE_CONF scene = getPreviewScene(id);
+        SENCE_CONF scene = findScene(before, id);
         scene.id = id;
         scene.previewList = pieces.at(2).split(QLatin1Char('#'));
         scene.nIndexScreenGroup = group;
         setScene(group, scene);
         setPlanScene(group, scene);
+        setPreviewScene(group, scene);
     }
 }

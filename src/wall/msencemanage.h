@@ -69,8 +69,11 @@ public:
     void stopPlanPollTimer(int group);
 
     // config/PreviewSence_Config.dat
+    static QString previewConfigFilePath();
     // True when the file was written.
     bool savePreviewSceneConfig();
+    // Replaces the preset-group lists by the file's (so the next save writes back what
+    // was read) and updates the same scenes in the scene and scene-tour lists.
     void readPreviewSceneConfig();
 
 protected:

@@ -5,6 +5,7 @@
 
 #include "iniarray.h"
 #include "mscreengroupmanage.h"
+#include "settingssave.h"
 
 namespace PageScreenModeConfig {
 
@@ -15,6 +16,32 @@ const char *const SplitWindowModeArray = "SplitWindowMode";
 const char *const SplitWindowModeKey = "splitWindowModeData";
 const char *const SpliceWallArray = "spliceWallConfig";
 const char *const SpliceWallKey = "spliceWallData";
+
+namespace {
+const char kLayoutNameArray[] = "SplitWindowModeLayoutName";
+const char kLayoutNameKey[] = "LayoutName";
+const char kLayoutArray[] = "SplitWindowModeLayout";
+const char kLayoutKey[] = "LayoutMode";
+} // namespace
+
+Layouts readLayouts()
+{
+    QSettings settings(QString::fromLatin1(FileName), QSettings::IniFormat);
+    Layouts layouts;
+    layouts.names = IniArray::read(settings, QLatin1String(kLayoutNameArray), QLatin1String(kLayoutNameKey));
+    layouts.modes = IniArray::read(settings, QLatin1String(kLayoutArray), QLatin1String(kLayoutKey));
+    return layouts;
+}
+
+bool writeLayouts(const QStringList &names, const QStringList &modes, const char *who)
+{
+    const QString path = QString::fromLatin1(FileName);
+    SettingsSave::keepDamagedCopy(path);
+    QSettings settings(path, QSettings::IniFormat);
+    IniArray::rewrite(settings, QLatin1String(kLayoutNameArray), QLatin1String(kLayoutNameKey), names);
+    IniArray::rewrite(settings, QLatin1String(kLayoutArray), QLatin1String(kLayoutKey), modes);
+    return SettingsSave::finish(settings, who);
+}
 
 namespace {
 

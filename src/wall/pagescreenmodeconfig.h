@@ -63,6 +63,18 @@ QString formatSpliceWallEntry(int group, const SCREEN_MAP_CONF &conf);
 // whose record has fewer than nine "#" fields.
 bool parseSpliceWallEntry(const QString &value, SpliceWallEntry *entry);
 
+// The named layouts of the home page's layout buttons, in button order: arrays
+// "SplitWindowModeLayoutName" ("LayoutName") and "SplitWindowModeLayout" ("LayoutMode").
+struct Layouts
+{
+    QStringList names;
+    QStringList modes;
+};
+Layouts readLayouts();
+// Rewrites the two layout arrays; the rest of the file stays. False when the file
+// could not be written (logged with who).
+bool writeLayouts(const QStringList &names, const QStringList &modes, const char *who);
+
 // Rewrites the three wall arrays from the groups, in ascending group number;
 // other arrays of the file stay untouched.
 void write(QSettings &settings, const QMap<int, SCREEN_GROUP_CONF> &groups);

@@ -1,8 +1,7 @@
 #include "splitwindowmodedialog.h"
 
 #include "fhelper.h"
-#include "iniarray.h"
-#include "settingssave.h"
+#include "pagescreenmodeconfig.h"
 #include "splitwindowmodewidget.h"
 #include "titlebar.h"
 
@@ -12,17 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kConfigFile = QStringLiteral("config/PageScreenModeConfig.dat");
-const QString kNameArray = QStringLiteral("SplitWindowModeLayoutName");
-const QString kNameKey = QStringLiteral("LayoutName");
-const QString kModeArray = QStringLiteral("SplitWindowModeLayout");
-const QString kModeKey = QStringLiteral("LayoutMode");
 const char *const kModeProperty = "LayoutMode";
 
 } // namespace
@@ -119,13 +112,13 @@ SplitWindowModeDialog::~SplitWindowModeDialog() = default;
 
 void SplitWindowModeDialog::load()
 {
-    QSettings settings(kConfigFile, QSettings::IniFormat);
-    const QStringList names = IniArray::read(settings, kNameArray, kNameKey);
+    const PageScreenModeConfig::Layouts layouts = PageScreenModeConfig::readLayouts();
+    const QStringList &names = layouts.names;
     if (names.size() > LayoutButCount)
         return;
     for (int i = 0; i < names.size(); ++i)
         buttons.at(FirstLayoutBut + i)->setText(names.at(i));
-    const QStringList modes = IniArray::read(settings, kModeArray, kModeKey);
+    const QStringList &modes = layouts.modes;
     if (modes.size() > LayoutButCount)
         return;
     for (int i = 0; i < modes.size(); ++i)
@@ -148,11 +141,7 @@ bool SplitWindowModeDialog::save()
         if (!mode.isEmpty())
             modes << mode;
     }
-    SettingsSave::keepDamagedCopy(kConfigFile);
-    QSettings settings(kConfigFile, QSettings::IniFormat);
-    IniArray::rewrite(settings, kNameArray, kNameKey, names);
-    IniArray::rewrite(settings, kModeArray, kModeKey, modes);
-    return SettingsSave::finish(settings, "SplitWindowModeDialog::save");
+    return PageScreenModeConfig::writeLayouts(names, modes, "SplitWindowModeDialog::save");
 }
 
 QPushButton *SplitWindowModeDialog::checkedLayoutButton() const

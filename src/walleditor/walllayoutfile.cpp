@@ -15,23 +15,13 @@ QString groupKey(int index)
 }
 
 // The values of key in the first limit stored entries of array; *more counts the
-// entries left out.
+// entries left out (counted only when there are any).
 QStringList readFirst(QSettings &settings, const QString &array, const QString &key, int limit, int *more)
 {
-    QList<int> indexes = IniArray::entryIndexes(settings, array);
-    if (indexes.size() > limit) {
-        *more += indexes.size() - limit;
-        indexes = indexes.mid(0, limit);
-    }
-    QStringList values;
-    settings.beginReadArray(array);
-    for (int i : qAsConst(indexes)) {
-        settings.setArrayIndex(i);
-        const QVariant value = settings.value(key);
-        values << (value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                        : value.toString());
-    }
-    settings.endArray();
+    bool cut = false;
+    const QStringList values = IniArray::read(settings, array, key, limit, &cut);
+    if (cut)
+        *more += IniArray::entryIndexes(settings, array).size() - limit;
     return values;
 }
 } // namespace

@@ -199,6 +199,7 @@ private slots:
     void laterOkSendsLeaversBack();
     void failedWritesAreShown_data();
     void failedWritesAreShown();
+    void unwrittenNodeTableIsShown();
     void openedFromNodePageAndClosed();
     void groupEditsRefusedWhileNaming_data();
     void groupEditsRefusedWhileNaming();
@@ -639,6 +640,31 @@ void TestInputGroups::failedWritesAreShown()
     for (const MessageCatcher::Notice &n : catcher.notices)
         QVERIFY2(n.kind == 1 && n.text == QStringLiteral("配置文件保存失败: config/Local_Config.dat"),
                  qPrintable(n.text));
+}
+
+// The node table carries each member's group as well: "确认" once said "保存成功!"
+// when only the group file had been written.
+void TestInputGroups::unwrittenNodeTableIsShown()
+{
+    writeFixture({1}, {{1, "A", {"1,Cam A,"}}});
+    MInputGroupDialog *d = openDialog();
+    QVERIFY(d);
+    QVERIFY(drop(d->memberList(), payload("2"), belowLast(d->memberList())));
+    m_page->writeSucceeds = false;
+    MessageCatcher catcher;
+    d->onOkClick();
+    QCOMPARE(m_page->calls.constLast(), QStringLiteral("write"));
+    QCOMPARE(storedMembers(1), QVariantList({"1,Cam A,", "2,Cam B,"})); // the group file itself is written
+    QCOMPARE(catcher.notices.size(), 1);
+    QVERIFY2(catcher.lastNoticeText().startsWith(QStringLiteral("配置文件保存失败: ")),
+             qPrintable(catcher.lastNoticeText()));
+    QCOMPARE(catcher.lastNoticeKind(), 1);
+
+    // Written again, the same "确认" is a success.
+    m_page->writeSucceeds = true;
+    catcher.clear();
+    d->onOkClick();
+    QCOMPARE(catcher.lastNoticeText(), QStringLiteral("  保存成功!  "));
 }
 
 void TestInputGroups::memberButtons()

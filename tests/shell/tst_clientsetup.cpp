@@ -31,17 +31,48 @@ public:
     int reloads = 0;
     int saves = 0;
     int savesBeforeAsking = -1;
+    int asked = 0;
+    QStringList unsaved; // what the save before an export reports
+    // Run at the pause of that name ("browse", "reload", "save", "export"): the
+    // operator's other work, which may take the dialog away.
+    QString pauseName;
+    std::function<void()> duringPause;
 
 protected:
-    QString getImportFileName() override { return importAnswers.isEmpty() ? QString() : importAnswers.takeFirst(); }
+    QString getImportFileName() override
+    {
+        const QString answer = importAnswers.isEmpty() ? QString() : importAnswers.takeFirst();
+        pause(QStringLiteral("browse"));
+        return answer;
+    }
     QString getExportFileName(const QString &proposedName) override
     {
         proposed = proposedName;
         savesBeforeAsking = saves;
-        return exportAnswer;
+        ++asked;
+        const QString answer = exportAnswer;
+        pause(QStringLiteral("export"));
+        return answer;
     }
-    void reloadPagesAfterImport() override { ++reloads; }
-    void saveConfigBeforeExport() override { ++saves; }
+    void reloadPagesAfterImport() override
+    {
+        ++reloads;
+        pause(QStringLiteral("reload"));
+    }
+    QStringList saveConfigBeforeExport() override
+    {
+        ++saves;
+        const QStringList result = unsaved;
+        pause(QStringLiteral("save"));
+        return result;
+    }
+
+private:
+    void pause(const QString &name)
+    {
+        if (name == pauseName && duringPause)
+            duringPause();
+    }
 };
 
 QString noticeText(QWidget *dialog)
@@ -75,6 +106,13 @@ QStringList entriesOf(const QString &zipPath)
 }
 
 using ZipTestData::zipOf;
+
+QStringList fileNamesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
 
 } // namespace
 
@@ -216,9 +254,10 @@ private slots:
         QCOMPARE(press(dialog, Import), QStringLiteral("导入配置文件成功!"));
         QCOMPARE(dialog.reloads, 1);
         QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
-        QCOMPARE(readFile(QStringLiteral("config/sub/deep.dat")), QByteArray("deep"));
         QCOMPARE(readFile(QStringLiteral("config/RS232表格.csv")), QByteArray("名称,\n"));
         QCOMPARE(readFile(QStringLiteral("config/Local_Config.dat")), QByteArray("not in the backup"));
+        // No settings file of the client: backed up with the folder, never restored.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("config/sub/deep.dat")));
     }
 
     void importFailureChangesNothing_data()
@@ -304,12 +343,14 @@ private slots:
 
         QTest::newRow("only lock files") << zipOf({{"inputOutput_Config.dat.lock", "1234\nVelkora\nhost\n"}});
         QTest::newRow("entry twice") << zipOf({{"App_Config.dat", good}, {"app_config.dat", "other"}});
-        QTest::newRow("entry where a folder is") << zipOf({{"App_Config.dat", good}, {"sub", "not a folder"}});
+        QTest::newRow("entry where a folder is") << zipOf({{"App_Config.dat", good}, {"IO表格.csv", "not a folder"}});
     }
     void importRefusesHostileArchive()
     {
         QFETCH(QByteArray, archive);
         writeFile(QStringLiteral("config/User_Config.dat"), "accounts");
+        // A folder where a settings file of the client belongs.
+        QVERIFY(QDir().mkpath(QStringLiteral("config/IO表格.csv")));
         const QString path = m_dir.filePath(QStringLiteral("hostile.zip"));
         writeFile(path, archive);
         // (False is what makes the dialog show "导入配置文件失败!" and reload nothing.)
@@ -337,7 +378,7 @@ private slots:
         writeFile(path, ZipTestData::zipOf({{QStringLiteral("App_Config.dat"), "new"},
                                             {QStringLiteral("inputOutput_Config.dat.lock"), "999999\nVelkora\n\n"},
                                             {QStringLiteral("RS232表格.csv"), QByteArray()},
-                                            {QStringLiteral("fresh/empty.dat"), QByteArray()}},
+                                            {QStringLiteral("IR表格.csv"), QByteArray()}},
                                            {QStringLiteral("fresh/")}));
         dialog.importAnswers = QStringList({path});
         press(dialog, Browse);
@@ -345,22 +386,95 @@ private slots:
         QCOMPARE(dialog.reloads, 1);
         QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("new"));
         QCOMPARE(readFile(QStringLiteral("config/RS232表格.csv")), QByteArray("名称,\n"));
-        QCOMPARE(readFile(QStringLiteral("config/fresh/empty.dat")), QByteArray());
+        QCOMPARE(readFile(QStringLiteral("config/IR表格.csv")), QByteArray());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("config/fresh")));
         QVERIFY(!QFileInfo::exists(QStringLiteral("config/inputOutput_Config.dat.lock")));
     }
 
     // A file that cannot be written half way puts back the files already replaced.
     void importUndoneWhenAWriteFails()
     {
-        writeFile(QStringLiteral("config/blocker"), "a file where the archive wants a folder");
+        // A link into a folder that does not exist: the write through it fails.
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("no/such/folder/x.dat")),
+                            QStringLiteral("config/UpgradeFilePath.dat")));
         const QString path = m_dir.filePath(QStringLiteral("blocked.zip"));
         writeFile(path, ZipTestData::zipOf({{QStringLiteral("App_Config.dat"), "new"},
                                             {QStringLiteral("Local_Config.dat"), "created"},
-                                            {QStringLiteral("blocker/x.dat"), "x"}}));
+                                            {QStringLiteral("UpgradeFilePath.dat"), "x"}}));
         QVERIFY(!ClientSetupDialog::importConfig(path, QStringLiteral("config")));
         QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("[Login]\ntype=1\n"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("config/Local_Config.dat")));
-        QCOMPARE(readFile(QStringLiteral("config/blocker")), QByteArray("a file where the archive wants a folder"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
+        QFile::remove(QStringLiteral("config/UpgradeFilePath.dat"));
+    }
+
+    // Only the settings files the client reads are restored: an archive once put up to
+    // 4096 files of any name into the folder and called that a success. Each other
+    // entry is skipped with a log line; an archive without a settings file is refused
+    // and changes nothing.
+    void importRestoresOnlySettingsFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("restored"); // empty: refused
+        QTest::newRow("settings and strangers")
+            << QStringList{"App_Config.dat", "evil.sh", "sub/deep.dat", "提示信息.txt", "SencePoll_Config.dat"}
+            << QStringList{"App_Config.dat", "SencePoll_Config.dat"};
+        QTest::newRow("a settings name in a sub-folder")
+            << QStringList{"x/App_Config.dat", "Local_Config.dat"} << QStringList{"Local_Config.dat"};
+        QTest::newRow("name in another case") << QStringList{"APP_CONFIG.DAT"} << QStringList();
+        QTest::newRow("only strangers") << QStringList{"a.dat", "b/c.dat", "App_Config.dat.bak"} << QStringList();
+        QStringList every = ClientSetupDialog::settingsFileNames();
+        every.removeAll(QStringLiteral("User_Config.dat")); // restored only with our key: its own test
+        QTest::newRow("every settings file") << every << every;
+    }
+    void importRestoresOnlySettingsFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, restored);
+        QDir(QStringLiteral("config")).removeRecursively();
+        writeFile(QStringLiteral("config/App_Config.dat"), "before");
+        ZipTestData::Files files;
+        for (const QString &name : names)
+            files << qMakePair(name, QByteArray("from the archive: ") + name.toUtf8());
+        const QString path = m_dir.filePath(QStringLiteral("strangers.zip"));
+        writeFile(path, ZipTestData::zipOf(files));
+
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.contains(QLatin1String("entry skipped")))
+                    logged << text;
+            });
+        const QStringList before = QDir(QStringLiteral("config")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ScriptedSetup dialog;
+        dialog.importAnswers = QStringList({path});
+        press(dialog, Browse);
+        const QString notice = press(dialog, Import);
+        qInstallMessageHandler(previous);
+        // One line for each entry left out, naming it.
+        QStringList strangers = names;
+        for (const QString &name : qAsConst(restored))
+            strangers.removeAll(name);
+        QCOMPARE(logged.size(), strangers.size());
+        for (int i = 0; i < strangers.size(); ++i)
+            QVERIFY2(logged.at(i).contains(strangers.at(i)), qPrintable(logged.at(i)));
+        if (restored.isEmpty()) {
+            QCOMPARE(notice, QStringLiteral("导入配置文件失败!"));
+            QCOMPARE(dialog.reloads, 0);
+            QCOMPARE(QDir(QStringLiteral("config")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+            QCOMPARE(readFile(QStringLiteral("config/App_Config.dat")), QByteArray("before"));
+            return;
+        }
+        QCOMPARE(notice, QStringLiteral("导入配置文件成功!"));
+        QStringList expected = restored;
+        if (!expected.contains(QStringLiteral("App_Config.dat")))
+            expected << QStringLiteral("App_Config.dat");
+        expected.sort();
+        QCOMPARE(fileNamesIn(QStringLiteral("config")), expected);
+        QCOMPARE(QDir(QStringLiteral("config")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        for (const QString &name : restored)
+            QCOMPARE(readFile(QStringLiteral("config/") + name), QByteArray("from the archive: ") + name.toUtf8());
     }
 
     // Only the path chosen with Browse counts: a cancelled Browse keeps it, typed text
@@ -439,25 +553,131 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("removeConfig");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("cancelled") << QString() << false << QString();
-        QTest::newRow("folder does not exist") << "no/such/folder/b.zip" << false << "导出配置文件失败!";
-        QTest::newRow("target is a folder") << "config/sub" << false << "导出配置文件失败!";
-        QTest::newRow("no config folder") << "b.zip" << true << "导出配置文件失败!";
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("cancelled") << QString() << false << false;
+        QTest::newRow("folder does not exist") << "no/such/folder/b.zip" << false << true;
+        QTest::newRow("target is a folder") << "config/sub" << false << true;
+        QTest::newRow("no config folder") << "b.zip" << true << true;
     }
     void exportFailureOrCancel()
     {
         QFETCH(QString, target);
         QFETCH(bool, removeConfig);
-        QFETCH(QString, notice);
+        QFETCH(bool, failed);
         if (removeConfig)
             QVERIFY(QDir(QStringLiteral("config")).removeRecursively());
         ScriptedSetup dialog;
         dialog.exportAnswer = target;
-        QCOMPARE(press(dialog, Export), notice);
+        const QString notice = press(dialog, Export);
         QCOMPARE(dialog.saves, 1);
+        if (failed)
+            QCOMPARE(notice, QStringLiteral("导出配置文件失败: ") + QDir::toNativeSeparators(target));
+        else
+            QCOMPARE(notice, QString());
         if (!target.isEmpty())
             QVERIFY(!QFileInfo(target).isFile());
+        QCOMPARE(fileNamesIn(m_dir.path()).filter(QStringLiteral(".partial")), QStringList());
+    }
+
+    // A save before the export that fails stops it: an archive of the files as they
+    // were before would pass for a backup of the current settings.
+    void exportStopsWhenTheSaveFails()
+    {
+        ScriptedSetup dialog;
+        dialog.exportAnswer = m_dir.filePath(QStringLiteral("stopped.zip"));
+        dialog.unsaved = QStringList{QStringLiteral("config/PageScreenModeConfig.dat"),
+                                     m_dir.filePath(QStringLiteral("config/inputOutput_Config.dat"))};
+        QCOMPARE(press(dialog, Export), QStringLiteral("配置文件保存失败，已取消导出: config/PageScreenModeConfig.dat, "
+                                                       "config/inputOutput_Config.dat"));
+        QCOMPARE(dialog.asked, 0);
+        QVERIFY(!QFileInfo::exists(dialog.exportAnswer));
+    }
+
+    // An archive that does not read back whole never counts: a full disk once left an
+    // empty archive reported as "导出配置文件成功!". The previous backup at the path
+    // stays, nothing half written is left beside it, and the notice names the file.
+    void exportKeepsOnlyWholeArchives_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("empty archive said to be written") << "empty";
+        QTest::newRow("archive cut short") << "cut";
+        QTest::newRow("an entry's data damaged") << "damaged";
+        QTest::newRow("archive of nothing") << "nothing";
+        QTest::newRow("writer fails") << "fails";
+    }
+    void exportKeepsOnlyWholeArchives()
+    {
+        QFETCH(QString, writer);
+        const QByteArray whole = zipOf({{QStringLiteral("App_Config.dat"), QByteArray(3000, 'a')},
+                                        {QStringLiteral("Local_Config.dat"), QByteArray(3000, 'l')}});
+        auto write = [writer, whole](const QString &, const QString &path) {
+            QByteArray bytes;
+            if (writer == QLatin1String("cut")) {
+                bytes = whole.left(whole.size() - 30);
+            } else if (writer == QLatin1String("damaged")) {
+                bytes = whole;
+                bytes[46] = char(bytes.at(46) ^ 0x55); // in the first entry's data
+            } else if (writer == QLatin1String("nothing")) {
+                bytes = zipOf({});
+            }
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return false;
+            return writer != QLatin1String("fails");
+        };
+        const QString previous = m_dir.filePath(QStringLiteral("previous.zip"));
+        writeFile(previous, whole);
+        QVERIFY(!ClientSetupDialog::exportConfig(QStringLiteral("config"), previous, write));
+        QCOMPARE(readFile(previous), whole);
+        const QString fresh = m_dir.filePath(QStringLiteral("fresh.zip"));
+        QFile::remove(fresh);
+        QVERIFY(!ClientSetupDialog::exportConfig(QStringLiteral("config"), fresh, write));
+        QVERIFY(!QFileInfo::exists(fresh));
+        QCOMPARE(fileNamesIn(m_dir.path()).filter(QStringLiteral(".partial")), QStringList());
+
+        // The archive the client writes itself passes the same check.
+        QVERIFY(ClientSetupDialog::exportConfig(QStringLiteral("config"), previous));
+        QVERIFY(entriesOf(previous).contains(QStringLiteral("App_Config.dat")));
+        QFile::remove(previous);
+    }
+
+    // Every pause of a button's handler (file dialogs, the saves, the pages' reload and
+    // its re-programming) runs other events: the dialog may be gone after it, and its
+    // handler then touched freed memory (the sanitizer build stops there).
+    void dialogGoneDuringAPause_data()
+    {
+        QTest::addColumn<QString>("pause");
+        QTest::addColumn<int>("button");
+        QTest::newRow("browse's file dialog") << "browse" << int(Browse);
+        QTest::newRow("reload after the import") << "reload" << int(Import);
+        QTest::newRow("save before the export") << "save" << int(Export);
+        QTest::newRow("export's file dialog") << "export" << int(Export);
+    }
+    void dialogGoneDuringAPause()
+    {
+        QFETCH(QString, pause);
+        QFETCH(int, button);
+        const QString archive = m_dir.filePath(QStringLiteral("gone.zip"));
+        writeFile(archive, zipOf({{QStringLiteral("App_Config.dat"), "imported"}}));
+        auto *owner = new QWidget;
+        auto *dialog = new ScriptedSetup(owner);
+        dialog->importAnswers = QStringList({archive, archive});
+        dialog->exportAnswer = m_dir.filePath(QStringLiteral("gone-export.zip"));
+        if (button == Import)
+            dialog->buttons().at(Browse)->click();
+        QPointer<ScriptedSetup> alive = dialog;
+        dialog->pauseName = pause;
+        dialog->duringPause = [owner] {
+            // What a nested event loop may do: the window holding the dialog goes.
+            QTimer::singleShot(0, owner, [owner] { delete owner; });
+            QTest::qWait(20);
+        };
+        dialog->buttons().at(button)->click();
+        QVERIFY(alive.isNull());
+        QTest::qWait(50);
+        // The handler stopped where it was: no archive written after the dialog went.
+        if (pause == QLatin1String("save") || pause == QLatin1String("export"))
+            QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("gone-export.zip"))));
     }
 
     // The save dialog of this platform does not add the filter's suffix: a backup

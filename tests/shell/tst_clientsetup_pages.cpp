@@ -7,6 +7,7 @@
 
 #include "clientsetupdialog.h"
 #include "closerequest.h"
+#include "homepagewidget.h"
 #include "inputconfigurationwidget.h"
 #include "inputoutputsettingswidget.h"
 #include "messagecatcher.h"
@@ -164,6 +165,43 @@ private slots:
         QCOMPARE(catcher.lastNoticeText(), QStringLiteral("导入配置文件成功!"));
         QVERIFY(layoutHolds(QStringLiteral("Imported")));
         QCOMPARE(editor->treeWidget()->topLevelItem(1)->child(0)->text(0), QStringLiteral("Imported"));
+    }
+
+    // A page that goes while the import's re-programming pauses is skipped: looked up
+    // again after the pause, getInstance() once built a new one in its place.
+    void pageGoneDuringReprogramming()
+    {
+        const QString staging = m_dir.filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkpath(staging));
+        writeLayout(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
+                    {{1,
+                      {QStringLiteral("1;1;Wall;1;2;1920;1080;600011;127.0.0.2#0#0#100#100,"
+                                      "127.0.0.3#100#0#100#100")}}});
+        const QString archive = m_dir.filePath(QStringLiteral("gone.zip"));
+        QVERIFY(ClientSetupDialog::exportConfig(staging, archive));
+
+        auto homePages = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::allWidgets())
+                n += qobject_cast<HomePageWidget *>(w) ? 1 : 0;
+            return n;
+        };
+        QPointer<HomePageWidget> home = HomePageWidget::getInstance();
+        QCOMPARE(homePages(), 1);
+        PagesSetup dialog;
+        dialog.importAnswer = archive;
+        dialog.buttons().at(0)->click();
+        bool deletedInPause = false;
+        QTimer::singleShot(0, [&] {
+            deletedInPause = ScreenGroupManagementWidget::isProgramming();
+            delete home.data();
+        });
+        MessageCatcher catcher;
+        dialog.buttons().at(1)->click();
+        QVERIFY(deletedInPause);
+        QVERIFY(home.isNull());
+        QCOMPARE(homePages(), 0);
+        QCOMPARE(catcher.lastNoticeText(), QStringLiteral("导入配置文件成功!"));
     }
 
     // SIGTERM during the re-programming after an import once left the process

@@ -315,7 +315,14 @@ private slots:
         QCOMPARE(describe(in.getScenes(2)), QStringLiteral("4:before 5:"));
         QCOMPARE(in.getScenes(3).value(0).previewList, QStringList({"c"}));
         QCOMPARE(in.getPlanScenes(3).value(0).id, 9);
-        QVERIFY(in.getPreviewSceneMap().isEmpty());
+        // The preset lists hold what was read: a start followed by a close once wrote
+        // the file back empty.
+        QCOMPARE(in.getPreviewSceneMap().keys(), QList<int>({2, 3}));
+        QCOMPARE(in.getPreviewSceneMap().value(2).value(0).previewList, QStringList({"a", "b"}));
+        in.savePreviewSceneConfig();
+        QSettings s(kFile, QSettings::IniFormat);
+        QCOMPARE(IniArray::read(s, QStringLiteral("SenceConfig"), QStringLiteral("SenceData")),
+                 QStringList({"2$5$a#b", "3$9$c"}));
     }
 
     void readTakesTheBaseRecordFromThePresetList()
@@ -333,8 +340,10 @@ private slots:
         QCOMPARE(s.strName, QStringLiteral("named"));
         QCOMPARE(s.pollInterval, 30);
         QCOMPARE(s.nIndexScreenGroup, 4);
-        QCOMPARE(describe(m.getPreviewSceneMap().value(1)), QStringLiteral("5:named"));
-        QVERIFY(m.getPreviewSceneMap().value(1).value(0).previewList.isEmpty());
+        // The preset lists become the file's: the entry of group 1 it does not hold goes.
+        QCOMPARE(m.getPreviewSceneMap().keys(), QList<int>({4}));
+        QCOMPARE(describe(m.getPreviewSceneMap().value(4)), QStringLiteral("5:named"));
+        QCOMPARE(m.getPreviewSceneMap().value(4).value(0).previewList, QStringList({"a", "b"}));
     }
 
     void readSkipsBadEntries_data()

@@ -27,7 +27,11 @@ struct FakeHomePage : HomePagePeer
 struct FakeNodePage : InputNodePagePeer
 {
     int writes = 0;
-    void writeNodeTable() override { ++writes; }
+    bool writeNodeTable() override
+    {
+        ++writes;
+        return true;
+    }
     void addInputGroup(const QString &, int) override { }
     void delInputGroup(int) override { }
     void setInputHeaderViewGroupName(const QString &, int) override { }
@@ -40,7 +44,11 @@ struct FakeNodePage : InputNodePagePeer
 struct FakeOutputPage : OutputNodePagePeer
 {
     int writes = 0;
-    void writeNodeTable() override { ++writes; }
+    bool writeNodeTable() override
+    {
+        ++writes;
+        return true;
+    }
 };
 } // namespace
 

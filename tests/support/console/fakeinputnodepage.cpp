@@ -71,9 +71,10 @@ void FakeInputNodePage::scanNodeInformation()
     calls << QStringLiteral("scan");
 }
 
-void FakeInputNodePage::writeNodeTable()
+bool FakeInputNodePage::writeNodeTable()
 {
     calls << QStringLiteral("write");
+    return writeSucceeds;
 }
 
 QStringList FakeInputNodePage::chooserNames() const

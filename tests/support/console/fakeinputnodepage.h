@@ -23,7 +23,7 @@ public:
     void setInputTableWidgetGroup(const SUB_CARD_CONF &card, int group) override;
     void delInputTableWidgetGroup(const SUB_CARD_CONF &card) override;
     void scanNodeInformation() override;
-    void writeNodeTable() override;
+    bool writeNodeTable() override;
 
     // Chooser texts in order, "默认分组" first, and the shown one.
     QStringList chooserNames() const;
@@ -33,6 +33,8 @@ public:
     int count(const QString &prefix) const;
 
     QStringList calls;
+    // What writeNodeTable() reports.
+    bool writeSucceeds = true;
     QList<QPair<QString, int>> chooser; // name, index
     int shown = 0;                      // position in chooser
     QMap<QString, int> rows;            // uuid -> group
