@@ -226,7 +226,14 @@ void BaseMapUploadSetUp::fail()
 QString BaseMapUploadSetUp::chooseImageFile(QWidget *parent, const QString &title, const QString &dir,
                                             const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    // On the heap: when the page it belongs to goes meanwhile, the dialog goes with it
+    // (one on the stack would be freed twice) and the answer is "cancelled".
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, dir, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog.data();
+    return chosen;
 }
 
 void BaseMapUploadSetUp::showNotice(const QString &text, int kind)
