@@ -161,8 +161,10 @@ void MInputTreeList::mouseMoveEvent(QMouseEvent *event)
     // rebuilt, and the button may still read as held once it returns.
     m_pPressItem = nullptr;
     m_pressIndex = QPersistentModelIndex();
-    const Qt::DropAction action = execDrag(InputDragData::treeMimeData(m_nCurCardIndex));
-    qDebug() << "MInputTreeList::mouseMoveEvent---drag of" << m_nCurCardIndex << "ended with" << action;
+    // The drag runs its own event loop: nothing of this tree is read after it.
+    const int dragged = m_nCurCardIndex;
+    const Qt::DropAction action = execDrag(InputDragData::treeMimeData(dragged));
+    qDebug() << "MInputTreeList::mouseMoveEvent---drag of" << dragged << "ended with" << action;
 }
 
 void MInputTreeList::mouseReleaseEvent(QMouseEvent *event)

@@ -515,8 +515,12 @@ bool MSenceListWidget::eventFilter(QObject *watched, QEvent *event)
             QMenu *menu = buildContextMenu(e->pos());
             if (menu) {
                 QPointer<QMenu> guard(menu);
+                // The menu and its rename dialog run other handlers; this list may go.
+                const QPointer<MSenceListWidget> self(this);
                 menu->exec(m_pListWidget->viewport()->mapToGlobal(e->pos()));
                 delete guard.data();
+                if (!self)
+                    return true; // the viewport went with it: nothing may reach it now
             }
             break;
         }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,14 +89,21 @@ bool PeripheralControlWidget::importFile(const QString &path)
 void PeripheralControlWidget::onPushButtonclicked()
 {
     QObject *button = sender();
+    // The file dialogs run other handlers; this page may go while one is open.
+    const QPointer<PeripheralControlWidget> self(this);
     if (button == m_pImportBut) {
-        const QString path = QFileDialog::getOpenFileName(this, tr("选择文件"), m_lastImportPath, tr("文件(*.csv)"));
-        if (path.isEmpty())
+        // On the heap: it goes with this page instead of being freed twice.
+        QPointer<QFileDialog> dialog = new QFileDialog(this, tr("选择文件"), m_lastImportPath, tr("文件(*.csv)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+        const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
+        delete dialog.data();
+        if (!self || path.isEmpty())
             return;
         m_lastImportPath = path;
         importFile(path);
     } else if (button == m_pExportBut) {
-        if (FHelper::WriteToCSV(this, m_exportName, m_pTableView))
+        if (FHelper::WriteToCSV(this, m_exportName, m_pTableView) && self)
             FHelper::HintMessage(this, tr("表格数据导出成功!"), FHelper::InfoNotice);
     }
 }

@@ -151,10 +151,12 @@ void PreviewControlWidget::mouseMoveEvent(QMouseEvent *event)
 
 void PreviewControlWidget::performDrag()
 {
-    if (m_nIndexCard < 0 || m_nIndexCard > MaxDragCard)
+    // The drag runs its own event loop: nothing of this tile is read after it.
+    const int dragged = m_nIndexCard;
+    if (dragged < 0 || dragged > MaxDragCard)
         return;
-    const Qt::DropAction action = execDrag(InputDragData::tileMimeData(m_nIndexCard));
-    qDebug() << "PreviewControlWidget::performDrag---drag of" << m_nIndexCard << "ended with" << action;
+    const Qt::DropAction action = execDrag(InputDragData::tileMimeData(dragged));
+    qDebug() << "PreviewControlWidget::performDrag---drag of" << dragged << "ended with" << action;
 }
 
 Qt::DropAction PreviewControlWidget::execDrag(QMimeData *mime)

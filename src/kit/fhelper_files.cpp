@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTextCodec>
@@ -96,12 +97,24 @@ bool FHelper::WriteToCSV(QWidget *parent, const QString &name, QTableView *view)
     const QString proposed = QStringLiteral("%1-%2.csv")
                                  .arg(name,
                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
-    const QString path = QFileDialog::getSaveFileName(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
+    // The file dialog runs other handlers; the table, or the parent with the dialog,
+    // may go while it is open. A dialog on the heap is deleted with its parent (one on
+    // the stack would be freed twice), and both are checked after it.
+    const QPointer<QTableView> table(view);
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog.data();
     if (path.isEmpty()) {
         qDebug() << "文件保存失败!";
         return false;
     }
-    return WriteTableViewDataToCSV(path, view);
+    if (!table) {
+        qWarning() << "FHelper::WriteToCSV---the table went while the file dialog was open";
+        return false;
+    }
+    return WriteTableViewDataToCSV(path, table);
 }
 
 QList<QStringList> FHelper::ReadFromCSV(const QString &path, int maxRows, qint64 maxRowBytes)

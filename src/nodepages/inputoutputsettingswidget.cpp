@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSpinBox>
@@ -580,8 +581,10 @@ void InputOutputSettingsWidget::scanSettings()
             ips->setCurrentIndex(index);
     }
     dialog.setScanMode(scanMode());
+    // The dialog runs other handlers; the page may go while it is open.
+    const QPointer<InputOutputSettingsWidget> self(this);
     dialog.exec();
-    if (!dialog.bAccepted)
+    if (!self || !dialog.bAccepted)
         return;
     qInfo() << "InputOutputSettingsWidget::scanSettings---"
             << (m_bInput ? FHelper::inputIpComboBoxCurText : FHelper::outputIpComboBoxCurText)

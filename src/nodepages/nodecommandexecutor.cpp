@@ -203,7 +203,9 @@ void NodeCommandExecutor::restoreDefaults()
         notice(tr("上一条设置尚未完成!"), FHelper::ErrorNotice);
         return;
     }
-    if (!confirm(scanSetup::ConfirmDefaults, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")))
+    // The question runs other handlers; the page and this executor may go meanwhile.
+    const QPointer<NodeCommandExecutor> self(this);
+    if (!confirm(scanSetup::ConfirmDefaults, tr("恢复默认"), tr("提示：对已选定的节点进行恢复默认配置。")) || !self)
         return;
     // A run started while the question was open.
     if (m_busy.isLocked()) {
@@ -263,11 +265,24 @@ void NodeCommandExecutor::onAdvancedButton(QPushButton *button)
         m_host->resetColourSliders();
 }
 
+QColor NodeCommandExecutor::askColour(QWidget *parent)
+{
+    // On the heap: when the page goes meanwhile the dialog goes with it (one on the
+    // stack would be freed twice) and the answer is "cancelled".
+    QPointer<QColorDialog> dialog = new QColorDialog(Qt::white, parent);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QColor colour = accepted ? dialog->selectedColor() : QColor();
+    delete dialog.data();
+    return colour;
+}
+
 void NodeCommandExecutor::chooseColour(QPushButton *button)
 {
     const QPointer<QPushButton> guarded(button);
-    const QColor colour = m_chooseColour ? m_chooseColour()
-                                         : QColorDialog::getColor(Qt::white, m_host->hostWidget(), QString());
+    const QPointer<NodeCommandExecutor> self(this);
+    const QColor colour = m_chooseColour ? m_chooseColour() : askColour(m_host->hostWidget());
+    if (!self)
+        return; // the page went while the dialog was open
     // Kept also when cancelled: an invalid colour makes the colour rows send nothing.
     m_host->setChosenColour(colour);
     if (!colour.isValid() || !guarded)
@@ -284,7 +299,12 @@ void NodeCommandExecutor::selectBaseMapFile()
 {
     if (!m_uploader)
         return;
-    m_baseMapPath = m_uploader->selectImageFile();
+    const QPointer<NodeCommandExecutor> self(this);
+    const QString path = m_uploader->selectImageFile();
+    // The file dialog runs other handlers: the page or the uploader may have gone.
+    if (!self || !m_uploader)
+        return;
+    m_baseMapPath = path;
     emit uploadStateChanged();
     if (!FHelper::FileExists(m_baseMapPath))
         return;
@@ -382,5 +402,13 @@ void NodeCommandExecutor::failUpload(const QString &why)
     m_uploadWatchdog.stop();
     if (m_busyDialog)
         m_busyDialog->stop();
-    notice(tr("底图上传失败!"), FHelper::ErrorNotice);
+    // Name the nodes that did not get the picture; an upload that no transfer
+    // reported on names every target.
+    QStringList failed = m_uploader ? m_uploader->failedNodes() : QStringList();
+    if (failed.isEmpty())
+        failed = m_uploadTargets;
+    if (failed.isEmpty())
+        notice(tr("底图上传失败!"), FHelper::ErrorNotice);
+    else
+        notice(tr("底图上传失败: %1").arg(failed.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }

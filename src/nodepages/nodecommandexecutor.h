@@ -130,6 +130,7 @@ private:
     bool run(const QList<NodeStep> &steps, const QStringList &destinations, const QString &current,
              const NodeTableRow &selected, int queryId = -1);
     void chooseColour(QPushButton *button);
+    static QColor askColour(QWidget *parent);
     void selectBaseMapFile();
     void uploadBaseMap();
     void finishUpload(int uploadId);

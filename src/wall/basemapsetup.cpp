@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPathFile = QStringLiteral("config/UpgradeFilePath.dat");
@@ -161,6 +163,7 @@ BaseMapSetUp::BaseMapSetUp(QWidget *parent)
         connect(client, &MyThread::sendReciveData, this, &BaseMapSetUp::getReciveData);
         // Bound once here, so a second upload adds no second binding.
         connect(client, &MyThread::transOver, this, [this, i] { onUploadFinished(i); });
+        connect(client, &MyThread::transferFailed, this, [this, i] { onUploadFailed(i); });
     }
     connect(browseBtn, &QPushButton::clicked, this, &BaseMapSetUp::onOpenButClicked);
     connect(uploadBtn, &QPushButton::clicked, this, &BaseMapSetUp::onUploadButClicked);
@@ -330,7 +333,16 @@ void BaseMapSetUp::onUploadButClicked()
 {
     nFinishCount = 0;
     showOverlay();
-    QTimer::singleShot(OverlayMs, this, [this] { hideOverlay(); });
+    const int round = ++m_uploadRound;
+    m_failedTiles.clear();
+    m_overlayOver = false;
+    QTimer::singleShot(OverlayMs, this, [this, round] {
+        hideOverlay();
+        if (round != m_uploadRound)
+            return;
+        m_overlayOver = true;
+        reportFailures();
+    });
 
     // What to send is read before any transfer starts.
     struct Job
@@ -387,6 +399,42 @@ void BaseMapSetUp::onUploadFinished(int index)
                                           setBaseMapCommand());
     if (nFinishCount == screenConf.nScreenConf.bindIpList.count())
         hideOverlay();
+    reportFailures();
+}
+
+void BaseMapSetUp::onUploadFailed(int index)
+{
+    // Failures of the read-back keep their grey tile without a word.
+    if (index < 0 || index >= m_uploading.size() || !m_uploading.at(index))
+        return;
+    m_uploading[index] = false;
+    qWarning() << "BaseMapSetUp::onUploadFailed()---tile" << index + 1
+               << threadList.at(index)->msgText.section(QLatin1Char('\n'), -2, -2);
+    m_failedTiles.insert(index);
+    reportFailures();
+}
+
+void BaseMapSetUp::reportFailures()
+{
+    // One notice once the overlay is gone and every transfer of the upload has ended.
+    if (!m_overlayOver || m_failedTiles.isEmpty() || m_uploading.contains(true))
+        return;
+    QList<int> tiles = m_failedTiles.values();
+    std::sort(tiles.begin(), tiles.end());
+    m_failedTiles.clear();
+    QStringList nodes;
+    for (int index : tiles) {
+        const QString ip = index < baseMapWidgetList.size() ? baseMapWidgetList.at(index)->strIp : QString();
+        if (!ip.isEmpty() && !nodes.contains(ip))
+            nodes << ip;
+    }
+    if (!nodes.isEmpty())
+        showNotice(tr("底图上传失败: %1").arg(nodes.join(QStringLiteral(", "))), FHelper::ErrorNotice);
+}
+
+void BaseMapSetUp::showNotice(const QString &text, int kind)
+{
+    FHelper::HintMessage(this, text, kind);
 }
 
 void BaseMapSetUp::closeLoginInterface()

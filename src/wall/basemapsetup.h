@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -92,13 +94,20 @@ public slots:
 protected:
     // The picture chooser behind a small function, so tests never meet a native dialog.
     virtual QString chooseImageFile(const QString &title, const QString &dir, const QString &filter);
+    virtual void showNotice(const QString &text, int kind);
 
 private:
     void onUploadFinished(int index);
+    void onUploadFailed(int index);
+    // After the overlay of an upload, names the nodes whose upload failed.
+    void reportFailures();
     void showOverlay();
     void hideOverlay();
 
     QVector<bool> m_uploading; // client i carries a write of tile i
+    QSet<int> m_failedTiles;   // tiles of the current upload whose write failed
+    int m_uploadRound = 0;
+    bool m_overlayOver = true; // the current upload's overlay time is over
 };
 
 #endif // BASEMAPSETUP_H

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QImage>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -37,15 +38,12 @@ BaseMapUploadSetUp::BaseMapUploadSetUp(QObject *parent)
         // The node has the file only once it acknowledged the last block (transOver);
         // SendFileOver comes before that block has even left.
         connect(client, &MyThread::transOver, this, [this, i] { onClientEnded(i, true); });
-        connect(client, &MyThread::timeOut, this, [this, i] { onClientEnded(i, false); });
-        // An ERROR reply or a local refusal ends a transfer with only a message line.
+        // No answer, an ERROR reply, the transfer's deadline or a local refusal.
+        connect(client, &MyThread::transferFailed, this, [this, i] { onClientEnded(i, false); });
+        // Every packet of a running transfer shows progress.
         connect(client, &MyThread::showMsg, this, [this, i, client] {
-            if (!m_pending.contains(i))
-                return;
-            if (client->isBusy())
+            if (m_pending.contains(i) && client->isBusy())
                 m_stallTimer.start(StallMs);
-            else
-                onClientEnded(i, false);
         });
     }
     connect(&uploadBaseMapTimer, &QTimer::timeout, this, &BaseMapUploadSetUp::onUploadBaseMapTimerTimeout);
@@ -64,11 +62,16 @@ QString BaseMapUploadSetUp::defaultPicturePath()
 
 QString BaseMapUploadSetUp::selectImageFile()
 {
-    QSettings settings(kPathFile, QSettings::IniFormat);
-    strLastPath = settings.value(kPathKey, defaultPicturePath()).toString();
-    fileName = chooseImageFile(noticeParent(), tr("选择图片"), strLastPath, tr("图片文件(*.jpg)"));
+    strLastPath = QSettings(kPathFile, QSettings::IniFormat).value(kPathKey, defaultPicturePath()).toString();
+    // The file dialog runs other handlers; its owner may delete this service meanwhile.
+    const QPointer<BaseMapUploadSetUp> self(this);
+    const QString chosen = chooseImageFile(noticeParent(), tr("选择图片"), strLastPath, tr("图片文件(*.jpg)"));
+    if (!self)
+        return chosen;
+    fileName = chosen;
     if (!fileName.isEmpty()) {
         strLastPath = fileName;
+        QSettings settings(kPathFile, QSettings::IniFormat);
         settings.setValue(kPathKey, strLastPath);
         settings.sync();
     }
@@ -121,6 +124,7 @@ void BaseMapUploadSetUp::uploadBaseMap()
 {
     reciveCount = 0;
     m_pending.clear();
+    m_succeeded.clear();
     m_finished = false;
     m_failed = false;
     uploadBaseMapTimer.stop();
@@ -164,6 +168,7 @@ void BaseMapUploadSetUp::onClientEnded(int index, bool succeeded)
     if (!m_pending.remove(index))
         return;
     if (succeeded) {
+        m_succeeded.insert(index);
         onSendFileOver();
     } else if (m_pending.isEmpty() && !m_finished) {
         // Every transfer that could run has ended and not all nodes have the file.
@@ -190,6 +195,17 @@ void BaseMapUploadSetUp::onSendFileOver()
     }
 }
 
+QStringList BaseMapUploadSetUp::failedNodes() const
+{
+    QStringList failed;
+    for (int i = 0; i < m_nodeIpList.size(); ++i) {
+        const QString &ip = m_nodeIpList.at(i);
+        if (!ip.isEmpty() && !m_succeeded.contains(i) && !failed.contains(ip))
+            failed << ip;
+    }
+    return failed;
+}
+
 void BaseMapUploadSetUp::onUploadBaseMapTimerTimeout()
 {
     qWarning() << "BaseMapUploadSetUp::onUploadBaseMapTimerTimeout()---upload not complete, pending"
@@ -210,7 +226,14 @@ void BaseMapUploadSetUp::fail()
 QString BaseMapUploadSetUp::chooseImageFile(QWidget *parent, const QString &title, const QString &dir,
                                             const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    // On the heap: when the page it belongs to goes meanwhile, the dialog goes with it
+    // (one on the stack would be freed twice) and the answer is "cancelled".
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, dir, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog.data();
+    return chosen;
 }
 
 void BaseMapUploadSetUp::showNotice(const QString &text, int kind)

@@ -43,6 +43,11 @@ public:
     // Starts the transfers; returns at once.
     void uploadBaseMap();
 
+    // The addresses of the current upload's list whose node has not acknowledged the
+    // whole file (no answer, an ERROR reply, the transfer's deadline, past the 100th,
+    // or still running); empty entries are left out. What a failure notice names.
+    QStringList failedNodes() const;
+
     // Where the picture dialog starts: the user's desktop folder.
     static QString defaultPicturePath();
 
@@ -75,6 +80,7 @@ private:
 
     QTimer m_stallTimer;
     QSet<int> m_pending;     // clients of the current upload still transferring
+    QSet<int> m_succeeded;   // ... whose node acknowledged the whole file
     bool m_finished = false; // the current upload emitted its finish signal
     bool m_failed = false;   // ... its failure signal
 };

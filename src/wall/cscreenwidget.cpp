@@ -227,6 +227,8 @@ void CScreenWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
     QMenu *menu = buildContextMenu();
     if (!menu)
         return;
+    // The menu, and the dialogs its entries open, run other handlers: the wall view
+    // may drop this item meanwhile, so nothing of it is touched after exec.
     menu->exec(event->screenPos());
     delete menu;
 }

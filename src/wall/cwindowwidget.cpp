@@ -664,9 +664,11 @@ void CWindowWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
     QMenu *menu = buildContextMenu();
     if (!menu)
         return;
+    event->accept();
+    // The menu runs other handlers: the wall view may drop this item meanwhile, so
+    // nothing of it is touched after exec.
     menu->exec(event->screenPos());
     delete menu;
-    event->accept();
 }
 
 bool CWindowWidget::takeInputDrop(const QMimeData *mime, QObject *source, const QPointF &scenePos)

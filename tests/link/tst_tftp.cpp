@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "faketftpserver.h"
+#include "faketime.h"
 #include "tftpdprocess.h"
 #include "tftp/mythread.h"
 #include "tftp/tftppacket.h"
@@ -35,6 +36,7 @@ struct SignalLog
         QObject::connect(t, &MyThread::SendFileOver, [this] { events << "SendFileOver"; });
         QObject::connect(t, &MyThread::transOver, [this] { events << "transOver"; });
         QObject::connect(t, &MyThread::timeOut, [this] { events << "timeOut"; });
+        QObject::connect(t, &MyThread::transferFailed, [this] { events << "transferFailed"; });
         QObject::connect(t, &MyThread::sendReciveData, [this](QByteArray data, QString ip) {
             events << "sendReciveData";
             readData = data;
@@ -484,7 +486,7 @@ private slots:
         client->maxRetry = 1; // gives up on the 2nd expiry
         QVERIFY(write ? client->SendWriteReq("abc") : client->SendReadReq());
         QTRY_COMPARE_WITH_TIMEOUT(log.count("timeOut"), 1, 30000);
-        QCOMPARE(log.events, QStringList({"timeOut"}));
+        QCOMPARE(log.events, QStringList({"timeOut", "transferFailed"}));
         // The last repeat goes out as the client gives up; the fake reads it after.
         QTRY_COMPARE_WITH_TIMEOUT(fake->requests.size(), 3, 30000);
         QCOMPARE(fake->requests.at(2), fake->requests.at(0));
@@ -520,7 +522,7 @@ private slots:
         client->on_timeOut(); // an expiry after the error repeats nothing
         QTest::qWait(300);
         QCOMPARE(fake->requests.size(), 1);
-        QVERIFY(log.events.isEmpty());
+        QCOMPARE(log.events, QStringList({"transferFailed"}));
     }
 
     void refusedBlockSizeStopsWrite_data()
@@ -542,7 +544,7 @@ private slots:
         QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
         QCOMPARE(int(p.number), 8);
         QVERIFY(dataPayloadSizes(*fake).isEmpty());
-        QVERIFY(log.events.isEmpty());
+        QCOMPARE(log.events, QStringList({"transferFailed"}));
     }
 
     // A file whose block numbers would wrap is refused, never wrapped.
@@ -564,7 +566,7 @@ private slots:
         const TftpPacket::Parsed p = TftpPacket::parse(fake->received.last().bytes);
         QCOMPARE(int(p.opcode), int(TftpPacket::OpError));
         QVERIFY(dataPayloadSizes(*fake).isEmpty());
-        QVERIFY(log.events.isEmpty());
+        QCOMPARE(log.events, QStringList({"transferFailed", "transferFailed"})); // the refusal and the stop
     }
 
     void writeWithoutBytes_data()
@@ -666,11 +668,115 @@ private slots:
         fake->endlessRead = true;
         QVERIFY(client->SendReadReq());
         QTRY_VERIFY_WITH_TIMEOUT(!client->isBusy(), 120000);
-        QVERIFY(log.events.isEmpty());
+        QCOMPARE(log.events, QStringList({"transferFailed"}));
         // The error packet leaves as the client stops; the fake reads it after.
         QTRY_COMPARE_WITH_TIMEOUT(int(TftpPacket::parse(fake->received.last().bytes).opcode), int(TftpPacket::OpError),
                                   30000);
         QCOMPARE(fake->ackArrivals.size(), MyThread::MaxReadBytes / 512);
+    }
+
+    // ---------------------------------------------------------------- overall deadline
+    void deadlineFromSize_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("empty file: a minute") << quint64(0) << qint64(60000);
+        QTest::newRow("a minute's worth at the slow rate") << quint64(60 * 16 * 1024) << qint64(60000);
+        QTest::newRow("1 MiB") << quint64(1024 * 1024) << qint64(64000);
+        QTest::newRow("10 MiB, the largest base map") << quint64(10 * 1024 * 1024) << qint64(640000);
+        QTest::newRow("16 MiB, the read cap") << quint64(MyThread::MaxReadBytes) << qint64(1024000);
+    }
+    void deadlineFromSize()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(qint64, ms);
+        QCOMPARE(MyThread::deadlineMsFor(bytes), ms);
+    }
+
+    // A server that answers every packet just inside the retry time is legal packet by
+    // packet but keeps a transfer going for hours: the transfer ends as failed once it
+    // is over its deadline, and the server is told to stop. A slow transfer that keeps
+    // inside its deadline still completes.
+    void slowServerMeetsDeadline_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("blockSize"); // write: what the server takes, 0 = plain ACK (512)
+        QTest::addColumn<int>("size");      // read: 0 = endless
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("write of 32-byte blocks") << true << 32 << 4000 << true;
+        QTest::newRow("write of 512-byte blocks in time") << true << 0 << 4000 << false;
+        QTest::newRow("endless read at 512 bytes a second") << false << 0 << 0 << true;
+        QTest::newRow("short read in time") << false << 0 << 3000 << false;
+    }
+    void slowServerMeetsDeadline()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, blockSize);
+        QFETCH(int, size);
+        QFETCH(bool, fails);
+        constexpr int kStepMs = 990; // each answer just inside the 1000 ms retry time
+        FakeTime time;
+        makeFakeAndClient();
+        client->retryIntervalMs = kTestDrivenClock;
+        const QByteArray data = randomBytes(size, 21);
+        if (write) {
+            fake->oackBlockSize = blockSize;
+            fake->onData = [&](quint16, int) {
+                time.advance(kStepMs);
+                return true;
+            };
+        } else {
+            fake->endlessRead = size == 0;
+            fake->content = data;
+            fake->onAck = [&](quint16, int) { time.advance(kStepMs); };
+        }
+        const qint64 start = time.now();
+        qint64 failedAfter = -1;
+        connect(client.get(), &MyThread::transferFailed, this, [&] { failedAfter = time.now() - start; });
+        QVERIFY(write ? client->SendWriteReq(data) : client->SendReadReq());
+        if (!fails) {
+            if (write) {
+                QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 60000);
+                QCOMPARE(fake->written, data);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(log.count("sendReciveData"), 1, 60000);
+                QCOMPARE(log.readData, data);
+            }
+            QCOMPARE(failedAfter, qint64(-1));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(failedAfter >= 0, 60000);
+        // Ended by the first answer past the deadline (a minute for these sizes).
+        QVERIFY2(failedAfter > MyThread::MinDeadlineMs && failedAfter <= MyThread::MinDeadlineMs + kStepMs,
+                 qPrintable(QString::number(failedAfter)));
+        QVERIFY(!client->isBusy());
+        QCOMPARE(log.events, QStringList({"transferFailed"}));
+        QCOMPARE(lastLine(client->msgText), QString::fromUtf8("传输超时!\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(TftpPacket::parse(fake->received.last().bytes).opcode), int(TftpPacket::OpError),
+                                  30000);
+        // Nothing more leaves: an expiry after the end repeats nothing.
+        const int sent = fake->received.size();
+        client->on_timeOut();
+        QTest::qWait(200);
+        QCOMPARE(fake->received.size(), sent);
+    }
+
+    // The deadline also runs while nothing arrives: the retry clock's next expiry
+    // past it ends the transfer instead of repeating the packet again.
+    void deadlinePassedWhileWaiting()
+    {
+        FakeTime time;
+        makeFakeAndClient();
+        fake->ignoreRequests = 1000;
+        client->retryIntervalMs = kTestDrivenClock;
+        QVERIFY(client->SendWriteReq("abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(fake->requests.size(), 1, 30000);
+        time.advance(MyThread::MinDeadlineMs + 1);
+        client->on_timeOut();
+        QCOMPARE(log.events, QStringList({"transferFailed"}));
+        QVERIFY(!client->isBusy());
+        QTest::qWait(200);
+        QCOMPARE(fake->requests.size(), 1);
     }
 
     // Datagrams from another node, or from the server's address but not its
@@ -698,12 +804,15 @@ private slots:
         released = true; // the retry re-sends block 1; the real ACK goes on
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
-        // The server's other port is told it has no transfer here (once: an error is
-        // not answered); a host we do not talk to gets nothing.
+        // The server's other port is told it has no transfer here, ERROR 5 "Unknown
+        // transfer ID" (RFC 1350), which ends that stale server process: left running,
+        // it could hand the next request to this server the wrong file. Once only (an
+        // error is not answered); a host we do not talk to gets nothing.
         QTRY_VERIFY_WITH_TIMEOUT(otherPort.hasPendingDatagrams(), 30000);
         const TftpPacket::Parsed told = TftpPacket::parse(otherPort.receiveDatagram().data());
         QCOMPARE(int(told.opcode), int(TftpPacket::OpError));
         QCOMPARE(int(told.number), 5);
+        QCOMPARE(told.message, QByteArray("Unknown transfer ID"));
         QTest::qWait(200);
         QVERIFY(!otherPort.hasPendingDatagrams());
         QVERIFY(!otherNode.hasPendingDatagrams());
@@ -723,7 +832,8 @@ private slots:
         oldTransfer.writeDatagram(TftpPacket::data(7, "old"), QHostAddress::LocalHost, Protocol::kTftpLocalPort);
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->written, data);
-        // All it gets back is "unknown transfer ID".
+        // All it gets back is ERROR 5 "Unknown transfer ID": that ends the stale server
+        // process, which could otherwise hand the next request the wrong file.
         int told = 0;
         while (oldTransfer.hasPendingDatagrams()) {
             const TftpPacket::Parsed p = TftpPacket::parse(oldTransfer.receiveDatagram().data());
@@ -788,7 +898,9 @@ private slots:
         client->on_timeOut();
         QTRY_COMPARE_WITH_TIMEOUT(log.count("transOver"), 1, 30000);
         QCOMPARE(fake->transfersStarted(), 2);
-        // The second answer's sender was told it has no transfer with us.
+        // The second answer's sender was told it has no transfer with us (ERROR 5
+        // "Unknown transfer ID"): that ends it, so it cannot pass for the answer to the
+        // next request and hand that one the wrong file, as checked below.
         QTRY_COMPARE_WITH_TIMEOUT(fake->unchosenTransfers(), 0, 30000);
 
         // The next request to the same server, answered "file not found"; a second

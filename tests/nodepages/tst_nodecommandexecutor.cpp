@@ -1,18 +1,25 @@
 #include <QtTest>
+#include <QEventLoop>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 #include "basemapuploadsetup.h"
 #include "fakenode.h"
 #include "fakenodeconfig.h"
+#include "faketftpserver.h"
+#include "faketime.h"
 #include "fhelper.h"
 #include "messagecatcher.h"
 #include "nodecommandexecutor.h"
 #include "sendrecorder.h"
 #include "timesource.h"
+#include "tftp/mythread.h"
 #include "tftpdprocess.h"
 #include "udpcommunication.h"
 #include "waiting_interface.h"
@@ -113,9 +120,17 @@ class Uploader : public BaseMapUploadSetUp
 public:
     QString answer;
     QStringList notices;
+    // Runs while the picture dialog would be open (other handlers run then).
+    std::function<void()> duringDialog;
 
 protected:
-    QString chooseImageFile(QWidget *, const QString &, const QString &, const QString &) override { return answer; }
+    QString chooseImageFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        const QString chosen = answer;
+        if (duringDialog)
+            duringDialog(); // may delete this uploader
+        return chosen;
+    }
     void showNotice(const QString &text, int kind) override { notices << QString::number(kind) + ":" + text; }
 };
 
@@ -184,10 +199,14 @@ private slots:
     void restoreDefaults_data();
     void restoreDefaults();
     void executorGoesDuringAPause();
+    void ownerGoesDuringADialog_data();
+    void ownerGoesDuringADialog();
     void colourAndSliderButtons();
     void uploadRefusals();
     void uploadThenSetBaseMap();
     void uploadWatchdog();
+    void uploadFailureNamesNodes_data();
+    void uploadFailureNamesNodes();
 };
 
 void TestNodeCommandExecutor::initTestCase()
@@ -687,6 +706,71 @@ void TestNodeCommandExecutor::executorGoesDuringAPause()
     QVERIFY(catcher.notices.isEmpty());
 }
 
+// A modal dialog runs other handlers: the page, with its executor or its uploader, may
+// be deleted before the dialog returns. Nothing of them is touched afterwards, nothing
+// is sent and nothing is said (the sanitizer build reports any use).
+void TestNodeCommandExecutor::ownerGoesDuringADialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("uploaderGoes"); // else the executor goes
+    QTest::newRow("restore-defaults question") << "restore" << false;
+    QTest::newRow("colour dialog") << "colour" << false;
+    QTest::newRow("picture dialog, executor goes") << "picture" << false;
+    QTest::newRow("picture dialog, uploader goes") << "picture" << true;
+}
+
+void TestNodeCommandExecutor::ownerGoesDuringADialog()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, uploaderGoes);
+    Host host;
+    host.side = Side::Output;
+    host.rows = {nodeRow(ip(5), true, true)};
+    host.current = 0;
+    QPointer<NodeCommandExecutor> executor = new NodeCommandExecutor(&host);
+    QPointer<Uploader> uploader = new Uploader;
+    executor->setUploader(uploader);
+    uploader->answer = jpgFile(QStringLiteral("gone.jpg"), 300 * 1024);
+    // What the page's deletion does while a dialog is open: the owner goes in the
+    // dialog's event loop.
+    auto ownerGoes = [&] {
+        QObject *victim = uploaderGoes ? static_cast<QObject *>(uploader.data()) : executor.data();
+        QTimer::singleShot(0, [victim] { delete victim; });
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    executor->setConfirm([&](int, const QString &, const QString &) {
+        ownerGoes();
+        return true;
+    });
+    executor->setColourChooser([&] {
+        ownerGoes();
+        return QColor(Qt::red);
+    });
+    uploader->duringDialog = ownerGoes;
+    MessageCatcher catcher;
+    SendRecorder rec;
+    QPushButton button;
+    if (dialog == QLatin1String("restore")) {
+        executor->restoreDefaults();
+    } else if (dialog == QLatin1String("colour")) {
+        button.setObjectName(QStringLiteral("chooseOutputColorBut"));
+        executor->onAdvancedButton(&button);
+        QVERIFY(button.styleSheet().isEmpty());
+    } else {
+        button.setObjectName(QStringLiteral("selectFileBut"));
+        executor->onAdvancedButton(&button);
+    }
+    QVERIFY(uploaderGoes ? uploader.isNull() : executor.isNull());
+    QVERIFY(rec.records.isEmpty());
+    QVERIFY(catcher.notices.isEmpty());
+    QVERIFY(!host.colour.isValid());
+    QVERIFY(host.chosenFile.isEmpty());
+    delete executor.data();
+    delete uploader.data();
+}
+
 void TestNodeCommandExecutor::colourAndSliderButtons()
 {
     Host host;
@@ -809,12 +893,86 @@ void TestNodeCommandExecutor::uploadWatchdog()
     MessageCatcher catcher;
     SendRecorder rec;
     executor.onAdvancedButton(&upload);
-    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传失败!"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.lastNoticeText(), QStringLiteral("底图上传失败: 127.0.0.6"), 30000);
     QVERIFY(!executor.busyDialog()->isVisible());
     QVERIFY(!executor.uploadRunning());
     // A late finish of that upload sends nothing.
     emit uploader.uploadBaseMapFinish();
     QTest::qWait(executor.kFinishDelayMs * 2);
+    QVERIFY(rec.records.isEmpty());
+}
+
+// A failed upload names the nodes that did not get the picture, whatever ended their
+// transfer; the nodes that got it are not named and no node is told to show it.
+void TestNodeCommandExecutor::uploadFailureNamesNodes_data()
+{
+    QTest::addColumn<QString>("server");    // how the TFTP server on 127.0.0.7 behaves
+    QTest::addColumn<bool>("withGoodNode"); // tftpd-hpa on 127.0.0.5 takes the picture too
+    QTest::newRow("ERROR reply, beside a node that takes it") << "error" << true;
+    QTest::newRow("no answer") << "silent" << false;
+    QTest::newRow("over the transfer's deadline") << "slow" << false;
+}
+
+void TestNodeCommandExecutor::uploadFailureNamesNodes()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, withGoodNode);
+    TftpdProcess tftpd;
+    if (withGoodNode) {
+        QString reason;
+        if (!tftpd.start(ip(5), &reason)) {
+            if (TftpdProcess::mustRun())
+                QFAIL(qPrintable(reason));
+            QSKIP(qPrintable(reason));
+        }
+    }
+    FakeTftpServer fake;
+    QVERIFY(fake.listen(QHostAddress(ip(7)), 69));
+    std::unique_ptr<FakeTime> time;
+    qint64 start = 0;
+    if (server == QLatin1String("error")) {
+        fake.errorOnRequest = 3;
+    } else if (server == QLatin1String("silent")) {
+        fake.ignoreRequests = 1000;
+    } else {
+        // Every block acknowledged just inside the retry time, 32 bytes at a time:
+        // about two days for this picture.
+        time.reset(new FakeTime);
+        start = time->now();
+        fake.oackBlockSize = 32;
+        fake.onData = [&](quint16, int) {
+            time->advance(990);
+            return true;
+        };
+    }
+    Host host;
+    host.side = Side::Output;
+    if (withGoodNode)
+        host.rows << nodeRow(ip(5), true, true);
+    host.rows << nodeRow(ip(7), true, true);
+    NodeCommandExecutor executor(&host);
+    Uploader uploader;
+    executor.setUploader(&uploader);
+    for (MyThread *client : uploader.threadList)
+        client->maxRetry = 2; // a silent node is given up on after three seconds
+    uploader.answer = jpgFile(QStringLiteral("named.jpg"), 300 * 1024);
+    QPushButton select, upload;
+    select.setObjectName(QStringLiteral("selectFileBut"));
+    upload.setObjectName(QStringLiteral("uploadFileBut"));
+    executor.onAdvancedButton(&select);
+    MessageCatcher catcher;
+    SendRecorder rec;
+    executor.onAdvancedButton(&upload);
+    QTRY_VERIFY_WITH_TIMEOUT(!executor.uploadRunning(), 60000);
+    QCOMPARE(catcher.lastNoticeText(), QStringLiteral("底图上传失败: 127.0.0.7"));
+    QCOMPARE(catcher.lastNoticeKind(), int(FHelper::ErrorNotice));
+    QVERIFY(!executor.busyDialog()->isVisible());
+    if (withGoodNode)
+        QCOMPARE(tftpd.file(QStringLiteral("bk.jpg")), uploader.imageByteArray);
+    if (time) {
+        QVERIFY(time->now() - start > MyThread::MinDeadlineMs);
+        time->advance(10000); // the notice's own timers end before the clock goes
+    }
     QVERIFY(rec.records.isEmpty());
 }
 

@@ -223,6 +223,8 @@ void FakeTftpServer::onTransferReadyRead(Transfer *t)
                 send(t, number(4) + number(block), t->clientPort);
         } else if (!t->writing && op == 4) {
             const int arrival = ++ackArrivals[block];
+            if (onAck)
+                onAck(block, arrival);
             if (loseAckOnce.contains(block) && arrival == 1)
                 continue;
             if (block != t->sentBlock)

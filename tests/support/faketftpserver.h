@@ -49,6 +49,9 @@ public:
     // Write: called for every DATA arrival (arrival counts from 1 per block);
     // returning false sends no acknowledgement for it.
     std::function<bool(quint16 block, int arrival)> onData;
+    // Read: called for every ACK arrival (arrival counts from 1 per block), before
+    // it is answered.
+    std::function<void(quint16 block, int arrival)> onAck;
     // Read: the file served, in blocks of 512 bytes.
     QByteArray content;
     // Read: these blocks are sent twice in a row.

@@ -1,10 +1,12 @@
 #include <QtTest>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "basemapsetup.h"
@@ -24,8 +26,16 @@ public:
     QString answer;
     QString askedDir;
     int asked = 0;
+    QStringList notices;
+    std::function<void()> noticed; // called as each notice is shown
 
 protected:
+    void showNotice(const QString &text, int kind) override
+    {
+        notices << QString::number(kind) + ":" + text;
+        if (noticed)
+            noticed();
+    }
     QString chooseImageFile(const QString &, const QString &dir, const QString &) override
     {
         ++asked;
@@ -359,6 +369,62 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(node.receivedOnPort(41234).size(), 0);
         QCOMPARE(d.nFinishCount, 0);
+    }
+
+    // An upload that fails is not taken for success: once the overlay is gone and every
+    // transfer has ended, one notice names the nodes whose upload failed (an ERROR
+    // reply, no answer), and only those.
+    void failedUploadsNamed()
+    {
+        const QStringList ips{QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.6"), QStringLiteral("127.0.0.7")};
+        FakeTftpServer good, refusing, silent;
+        for (FakeTftpServer *s : {&good, &refusing, &silent}) {
+            const QHostAddress address(ips.at(int(s == &refusing) + 2 * int(s == &silent)));
+            if (!s->listen(address, 69))
+                QSKIP("cannot bind port 69 on the test addresses");
+        }
+        refusing.errorOnRequest = 3; // disk full
+        silent.ignoreRequests = 1000;
+
+        Dialog d;
+        d.setScreenGroup(wall(QStringLiteral("1x3"), ips, ips));
+        d.answer = savePicture(positionPicture(60, 20), QStringLiteral("three.png"));
+        d.onOpenButClicked();
+        // The silent node is given up on after the overlay has gone.
+        d.threadList.at(2)->maxRetry = 6;
+        QElapsedTimer clock;
+        // What held when the notice came.
+        qint64 noticeAfter = -1;
+        bool overlayShown = true;
+        bool silentRunning = true;
+        d.notices.clear(); // the read-back fails without a word
+        d.noticed = [&] {
+            noticeAfter = clock.elapsed();
+            overlayShown = !d.waitingInterface->isHidden();
+            silentRunning = d.threadList.at(2)->isBusy();
+        };
+        clock.start();
+        d.uploadBtn->click();
+        QVERIFY(!d.waitingInterface->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(good.writeComplete, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.notices.size(), 1, 60000);
+        QCOMPARE(d.notices.first(), QString::fromUtf8("1:底图上传失败: 127.0.0.6, 127.0.0.7"));
+        QVERIFY2(noticeAfter >= BaseMapSetUp::OverlayMs, qPrintable(QString::number(noticeAfter)));
+        QVERIFY(!overlayShown);
+        QVERIFY(!silentRunning);
+        QTest::qWait(300);
+        QCOMPARE(d.notices.size(), 1);
+
+        // A successful upload stays silent.
+        d.baseMapWidgetList.at(1)->setProperty("background-image", QImage());
+        d.baseMapWidgetList.at(2)->setProperty("background-image", QImage());
+        const int requestsBefore = good.requests.size();
+        d.uploadBtn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(good.requests.size(), requestsBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.threadList.at(0)->isBusy() && good.writeComplete, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(d.waitingInterface->isHidden(), 30000);
+        QTest::qWait(300);
+        QCOMPARE(d.notices.size(), 1);
     }
 };
 

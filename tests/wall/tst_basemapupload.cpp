@@ -214,21 +214,22 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QStringList>("nodes");
-        QTest::addColumn<int>("servers");  // tftpd on the first this-many addresses
-        QTest::addColumn<QString>("fake"); // "" none, "error", "silent" on 127.0.0.6
-        QTest::addColumn<int>("withinMs"); // generous bound for the failure signal
-        QTest::addColumn<int>("uploaded"); // nodes that must hold the file
+        QTest::addColumn<int>("servers");       // tftpd on the first this-many addresses
+        QTest::addColumn<QString>("fake");      // "" none, "error", "silent" on 127.0.0.6
+        QTest::addColumn<int>("withinMs");      // generous bound for the failure signal
+        QTest::addColumn<int>("uploaded");      // nodes that must hold the file
+        QTest::addColumn<QStringList>("named"); // what a failure notice names
         const QString a = QStringLiteral("127.0.0.3");
         const QString b = QStringLiteral("127.0.0.4");
         const QString f = QStringLiteral("127.0.0.6");
-        QTest::newRow("empty list: at once") << QStringList() << 0 << "" << 0 << 0;
-        QTest::newRow("only empty addresses: at once") << QStringList{"", ""} << 0 << "" << 0 << 0;
-        QTest::newRow("unusable address: at once") << QStringList{"-1"} << 0 << "" << 0 << 0;
-        QTest::newRow("empty entries still count") << QStringList{a, "", ""} << 1 << "" << 8000 << 1;
-        QTest::newRow("node answers with an error") << QStringList{a, f} << 1 << "error" << 8000 << 1;
-        QTest::newRow("node never answers") << QStringList{a, b, f} << 2 << "silent" << 20000 << 2;
+        QTest::newRow("empty list: at once") << QStringList() << 0 << "" << 0 << 0 << QStringList();
+        QTest::newRow("only empty addresses: at once") << QStringList{"", ""} << 0 << "" << 0 << 0 << QStringList();
+        QTest::newRow("unusable address: at once") << QStringList{"-1"} << 0 << "" << 0 << 0 << QStringList{"-1"};
+        QTest::newRow("empty entries still count") << QStringList{a, "", ""} << 1 << "" << 8000 << 1 << QStringList();
+        QTest::newRow("node answers with an error") << QStringList{a, f} << 1 << "error" << 8000 << 1 << QStringList{f};
+        QTest::newRow("node never answers") << QStringList{a, b, f} << 2 << "silent" << 20000 << 2 << QStringList{f};
         // No transfer ever finishes: the client gives up after its retries.
-        QTest::newRow("the only node never answers") << QStringList{f} << 0 << "silent" << 30000 << 0;
+        QTest::newRow("the only node never answers") << QStringList{f} << 0 << "silent" << 30000 << 0 << QStringList{f};
     }
     void failures()
     {
@@ -237,6 +238,7 @@ private slots:
         QFETCH(QString, fake);
         QFETCH(int, withinMs);
         QFETCH(int, uploaded);
+        QFETCH(QStringList, named);
         TftpdProcess real[2];
         if (!startServers(real, nodes.mid(0, servers)))
             QSKIP("real TFTP server unavailable");
@@ -263,6 +265,7 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(ends.events, QStringList{"failed"}, withinMs);
         }
+        QCOMPARE(u.failedNodes(), named);
         for (int i = 0; i < uploaded; ++i)
             QCOMPARE(real[i].file(QStringLiteral("bk.jpg")), u.imageByteArray);
         QTest::qWait(300);
@@ -287,6 +290,7 @@ private slots:
         ends.watch(&u);
         u.uploadBaseMap();
         QCOMPARE(ends.events, QStringList{"failed"});
+        QCOMPARE(u.failedNodes(), QStringList{QStringLiteral("127.0.0.3")}); // past the 100th
         QTest::qWait(500);
         QVERIFY(!real[0].hasFile(QStringLiteral("bk.jpg")));
     }

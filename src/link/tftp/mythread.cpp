@@ -3,6 +3,7 @@
 
 #include "tftppacket.h"
 #include "tftpportrouter.h"
+#include "timesource.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -51,6 +52,11 @@ void MyThread::InitState()
     bSendOver = false;
     // The retry clock may still run; with no transfer it stops at its next tick.
     m_state = Idle;
+}
+
+qint64 MyThread::deadlineMsFor(quint64 bytes)
+{
+    return qMax(MinDeadlineMs, qint64(bytes * 1000 / SlowRateBytesPerSecond));
 }
 
 quint16 MyThread::localPort() const
@@ -125,6 +131,7 @@ bool MyThread::startRequest(Kind kind)
     m_blockSize = TFTP_BLOCK_SIZE;
     m_blockSizeSettled = false;
     m_state = AwaitFirstAnswer;
+    m_startedMs = TimeSource::nowMs();
     if (kind == Reading)
         fileBuffer.clear(); // a failed read must not leave its blocks in front of the next one
     else
@@ -278,6 +285,8 @@ void MyThread::handleDatagram(const Incoming &in)
         m_state = Transferring;
     }
     datagram = in.bytes;
+    if (endedByDeadline())
+        return;
     const TftpPacket::Parsed p = TftpPacket::parse(datagram);
     recvOpcode = p.opcode;
     if (!p.valid)
@@ -301,7 +310,7 @@ void MyThread::handleDatagram(const Incoming &in)
         errorCode = p.number;
         m_state = Idle;
         qWarning() << "MyThread::ReciveData()---error" << p.number << DatagramLog::cut(p.message);
-        appendMsg(kReceived + TftpPacket::errorText(p.number));
+        endAsFailed(kReceived + TftpPacket::errorText(p.number));
         break;
     default:
         break;
@@ -397,13 +406,36 @@ void MyThread::finish()
     m_state = Idle;
 }
 
+bool MyThread::endedByDeadline()
+{
+    if (m_state == Idle)
+        return false;
+    const quint64 bytes = m_kind == Writing ? fileSize : quint64(fileBuffer.size());
+    const qint64 elapsed = TimeSource::nowMs() - m_startedMs;
+    if (elapsed <= deadlineMsFor(bytes))
+        return false;
+    qWarning() << "MyThread---transfer over its deadline after" << elapsed << "ms," << bytes << "bytes";
+    failLocally(QStringLiteral("传输超时!"), 0, QByteArrayLiteral("Transfer took too long"));
+    return true;
+}
+
 void MyThread::failLocally(const QString &line, quint16 sendErrorCode, const QByteArray &errorMessage)
 {
     if (sendErrorCode != 0xFFFF && peerPort != 0 && udpSocket)
         udpSocket->writeDatagram(TftpPacket::error(sendErrorCode, errorMessage), tftpPlainAddress(serverIp), peerPort);
     finish();
     qWarning() << "MyThread---" << fileName << tftpPlainAddress(serverIp).toString() << line;
+    endAsFailed(line);
+}
+
+void MyThread::endAsFailed(const QString &line)
+{
+    // A receiver of showMsg may delete this object or start the next transfer.
+    const quint64 serial = m_transferSerial;
+    QPointer<MyThread> self(this);
     appendMsg(line);
+    if (self && serial == m_transferSerial)
+        emit transferFailed();
 }
 
 void MyThread::on_timeOut()
@@ -412,6 +444,8 @@ void MyThread::on_timeOut()
         retryTimer.stop();
         return;
     }
+    if (endedByDeadline())
+        return;
     if (udpSocket)
         udpSocket->writeDatagram(sendDatagram, tftpPlainAddress(serverIp), lastPort);
     ++timeoutCount;
@@ -420,7 +454,10 @@ void MyThread::on_timeOut()
         retryTimer.stop();
         m_state = Idle;
         qWarning() << "MyThread::on_timeOut()---no answer from" << tftpPlainAddress(serverIp).toString();
+        QPointer<MyThread> self(this);
         emit timeOut();
+        if (self && m_state == Idle)
+            emit transferFailed();
     }
 }
 

@@ -33,11 +33,18 @@ class TftpPortRouter;
 //    and re-sent); do not treat it as success.
 //  - sendReciveData(bytes, ip): a read finished with the whole file.
 //  - timeOut(): no answer after the retries; the transfer is abandoned.
+//  - transferFailed(): a transfer ended without success, for any reason: an
+//    ERROR reply, no answer after the retries (after timeOut), the overall
+//    deadline, or a local refusal (also one made inside SendWriteReq/SendReadReq).
 //  - showMsg(): a line was appended to msgText (sent and received packets,
 //    error replies and local refusals). It fires in the middle of a step:
 //    receivers only read msgText.
 // A server's ERROR reply and a local refusal end the transfer with only a
 // message line (errorCode holds the server's code); isBusy() turns false.
+//
+// Every transfer has an overall deadline (deadlineMsFor): a server that answers
+// each packet just inside the retry time would otherwise keep a transfer going
+// for hours. Past it the transfer ends as failed and the server is told so.
 //
 // Writes use the block size the server acknowledged: the OACK's "blksize", or
 // 512 bytes after a plain ACK 0 (the server took no option). A file whose block
@@ -85,6 +92,13 @@ public:
     // Local port the current (or last) transfer uses.
     quint16 localPort() const;
 
+    // The overall deadline of a transfer of this many bytes: the time at a slow but
+    // real rate, never less than a minute. A read counts the bytes it has received,
+    // so it must keep up that rate once its first minute is over.
+    static constexpr qint64 MinDeadlineMs = 60 * 1000;
+    static constexpr qint64 SlowRateBytesPerSecond = 16 * 1024;
+    static qint64 deadlineMsFor(quint64 bytes);
+
     // Reads are refused past this many bytes: a node is outside input.
     static constexpr int MaxReadBytes = 16 * 1024 * 1024;
     // msgText keeps roughly its last this-many characters.
@@ -100,6 +114,7 @@ signals:
     void transOver();
     void SendFileOver();
     void sendReciveData(QByteArray reciveDatagram, QString dstIp);
+    void transferFailed();
 
 private:
     friend class TftpPortRouter;
@@ -127,6 +142,10 @@ private:
     void failLocally(const QString &line, quint16 sendErrorCode = 0xFFFF,
                      const QByteArray &errorMessage = QByteArray());
     void finish();
+    // The message line of a failure, then transferFailed.
+    void endAsFailed(const QString &line);
+    // Ends the transfer as failed when its overall deadline has passed.
+    bool endedByDeadline();
     void appendMsg(const QString &line);
     bool isFirstAnswer(const QByteArray &bytes) const;
 
@@ -157,6 +176,7 @@ private:
     int m_blockSize = TFTP_BLOCK_SIZE; // write: the negotiated block size
     bool m_blockSizeSettled = false;   // write: the server's first answer arrived
     quint64 m_transferSerial = 0;      // changes with every new request
+    qint64 m_startedMs = 0;            // TimeSource time of the request
     QList<Incoming> m_inbox;
     bool m_inReceive = false;
 };
