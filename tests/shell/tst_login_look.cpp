@@ -352,6 +352,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList faint = faintTexts(&dialog);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        // In English no label is left in Chinese (the language buttons name themselves).
+        if (language == 1) {
+            const QRegularExpression han(QStringLiteral("\\p{Han}"));
+            QStringList chinese;
+            for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (label->isVisibleTo(&dialog) && label->text().contains(han))
+                    chinese << label->text();
+            }
+            QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QStringLiteral("; "))));
+        }
         // Button texts against their own faces, checked or not: a checked face takes
         // its text colour only when drawn, so the ink is read from the picture.
         for (QPushButton *button : dialog.buttons()) {
