@@ -102,7 +102,7 @@ void BroadcastingWindow::initData()
     bAccepted = false;
     initTitleBar(30, 0, QStringLiteral("FBaseDialogTitle"), m_strTitle, 18, false);
 
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         m_size = QSize(600, 350);
         BusyOverlayGuard busy(true);
         m_pTable = new QTableWidget(this);
@@ -127,7 +127,7 @@ void BroadcastingWindow::initData()
         m_pIntervalBox->setFixedHeight(25);
 
         fillPlanTable();
-    } else if (m_nMode == 5 || m_nMode == 7) {
+    } else if (m_nMode == Confirm || m_nMode == ConfirmKeepingText) {
         m_size = QSize(350, 200);
         m_pMessageLabel = new QLabel(this);
         m_pMessageLabel->setFixedHeight(20);
@@ -189,7 +189,7 @@ void BroadcastingWindow::fillPlanTable()
 
 void BroadcastingWindow::initLayout()
 {
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -215,7 +215,7 @@ void BroadcastingWindow::initLayout()
         row->addWidget(m_pTable);
         row->addSpacing(20);
         row->addLayout(column);
-    } else if (m_nMode == 5 || m_nMode == 7) {
+    } else if (m_nMode == Confirm || m_nMode == ConfirmKeepingText) {
         auto *labelRow = new QHBoxLayout;
         labelRow->addStretch();
         labelRow->addWidget(m_pMessageLabel);
@@ -239,7 +239,7 @@ void BroadcastingWindow::initConnect()
 {
     if (m_titleBar)
         connect(m_titleBar, &TitleBar::send_close, this, &BroadcastingWindow::cancelButClicked);
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         for (QPushButton *b : qAsConst(m_planButtons))
             connect(b, &QPushButton::clicked, this, &BroadcastingWindow::onPlanPollClick);
     } else if (m_pOkBut) {
@@ -252,7 +252,7 @@ void BroadcastingWindow::setMessage(const QString &text)
 {
     if (!m_pMessageLabel)
         return;
-    if (m_nMode == 5 || (m_nMode == 7 && !text.isEmpty()))
+    if (m_nMode == Confirm || (m_nMode == ConfirmKeepingText && !text.isEmpty()))
         m_pMessageLabel->setText(text);
 }
 
