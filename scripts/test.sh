@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 # The tree is kept clang-format clean (.clang-format at the top): a misformatted
 # file fails the run before anything is built.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t sources < <(git ls-files -- '*.cpp' '*.h')
+  mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | while read -r f; do [ ! -f "$f" ] || echo "$f"; done)
 else
   mapfile -t sources < <(find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
 fi
@@ -19,6 +19,12 @@ if [ ${#sources[@]} -gt 0 ] && ! clang-format --dry-run --Werror "${sources[@]}"
   echo >&2
   echo "The files above are not formatted as .clang-format asks." >&2
   echo "Run: clang-format -i <file>  (or: git ls-files '*.cpp' '*.h' | xargs clang-format -i)" >&2
+  exit 1
+fi
+# Headers are guarded by #ifndef NAME_H, as everywhere in the tree (CONTRIBUTING.md).
+if [ ${#sources[@]} -gt 0 ] && pragma=$(grep -l '^#pragma once' "${sources[@]}"); then
+  echo "$pragma" >&2
+  echo "Use an #ifndef NAME_H guard in the headers above, not #pragma once (CONTRIBUTING.md)." >&2
   exit 1
 fi
 BUILD=${BUILD_DIR:-build-test}
