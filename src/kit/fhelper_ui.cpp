@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
-#include <QLayout>
 #include <QPointer>
 #include <QPropertyAnimation>
 
@@ -32,8 +31,10 @@ void fitNotice(My_Warning *notice, const QString &text, int parentWidth)
     if (w > room) {
         w = room;
         label->setWordWrap(true);
-        notice->layout()->setContentsMargins(NoticePadding, NoticePadding / 2, NoticePadding, NoticePadding / 2);
-        h = qMax(NoticeHeight, label->heightForWidth(w - 2 * NoticePadding) + NoticePadding);
+        // The label fills the notice, as a one-line one does (its background is the
+        // notice's); the padding keeps the lines off the rounded edge.
+        label->setContentsMargins(NoticePadding, NoticePadding / 2, NoticePadding, NoticePadding / 2);
+        h = qMax(NoticeHeight, label->heightForWidth(w));
     }
     notice->setFixedHeight(h);
     notice->resize(w, h);
