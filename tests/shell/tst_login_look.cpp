@@ -17,6 +17,7 @@
 #include "minputgroupdialog.h"
 #include "mlogindialog.h"
 #include "msencesavedialog.h"
+#include "msubtitledialog.h"
 #include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "splitwindowmodedialog.h"
@@ -566,6 +567,10 @@ private slots:
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
         look(QStringLiteral("login box"), false, boxTicks(&login, nullptr, {login.rememberCheckBox()}));
+        MSubTitleDialog subtitle;
+        subtitle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&subtitle));
+        look(QStringLiteral("subtitle box"), false, boxTicks(&subtitle, nullptr, {subtitle.transparencyBox}));
 
         const QString shots = qEnvironmentVariable("VELKORA_SHOTS");
         if (!shots.isEmpty()) {
