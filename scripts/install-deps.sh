@@ -11,7 +11,7 @@ PACKAGES=(
   ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gir1.2-gst-rtsp-server-1.0 python3-gi
   tftpd-hpa atftp xvfb xauth imagemagick fonts-wqy-microhei iproute2 util-linux unzip
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 missing=()

@@ -8,6 +8,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The tree is kept clang-format clean (.clang-format at the top): a misformatted
+# file fails the run before anything is built.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | while read -r f; do [ ! -f "$f" ] || echo "$f"; done)
+else
+  mapfile -t sources < <(find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
+fi
+if [ ${#sources[@]} -gt 0 ] && ! clang-format --dry-run --Werror "${sources[@]}"; then
+  echo >&2
+  echo "The files above are not formatted as .clang-format asks." >&2
+  echo "Run: clang-format -i <file>  (or: git ls-files '*.cpp' '*.h' | xargs clang-format -i)" >&2
+  exit 1
+fi
+# Headers are guarded by #ifndef NAME_H, as everywhere in the tree (CONTRIBUTING.md).
+if [ ${#sources[@]} -gt 0 ] && pragma=$(grep -l '^#pragma once' "${sources[@]}"); then
+  echo "$pragma" >&2
+  echo "Use an #ifndef NAME_H guard in the headers above, not #pragma once (CONTRIBUTING.md)." >&2
+  exit 1
+fi
 BUILD=${BUILD_DIR:-build-test}
 # Over a hundred sanitizer programs: a full disk shows up as a linker error deep
 # in the build, so say it first.
@@ -19,7 +38,19 @@ debug=OFF
 [ "${VELKORA_TEST_DEBUG:-0}" = 1 ] && debug=ON
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON -DVELKORA_TESTS=ON \
   -DVELKORA_TEST_DEBUG="$debug" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# The test programs the ctest arguments select (each test is named layer/program);
+# none selected, or no arguments: everything is built.
+targets=()
+if [ $# -gt 0 ]; then
+  mapfile -t targets < <(cd "$BUILD" && ctest -N "$@" 2>/dev/null |
+    sed -n 's|^ *Test *#[0-9]*: *\(.*/\)\{0,1\}\([A-Za-z0-9_]*\)$|\2|p' | sort -u)
+fi
+if [ ${#targets[@]} -gt 0 ]; then
+  echo "Building ${#targets[@]} selected test program(s): ${targets[*]}"
+  cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}"
+else
+  cmake --build "$BUILD" -j"$(nproc)"
+fi
 cd "$BUILD"
 log=Testing/Temporary/LastTest.log
 rm -f "$log"

@@ -92,7 +92,7 @@ void BroadcastingWindow::initData()
     bAccepted = false;
     initTitleBar(30, 0, QStringLiteral("FBaseDialogTitle"), m_strTitle, 18, false);
 
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         m_size = QSize(600, 350);
         BusyOverlayGuard busy(true);
         m_pTable = new QTableWidget(this);
@@ -117,7 +117,7 @@ void BroadcastingWindow::initData()
         m_pIntervalBox->setFixedHeight(25);
 
         fillPlanTable();
-    } else if (m_nMode == 5 || m_nMode == 7) {
+    } else if (m_nMode == Confirm || m_nMode == ConfirmKeepingText) {
         m_size = QSize(350, 200);
         m_pMessageLabel = new QLabel(this);
         m_pMessageLabel->setFixedHeight(20);
@@ -179,7 +179,7 @@ void BroadcastingWindow::fillPlanTable()
 
 void BroadcastingWindow::initLayout()
 {
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -205,7 +205,7 @@ void BroadcastingWindow::initLayout()
         row->addWidget(m_pTable);
         row->addSpacing(20);
         row->addLayout(column);
-    } else if (m_nMode == 5 || m_nMode == 7) {
+    } else if (m_nMode == Confirm || m_nMode == ConfirmKeepingText) {
         auto *labelRow = new QHBoxLayout;
         labelRow->addStretch();
         labelRow->addWidget(m_pMessageLabel);
@@ -229,7 +229,7 @@ void BroadcastingWindow::initConnect()
 {
     if (m_titleBar)
         connect(m_titleBar, &TitleBar::send_close, this, &BroadcastingWindow::cancelButClicked);
-    if (m_nMode == 3) {
+    if (m_nMode == SceneTour) {
         for (QPushButton *b : qAsConst(m_planButtons))
             connect(b, &QPushButton::clicked, this, &BroadcastingWindow::onPlanPollClick);
     } else if (m_pOkBut) {
@@ -242,7 +242,7 @@ void BroadcastingWindow::setMessage(const QString &text)
 {
     if (!m_pMessageLabel)
         return;
-    if (m_nMode == 5 || (m_nMode == 7 && !text.isEmpty()))
+    if (m_nMode == Confirm || (m_nMode == ConfirmKeepingText && !text.isEmpty()))
         m_pMessageLabel->setText(text);
 }
 

@@ -44,7 +44,8 @@ public:
     // The kinds of the sliding notice (the values are what HintMessage takes).
     enum NoticeKind { InfoNotice = 0, ErrorNotice = 1 };
     // Sliding notice at the lower right of parent: InfoNotice blue, ErrorNotice red;
-    // one notice at a time in the whole process.
+    // one notice at a time in the whole process. It stays inside parent (a long text
+    // wraps) and lets mouse presses through to what lies under it.
     static void HintMessage(QWidget *parent, const QString &text, int kind);
 
     // Returns after ms milliseconds, handling events meanwhile.

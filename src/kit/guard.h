@@ -1,4 +1,5 @@
-#pragma once
+#ifndef GUARD_H
+#define GUARD_H
 
 #include <QObject>
 #include <QPointer>
@@ -39,3 +40,5 @@ private:
     Guard *m_guard;
     QPointer<QObject> m_owner;
 };
+
+#endif // GUARD_H

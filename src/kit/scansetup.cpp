@@ -61,16 +61,16 @@ void scanSetup::setType(int mode, const QString &title)
     connect(m_titleBar, &TitleBar::send_close, this, &scanSetup::cancelButClicked);
 
     switch (mode) {
-    case 0:
+    case ScanSettings:
         buildScanSettings();
         break;
-    case 1:
-    case 2:
-    case 7:
+    case ConfirmDefaults:
+    case ConfirmReboot:
+    case ConfirmSettings:
         buildConfirmation();
         break;
-    case 3:
-    case 4:
+    case AddGroupName:
+    case Rename:
         buildNameEntry();
         break;
     default:
@@ -173,7 +173,7 @@ void scanSetup::buildNameEntry()
 {
     m_size = QSize(300, 130);
 
-    m_pPromptLabel = new QLabel(m_nMode == 3 ? tr("分组名称:") : tr("请输入名称:"), this);
+    m_pPromptLabel = new QLabel(m_nMode == AddGroupName ? tr("分组名称:") : tr("请输入名称:"), this);
     m_pPromptLabel->setMinimumWidth(70);
     QFont promptFont = font();
     promptFont.setPixelSize(14);
@@ -212,7 +212,7 @@ void scanSetup::setMessage(const QString &text)
 {
     if (!m_pMessageLabel)
         return;
-    if (m_nMode == 1 || m_nMode == 2 || (m_nMode == 7 && !text.isEmpty()))
+    if (m_nMode == ConfirmDefaults || m_nMode == ConfirmReboot || (m_nMode == ConfirmSettings && !text.isEmpty()))
         m_pMessageLabel->setText(text);
 }
 
@@ -261,7 +261,7 @@ void scanSetup::okButClicked()
         return;
     qInfo() << "确定";
     bAccepted = true;
-    if (m_nMode == 0 && m_pIpComboBox) {
+    if (m_nMode == ScanSettings && m_pIpComboBox) {
         const QString ip = m_pIpComboBox->currentText().trimmed();
         const int scanMode = m_pNormalScanBox->isChecked() ? 1 : 2;
         if (m_strSettingMode == QLatin1String("inSetting")) {

@@ -1,6 +1,7 @@
 #include "videostreamtable.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,6 +47,17 @@ QList<VideoStreamRow> readRows()
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     if (!db.isOpen())
         return rows;
+    // The table is optional (only installations with custom streams have it) and is
+    // read at every refresh: its absence is said once per database.
+    if (!db.tables().contains(QStringLiteral("VideoStream"), Qt::CaseInsensitive)) {
+        static QSet<QString> told;
+        if (!told.contains(db.databaseName())) {
+            told.insert(db.databaseName());
+            qInfo().noquote() << "VideoStreamTable::readRows---" << db.databaseName()
+                              << "has no VideoStream table: no custom streams";
+        }
+        return rows;
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select * from VideoStream"))) {

@@ -1,12 +1,8 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include "parameterrows.h"
 
 #include "protocol/valuetables.h"
 
 #include <QCoreApplication>
-
 
 namespace ParameterRows {
 
@@ -128,18 +124,22 @@ Row interfaceRow()
     return r;
 }
 
+// clang-format off
 Choices useChoices() { return entries(ValueTables::kUse); }
 Choices openChoices() { return entries(ValueTables::kOpen); }
 Choices codecChoices() { return entries(ValueTables::kCodec); }
 Choices masterSlaveChoices() { return entries(ValueTables::kTickModule, {"slave", "master"}); }
 Choices audioChoices() { return {fixed("HDMI"), fixed("3.5mm")}; }
+// clang-format on
 
 Choices resolutionChoices()
 {
     Choices c{translated(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "与输入分辨率一致"))};
+    // clang-format off
     for (const char *r : {"3840x2160", "1920x1080", "1680x1050", "1600x1200", "1600x900", "1440x900",
                           "1280x720", "1280x1024", "1024x768", "960x540", "800x600", "720x576", "720x480",
                           "480x270", "320x240", "320x180"})
+        // clang-format on
         c.push_back(fixed(r));
     return c;
 }
@@ -153,12 +153,17 @@ Choices lcdChoices()
 Choices baudChoices()
 {
     Choices c;
+    // clang-format off
     for (const char *b : {QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "2400"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "4800"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "9600"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "19200"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "38400"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "57600"), QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "115200")})
+        // clang-format on
         c.push_back(translated(b));
     return c;
 }
 
-Choices ioChoices() { return entries(ValueTables::kIoMode); }
+Choices ioChoices()
+{
+    return entries(ValueTables::kIoMode);
+}
 
 QVector<Row> networkRows()
 {
@@ -181,9 +186,8 @@ QVector<Row> inputVideoRows()
     auto history = [](const char *label, bool hidden = false) {
         return withEditor(label, Editor::HistoryCombo, hidden);
     };
-    auto resolution = [](const char *label, bool hidden = false) {
-        return combo(label, resolutionChoices(), hidden);
-    };
+    auto resolution = [](const char *label, bool hidden = false) { return combo(label, resolutionChoices(), hidden); };
+    // clang-format off
     return {interfaceRow(),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "视频信息:")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "输入EDID:"), entries(ValueTables::kEdid), true),
@@ -203,10 +207,12 @@ QVector<Row> inputVideoRows()
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "次码流2画质:"), false, true),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "rtep主流地址:"), false, true),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "rtep辅流地址:"), false, true)};
+    // clang-format on
 }
 
 QVector<Row> outputVideoRows()
 {
+    // clang-format off
     return {interfaceRow(),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "最大解码分辨率:"), {fixed("1920x1080"), fixed("3840x2160")}),
             spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "解码通道:"), 1, 32, true),
@@ -220,13 +226,16 @@ QVector<Row> outputVideoRows()
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), masterSlaveChoices(), true),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自动选举:"), openChoices(), true),
             plain(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "视频墙UUID:"), true, true)};
+    // clang-format on
 }
 
 QVector<Row> audioRows(bool input)
 {
+    // clang-format off
     QVector<Row> rows{interfaceRow(),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "音频输入模式:"), audioChoices(), !input),
                       combo(input ? QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "音频环出模式:") : QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "音频输出模式:"), audioChoices(), input)};
+    // clang-format on
     if (!input)
         rows.append(withEditor(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "音频输出音量:"), Editor::Slider));
     return rows;
@@ -236,6 +245,7 @@ QVector<Row> audioRows(bool input)
 QVector<Row> lcdRows(bool input, bool hidden)
 {
     Row text = lineEdit(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自定义字符:"), hidden);
+    // clang-format off
     return {header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "液晶设置")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "液晶类型:"), lcdChoices(), hidden),
             combo(input ? QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自定义显示:") : QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自定义字段:"), openChoices(), hidden),
@@ -245,10 +255,12 @@ QVector<Row> lcdRows(bool input, bool hidden)
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "NET显示:"), openChoices(), hidden),
             spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "间隔时间:"), 0, 9999, hidden),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "LED灯:"), entries(ValueTables::kLed), hidden)};
+    // clang-format on
 }
 
 QVector<Row> peripheralRows()
 {
+    // clang-format off
     return {header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "RS232设置")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "状态:"), useChoices()),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "波特率:"), baudChoices()),
@@ -260,6 +272,7 @@ QVector<Row> peripheralRows()
             header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "红外设置")),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "红外接收:"), useChoices()),
             combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "红外发送:"), useChoices())};
+    // clang-format on
 }
 
 Row hide(Row r)
@@ -274,6 +287,7 @@ QVector<Row> inputAdvancedRows()
     masterIp.ipValidator = true;
     Row queue = lineEdit(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "队列:"), true);
     queue.ipValidator = true;
+    // clang-format off
     QVector<Row> rows{header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "OSD台标")),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "OSD台标使能:"), useChoices()),
                       lineEdit(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "OSD内容:")),
@@ -299,6 +313,7 @@ QVector<Row> inputAdvancedRows()
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "组播优选等级:"), -1, 9999, true),
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "组播TTL:"), -9999, 9999, true),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "固定MAC:"), useChoices(), true)};
+    // clang-format on
     for (const Row &r : lcdRows(true, true))
         rows.append(r.header ? hide(r) : r);
     rows += {hide(header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "系统信息"))),
@@ -315,6 +330,7 @@ QVector<Row> inputAdvancedRows()
 QVector<Row> outputAdvancedRows()
 {
     auto slider = [](const char *label) { return withEditor(label, Editor::Slider); };
+    // clang-format off
     QVector<Row> rows{hide(header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "高级功能"))),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "协议版本:"), {fixed("json"), fixed("scode")}, true),
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "同步系数:"), 0, 9999, true),
@@ -323,8 +339,10 @@ QVector<Row> outputAdvancedRows()
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "IGMP查询间隔:"), 0, 9999, true),
                       spin(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "组播TTL:"), 0, 9999, true),
                       combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "IP显示模式:"), {fixed("0(不显示)"), fixed("1(仅显示IP)"), fixed("2(显示更多信息)")}, true)};
+    // clang-format on
     for (const Row &r : lcdRows(false, true))
         rows.append(r.header ? hide(r) : r);
+    // clang-format off
     rows += {header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "背景与底图")),
              combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "底图模式:"), entries(ValueTables::kBaseMapMode)),
              colourButton(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "背景颜色:"), "chooseOutputColorBut"),
@@ -350,6 +368,7 @@ QVector<Row> outputAdvancedRows()
              header(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从")),
              combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "自动选举:"), openChoices()),
              combo(QT_TRANSLATE_NOOP("InputOutputSettingsWidget", "主从模式:"), masterSlaveChoices())};
+    // clang-format on
     rows += peripheralRows();
     return rows;
 }
@@ -392,4 +411,3 @@ QString choiceCode(const Choice &choice)
 }
 
 } // namespace ParameterRows
-// clang-format on

@@ -949,5 +949,5 @@ void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)
     QStringList names;
     for (const QString &file : files)
         names << QDir::toNativeSeparators(file);
-    notice(tr("配置文件保存失败：%1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
+    notice(tr("配置文件保存失败: %1").arg(names.join(QStringLiteral(", "))), FHelper::ErrorNotice);
 }

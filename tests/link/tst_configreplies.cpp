@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include <QtTest>
 #include <QApplication>
 
@@ -17,6 +14,7 @@ QString reply(const QString &tag, const QString &lines)
 
 QString mediaMember(const NODE_MEDIA_CONF &m, const QString &name)
 {
+    // clang-format off
     const QMap<QString, QString> members = {
         {"inputFormat", m.inputFormat}, {"edid", m.edid}, {"scanType", m.scanType}, {"inputModel", m.inputModel},
         {"mainResolution", m.mainResolution}, {"mainSameAsInput", m.mainSameAsInput}, {"mainCodec", m.mainCodec},
@@ -27,12 +25,14 @@ QString mediaMember(const NODE_MEDIA_CONF &m, const QString &name)
         {"outputResolution", m.outputResolution}, {"forceOutput", m.forceOutput}, {"kvmOsd", m.kvmOsd},
         {"tickModule", m.tickModule}, {"tickAuto", m.tickAuto}, {"decoderAudioInput", m.decoderAudioInput},
     };
+    // clang-format on
     Q_ASSERT(members.contains(name));
     return members.value(name);
 }
 
 QString paramMember(const NODE_PARAM_CONF &p, const QString &name)
 {
+    // clang-format off
     const QMap<QString, QString> members = {
         {"osdEnable", p.osdEnable}, {"osdName", p.osdName}, {"syncEnable", p.syncEnable}, {"cropEnable", p.cropEnable},
         {"cropWidth", p.cropWidth}, {"encoderFixMac", p.encoderFixMac}, {"encoderTtl", p.encoderTtl},
@@ -45,6 +45,7 @@ QString paramMember(const NODE_PARAM_CONF &p, const QString &name)
         {"rs232StopBits", p.rs232StopBits}, {"rs232Parity", p.rs232Parity}, {"ioMode", p.ioMode},
         {"irReceive", p.irReceive}, {"irSend", p.irSend},
     };
+    // clang-format on
     Q_ASSERT(members.contains(name));
     return members.value(name);
 }
@@ -87,7 +88,7 @@ private:
 
 void TestConfigReplies::initTestCase()
 {
-    link = UdpCommunication::getInstance();     // never bound: nothing leaves
+    link = UdpCommunication::getInstance(); // never bound: nothing leaves
 }
 
 void TestConfigReplies::init()
@@ -113,6 +114,7 @@ void TestConfigReplies::vencRules_data()
     QTest::addColumn<bool>("media");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("format") << "kChn0_VI_W=1920\nkChn0_VI_H=1080\nkChn0_SrcFrmRate=60" << "inputFormat" << true << "1920x1080@60P";
     QTest::newRow("format without width") << "kChn0_VI_H=1080\nkChn0_SrcFrmRate=60" << "inputFormat" << true << "1080@60P";
     QTest::newRow("format, nothing") << "kEdid=0" << "inputFormat" << true << "";
@@ -148,6 +150,7 @@ void TestConfigReplies::vencRules_data()
     QTest::newRow("crop width") << "kChn0_VI_Width=960" << "cropWidth" << false << "960";
     QTest::newRow("fix mac") << "kSysFixMac=0" << "encoderFixMac" << false << "禁用";
     QTest::newRow("first line wins") << "kSysTTL=8\nkSysTTL=16" << "encoderTtl" << false << "8";
+    // clang-format on
 }
 
 void TestConfigReplies::vencRules()
@@ -168,6 +171,7 @@ void TestConfigReplies::softwareRules_data()
     QTest::addColumn<bool>("media");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("volume -30") << "kAoVolume=-30" << "decoderVolume" << true << "70";
     QTest::newRow("volume 0") << "kAoVolume=0" << "decoderVolume" << true << "100";
     QTest::newRow("volume missing") << "kAiDev=hdmi" << "decoderVolume" << true << "100";
@@ -193,6 +197,7 @@ void TestConfigReplies::softwareRules_data()
     QTest::newRow("base map video") << "kBaseMapModel=video" << "baseMapMode" << false << "video";
     QTest::newRow("crop h") << "kPictureCrop_h=1080" << "pictureCropHeight" << false << "1080";
     QTest::newRow("saturation") << "kSaturation=50" << "saturation" << false << "50";
+    // clang-format on
 }
 
 void TestConfigReplies::softwareRules()
@@ -213,14 +218,17 @@ void TestConfigReplies::peripheralFamilyRules_data()
     QTest::addColumn<QString>("member");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("kvm 0") << "serial" << "[serial]\nper_enable=0\n" << "kvmEnable" << "不启用";
     QTest::newRow("kvm 1") << "serial" << "[serial]\nper_enable=1\n" << "kvmEnable" << "启用";
     QTest::newRow("kvm other") << "serial" << "[serial]\nper_enable=x\n" << "kvmEnable" << "x";
     QTest::newRow("chip") << "serial" << "[serial]\nchip_model=it6802\n" << "kvmChipModel" << "it6802";
+    // clang-format on
     const char *kinds[] = {"大液晶", "小液晶", "关闭", "0.96双色7pin", "0.96双色4pin", "1.29单色4pin", "1.29单色7pin"};
     for (int i = 0; i < 7; ++i)
         QTest::addRow("lcd kind %d", i) << "oled" << QStringLiteral("[oled]\nOLed_a_kind_start=%1\n").arg(i)
                                         << "lcdKind" << QString::fromUtf8(kinds[i]);
+    // clang-format off
     QTest::newRow("lcd kind 9") << "oled" << "[oled]\nOLed_a_kind_start=9\n" << "lcdKind" << "9";
     QTest::newRow("lcd kind 10") << "oled" << "[oled]\nOLed_a_kind_start=10\n" << "lcdKind" << "10";
     QTest::newRow("lcd small on") << "oled" << "[oled]\nOLed_a_small_n_start=1\n" << "lcdSmallStart" << "开启";
@@ -241,6 +249,7 @@ void TestConfigReplies::peripheralFamilyRules_data()
     QTest::newRow("io missing") << "peripheral" << "k232uartspeed=1" << "ioMode" << "发送";
     QTest::newRow("ir recv 0") << "peripheral" << "k232uartspeed=1\nkenIRRecv=0" << "irReceive" << "禁用";
     QTest::newRow("ir send missing") << "peripheral" << "k232uartspeed=1" << "irSend" << "启用";
+    // clang-format on
 }
 
 void TestConfigReplies::peripheralFamilyRules()
@@ -288,6 +297,7 @@ void TestConfigReplies::netFixedPositions_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("decoder");
 
+    // clang-format off
     QTest::newRow("all") << "[net]\nkNodeName=Hall\nkEth0Ip=192.168.1.10\nkEth0Mask=255.255.255.0\n"
                             "kEth0Gateway=192.168.1.1\nkEth0Mac=00:11:22:33:44:55\n"
                          << QStringList{"Hall", "192.168.1.10", "255.255.255.0", "192.168.1.1", "00:11:22:33:44:55"}
@@ -303,6 +313,7 @@ void TestConfigReplies::netFixedPositions_data()
                              << QStringList{"D", "10.0.0.3", "", "", ""} << true;
     QTest::newRow("kEth1Ip anywhere, even in the lost last line") << "[net]\nkNodeName=D\nkEth1Ip=1"
                                                                   << QStringList{"D", "", "", "", ""} << true;
+    // clang-format on
 }
 
 void TestConfigReplies::netFixedPositions()
@@ -322,7 +333,7 @@ void TestConfigReplies::sysMsg()
     ConfigReplies::SysMsgReply msg = ConfigReplies::parseSysMsg(QStringLiteral("[sys_msg]\nSlot_ID: 3 \nUUID: 12 34"));
     QVERIFY(msg.valid);
     QCOMPARE(msg.slotId, QStringLiteral("3"));
-    QCOMPARE(msg.uuid, QStringLiteral("1234"));     // last line read without its LF
+    QCOMPARE(msg.uuid, QStringLiteral("1234")); // last line read without its LF
     msg = ConfigReplies::parseSysMsg(QStringLiteral("[sys_msg]\nUUID:a:b\n"));
     QCOMPARE(msg.uuid, QStringLiteral("a:b"));
     QCOMPARE(msg.slotId, QString());
@@ -333,7 +344,7 @@ void TestConfigReplies::streamPlanCheck_data()
 {
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("lines");
-    QTest::addColumn<QStringList>("corrections");   // "stream group:port"
+    QTest::addColumn<QStringList>("corrections"); // "stream group:port"
 
     const QString onPlan = QStringLiteral("kChn0_M_McastIp=224.168.12.34\nkChn0_M_McastPort=32184\n"
                                           "kChn0_S0_McastIp=224.168.12.34\nkChn0_S0_McastPort=32185\n"
@@ -349,18 +360,22 @@ void TestConfigReplies::streamPlanCheck_data()
     QString snap = onPlan;
     snap.replace(QStringLiteral("224.169.12.34"), QStringLiteral("224.169.1.1"));
     snap.replace(QStringLiteral("32187"), QStringLiteral("1"));
+    // clang-format off
     QTest::newRow("snapshot off is left alone") << "192.168.12.34" << snap << QStringList();
     QTest::newRow("no stream keys") << "192.168.12.34" << "kEdid=0"
                                     << QStringList{"main 224.168.12.34:32184", "sub0 224.168.12.34:32185",
                                                    "sub1 224.168.12.34:32186"};
+    // clang-format on
     QString bigPort = onPlan;
-    bigPort.replace(QStringLiteral("S0_McastPort=32185"), QStringLiteral("S0_McastPort=97721"));    // 32185 + 65536
+    bigPort.replace(QStringLiteral("S0_McastPort=32185"), QStringLiteral("S0_McastPort=97721")); // 32185 + 65536
+    // clang-format off
     QTest::newRow("port beyond 16 bits") << "192.168.12.34" << bigPort << QStringList{"sub0 224.168.12.34:32185"};
     QTest::newRow("only the last digit of c counts") << "192.168.253.254" << "kChn0_M_McastPort=34088\n"
                                                      << QStringList{"main 224.168.253.254:34088",
                                                                     "sub0 224.168.253.254:34089",
                                                                     "sub1 224.168.253.254:34090"};
     QTest::newRow("not an address") << "node-1" << "kEdid=0" << QStringList();
+    // clang-format on
 }
 
 void TestConfigReplies::streamPlanCheck()
@@ -378,7 +393,7 @@ void TestConfigReplies::streamPlanCheck()
     if (plan.valid) {
         QCOMPARE(check.corrected.mainPort, int(plan.mainPort));
         QCOMPARE(check.corrected.sub1Ip, plan.mainIp);
-        QCOMPARE(check.corrected.snapIp, venc.streams.snapIp);  // never corrected
+        QCOMPARE(check.corrected.snapIp, venc.streams.snapIp); // never corrected
     }
 }
 
@@ -410,11 +425,13 @@ void TestConfigReplies::decoderRelease_data()
     QTest::addColumn<QString>("sender");
     QTest::addColumn<QStringList>("wallIps");
     QTest::addColumn<bool>("release");
+    // clang-format off
     QTest::newRow("claims a wall, in none") << "600001" << "192.168.1.20" << QStringList{"192.168.1.21"} << true;
     QTest::newRow("in no wall") << "-1" << "192.168.1.20" << QStringList() << false;
     QTest::newRow("listed, other id") << "5" << "192.168.1.20" << QStringList{"192.168.1.20"} << false;
     QTest::newRow("listed with leading zeros") << "5" << "192.168.1.20" << QStringList{"192.168.001.020"} << false;
     QTest::newRow("prefix is not a match") << "5" << "192.168.1.2" << QStringList{"192.168.1.20"} << true;
+    // clang-format on
 }
 
 void TestConfigReplies::decoderRelease()
@@ -439,9 +456,10 @@ void TestConfigReplies::showing_data()
 
     const QString sender = QStringLiteral("10.99.0.7");
     const QString venc = QStringLiteral("[venc]\nkChn0_VI_W=1920\n");
-    const QStringList vencAll{"input.setInputNodeState", "input.setInputEncodeInfo", "input.setInputAudioInfo",
-                              "input.setInputAdvancedInfo", "input.setInputAdvancedInfo",
-                              "input.setInputAdvancedInfo", "input.setInputAdvancedInfo"};
+    const QStringList vencAll{"input.setInputNodeState",    "input.setInputEncodeInfo",   "input.setInputAudioInfo",
+                              "input.setInputAdvancedInfo", "input.setInputAdvancedInfo", "input.setInputAdvancedInfo",
+                              "input.setInputAdvancedInfo"};
+    // clang-format off
     QTest::newRow("venc, no query") << venc << false << sender << false << QStringList{"input.setInputNodeState"};
     QTest::newRow("venc, other node queried") << venc << true << "10.99.0.8" << false
                                               << QStringList{"input.setInputNodeState"};
@@ -449,14 +467,18 @@ void TestConfigReplies::showing_data()
                                                  << QStringList{"input.setInputNodeState"};
     QTest::newRow("venc, queried") << venc << true << sender << false << vencAll;
     QTest::newRow("venc, queried with leading zeros") << venc << true << "10.99.000.007" << false << vencAll;
+    // clang-format on
 
     const QString sw = QStringLiteral("[software]\nkVoIntfSync=1080P60\n");
+    // clang-format off
     QTest::newRow("software, no query") << sw << false << sender << false << QStringList{"output.setOutputNodeState"};
     QTest::newRow("software, queried")
         << sw << true << sender << false
         << QStringList{"output.setOutputNodeState", "output.setOutputAudioInfo", "output.setOutputDecodeInfo",
                        "output.setOutputAdvancedInfo", "output.setOutputAdvancedInfo", "output.setOutputAdvancedInfo"};
+    // clang-format on
     const QString net = QStringLiteral("[net]\nkNodeName=a\n");
+    // clang-format off
     QTest::newRow("net, no query") << net << false << sender << false << QStringList();
     QTest::newRow("net, other node") << net << true << "10.99.0.8" << false << QStringList();
     QTest::newRow("net, encoder") << net << true << sender << false << QStringList{"input.setInputAddressInfo"};
@@ -484,6 +506,7 @@ void TestConfigReplies::showing_data()
     QTest::newRow("media.scode, queried") << "[media.scode];-1;" << true << sender << false
                                           << QStringList{"output.setOutputScodeInfo"};
     QTest::newRow("media.scode, no query") << "[media.scode];-1;" << false << sender << false << QStringList();
+    // clang-format on
 }
 
 void TestConfigReplies::showing()
@@ -535,4 +558,3 @@ void TestConfigReplies::venRegistryUpdate()
 
 QTEST_MAIN(TestConfigReplies)
 #include "tst_configreplies.moc"
-// clang-format on

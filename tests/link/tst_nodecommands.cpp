@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include <QtTest>
 #include <QCoreApplication>
 #include <QTranslator>
@@ -80,10 +77,12 @@ QStringList described(const QList<NodeStep> &steps)
     return out;
 }
 
+// clang-format off
 const QString kNetQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_net_config":"echo"}})");
 const QString kVencQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})");
 const QString kSoftQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_software_config":"echo"}})");
 const QString kMediaQ = QStringLiteral(R"({"Function":"getSystemMsg","Type":"System","Value":{"get_media_message":"echo"}})");
+// clang-format on
 const QString kLogQ = QStringLiteral(R"({"Function":"getLog","Type":"System","Value":{"get_sys_msg":"echo"}})");
 
 // Network rows of a node that answered.
@@ -119,9 +118,11 @@ NodeRows inputVideoRows()
 NodeRows outputVideoRows()
 {
     NodeRows rows;
-    rows[OutputVideoRow::MaxDecodeResolution] = unticked(choice(0, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
+    rows[OutputVideoRow::MaxDecodeResolution] = unticked(
+        choice(0, QStringLiteral("1920x1080"), QStringLiteral("1920x1080")));
     rows[OutputVideoRow::DecodeChannels] = cur(QStringLiteral("16"));
-    rows[OutputVideoRow::OutputResolution] = unticked(choice(1, QStringLiteral("1920x1080_60"), QStringLiteral("1920x1080_60")));
+    rows[OutputVideoRow::OutputResolution] = unticked(
+        choice(1, QStringLiteral("1920x1080_60"), QStringLiteral("1920x1080_60")));
     rows[OutputVideoRow::OutputFormat] = unticked(choice(0, QStringLiteral("HDMI"), QStringLiteral("HDMI")));
     rows[OutputVideoRow::ForceOutput] = cur(QStringLiteral("否"));
     rows[OutputVideoRow::ColorSpace] = cur(QStringLiteral("RGB"));
@@ -186,6 +187,7 @@ void TestNodeCommands::fillsInOnePass_data()
     QTest::addColumn<QString>("expected");
 
     const QString quoted = QStringLiteral(R"({"node_name":"%1"})");
+    // clang-format off
     QTest::newRow("plain") << quoted << QStringList{"Hall 2"} << true << QStringLiteral(R"({"node_name":"Hall 2"})");
     QTest::newRow("chinese as is") << quoted << QStringList{"大厅"} << true << QStringLiteral(R"({"node_name":"大厅"})");
     QTest::newRow("quote and backslash") << quoted << QStringList{R"(a"b\c)"} << true
@@ -208,6 +210,7 @@ void TestNodeCommands::fillsInOnePass_data()
     QTest::newRow("lone minus") << QStringLiteral(R"({"r":%1})") << QStringList{"-"} << false << QString();
     QTest::newRow("decimal point") << QStringLiteral(R"({"r":%1})") << QStringList{"29.97"} << false << QString();
     QTest::newRow("True is not a word") << QStringLiteral(R"({"r":%1})") << QStringList{"True"} << false << QString();
+    // clang-format on
 }
 
 void TestNodeCommands::fillsInOnePass()
@@ -235,6 +238,7 @@ void TestNodeCommands::sets_data()
     const QColor none;
 
     // ----- network page
+    // clang-format off
     QTest::newRow("net: name only, escaped; input follow-ups")
         << in << net << with(networkRows(), NetworkRow::Name, line(QStringLiteral(" Hall \"B\" "), QStringLiteral("Hall"))) << none
         << QStringList{QStringLiteral(R"(name 12345 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Hall \"B\""}})"),
@@ -247,18 +251,22 @@ void TestNodeCommands::sets_data()
         << in << net << with(networkRows(), NetworkRow::SubnetMask, spin({255, 255, 0, 0}, QStringLiteral("255.255.255.0"))) << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"10.0.0.5","mac":"02:00:00:00:01:05","mask":"255.255.0.0","name":"eth0"}]})"),
                        "pause 50", "current 12345 " + kNetQ, "pause 50", "current 12345 " + kVencQ};
+    // clang-format on
     {
         NodeRows rows = with(networkRows(), NetworkRow::Name, line(QStringLiteral("Dec"), QStringLiteral("Hall")));
         rows[NetworkRow::Ip] = spin({192, 168, 1, 20}, QStringLiteral("10.0.0.5"));
+        // clang-format off
         QTest::newRow("net: name and address of an output node")
             << out << net << rows << none
             << QStringList{QStringLiteral(R"(name 41234 {"Function":"setBasicConfig","Type":"System","Value":{"node_name":"Dec"}})"),
                            QStringLiteral(R"(dest 41234 {"Function":"setNet","Type":"System","Value":[{"gateway":"10.0.0.1","ip":"192.168.1.20","mac":"02:00:00:00:01:05","mask":"255.255.255.0","name":"eth0"}]})"),
                            "pause 50", "current 41234 " + kNetQ, "pause 50"};
+        // clang-format on
     }
 
     // ----- input video page
-    const QString venc = QStringLiteral(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":"%2","venc_dstframerate":%3,"venc_h":%4,"venc_same_as_input":%5,"venc_type":%6,"venc_w":%7}})");
+    const QString venc = QStringLiteral(
+        R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":"%2","venc_dstframerate":%3,"venc_h":%4,"venc_same_as_input":%5,"venc_type":%6,"venc_w":%7}})");
     auto vencText = [&](const char *rate, const char *name, const char *fps, const char *h, const char *same,
                         const char *type, const char *w) {
         QString t = venc;
@@ -267,6 +275,7 @@ void TestNodeCommands::sets_data()
             t.replace(QStringLiteral("%%1").arg(i + 1), QString::fromUtf8(parts[i]));
         return t;
     };
+    // clang-format off
     QTest::newRow("video in: main type only, quality 极高 sets the bit rate")
         << in << video
         << with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QStringLiteral("极高"))), InputVideoRow::MainCodec,
@@ -298,26 +307,33 @@ void TestNodeCommands::sets_data()
         << none
         << QStringList{"dest 12345 " + vencText("4000", "sub0", "30", "0", "1", "96", "0"), "pause 100",
                        "current 12345 " + kVencQ};
+    // clang-format on
     {
-        NodeRows rows = with(inputVideoRows(), InputVideoRow::InputMode, choice(1, QStringLiteral("I"), QStringLiteral("P")));
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::InputMode,
+                             choice(1, QStringLiteral("I"), QStringLiteral("P")));
         rows[InputVideoRow::MainFrameRate] = choice(0, QStringLiteral("25"), QStringLiteral("30"));
         rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
+        // clang-format off
         QTest::newRow("video in: input mode, main and sub0 in order")
             << in << video << rows << none
             << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":1,"vi_input_model":"HDMI","vi_module":1}})"),
                            "pause 100", "dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"),
                            "pause 100", "dest 12345 " + vencText("4000", "sub0", "15", "540", "0", "96", "960"),
                            "pause 100", "current 12345 " + kVencQ};
+        // clang-format on
     }
 
+    // clang-format off
     QTest::newRow("video in: typed frame rate with leading zeros")
         << in << video << with(inputVideoRows(), InputVideoRow::MainFrameRate, choice(0, QStringLiteral("025"), QStringLiteral("30"))) << none
         << QStringList{"dest 12345 " + vencText("15000", "main", "25", "1080", "0", "96", "1920"), "pause 100",
                        "current 12345 " + kVencQ};
+    // clang-format on
     {
         // Codes the page has no text for (a bit rate between the quality levels, an
         // EDID or codec it does not list) go back as the node reported them.
-        NodeRows rows = with(inputVideoRows(), InputVideoRow::MainResolution, choice(3, QStringLiteral("1280x720"), QStringLiteral("1920x1080")));
+        NodeRows rows = with(inputVideoRows(), InputVideoRow::MainResolution,
+                             choice(3, QStringLiteral("1280x720"), QStringLiteral("1920x1080")));
         rows[InputVideoRow::Edid] = reported(QStringLiteral("5"));
         rows[InputVideoRow::InputMode] = choice(1, QStringLiteral("I"), QStringLiteral("P"));
         rows[InputVideoRow::MainQuality] = reported(QStringLiteral("8000"));
@@ -325,12 +341,14 @@ void TestNodeCommands::sets_data()
         rows[InputVideoRow::Sub1Codec].reported = QStringLiteral("26");
         rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("15"), QStringLiteral("30"));
         rows[InputVideoRow::Sub1Quality] = reported(QStringLiteral("6000"));
+        // clang-format off
         QTest::newRow("video in: codes without a text go back as reported")
             << in << video << rows << none
             << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setBasicConfig","Type":"System","Value":{"edid":5,"vi_input_model":"HDMI","vi_module":1}})"),
                            "pause 100", "dest 12345 " + vencText("8000", "main", "30", "720", "0", "96", "1280"),
                            "pause 100", "dest 12345 " + vencText("6000", "sub0", "15", "540", "0", "26", "960"),
                            "pause 100", "current 12345 " + kVencQ};
+        // clang-format on
     }
     {
         // A shown text wins over the code kept beside it; a ticked choice over both.
@@ -344,6 +362,7 @@ void TestNodeCommands::sets_data()
     }
 
     // ----- output video page
+    // clang-format off
     QTest::newRow("video out: decoder size from the choice")
         << out << video << with(outputVideoRows(), OutputVideoRow::MaxDecodeResolution, choice(1, QStringLiteral("3840x2160"), QStringLiteral("1920x1080")))
         << none
@@ -354,20 +373,25 @@ void TestNodeCommands::sets_data()
         << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setVo","Type":"System","Value":{"force_output":true,"intfsync":"1920x1080_60","vo_output_colorspace":"RGB","vo_output_model":"DVI"}})"),
                        "pause 50", "current 41234 " + kSoftQ, "pause 50", "current 41234 " + kMediaQ};
+    // clang-format on
 
     // ----- audio pages
     NodeRows inAudio;
     inAudio[AudioRow::InputMode] = choice(1, QStringLiteral("3.5mm"), QStringLiteral("HDMI"));
     inAudio[AudioRow::OutputMode] = cur(QStringLiteral("HDMI"));
+    // clang-format off
     QTest::newRow("audio in")
         << in << audio << inAudio << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"3.5mm","ao_mode":"HDMI"}})"),
                        "pause 100", "current 12345 " + kVencQ};
+    // clang-format on
     NodeRows outAudio;
     outAudio[AudioRow::InputMode] = cur(QStringLiteral("HDMI"));
     outAudio[AudioRow::OutputMode] = unticked(choice(1, QStringLiteral("3.5mm"), QStringLiteral("3.5mm")));
     outAudio[AudioRow::Volume] = slider(QStringLiteral("30"), QStringLiteral("70"));
-    const QString outAudioTmpl = QStringLiteral(R"(dest 41234 {"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"%1","volume":%2}})");
+    const QString outAudioTmpl = QStringLiteral(
+        R"(dest 41234 {"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"%1","volume":%2}})");
+    // clang-format off
     QTest::newRow("audio out: volume only, slider at 30")
         << out << audio << outAudio << none
         << QStringList{outAudioTmpl.arg("3.5mm", "-70"), "pause 100", "current 41234 " + kSoftQ};
@@ -377,46 +401,56 @@ void TestNodeCommands::sets_data()
     QTest::newRow("audio out: output mode only, the shown 70 goes back as -30")
         << out << audio << with(with(outAudio, AudioRow::OutputMode, choice(0, QStringLiteral("HDMI"))), AudioRow::Volume, unticked(slider("50", "70")))
         << none << QStringList{outAudioTmpl.arg("HDMI", "-30"), "pause 100", "current 41234 " + kSoftQ};
+    // clang-format on
 
     // ----- input advanced page
     const QStringList inTail{"pause 100", "current 12345 " + kVencQ, "pause 50", "current 16123 reply"};
     NodeRows osdX;
     osdX[InputAdvancedRow::OsdEnable] = unticked(choice(1, QStringLiteral("启用")));
     osdX[InputAdvancedRow::OsdX] = spin({100});
+    // clang-format off
     QTest::newRow("advanced in: only 坐标X")
         << in << advanced << osdX << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_x":100}})"),
                        "pause 50"} + inTail;
+    // clang-format on
     NodeRows osd;
     osd[InputAdvancedRow::OsdEnable] = choice(1, QStringLiteral("启用"));
     osd[InputAdvancedRow::OsdContent] = line(QStringLiteral("  Cam \"1\" "));
     osd[InputAdvancedRow::OsdFontSize] = spin({32});
     osd[InputAdvancedRow::OsdFontColour] = NodeRowValue();
     osd[InputAdvancedRow::OsdFontColour].ticked = true;
+    // clang-format off
     QTest::newRow("advanced in: logo with colour")
         << in << advanced << osd << QColor(255, 16, 0)
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setOsd","Type":"System","Value":{"channel":"chn0","osd_enable":1,"osd_name":"Cam \"1\"","osd_size":32,"osd_color":"#ff1000"}})"),
                        "pause 50"} + inTail;
     QTest::newRow("advanced in: colour row without a chosen colour sends nothing")
         << in << advanced << NodeRows{{InputAdvancedRow::OsdFontColour, osd[InputAdvancedRow::OsdFontColour]}} << none << inTail;
+    // clang-format on
     NodeRows cropY;
     cropY[InputAdvancedRow::CropX] = unticked(spin({5}));
     cropY[InputAdvancedRow::CropY] = spin({20});
+    // clang-format off
     QTest::newRow("advanced in: only 起始Y")
         << in << advanced << cropY << none
         << QStringList{QStringLiteral(R"(dest 12345 {"Function":"setViCrop","Type":"System","Value":{"channel":"chn0","crop_y":20}})"),
                        "pause 50"} + inTail;
+    // clang-format on
     NodeRows uart;
     uart[InputAdvancedRow::Rs232Baud] = choice(2, QStringLiteral("9600"));
     uart[InputAdvancedRow::Rs232Parity] = choice(1, QStringLiteral("E"));
     uart[InputAdvancedRow::Rs232DataBits] = unticked(choice(1, QStringLiteral("8")));
+    // clang-format off
     QTest::newRow("advanced in: serial speed and parity")
         << in << advanced << uart << none
         << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setUart","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"232_0","speed":9600,"nevent":"E"}})"),
                        "pause 50"} + inTail;
+    // clang-format on
     NodeRows ioIr;
     ioIr[InputAdvancedRow::IoMode] = choice(2, QStringLiteral("发送"));
     ioIr[InputAdvancedRow::IrReceive] = choice(1, QStringLiteral("启用"));
+    // clang-format off
     QTest::newRow("advanced in: IO then IR, each switching the other off")
         << in << advanced << ioIr << none
         << QStringList{"dest 16123 " + NodeJsonCommand::irOff(), "pause 20",
@@ -424,16 +458,19 @@ void TestNodeCommands::sets_data()
                        "pause 50", "dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":1}})"),
                        "pause 50"} + inTail;
+    // clang-format on
     NodeRows ioOffRows;
     ioOffRows[InputAdvancedRow::IoMode] = choice(0, QStringLiteral("关闭"));
     ioOffRows[InputAdvancedRow::IrReceive] = choice(0, QStringLiteral("禁用"));
     ioOffRows[InputAdvancedRow::IrSend] = choice(0, QStringLiteral("禁用"));
+    // clang-format off
     QTest::newRow("advanced in: positions 0 switch nothing off")
         << in << advanced << ioOffRows << none
         << QStringList{QStringLiteral(R"(dest 16123 {"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","port":0,"name":"io_0","state":0}})"),
                        "pause 50",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_recv":0,"ir_send":0}})"),
                        "pause 50"} + inTail;
+    // clang-format on
 
     // ----- output advanced page
     const QStringList outTail{"current 41234 " + kSoftQ, "pause 50", "current 16123 reply"};
@@ -441,43 +478,55 @@ void TestNodeCommands::sets_data()
     picture[OutputAdvancedRow::BaseMapMode] = unticked(choice(1, QStringLiteral("图片")));
     picture[OutputAdvancedRow::BackgroundColour] = hidden(NodeRowValue());
     picture[OutputAdvancedRow::BackgroundColour].ticked = true;
+    // clang-format off
     QTest::newRow("advanced out: hidden colour row sends nothing") << out << advanced << picture << QColor(Qt::red) << outTail;
+    // clang-format on
     picture[OutputAdvancedRow::BaseMapName] = line(QStringLiteral("bk.jpg"));
     picture[OutputAdvancedRow::BaseMapSize] = spin({0, 0, 1920, 1080});
+    // clang-format off
     QTest::newRow("advanced out: picture name and size without the mode")
         << out << advanced << picture << QColor(Qt::red)
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"picture_path":"bk.jpg","picture_size":[0,0,1920,1080]}})"),
                        "pause 50"} + outTail;
+    // clang-format on
     NodeRows pure;
     pure[OutputAdvancedRow::BaseMapMode] = choice(0, QStringLiteral("纯色"));
     pure[OutputAdvancedRow::BackgroundColour] = NodeRowValue();
     pure[OutputAdvancedRow::BackgroundColour].ticked = true;
     pure[OutputAdvancedRow::BaseMapName] = hidden(line(QStringLiteral("old.jpg")));
+    // clang-format off
     QTest::newRow("advanced out: solid colour")
         << out << advanced << pure << QColor(0, 128, 255)
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setBaseMap","Type":"System","Value":{"model":"pure","background_colour":"#0080ff"}})"),
                        "pause 50"} + outTail;
+    // clang-format on
     NodeRows balance;
     balance[OutputAdvancedRow::Luma] = unticked(slider("50"));
     balance[OutputAdvancedRow::Contrast] = slider(QStringLiteral("60"));
+    // clang-format off
     QTest::newRow("advanced out: contrast only")
         << out << advanced << balance << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setWhiteBalance","Type":"System","Value":{"contrast":60}})"),
                        "pause 50"} + outTail;
+    // clang-format on
     NodeRows tick;
     tick[OutputAdvancedRow::AutoElection] = choice(1, QStringLiteral("开启"));
     tick[OutputAdvancedRow::MasterSlave] = choice(1, QStringLiteral("主"));
+    // clang-format off
     QTest::newRow("advanced out: master role")
         << out << advanced << tick << none
         << QStringList{QStringLiteral(R"(dest 41234 {"Function":"setTickMaster","Type":"System","Value":{"auto":true,"module":"master"}})"),
                        "pause 100"} + outTail;
+    // clang-format on
     NodeRows outIr;
     outIr[OutputAdvancedRow::IrSend] = choice(1, QStringLiteral("启用"));
+    // clang-format off
     QTest::newRow("advanced out: IR send on the output rows")
         << out << advanced << outIr << none
         << QStringList{"dest 16123 " + NodeJsonCommand::ioOff(), "pause 20",
                        QStringLiteral(R"(dest 16123 {"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","port":0,"ir_send":1}})"),
                        "pause 50"} + outTail;
+    // clang-format on
 }
 
 void TestNodeCommands::sets()
@@ -507,6 +556,7 @@ void TestNodeCommands::refusals_data()
         rows[NetworkRow::Ip] = spin({0, 0, 0, 0});
         QTest::newRow("ip 0.0.0.0 refuses the name too") << in << net << rows << int(NodeSetPlan::BadIp);
     }
+    // clang-format off
     QTest::newRow("ip 255.255.255.255") << out << net << with(networkRows(), NetworkRow::Ip, spin({255, 255, 255, 255}))
                                         << int(NodeSetPlan::BadIp);
     QTest::newRow("mask 255.255.255.255") << in << net << with(networkRows(), NetworkRow::SubnetMask, spin({255, 255, 255, 255}))
@@ -521,12 +571,14 @@ void TestNodeCommands::refusals_data()
     QTest::newRow("typed frame rate carrying a key")
         << in << video << with(inputVideoRows(), InputVideoRow::MainFrameRate, choice(0, QStringLiteral(R"(30,"venc_w":1)")))
         << int(NodeSetPlan::BadValue);
+    // clang-format on
     {
         // The bad value is in the second command: the first must not go either.
         NodeRows rows = with(inputVideoRows(), InputVideoRow::InputMode, choice(1, QStringLiteral("I")));
         rows[InputVideoRow::Sub1FrameRate] = choice(0, QStringLiteral("fast"));
         QTest::newRow("a later bad command refuses the whole run") << in << video << rows << int(NodeSetPlan::BadValue);
     }
+    // clang-format off
     QTest::newRow("codec alone while no size was ever reported")
         << in << video << with(with(inputVideoRows(), InputVideoRow::MainResolution, unticked(choice(2, QStringLiteral("1920x1080"), QString()))), InputVideoRow::MainCodec,
                            choice(1, QStringLiteral("H.265")))
@@ -535,6 +587,7 @@ void TestNodeCommands::refusals_data()
                                             << with(with(outputVideoRows(), OutputVideoRow::DecodeChannels, cur(QString())), OutputVideoRow::MaxDecodeResolution,
                                                     choice(0, QStringLiteral("1920x1080")))
                                             << int(NodeSetPlan::BadValue);
+    // clang-format on
     NodeRows volume;
     volume[AudioRow::OutputMode] = choice(0, QStringLiteral("HDMI"));
     volume[AudioRow::Volume] = unticked(slider(QStringLiteral("50"), QString()));
@@ -557,11 +610,11 @@ void TestNodeCommands::refusals()
 
 void TestNodeCommands::englishChoicesMapLikeChinese()
 {
-    NodeRows rows = with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QStringLiteral("Extremely high"))), InputVideoRow::MainCodec,
-                         choice(1, QStringLiteral("H.265")));
+    NodeRows rows = with(with(inputVideoRows(), InputVideoRow::MainQuality, cur(QStringLiteral("Extremely high"))),
+                         InputVideoRow::MainCodec, choice(1, QStringLiteral("H.265")));
     rows[InputVideoRow::Sub1Quality] = cur(QStringLiteral("Low"));
     rows[InputVideoRow::Sub1Resolution] = unticked(choice(0, QStringLiteral("Consistent with input resolution"),
-                              QStringLiteral("Consistent with input resolution")));
+                                                          QStringLiteral("Consistent with input resolution")));
     rows[InputVideoRow::Sub1Codec] = choice(1, QStringLiteral("H.265"));
     English english;
     QCoreApplication::installTranslator(&english);
@@ -577,7 +630,9 @@ void TestNodeCommands::englishChoicesMapLikeChinese()
     // Forced output "NO" of the English catalogue is false, as "否".
     QCoreApplication::installTranslator(&english);
     const NodeSetPlan vo = NodeCommands::buildSet(
-        Side::Output, NodePage::Video, with(with(outputVideoRows(), OutputVideoRow::ForceOutput, cur(QStringLiteral("NO"))), OutputVideoRow::OutputFormat, choice(1, QStringLiteral("DVI"))),
+        Side::Output, NodePage::Video,
+        with(with(outputVideoRows(), OutputVideoRow::ForceOutput, cur(QStringLiteral("NO"))),
+             OutputVideoRow::OutputFormat, choice(1, QStringLiteral("DVI"))),
         QColor());
     QCoreApplication::removeTranslator(&english);
     QVERIFY(vo.steps.value(0).text.contains(QLatin1String(R"("force_output":false,)")));
@@ -595,10 +650,14 @@ void TestNodeCommands::rowClickQueries_data()
     const int net = NodePage::Network, video = NodePage::Video, audio = NodePage::Audio, advanced = NodePage::Advanced;
     const QString a = QStringLiteral("10.0.0.7:");
     const QString g = QStringLiteral("224.168.1.1:");
-    const QString netX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_net_config":"224.168.1.1@41234"}})");
-    const QString vencX = QStringLiteral(R"({"Type":"System","Function":"getSystemMsg","Value":{"get_venc_config":"224.168.1.1@41234"}})");
-    const QString softX = QStringLiteral(R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_software_config":"224.168.1.1@41234"}})");
+    const QString netX = QStringLiteral(
+        R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_net_config":"224.168.1.1@41234"}})");
+    const QString vencX = QStringLiteral(
+        R"({"Type":"System","Function":"getSystemMsg","Value":{"get_venc_config":"224.168.1.1@41234"}})");
+    const QString softX = QStringLiteral(
+        R"({"Function":"getSystemMsg","Params":{"controlled":["10.0.0.7"]},"Type":"System","Value":{"get_software_config":"224.168.1.1@41234"}})");
 
+    // clang-format off
     QTest::newRow("in net") << in << net << 1 << true << QStringList{a + "12345 " + kNetQ, a + "12345 " + kLogQ};
     QTest::newRow("in net, current row offline: log query alone") << in << net << 1 << false
                                                                  << QStringList{a + "12345 " + kLogQ};
@@ -624,6 +683,7 @@ void TestNodeCommands::rowClickQueries_data()
     QTest::newRow("out video across networks") << out << video << 2 << true << QStringList{g + "41234 " + softX};
     QTest::newRow("out audio across networks, offline") << out << audio << 2 << false << QStringList{};
     QTest::newRow("other scan mode") << out << video << 3 << true << QStringList{};
+    // clang-format on
 }
 
 void TestNodeCommands::rowClickQueries()
@@ -639,17 +699,21 @@ void TestNodeCommands::rowClickQueries()
 void TestNodeCommands::restoreDefaults()
 {
     const QString a = QStringLiteral("10.0.0.7:");
-    const QString audioIn = QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"HDMI","ao_mode":"HDMI"}})");
-    const QString audioOut = QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"HDMI"}})");
+    const QString audioIn = QStringLiteral(
+        R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"HDMI","ao_mode":"HDMI"}})");
+    const QString audioOut = QStringLiteral(
+        R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"HDMI","out_mode":"HDMI"}})");
     const QString del = QStringLiteral(R"({"Function":"deleteConfig","Type":"System","Value":"0"})");
     const QStringList inTail{a + "12345 " + del, "pause 100", a + "16123 del", "pause 100", a + "12345 [RESET]"};
     QCOMPARE(described(NodeCommands::restoreDefaults(Side::Input, "10.0.0.7", false)), inTail);
     QCOMPARE(described(NodeCommands::restoreDefaults(Side::Input, "10.0.0.7", true)),
              QStringList({a + "12345 " + audioIn, "pause 100"}) + inTail);
+    // clang-format off
     const QStringList outTail{a + R"(41237 {"Function":"delini","Type":"OSD"})", "pause 100",
                               a + "41234 [DELETE]media.json", "pause 100", a + "41234 [DELETE]media.scode", "pause 100",
                               a + "41234 [DELETE]software.ini", "pause 100", a + "41234 [DELETE]server_data",
                               "pause 100", a + "16123 del", "pause 100", a + "41234 [RESET]"};
+    // clang-format on
     QCOMPARE(described(NodeCommands::restoreDefaults(Side::Output, "10.0.0.7", false)), outTail);
     QCOMPARE(described(NodeCommands::restoreDefaults(Side::Output, "10.0.0.7", true)),
              QStringList({a + "41234 " + audioOut, "pause 100"}) + outTail);
@@ -659,13 +723,15 @@ void TestNodeCommands::fixedTexts()
 {
     // Keys of the "off" texts in their own (alphabetical) order, exactly as the nodes take them.
     QCOMPARE(NodeJsonCommand::irOff(),
-             QStringLiteral(R"({"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","ir_recv":0,"ir_send":0,"port":0}})"));
+             QStringLiteral(
+                 R"({"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","ir_recv":0,"ir_send":0,"port":0}})"));
     QCOMPARE(NodeJsonCommand::ioOff(),
-             QStringLiteral(R"({"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","name":"io_0","port":0,"state":0}})"));
+             QStringLiteral(
+                 R"({"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","name":"io_0","port":0,"state":0}})"));
     QCOMPARE(NodeJsonCommand::setBaseMapPicture(),
-             QStringLiteral(R"({"Function":"setBaseMap","Type":"System","Value":{"model":"picture","picture_path":"bk.jpg"}})"));
+             QStringLiteral(
+                 R"({"Function":"setBaseMap","Type":"System","Value":{"model":"picture","picture_path":"bk.jpg"}})"));
 }
 
 QTEST_GUILESS_MAIN(TestNodeCommands)
 #include "tst_nodecommands.moc"
-// clang-format on

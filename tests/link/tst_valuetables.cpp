@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include <QtTest>
 #include <QCoreApplication>
 #include <QSet>
@@ -48,7 +45,7 @@ const ValueTable *tableNamed(const QString &name)
     return nullptr;
 }
 
-using Rows = QList<QList<int>>;     // {row, first member, member count}
+using Rows = QList<QList<int>>; // {row, first member, member count}
 
 Rows rowsOf(const QList<AdvancedRow> &rows)
 {
@@ -180,6 +177,7 @@ void TestValueTables::bothLanguages_data()
     QTest::addColumn<QString>("chinese");
     QTest::addColumn<QString>("english");
 
+    // clang-format off
     QTest::newRow("use 0") << "use" << "0" << "禁用" << "Stopt use";
     QTest::newRow("use 1") << "use" << "1" << "启用" << "Start use";
     QTest::newRow("open 0") << "open" << "0" << "关闭" << "Close";
@@ -195,6 +193,7 @@ void TestValueTables::bothLanguages_data()
     QTest::newRow("io send") << "ioMode" << "2" << "发送" << "Send";
     QTest::newRow("quality, never translated") << "mainQuality" << "20000" << "极高" << "极高";
     QTest::newRow("codec") << "codec" << "265" << "H.265" << "H.265";
+    // clang-format on
 }
 
 // The shown text follows the active language; a text is read back in either
@@ -225,6 +224,7 @@ void TestValueTables::unknownValuesAndTexts_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
 
+    // clang-format off
     QTest::newRow("as received") << "use" << "on" << "on";
     QTest::newRow("as received, empty") << "open" << "" << "";
     QTest::newRow("lcd 10 as received") << "lcdKind" << "10" << "10";
@@ -235,6 +235,7 @@ void TestValueTables::unknownValuesAndTexts_data()
     QTest::newRow("empty codec") << "codec" << "97" << "";
     QTest::newRow("empty quality") << "sub0Quality" << "20000" << "";
     QTest::newRow("empty edid") << "edid" << "3" << "";
+    // clang-format on
 }
 
 // What a table shows for a value it does not list, and that a text no entry
@@ -265,8 +266,8 @@ void TestValueTables::parserFollowsLanguage()
     QCOMPARE(p.rs232Enable, QStringLiteral("Stopt use"));
     QCOMPARE(p.ioMode, QStringLiteral("Receive"));
     QCOMPARE(p.irSend, QStringLiteral("Start use"));
-    const ConfigReplies::VencReply venc =
-        ConfigReplies::parseVenc(QStringLiteral("[venc]\nkChn0_M_BitRate=4000\nkChn0_Osd_Enable=1\n"));
+    const ConfigReplies::VencReply venc = ConfigReplies::parseVenc(
+        QStringLiteral("[venc]\nkChn0_M_BitRate=4000\nkChn0_Osd_Enable=1\n"));
     QCOMPARE(venc.media.mainQuality, QStringLiteral("低"));
     QCOMPARE(venc.param.osdEnable, QStringLiteral("Start use"));
 }
@@ -323,7 +324,8 @@ void TestValueTables::advancedRows_data()
                                    << span(Out::Luma, Out::Saturation, 47)
                                           + span(Out::AutoElection, Out::MasterSlave, 51);
     QTest::newRow("output peripheral") << false << int(OutputAdvancedKind::Peripheral)
-                                       << span(Out::Rs232Enable, Out::Rs232Parity, 53) + span(Out::IoMode, Out::IoMode, 58)
+                                       << span(Out::Rs232Enable, Out::Rs232Parity, 53)
+                                              + span(Out::IoMode, Out::IoMode, 58)
                                               + span(Out::IrReceive, Out::IrSend, 59);
     QTest::newRow("output unknown") << false << 5 << Rows();
 }
@@ -397,10 +399,10 @@ void TestValueTables::paramMembersByIndex()
     QCOMPARE(AdvancedRows::member(p, 61), QString());
     QCOMPARE(AdvancedRows::member(p, -1), QString());
     // The rectangle row is filled in one pass: a "%1" in a member stays as it is.
-    QCOMPARE(AdvancedRows::cellText(p, {OutputAdvancedRow::BaseMapSize, 39, 4}), QStringLiteral("X: 1 Y: 2 W: 3 H: %1"));
+    QCOMPARE(AdvancedRows::cellText(p, {OutputAdvancedRow::BaseMapSize, 39, 4}),
+             QStringLiteral("X: 1 Y: 2 W: 3 H: %1"));
     QCOMPARE(AdvancedRows::cellText(p, {InputAdvancedRow::ProductName, 28, 1}), QStringLiteral("b"));
 }
 
 QTEST_GUILESS_MAIN(TestValueTables)
 #include "tst_valuetables.moc"
-// clang-format on

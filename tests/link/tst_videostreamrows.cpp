@@ -1,6 +1,6 @@
 // The custom streams of a "VideoStream" table that holds far more rows than card
 // numbers exist: only the usable rows up to one per number are read, with one log
-// line for what was skipped or left.
+// line for what was skipped or left; a database without the table says so once.
 #include <QtTest>
 #include <QApplication>
 #include <QSqlDatabase>
@@ -25,6 +25,7 @@ private slots:
     void cleanupTestCase() override;
     void rowsStopAtTheCardNumbers_data();
     void rowsStopAtTheCardNumbers();
+    void missingTableIsOneInformationLine();
 
 private:
     // Rows as "card" texts; each row gets the other six columns filled.
@@ -106,6 +107,35 @@ void TestVideoStreamRows::rowsStopAtTheCardNumbers()
     registry->inputCardNumbers = {1, 2};
     registry->updateVideoStreamCards();
     QCOMPARE(registry->inputCardNumbers.size(), 2 + kept);
+}
+
+namespace {
+QStringList s_lines;
+void keepLine(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    const char *level = type == QtInfoMsg      ? "info"
+                        : type == QtWarningMsg ? "warning"
+                        : type == QtDebugMsg   ? "debug"
+                                               : "worse";
+    s_lines << QStringLiteral("%1: %2").arg(QLatin1String(level), text);
+}
+} // namespace
+
+// Installations without custom streams have no such table, and the table is read at
+// every refresh: its absence is one information line, not a warning at each read.
+void TestVideoStreamRows::missingTableIsOneInformationLine()
+{
+    QSqlQuery(QSqlDatabase::database()).exec(QStringLiteral("drop table if exists VideoStream"));
+    s_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(VideoStreamTable::readRows().isEmpty());
+    qInstallMessageHandler(previous);
+    const QStringList mentions = s_lines.filter(QStringLiteral("VideoStream"));
+    QCOMPARE(mentions.size(), 1);
+    QVERIFY2(mentions.first().startsWith(QStringLiteral("info: ")), qPrintable(mentions.first()));
+    QVERIFY2(s_lines.filter(QRegularExpression(QStringLiteral("^(warning|worse): "))).isEmpty(),
+             qPrintable(s_lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestVideoStreamRows)

@@ -3,7 +3,9 @@
 // dialogs of the daily work (scene save, split window layouts, peripheral control).
 // Every text must stand out from what is drawn behind it, no gap between the main
 // window's panels may stay in the toolkit's light grey, and the sizes the code
-// fixes must survive the style sheet.
+// fixes must survive the style sheet. Every tick box stands out from what lies
+// around it, ticked or not, on a plain row and on a selected one.
+#include "broadcastingwindow.h"
 #include "clientsetupdialog.h"
 #include "cusermanage.h"
 #include "fbasetreewidget.h"
@@ -15,6 +17,7 @@
 #include "minputgroupdialog.h"
 #include "mlogindialog.h"
 #include "msencesavedialog.h"
+#include "msubtitledialog.h"
 #include "outputconfigurationwidget.h"
 #include "peripheralcontroldialog.h"
 #include "splitwindowmodedialog.h"
@@ -34,6 +37,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTranslator>
@@ -181,6 +186,56 @@ int lightGaps(MainWindow &window, QPoint *first)
     return count;
 }
 
+// A tick box as drawn: how far its most distinct pixel stands out from what lies just
+// above it (its background), and its picture.
+struct TickLook
+{
+    double edge = 1.0;
+    QImage box;
+};
+
+// How far a ticked box is told from an unticked one: the strongest contrast between
+// the two pictures at one point (a fill or a tick mark).
+double apart(const QImage &a, const QImage &b)
+{
+    double best = 1.0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            best = std::max(best, contrast(a.pixelColor(x, y), b.pixelColor(x, y)));
+    return best;
+}
+TickLook tickLook(const QImage &shot, const QRect &box)
+{
+    TickLook look;
+    const QColor behind = shot.pixelColor(box.center().x(), box.top() - 2);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            look.edge = std::max(look.edge, contrast(shot.pixelColor(x, y), behind));
+    look.box = shot.copy(box);
+    return look;
+}
+
+// Where a check box draws its box, in the coordinates of top.
+QRect tickOf(QCheckBox *box, QWidget *top)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    return QRect(box->mapTo(top, r.topLeft()), r.size());
+}
+
+// Where an item view draws the tick box of index, in its viewport's coordinates.
+QRect tickOf(QAbstractItemView *view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+}
+
 } // namespace
 
 class TestLoginLook : public StyledFixture
@@ -298,6 +353,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QStringList faint = faintTexts(&dialog);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+        // In English no label is left in Chinese (the language buttons name themselves).
+        if (language == 1) {
+            const QRegularExpression han(QStringLiteral("\\p{Han}"));
+            QStringList chinese;
+            for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (label->isVisibleTo(&dialog) && label->text().contains(han))
+                    chinese << label->text();
+            }
+            QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QStringLiteral("; "))));
+        }
         // Button texts against their own faces, checked or not: a checked face takes
         // its text colour only when drawn, so the ink is read from the picture.
         for (QPushButton *button : dialog.buttons()) {
@@ -375,6 +440,150 @@ private slots:
         QVERIFY2(off.isEmpty(), qPrintable(off.join(QStringLiteral("; "))));
         MCenterMainWindow::getInstance()->getChangeIndex(0);
         window.hide();
+    }
+
+    // Every tick box, ticked and unticked, on a plain and on a selected row: the box
+    // stands out at least 3:1 from what lies around it, and a ticked box is told from
+    // an unticked one at least 3:1.
+    void tickBoxes_data() { language_data(); }
+    void tickBoxes()
+    {
+        QFETCH(int, language);
+        setLanguage(language);
+        QStringList faint;
+        // One kind of tick box: ticks all of them (or none), selects their rows (or
+        // not), and gives the box of each as drawn.
+        using Draw = std::function<QList<TickLook>(bool ticked, bool selected)>;
+        auto look = [&](const QString &what, bool rows, const Draw &draw) {
+            for (bool selected : {false, true}) {
+                if (selected && !rows)
+                    continue;
+                const QList<TickLook> off = draw(false, selected);
+                const QList<TickLook> on = draw(true, selected);
+                QVERIFY2(!off.isEmpty() && off.size() == on.size(), qPrintable(what));
+                const QString row = selected ? QStringLiteral(" on a selected row") : QString();
+                for (int i = 0; i < off.size(); ++i) {
+                    if (off.at(i).edge < 3.0)
+                        faint << QStringLiteral("%1 %2, unticked%3: %4:1")
+                                     .arg(what)
+                                     .arg(i)
+                                     .arg(row)
+                                     .arg(off.at(i).edge, 0, 'f', 2);
+                    if (on.at(i).edge < 3.0)
+                        faint << QStringLiteral("%1 %2, ticked%3: %4:1")
+                                     .arg(what)
+                                     .arg(i)
+                                     .arg(row)
+                                     .arg(on.at(i).edge, 0, 'f', 2);
+                    const double ticks = apart(off.at(i).box, on.at(i).box);
+                    if (ticks < 3.0)
+                        faint << QStringLiteral("%1 %2%3: ticked and unticked alike (%4:1)")
+                                     .arg(what)
+                                     .arg(i)
+                                     .arg(row)
+                                     .arg(ticks, 0, 'f', 2);
+                }
+            }
+        };
+        // Ticks in the cells of an item view.
+        auto itemTicks = [](QAbstractItemView *view, const QList<QModelIndex> &cells) {
+            return [view, cells](bool ticked, bool selected) {
+                view->clearSelection();
+                for (const QModelIndex &cell : cells) {
+                    view->model()->setData(cell, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+                    if (selected)
+                        view->selectionModel()->select(cell, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                }
+                QCoreApplication::processEvents();
+                const QImage shot = view->viewport()->grab().toImage();
+                QList<TickLook> looks;
+                for (const QModelIndex &cell : cells)
+                    looks << tickLook(shot, tickOf(view, cell));
+                return looks;
+            };
+        };
+        // Check boxes under top (in a table's cells when rows is set).
+        auto boxTicks = [](QWidget *top, QAbstractItemView *rows, const QList<QCheckBox *> &boxes) {
+            return [top, rows, boxes](bool ticked, bool selected) {
+                if (rows) {
+                    rows->clearSelection();
+                    if (selected)
+                        rows->selectAll();
+                }
+                for (QCheckBox *box : boxes)
+                    box->setChecked(ticked);
+                QCoreApplication::processEvents();
+                const QImage shot = top->grab().toImage();
+                QList<TickLook> looks;
+                for (QCheckBox *box : boxes)
+                    looks << tickLook(shot, tickOf(box, top));
+                return looks;
+            };
+        };
+
+        // The scene tour's table: a tick per scene.
+        BroadcastingWindow tour;
+        tour.setMode(BroadcastingWindow::SceneTour, QStringLiteral("场景轮巡"));
+        tour.addTableRow({QStringLiteral("1"), QStringLiteral("场景1"), QStringLiteral("10")}, true);
+        tour.addTableRow({QStringLiteral("2"), QStringLiteral("场景2"), QStringLiteral("10")}, true);
+        tour.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tour));
+        QTableWidget *plan = tour.tableWidget();
+        look(QStringLiteral("tour table row"), true,
+             itemTicks(plan, {plan->model()->index(0, 0), plan->model()->index(1, 0)}));
+
+        // A tree with ticks.
+        FBaseTreeWidget tree;
+        auto *group = new QTreeWidgetItem(&tree, QStringList(QStringLiteral("Group 1")));
+        auto *member = new QTreeWidgetItem(group, QStringList(QStringLiteral("IN-1")));
+        for (QTreeWidgetItem *item : {group, member})
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        tree.expandAll();
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        look(QStringLiteral("tree item"), true,
+             itemTicks(&tree, {tree.model()->index(0, 0), tree.model()->index(0, 0, tree.model()->index(0, 0))}));
+
+        // The node table's row ticks (check boxes in the cells).
+        MainWindow window;
+        window.resize(1600, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MCenterMainWindow::getInstance()->getChangeIndex(2);
+        for (int n = 1; n <= 2; ++n)
+            OutputConfigurationWidget::getInstance()->refreshOutputNodeInfo(
+                {QStringLiteral("   OUT-%1").arg(n), QStringLiteral("127.0.2.%1").arg(n), QStringLiteral("true"),
+                 QStringLiteral("master"), QStringLiteral("out-uuid-%1").arg(n), QStringLiteral("V1.0.2")});
+        QTableWidget *nodes = OutputConfigurationWidget::getInstance()->settingsWidget()->nodeTable();
+        QCoreApplication::processEvents();
+        const QList<QCheckBox *> rowTicks = nodes->viewport()->findChildren<QCheckBox *>();
+        look(QStringLiteral("node table row"), true, boxTicks(nodes->viewport(), nodes, rowTicks));
+        MCenterMainWindow::getInstance()->getChangeIndex(0);
+        window.hide();
+
+        // A dialog's check box.
+        MLoginDialog login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        look(QStringLiteral("login box"), false, boxTicks(&login, nullptr, {login.rememberCheckBox()}));
+        MSubTitleDialog subtitle;
+        subtitle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&subtitle));
+        look(QStringLiteral("subtitle box"), false, boxTicks(&subtitle, nullptr, {subtitle.transparencyBox}));
+
+        const QString shots = qEnvironmentVariable("VELKORA_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString tag = QString::fromLatin1(QTest::currentDataTag());
+            plan->selectionModel()->select(plan->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            plan->model()->setData(plan->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+            plan->model()->setData(plan->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+            QCoreApplication::processEvents();
+            tour.grab().save(QDir(shots).filePath(QStringLiteral("ticks-%1-tour.png").arg(tag)));
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
     }
 
     // Dialogs with page or layout buttons: the checked one takes the client's one

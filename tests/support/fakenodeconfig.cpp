@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include "fakenodeconfig.h"
 
 #include "fakenode.h"
@@ -21,6 +18,7 @@ namespace {
 // Key lines of a reply section, in the order a node writes them. Shorter keys that
 // are part of longer ones come first ("kChn0_VI_W" before "kChn0_VI_Width"), as the
 // parsers take the first line containing a key.
+// clang-format off
 const char *const kNetKeys[] = {"kNodeName", "kEth0Ip", "kEth0Mask", "kEth0Gateway", "kEth0Mac"};
 const char *const kVencKeys[] = {
     "kChn0_M_McastIp", "kChn0_M_McastPort", "kChn0_S0_McastIp", "kChn0_S0_McastPort", "kChn0_S1_McastIp",
@@ -49,6 +47,7 @@ const char *const kOledKeys[] = {"OLed_a_kind_start", "OLed_a_small_n_start", "O
                                  "OLed_a_vi", "OLed_a_net", "OLed_a_sleep_tim", "OLed_a_led_start"};
 const char *const kPeripheralKeys[] = {"ken232", "k232uartspeed", "k232nbit", "k232nstop",
                                        "k232event", "kSet0IO", "kenIRRecv", "kenIRSend"};
+// clang-format on
 
 // Setting commands: function, JSON key, reply key. "setVenc" and "setMulticast" name
 // their stream; "%1" stands for its letter ("M", "S0", "S1").
@@ -165,9 +164,11 @@ QByteArray FakeNodeConfig::netReply() const
 
 QByteArray FakeNodeConfig::sysMsgReply() const
 {
-    return "[sys_msg]\nSlot_ID: " + values.value(QStringLiteral("Slot_ID")).toUtf8() + "\nUUID: " + uuid.toUtf8() + '\n';
+    return "[sys_msg]\nSlot_ID: " + values.value(QStringLiteral("Slot_ID")).toUtf8() + "\nUUID: " + uuid.toUtf8()
+           + '\n';
 }
 
+// clang-format off
 QByteArray FakeNodeConfig::vencReply() const { return section("[venc]", kVencKeys, values); }
 QByteArray FakeNodeConfig::softwareReply() const { return section("[software]", kSoftwareKeys, values); }
 QByteArray FakeNodeConfig::mediaReply() const
@@ -177,6 +178,7 @@ QByteArray FakeNodeConfig::mediaReply() const
 QByteArray FakeNodeConfig::serialReply() const { return section("[serial]", kSerialKeys, values); }
 QByteArray FakeNodeConfig::oledReply() const { return section("[oled]", kOledKeys, values); }
 QByteArray FakeNodeConfig::peripheralReply() const { return section(nullptr, kPeripheralKeys, values); }
+// clang-format on
 
 bool FakeNodeConfig::loadState()
 {
@@ -222,7 +224,7 @@ bool FakeNodeConfig::apply(const QByteArray &json)
     if (function.isEmpty())
         return false;
     QJsonValue value = o.value(QLatin1String("Value"));
-    if (value.isArray())    // "setNet" carries its object in an array
+    if (value.isArray()) // "setNet" carries its object in an array
         value = value.toArray().first();
     const QJsonObject v = value.toObject();
     const QString letter = streamLetter(v.value(QLatin1String("name")).toString());
@@ -310,6 +312,7 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QSt
         }
         v.insert(QStringLiteral("kChn0_Snap_McastIp"), QStringLiteral("224.169.") + c + QLatin1Char('.') + d);
         v.insert(QStringLiteral("kChn0_Snap_McastPort"), QString::number(base + 3));
+        // clang-format off
         const QList<QPair<const char *, const char *>> encoder = {
             {"kChn0_VI_W", "1920"}, {"kChn0_VI_H", "1080"}, {"kChn0_SrcFrmRate", "60"}, {"kEdid", "0"},
             {"kChn0_VI_Module", "0"}, {"kViInputModel", "HDMI"},
@@ -325,9 +328,11 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QSt
             {"kViSyncEnable", "0"}, {"kViSyncMasterIp", ""}, {"kViSyncTime", "1"}, {"kViSyncIpMap", ""},
             {"kChn0_VI_Crop_Enable", "0"}, {"kChn0_VI_X", "0"}, {"kChn0_VI_Y", "0"}, {"kChn0_VI_Width", "1920"},
             {"kChn0_VI_Height", "1080"}, {"kMcastLevel", "0"}};
+        // clang-format on
         for (const auto &kv : encoder)
             v.insert(QLatin1String(kv.first), QString::fromUtf8(kv.second));
     } else {
+        // clang-format off
         const QList<QPair<const char *, const char *>> decoder = {
             {"kAiDev", "HDMI"}, {"kAoDev", "HDMI"}, {"kAoVolume", "-30"}, {"kVdecWidth", "1920"},
             {"kVdecHeight", "1080"}, {"kVdecChnMax", "16"}, {"kVoIntfSync", "1920x1080_60"},
@@ -339,6 +344,7 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QSt
             {"kPictureCrop_x", "0"}, {"kPictureCrop_y", "0"}, {"kPictureCrop_w", "1920"},
             {"kPictureCrop_h", "1080"}, {"kLuma", "50"}, {"kContrast", "50"}, {"kHue", "50"},
             {"kSaturation", "50"}, {"wall_id", "-1"}};
+        // clang-format on
         for (const auto &kv : decoder)
             v.insert(QLatin1String(kv.first), QString::fromUtf8(kv.second));
     }
@@ -403,7 +409,8 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QSt
             return true;
         const QJsonObject o = QJsonDocument::fromJson(b).object();
         const QString f = o.value(QLatin1String("Function")).toString();
-        if (f == QLatin1String("setBasicConfig") && o.value(QLatin1String("Value")).toObject().contains(QLatin1String("node_name")))
+        if (f == QLatin1String("setBasicConfig")
+            && o.value(QLatin1String("Value")).toObject().contains(QLatin1String("node_name")))
             n.setField(QStringLiteral("node_name"), config->values.value(QStringLiteral("kNodeName")));
         if (config->acknowledge && f.startsWith(QLatin1String("set")))
             return n.reply(d, "ACK " + f.toUtf8());
@@ -411,4 +418,3 @@ std::shared_ptr<FakeNodeConfig> serveNodeConfiguration(FakeNode &node, const QSt
     });
     return config;
 }
-// clang-format on

@@ -1,12 +1,18 @@
-// Takes screenshots of an error box, an information box and a notice, with the
-// application style sheet applied, for a visual check of the look and the CJK text.
+// Takes screenshots of an error box, an information box and a notice, the kit's
+// widgets, the scene tour's tick boxes, and notices over the buttons of the tour and
+// base-map dialogs and over a narrow page, with the application style sheet applied,
+// for a visual check of the look and the CJK text.
 // Usage (from a folder holding style/): dialogshots OUTDIR [zh|en [catalogue.qm]]
+#include "basemapsetup.h"
+#include "broadcastingwindow.h"
 #include "fhelper.h"
 #include "ctablewidgetipitem.h"
 #include "fbasetreewidget.h"
 #include "fcomboboxheaderview.h"
 #include "fmessagedialog.h"
+#include "my_warning.h"
 #include "mycombobox.h"
+#include "waiting_interface.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QDir>
+#include <QPropertyAnimation>
+#include <QScopedPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -34,6 +42,33 @@ static void shootModal(const QString &path)
         if (auto *box = qobject_cast<FMessageDialog *>(QApplication::activeModalWidget()))
             box->on_Ok();
     });
+}
+
+// Runs then once window has faded in.
+static void whenOpaque(QWidget *window, std::function<void()> then)
+{
+    if (window->windowOpacity() >= 1.0) {
+        QTimer::singleShot(200, then);
+        return;
+    }
+    QTimer::singleShot(50, [window, then] { whenOpaque(window, then); });
+}
+
+// Shows a notice on parent, shoots the screen once it has slid in, and runs next when
+// the next notice may come.
+static void shootNotice(QWidget *parent, const QString &text, int kind, const QString &path, std::function<void()> next)
+{
+    FHelper::HintMessage(parent, text, kind);
+    auto shoot = [path, next] {
+        QTimer::singleShot(100, [path] { grabScreen(path); });
+        QTimer::singleShot(2600, next);
+    };
+    auto *notice = parent->findChild<My_Warning *>();
+    auto *slideIn = notice ? notice->findChild<QPropertyAnimation *>() : nullptr;
+    if (slideIn)
+        QObject::connect(slideIn, &QPropertyAnimation::finished, shoot);
+    else
+        QTimer::singleShot(900, shoot);
 }
 
 int main(int argc, char *argv[])
@@ -132,9 +167,62 @@ int main(int argc, char *argv[])
     row->addLayout(side, 1);
     QTimer::singleShot(4000, [&] { kit.show(); });
     QTimer::singleShot(4300, [&] { combo->showPopup(); });
+    // The steps below each start when the one before is done: a loaded machine
+    // stretches the fades and slides, and a window still fading in shows black under
+    // Xvfb (no compositor).
+    BroadcastingWindow tour;
+    QScopedPointer<BaseMapSetUp> baseMap;
+    QWidget narrow;
+    narrow.setObjectName(QStringLiteral("shotPage"));
+    narrow.setGeometry(660, 340, 600, 400);
+    const QString files = QStringLiteral("config/ScreenGroupManagement.dat, config/ScreenMode.dat, "
+                                         "config/inputOutput_Config.dat, config/ScreenGroupWindows.dat");
+
+    auto longNotice = [&] {
+        if (baseMap)
+            baseMap->hide();
+        narrow.show();
+        whenOpaque(&narrow, [&] {
+            // The wall editor's failure notice naming four files, on a page narrower than it.
+            shootNotice(
+                &narrow, QCoreApplication::translate("ScreenGroupManagementWidget", "配置文件保存失败: %1").arg(files),
+                FHelper::ErrorNotice, out + QStringLiteral("/notice-long-%1.png").arg(lang), [&] { app.quit(); });
+        });
+    };
+    auto baseMapNotice = [&] {
+        tour.hide();
+        baseMap.reset(new BaseMapSetUp);
+        baseMap->move(560, 240);
+        baseMap->show();
+        whenOpaque(baseMap.data(), [&] {
+            // Its busy overlay (waiting for the nodes' pictures) covers the screen, black
+            // under Xvfb: the shot is of the notice over the dialog's buttons.
+            for (Waiting_Interface *overlay : baseMap->findChildren<Waiting_Interface *>())
+                overlay->hide();
+            shootNotice(baseMap.data(), QCoreApplication::translate("NodeCommandExecutor", "底图上传失败!"),
+                        FHelper::ErrorNotice, out + QStringLiteral("/notice-basemap-%1.png").arg(lang), longNotice);
+        });
+    };
+    auto tourShots = [&] {
+        // The scene tour: one scene ticked, the first row selected; then its success notice.
+        tour.setMode(BroadcastingWindow::SceneTour, QCoreApplication::translate("MSenceListWidget", "场景轮巡"));
+        for (int n = 1; n <= 3; ++n)
+            tour.addTableRow({QString::number(n), QStringLiteral("场景%1").arg(n), QStringLiteral("10")}, true);
+        tour.tableWidget()->item(1, 0)->setCheckState(Qt::Checked);
+        tour.tableWidget()->selectRow(0);
+        tour.move(660, 340);
+        tour.show();
+        whenOpaque(&tour, [&] {
+            grabScreen(out + QStringLiteral("/ticks-tour-%1.png").arg(lang));
+            shootNotice(&tour, QCoreApplication::translate("BroadcastingWindow", "场景轮巡启动成功!"),
+                        FHelper::InfoNotice, out + QStringLiteral("/notice-tour-%1.png").arg(lang), baseMapNotice);
+        });
+    };
     QTimer::singleShot(4600, [&] {
         grabScreen(out + QStringLiteral("/widgets-%1.png").arg(lang));
-        app.quit();
+        combo->hidePopup();
+        kit.hide();
+        tourShots();
     });
     return app.exec();
 }

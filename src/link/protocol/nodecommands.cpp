@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #include "nodecommands.h"
 
 #include "fhelper.h"
@@ -153,10 +150,12 @@ QString query(const QString &key)
            + QLatin1String(R"(":"echo"}})");
 }
 
+// clang-format off
 QString netQuery() { return query(QStringLiteral("get_net_config")); }
 QString vencQuery() { return query(QStringLiteral("get_venc_config")); }
 QString softwareQuery() { return query(QStringLiteral("get_software_config")); }
 QString mediaQuery() { return query(QStringLiteral("get_media_message")); }
+// clang-format on
 
 QString logQuery()
 {
@@ -190,7 +189,8 @@ QString softwareQueryCrossNetwork(const QString &nodeIp)
 
 QString inputAudioDefault()
 {
-    return QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"HDMI","ao_mode":"HDMI"}})");
+    return QStringLiteral(
+        R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"HDMI","ao_mode":"HDMI"}})");
 }
 
 QString outputAudioDefault()
@@ -210,27 +210,32 @@ QString deleteOsd()
 
 QString irOff()
 {
-    return QStringLiteral(R"({"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","ir_recv":0,"ir_send":0,"port":0}})");
+    return QStringLiteral(
+        R"({"Function":"setIR","Type":"System","Value":{"ip":"0.0.0.0","ir_recv":0,"ir_send":0,"port":0}})");
 }
 
 QString ioOff()
 {
-    return QStringLiteral(R"({"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","name":"io_0","port":0,"state":0}})");
+    return QStringLiteral(
+        R"({"Function":"setIO","Type":"System","Value":{"ip":"0.0.0.0","name":"io_0","port":0,"state":0}})");
 }
 
 QString setBaseMapPicture()
 {
-    return QStringLiteral(R"({"Function":"setBaseMap","Type":"System","Value":{"model":"picture","picture_path":"bk.jpg"}})");
+    return QStringLiteral(
+        R"({"Function":"setBaseMap","Type":"System","Value":{"model":"picture","picture_path":"bk.jpg"}})");
 }
 
 } // namespace NodeJsonCommand
 
 namespace NodeServiceText {
+// clang-format off
 QString peripheralQuery() { return Protocol::peripheralQueryWord(); }
 QString lcdQuery() { return Protocol::lcdQueryWord(); }
 QString kvmQuery() { return Protocol::kvmQueryWord(); }
 QString peripheralDelete() { return Protocol::peripheralDeleteWord(); }
 QString reboot() { return Protocol::rebootWord(); }
+// clang-format on
 QStringList outputFileDeletes()
 {
     return {QStringLiteral("[DELETE]media.json"), QStringLiteral("[DELETE]media.scode"),
@@ -372,7 +377,10 @@ public:
 class Pieces
 {
 public:
-    explicit Pieces(const char *function) : m_function(function) {}
+    explicit Pieces(const char *function)
+        : m_function(function)
+    {
+    }
 
     void bare(const char *key, const QString &value)
     {
@@ -455,19 +463,22 @@ void buildNetwork(Builder &b, NodeSide side, const NodeRows &rows)
     const QString name = nameRow.editor == NodeRowValue::Line ? nameRow.text.trimmed() : QString();
     if (nameRow.ticked && !name.isEmpty()) {
         QString text;
-        b.whole("setBasicConfig", QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"node_name":"%1"}})"),
-                {name}, &text);
+        b.whole("setBasicConfig",
+                QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"node_name":"%1"}})"), {name},
+                &text);
         b.plan.steps << NodeStep::nameChange(port, text, name);
     }
 
     if (ip.ticked || mask.ticked || gateway.ticked) {
         QString text;
-        b.whole("setNet",
-                QStringLiteral(R"({"Function":"setNet","Type":"System","Value":[{"gateway":"%1","ip":"%2","mac":"%3","mask":"%4","name":"%5"}]})"),
-                {gateway.ticked ? newGateway : gateway.current.trimmed(), ip.ticked ? newIp : ip.current.trimmed(),
-                 rowOf(rows, NetworkRow::Mac).current.trimmed(), mask.ticked ? newMask : mask.current.trimmed(),
-                 QStringLiteral("eth0")},
-                &text);
+        b.whole(
+            "setNet",
+            QStringLiteral(
+                R"({"Function":"setNet","Type":"System","Value":[{"gateway":"%1","ip":"%2","mac":"%3","mask":"%4","name":"%5"}]})"),
+            {gateway.ticked ? newGateway : gateway.current.trimmed(), ip.ticked ? newIp : ip.current.trimmed(),
+             rowOf(rows, NetworkRow::Mac).current.trimmed(), mask.ticked ? newMask : mask.current.trimmed(),
+             QStringLiteral("eth0")},
+            &text);
         b.send(port, text, 0);
     }
 
@@ -530,13 +541,15 @@ void buildStream(Builder &b, const NodeRows &rows, const StreamRows &stream, con
             r.height = QStringLiteral("0");
     }
     QString text;
-    if (!b.whole("setVenc",
-                 QLatin1String(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":")")
-                     + QLatin1String(name)
-                     + QLatin1String(R"(","venc_dstframerate":%2,"venc_h":%3,"venc_same_as_input":%4,"venc_type":%5,"venc_w":%6}})"),
-                 {wireOf(quality, rowOf(rows, stream.quality)), rowOf(rows, stream.frameRate).value(), r.height,
-                  r.sameAsInput, wireOf(ValueTables::kCodec, rowOf(rows, stream.codec)), r.width},
-                 &text))
+    if (!b.whole(
+            "setVenc",
+            QLatin1String(R"({"Function":"setVenc","Type":"System","Value":{"bit_rate":%1,"channel":"chn0","name":")")
+                + QLatin1String(name)
+                + QLatin1String(
+                    R"(","venc_dstframerate":%2,"venc_h":%3,"venc_same_as_input":%4,"venc_type":%5,"venc_w":%6}})"),
+            {wireOf(quality, rowOf(rows, stream.quality)), rowOf(rows, stream.frameRate).value(), r.height,
+             r.sameAsInput, wireOf(ValueTables::kCodec, rowOf(rows, stream.codec)), r.width},
+            &text))
         return;
     b.send(Protocol::kEncoderConfigPort, text, 100);
 }
@@ -550,9 +563,11 @@ void buildInputVideo(Builder &b, const NodeRows &rows)
                                      ? QString::number(scan.position)
                                      : wire(ValueTables::kScanType, scan.current.trimmed());
         QString text;
-        if (!b.whole("setBasicConfig",
-                     QStringLiteral(R"({"Function":"setBasicConfig","Type":"System","Value":{"edid":%1,"vi_input_model":"HDMI","vi_module":%2}})"),
-                     {wireOf(ValueTables::kEdid, rowOf(rows, InputVideoRow::Edid)), viModule}, &text))
+        if (!b.whole(
+                "setBasicConfig",
+                QStringLiteral(
+                    R"({"Function":"setBasicConfig","Type":"System","Value":{"edid":%1,"vi_input_model":"HDMI","vi_module":%2}})"),
+                {wireOf(ValueTables::kEdid, rowOf(rows, InputVideoRow::Edid)), viModule}, &text))
             return;
         b.send(port, text, 100);
     }
@@ -578,21 +593,25 @@ void buildOutputVideo(Builder &b, const NodeRows &rows)
         const QString width = x < 0 ? res : res.left(x);
         const QString height = x < 0 ? QString() : res.mid(x + 1);
         QString text;
-        if (!b.whole("setVdec",
-                     QStringLiteral(R"({"Function":"setVdec","Type":"System","Value":{"max_height":%1,"max_vdec_chn":%2,"max_width":%3}})"),
-                     {height, rowOf(rows, OutputVideoRow::DecodeChannels).current.trimmed(), width}, &text))
+        if (!b.whole(
+                "setVdec",
+                QStringLiteral(
+                    R"({"Function":"setVdec","Type":"System","Value":{"max_height":%1,"max_vdec_chn":%2,"max_width":%3}})"),
+                {height, rowOf(rows, OutputVideoRow::DecodeChannels).current.trimmed(), width}, &text))
             return;
         b.send(port, text, 50);
     }
     if (anyTicked(rows, {OutputVideoRow::OutputResolution, OutputVideoRow::OutputFormat})) {
         QString text;
-        if (!b.whole("setVo",
-                     QStringLiteral(R"({"Function":"setVo","Type":"System","Value":{"force_output":%1,"intfsync":"%2","vo_output_colorspace":"%3","vo_output_model":"%4"}})"),
-                     {wireBool(ValueTables::kYesNo, rowOf(rows, OutputVideoRow::ForceOutput).current.trimmed()),
-                      rowOf(rows, OutputVideoRow::OutputResolution).value(),
-                      rowOf(rows, OutputVideoRow::ColorSpace).current.trimmed(),
-                      rowOf(rows, OutputVideoRow::OutputFormat).value()},
-                     &text))
+        if (!b.whole(
+                "setVo",
+                QStringLiteral(
+                    R"({"Function":"setVo","Type":"System","Value":{"force_output":%1,"intfsync":"%2","vo_output_colorspace":"%3","vo_output_model":"%4"}})"),
+                {wireBool(ValueTables::kYesNo, rowOf(rows, OutputVideoRow::ForceOutput).current.trimmed()),
+                 rowOf(rows, OutputVideoRow::OutputResolution).value(),
+                 rowOf(rows, OutputVideoRow::ColorSpace).current.trimmed(),
+                 rowOf(rows, OutputVideoRow::OutputFormat).value()},
+                &text))
             return;
         b.send(port, text, 50);
     }
@@ -619,10 +638,11 @@ void buildAudio(Builder &b, NodeSide side, const NodeRows &rows)
         if (!rowOf(rows, AudioRow::InputMode).ticked)
             return;
         QString text;
-        if (!b.whole("setAudio",
-                     QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"%1","ao_mode":"%2"}})"),
-                     {rowOf(rows, AudioRow::InputMode).value(), rowOf(rows, AudioRow::OutputMode).current.trimmed()},
-                     &text))
+        if (!b.whole(
+                "setAudio",
+                QStringLiteral(
+                    R"({"Function":"setAudio","Type":"System","Value":{"ai_codformat":0,"ai_mode":"%1","ao_mode":"%2"}})"),
+                {rowOf(rows, AudioRow::InputMode).value(), rowOf(rows, AudioRow::OutputMode).current.trimmed()}, &text))
             return;
         b.send(Protocol::kEncoderConfigPort, text, 100);
         b.current(Protocol::kEncoderConfigPort, NodeJsonCommand::vencQuery());
@@ -635,11 +655,13 @@ void buildAudio(Builder &b, NodeSide side, const NodeRows &rows)
         // current value is the level the node's volume was turned into for showing.
         const QString level = volume.ticked && volume.yields() ? volume.modified() : volume.current.trimmed();
         QString text;
-        if (!b.whole("setAudio",
-                     QStringLiteral(R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"%1","out_mode":"%2","volume":%3}})"),
-                     {rowOf(rows, AudioRow::InputMode).current.trimmed(), rowOf(rows, AudioRow::OutputMode).value(),
-                      wireVolume(level)},
-                     &text))
+        if (!b.whole(
+                "setAudio",
+                QStringLiteral(
+                    R"({"Function":"setAudio","Type":"System","Value":{"in_mode":"%1","out_mode":"%2","volume":%3}})"),
+                {rowOf(rows, AudioRow::InputMode).current.trimmed(), rowOf(rows, AudioRow::OutputMode).value(),
+                 wireVolume(level)},
+                &text))
             return;
         b.send(port, text, 100);
     }
@@ -983,4 +1005,3 @@ QList<NodeStep> restoreDefaults(Protocol::NodeSide side, const QString &address,
 }
 
 } // namespace NodeCommands
-// clang-format on

@@ -1,6 +1,3 @@
-// Rows and tables here are aligned by hand, one entry per line; the formatter
-// would break them apart.
-// clang-format off
 #ifndef NODEROWS_H
 #define NODEROWS_H
 
@@ -21,6 +18,7 @@ enum : int { KeyboardId, Name, Ip, SubnetMask, Gateway, Mac, Location, Count };
 
 // Video page, input side.
 namespace InputVideoRow {
+// clang-format off
 enum : int {
     Interface, VideoInfo, Edid, InputMode, InputFormat,
     MainResolution, MainCodec, MainFrameRate, MainQuality,
@@ -28,25 +26,29 @@ enum : int {
     Sub2Resolution, Sub2Codec, Sub2FrameRate, Sub2Quality,
     RtspMain, RtspSub, Count
 };
-}
+// clang-format on
+} // namespace InputVideoRow
 
 // Video page, output side.
 namespace OutputVideoRow {
+// clang-format off
 enum : int {
     Interface, MaxDecodeResolution, DecodeChannels, OutputResolution, OutputFormat,
     ForceOutput, ColorSpace, KvmEnable, MasterSlave, AutoElection, WallUuid, Count
 };
-}
+// clang-format on
+} // namespace OutputVideoRow
 
 // Audio page: the input side has the rows up to OutputMode, the output side Volume too.
 namespace AudioRow {
 enum : int { Interface, InputMode, OutputMode, Volume };
 constexpr int kInputCount = OutputMode + 1;
 constexpr int kOutputCount = Volume + 1;
-}
+} // namespace AudioRow
 
 // Advanced page, input side.
 namespace InputAdvancedRow {
+// clang-format off
 enum : int {
     OsdHeader, OsdEnable, OsdContent, OsdFontSize, OsdFontColour, OsdX, OsdY,
     KvmHeader, KvmCoordinateMode, KvmSingleControl,
@@ -61,10 +63,12 @@ enum : int {
     IrHeader, IrReceive, IrSend,
     Count
 };
-}
+// clang-format on
+} // namespace InputAdvancedRow
 
 // Advanced page, output side.
 namespace OutputAdvancedRow {
+// clang-format off
 enum : int {
     AdvancedHeader, Protocol, SyncCoefficient, FixedMac, IgmpEnable, IgmpInterval, McastTtl, IpShowMode,
     LcdHeader, LcdKind, LcdCustomShow, LcdCustomText, LcdCpu, LcdVi, LcdNet, LcdInterval, LcdLed,
@@ -78,7 +82,7 @@ enum : int {
     IrHeader, IrReceive, IrSend,
     Count
 };
-}
+// clang-format on
+} // namespace OutputAdvancedRow
 
 #endif // NODEROWS_H
-// clang-format on
