@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
-    <name>ScreenGroupManagementWidget</name>
-    <message>
-        <source>配置文件保存失败：%1</source>
-        <translation>Could not save the configuration file: %1</translation>
-    </message>
-</context>
-<context>
     <name>ClientSetupDialog</name>
     <message>
         <source>视频墙配置正在下发，请完成后再导入!</source>

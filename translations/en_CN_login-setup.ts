@@ -20,20 +20,12 @@
         <translation>Export configuration</translation>
     </message>
     <message>
-        <source>点击此按钮可以备份设备的当前配置。</source>
-        <translation>Click this button to back up the current configuration of the device.</translation>
-    </message>
-    <message>
         <source>语言设置</source>
         <translation>Language settings</translation>
     </message>
     <message>
         <source>注意:修改语言后需重启软件生效!</source>
         <translation>Attention: After modifying the language, the software needs to be restarted to take effect!</translation>
-    </message>
-    <message>
-        <source>客户端版本:V1.0.1.0</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>浏览</source>
@@ -58,10 +50,6 @@
     <message>
         <source>导入配置文件成功!</source>
         <translation>Importing configuration file successful!</translation>
-    </message>
-    <message>
-        <source>导出配置文件失败!</source>
-        <translation>Failed to export configuration file!</translation>
     </message>
     <message>
         <source>导出配置文件成功!</source>
