@@ -213,14 +213,7 @@ void MScreenViewWidget::closeAllWindows(int groupIndex)
 {
     BusyOverlayGuard busy(true);
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    const QList<WINDOW_CONF> records = model->getWindowList(groupIndex);
-    for (const WINDOW_CONF &rec : records) {
-        if (rec.nIndexWindow >= 0 && rec.nIndexWindow < listWindowWidget.size())
-            listWindowWidget.at(rec.nIndexWindow)->hide();
-    }
-    const QList<CWindowWidget *> open = listOpenWindowWidget;
-    for (CWindowWidget *w : open)
-        w->hide();
+    hideWindows(model->getWindowList(groupIndex));
 
     const SCREEN_MAP_CONF wall = model->getSpliceWallConf(WallHost::instance()->curGroupIndex());
     if (!wall.nBindIp.isEmpty()) {

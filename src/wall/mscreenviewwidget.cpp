@@ -328,7 +328,13 @@ void MScreenViewWidget::clearWindow1(int groupIndex)
     qDebug() << "clearWindow1---clearGroupIndex = " << groupIndex
              << "curGroupIndex = " << WallHost::instance()->curGroupIndex();
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
-    const QList<WINDOW_CONF> records = model->getWindowList(groupIndex) + model->getWindowList2(groupIndex);
+    hideWindows(model->getWindowList(groupIndex) + model->getWindowList2(groupIndex));
+    listOpenWindowWidget.clear();
+    model->clearWindows(groupIndex);
+}
+
+void MScreenViewWidget::hideWindows(const QList<WINDOW_CONF> &records)
+{
     for (const WINDOW_CONF &rec : records) {
         if (rec.nIndexWindow >= 0 && rec.nIndexWindow < listWindowWidget.size())
             listWindowWidget.at(rec.nIndexWindow)->hide();
@@ -336,8 +342,6 @@ void MScreenViewWidget::clearWindow1(int groupIndex)
     const QList<CWindowWidget *> open = listOpenWindowWidget;
     for (CWindowWidget *w : open)
         w->hide();
-    listOpenWindowWidget.clear();
-    model->clearWindows(groupIndex);
 }
 
 CWindowWidget *MScreenViewWidget::getFreeWindow()

@@ -152,6 +152,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Hides the pooled windows of records and every open window (the open list is kept).
+    void hideWindows(const QList<WINDOW_CONF> &records);
     // Moves a window to the top (or bottom) of the stacking order and sends the layout.
     void restackWindow(CWindowWidget *pWin, bool toTop);
     void initView();
