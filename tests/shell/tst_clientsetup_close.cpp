@@ -14,6 +14,7 @@
 #include "msubcardmanage.h"
 #include "screengroupmanagementwidget.h"
 #include "subcardconf.h"
+#include "wallgroupsfile.h"
 
 namespace {
 
@@ -44,31 +45,6 @@ void writeArray(const QString &file, const QString &array, const QString &key, c
 {
     QSettings s(file, QSettings::IniFormat);
     IniArray::rewrite(s, array, key, values);
-}
-
-// A wall layout file of eight groups; walls: group number to NodeConfig texts.
-void writeLayout(const QString &path, const QMap<int, QStringList> &walls)
-{
-    QFile::remove(path);
-    QSettings s(path, QSettings::IniFormat);
-    s.beginWriteArray(QStringLiteral("Order"));
-    for (int i = 0; i < 8; ++i) {
-        s.setArrayIndex(i);
-        s.setValue(QStringLiteral("groupIndex"), i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= 8; ++i) {
-        const QString key = QStringLiteral("OutputGroup%1").arg(i);
-        s.setValue(key + QStringLiteral("/Name"), QStringLiteral("输出分组%1").arg(i));
-        s.setValue(key + QStringLiteral("/Index"), i);
-        const QStringList list = walls.value(i);
-        s.beginWriteArray(key, list.size());
-        for (int w = 0; w < list.size(); ++w) {
-            s.setArrayIndex(w);
-            s.setValue(QStringLiteral("NodeConfig"), list.at(w));
-        }
-        s.endArray();
-    }
 }
 
 User_Info administrator()
@@ -112,8 +88,8 @@ private slots:
                    QStringLiteral("SenceData"), {QStringLiteral("1$3$a#b"), QStringLiteral("2$5$c")});
         writeArray(QStringLiteral("config/inputOutput_Config.dat"), QStringLiteral("InputTable"),
                    QStringLiteral("RowData"), {QStringLiteral("enc-a;;127.0.0.3;离线;;v1;master\n(已同步);uuid-a;0")});
-        writeLayout(QStringLiteral("config/ScreenGroupManagement_Config.dat"),
-                    {{2, {QStringLiteral("2;1;Imported;1;1;1920;1080;600077;")}}});
+        WallGroupsFile::writeTo(QStringLiteral("config/ScreenGroupManagement_Config.dat"),
+                                {{2, {QStringLiteral("2;1;Imported;1;1;1920;1080;600077;")}}});
         writeFile(QStringLiteral("config/Local_Config.dat"),
                   "[Order]\n1\\groupIndex=1\nsize=1\n\n[InputGroup1]\n"
                   "Name=Lobby\nIndex=1\n1\\cardIndex=\"1,enc-a,\"\nsize=1\n");

@@ -15,6 +15,7 @@
 #include "sendrecorder.h"
 #include "splicingscreentreewidget.h"
 #include "terminationsignals.h"
+#include "wallgroupsfile.h"
 
 #include <csignal>
 
@@ -33,31 +34,6 @@ protected:
 };
 
 const char kLayout[] = "config/ScreenGroupManagement_Config.dat";
-
-// A wall layout file of eight groups, walls: group position to NodeConfig texts.
-void writeLayout(const QString &path, const QMap<int, QStringList> &walls)
-{
-    QFile::remove(path);
-    QSettings s(path, QSettings::IniFormat);
-    s.beginWriteArray(QStringLiteral("Order"));
-    for (int i = 0; i < 8; ++i) {
-        s.setArrayIndex(i);
-        s.setValue(QStringLiteral("groupIndex"), i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= 8; ++i) {
-        const QString key = QStringLiteral("OutputGroup%1").arg(i);
-        s.setValue(key + QStringLiteral("/Name"), QStringLiteral("输出分组%1").arg(i));
-        s.setValue(key + QStringLiteral("/Index"), i);
-        const QStringList list = walls.value(i);
-        s.beginWriteArray(key, list.size());
-        for (int w = 0; w < list.size(); ++w) {
-            s.setArrayIndex(w);
-            s.setValue(QStringLiteral("NodeConfig"), list.at(w));
-        }
-        s.endArray();
-    }
-}
 
 bool layoutHolds(const QString &text)
 {
@@ -132,12 +108,12 @@ private slots:
     {
         const QString staging = m_dir.filePath(QStringLiteral("walls"));
         QVERIFY(QDir().mkpath(staging));
-        writeLayout(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
-                    {{2, {QStringLiteral("2;1;Imported;1;1;1920;1080;600077;")}}});
+        WallGroupsFile::writeTo(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
+                                {{2, {QStringLiteral("2;1;Imported;1;1;1920;1080;600077;")}}});
         const QString archive = m_dir.filePath(QStringLiteral("walls.zip"));
         QVERIFY(ClientSetupDialog::exportConfig(staging, archive));
 
-        writeLayout(QString::fromLatin1(kLayout), {});
+        WallGroupsFile::writeTo(QString::fromLatin1(kLayout), {});
         ScreenGroupManagementWidget *editor = ScreenGroupManagementWidget::getInstance();
         editor->refreshTreeListRight(false);
         editor->onTreeItemClicked(editor->treeWidget()->topLevelItem(0), 0);
@@ -173,10 +149,10 @@ private slots:
     {
         const QString staging = m_dir.filePath(QStringLiteral("gone"));
         QVERIFY(QDir().mkpath(staging));
-        writeLayout(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
-                    {{1,
-                      {QStringLiteral("1;1;Wall;1;2;1920;1080;600011;127.0.0.2#0#0#100#100,"
-                                      "127.0.0.3#100#0#100#100")}}});
+        WallGroupsFile::writeTo(staging + QStringLiteral("/ScreenGroupManagement_Config.dat"),
+                                {{1,
+                                  {QStringLiteral("1;1;Wall;1;2;1920;1080;600011;127.0.0.2#0#0#100#100,"
+                                                  "127.0.0.3#100#0#100#100")}}});
         const QString archive = m_dir.filePath(QStringLiteral("gone.zip"));
         QVERIFY(ClientSetupDialog::exportConfig(staging, archive));
 
@@ -212,8 +188,9 @@ private slots:
         QStringList windows;
         for (int i = 0; i < 200; ++i)
             windows << QStringLiteral("127.0.0.%1#%2#0#100#100").arg(2 + i).arg(i % 10 * 100);
-        writeLayout(QString::fromLatin1(kLayout),
-                    {{1, {QStringLiteral("1;1;Big;1;14;1920;1080;600001;") + windows.join(QLatin1Char(','))}}});
+        WallGroupsFile::writeTo(
+            QString::fromLatin1(kLayout),
+            {{1, {QStringLiteral("1;1;Big;1;14;1920;1080;600001;") + windows.join(QLatin1Char(','))}}});
         TerminationSignals termination;
         QVERIFY(termination.isInstalled());
         SendRecorder rec;
@@ -224,7 +201,7 @@ private slots:
         // way lets through, never the whole wall.
         QVERIFY2(rec.records.size() <= 3, qPrintable(QString::number(rec.records.size())));
         CloseRequest::clear();
-        writeLayout(QString::fromLatin1(kLayout), {});
+        WallGroupsFile::writeTo(QString::fromLatin1(kLayout), {});
     }
 };
 

@@ -15,6 +15,8 @@ constexpr char kPath[] = "config/ScreenGroupManagement_Config.dat";
 // its NodeConfig texts. names: each group's stored name, in order; a group past the
 // list is called "输出分组N".
 void write(const QMap<int, QStringList> &walls = {}, int count = 8, const QStringList &names = {});
+// The same file of eight groups written at path (a staged copy for an import, say).
+void writeTo(const QString &path, const QMap<int, QStringList> &walls);
 
 // The NodeConfig texts stored for the group.
 QStringList storedWalls(int group);

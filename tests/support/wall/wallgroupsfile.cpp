@@ -5,10 +5,11 @@
 
 namespace WallGroupsFile {
 
-void write(const QMap<int, QStringList> &walls, int count, const QStringList &names)
+namespace {
+void writeFile(const QString &path, const QMap<int, QStringList> &walls, int count, const QStringList &names)
 {
-    QFile::remove(QLatin1String(kPath));
-    QSettings s(QLatin1String(kPath), QSettings::IniFormat);
+    QFile::remove(path);
+    QSettings s(path, QSettings::IniFormat);
     s.beginWriteArray("Order");
     for (int i = 0; i < count; ++i) {
         s.setArrayIndex(i);
@@ -29,6 +30,18 @@ void write(const QMap<int, QStringList> &walls, int count, const QStringList &na
         }
         s.endArray();
     }
+}
+
+} // namespace
+
+void write(const QMap<int, QStringList> &walls, int count, const QStringList &names)
+{
+    writeFile(QLatin1String(kPath), walls, count, names);
+}
+
+void writeTo(const QString &path, const QMap<int, QStringList> &walls)
+{
+    writeFile(path, walls, 8, {});
 }
 
 QStringList storedWalls(int group)
