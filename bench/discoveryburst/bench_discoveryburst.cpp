@@ -24,10 +24,11 @@
 //               registry, the node page and the wall editor's list together.
 // Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
 // CPU per answer (min/median/max) and the median at 1000 over that at 250.
-// Baseline in the same run, rounds interleaved with ours: a bare socket with the same
+// Baselines in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
-// idle GUI thread leaves the probe waiting.
+// idle GUI thread leaves the probe waiting. And the link's reader thread alone on a
+// third socket ("lone"), the same buffer and burst, nothing else of the client busy.
 // The first round appends the rows; later rounds update them (a new name each round),
 // as at every start of the client with the tables it saved.
 // Runs in a private network namespace: the answers travel over the loopback only.
@@ -41,6 +42,7 @@
 #include "outputconfigurationwidget.h"
 #include "screengroupmanagementwidget.h"
 #include "udpcommunication.h"
+#include "udpdatagramreader.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -200,6 +202,53 @@ private:
     std::vector<bool> m_seen;
     int m_kept = 0;
     qint64 m_last = 0;
+};
+
+// The second baseline: the link's own reader thread on a socket of its own, with
+// nothing else of the client at work; the answers are counted once the burst is
+// over. Between the bare reader and the link it tells a slow reader from a reader
+// that the rest of the client keeps from running.
+class LoneReader
+{
+public:
+    LoneReader(quint16 port, int buffer)
+        : m_reader([] {})
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        const int half = buffer / 2; // the kernel doubles what it is asked for
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+        m_reader.start(m_fd);
+    }
+    ~LoneReader()
+    {
+        m_reader.stop();
+        ::close(m_fd);
+    }
+    int descriptor() const { return m_fd; }
+    // Takes every queued datagram; the distinct answers among them.
+    int takeAll(int answers)
+    {
+        std::vector<bool> seen(size_t(answers), false);
+        int kept = 0;
+        UdpDatagramReader::Datagram datagram;
+        while (m_reader.take(&datagram)) {
+            const int n = answerNumber(datagram.bytes);
+            if (n >= 0 && n < answers && !seen[size_t(n)]) {
+                seen[size_t(n)] = true;
+                ++kept;
+            }
+        }
+        return kept;
+    }
+
+private:
+    int m_fd = -1;
+    UdpDatagramReader m_reader;
 };
 
 // Sends the burst from another thread, each answer from its node's address.
@@ -422,6 +471,7 @@ int main(int argc, char **argv)
     setReceiveBuffer(link->socket->socketDescriptor(), buffer);
 
     BareReader bare(41300, buffer);
+    LoneReader lone(41301, buffer);
 
     InputConfigurationWidget::getInstance();
     ScreenGroupManagementWidget::getInstance();
@@ -478,6 +528,7 @@ int main(int argc, char **argv)
 
     auto runBurst = [&](int round, quint16 port) {
         const bool ours = port == Protocol::kLinkPort;
+        const bool alone = port == 41301;
         std::vector<QByteArray> datagrams;
         for (int i = 0; i < answers; ++i)
             datagrams.push_back(answer(i, answers, round, padTo));
@@ -496,7 +547,9 @@ int main(int argc, char **argv)
         // Done when every answer arrived, or 3 s after the last one with none coming.
         runUntil(
             [&] {
-                if (!ours) {
+                if (alone) {
+                    lastHandled = sender.end(); // counted afterwards
+                } else if (!ours) {
                     kept = bare.kept();
                     lastHandled = bare.last();
                 }
@@ -504,6 +557,8 @@ int main(int argc, char **argv)
             },
             600000);
         sender.join();
+        if (alone)
+            kept = lone.takeAll(answers);
         const double handledCpu = lastHandledCpu - cpuBefore;
         // The scan's follow-up (700 ms after the last answer) and the last paints.
         runUntil([] { return false; }, 1200);
@@ -527,7 +582,7 @@ int main(int argc, char **argv)
                     }
                 }
             }
-        } else if (kept) {
+        } else if (kept && !alone) {
             r.doneMs = ms(lastHandled - t0);
         }
         if (sender.failed())
@@ -536,15 +591,19 @@ int main(int argc, char **argv)
     };
 
     const int datagramSize = answer(answers - 1, answers, 0, padTo).size();
-    std::printf("%d answers of %d bytes, receive buffers %d bytes (link) and %d bytes (bare reader), "
-                "log level 3 to a file\n",
+    std::printf("%d answers of %d bytes, receive buffers %d bytes (link), %d bytes (bare reader) and %d bytes "
+                "(lone link reader), log level 3 to a file\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
-                receiveBuffer(bare.descriptor()));
+                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()));
     std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s %9s\n", "round", "read", "kept", "lost", "sent ms",
                 "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms", "us/answer");
     auto line = [&](int round, const char *who, const Result &r) {
-        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
-                    r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
+        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f ", round, who, r.kept, answers - r.kept,
+                    r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs);
+        if (r.doneMs < 0)
+            std::printf("%8s ", "-");
+        else
+            std::printf("%8.1f ", r.doneMs);
         if (r.paintMs < 0)
             std::printf("%8s ", "-");
         else
@@ -555,11 +614,13 @@ int main(int argc, char **argv)
             std::printf("%9s\n", "-");
         std::fflush(stdout);
     };
-    std::vector<Result> ours, bares;
+    std::vector<Result> ours, bares, lones;
     for (int round = 0; round < rounds; ++round) {
-        // Interleaved, baseline first: both see the machine in the same state.
+        // Interleaved, baselines first: all see the machine in the same state.
         bares.push_back(runBurst(round, 41300));
         line(round + 1, "bare", bares.back());
+        lones.push_back(runBurst(round, 41301));
+        line(round + 1, "lone", lones.back());
         ours.push_back(runBurst(round, Protocol::kLinkPort));
         line(round + 1, "link", ours.back());
     }
@@ -587,6 +648,16 @@ int main(int argc, char **argv)
     };
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
+    {
+        bench::Rounds keptBare, keptLone, keptLink;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            keptBare.add(bares[i].kept);
+            keptLone.add(lones[i].kept);
+            keptLink.add(ours[i].kept);
+        }
+        std::printf("kept of %d (min / median / max of %zu rounds): bare %s, lone link reader %s, link %s\n", answers,
+                    ours.size(), keptBare.text(0).c_str(), keptLone.text(0).c_str(), keptLink.text(0).c_str());
+    }
     {
         // The link keeps what the bare reader keeps, round by round.
         double worst = 1e9;
