@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <linux/sock_diag.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #endif
@@ -144,6 +145,22 @@ bool UdpDatagramReader::take(Datagram *datagram)
     m_queuedBytes -= entry.size + kCostPerDatagram;
     --m_pending;
     return true;
+}
+
+bool UdpDatagramReader::isFallingBehind() const
+{
+#if defined(Q_OS_LINUX) && defined(SO_MEMINFO)
+    if (m_descriptor < 0 || !m_running)
+        return false;
+    quint32 memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    if (::getsockopt(m_descriptor, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0
+        || length < socklen_t(sizeof(quint32) * (SK_MEMINFO_RCVBUF + 1)))
+        return false;
+    return memory[SK_MEMINFO_RMEM_ALLOC] > memory[SK_MEMINFO_RCVBUF] / 4;
+#else
+    return false;
+#endif
 }
 
 int UdpDatagramReader::pendingCount() const

@@ -63,6 +63,10 @@ public:
     // queued will wake the owner again). One taker thread only.
     bool take(Datagram *datagram);
     int pendingCount() const;
+    // Whether the socket's kernel buffer is more than a quarter full: the thread is
+    // kept from reading, and a busy taker should give it the processor for a moment.
+    // Taker thread only, while running.
+    bool isFallingBehind() const;
     // Datagrams thrown away because the queue was full, since the last call.
     quint64 takeDropped();
 
