@@ -23,7 +23,8 @@
 //               kept answer reached the handlers, per kept answer: the link, the
 //               registry, the node page and the wall editor's list together.
 // Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
-// CPU per answer (min/median/max) and the median at 1000 over that at 250.
+// CPU per answer (min/median/max) and the median at 1000 over that at 250, beside a
+// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds.
 // Baselines in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
@@ -50,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -671,11 +673,62 @@ int main(int argc, char **argv)
     }
 
     // Growth of the CPU per answer from 250 to 1000 answers, sizes interleaved.
+    // The bare table: a plain QTableWidget as wide as the node table, shown, fed the
+    // same answers on the GUI thread (each parsed, its row found by uuid, appended or
+    // its cells set), 10 ms of answers per turn of the event loop as the link hands
+    // them. GUI thread CPU per answer, paints included.
+    QTableWidget bareTable(0, table->columnCount());
+    bareTable.resize(1280, 720);
+    bareTable.show();
+    QHash<QString, int> bareRows;
+    auto feedBareTable = [&](int n, int round) {
+        std::vector<QByteArray> datagrams;
+        for (int i = 0; i < n; ++i)
+            datagrams.push_back(answer(i, n, round, padTo));
+        QCoreApplication::processEvents();
+        const double cpuBefore = bench::threadCpu();
+        QElapsedTimer slice;
+        slice.start();
+        for (const QByteArray &datagram : datagrams) {
+            const QJsonObject o = QJsonDocument::fromJson(datagram).object();
+            const QString uuid = o.value(QStringLiteral("uuid")).toString();
+            const QStringList texts = {
+                o.value(QStringLiteral("node_name")).toString(),
+                o.value(QStringLiteral("node_ip")).toString(),
+                o.value(QStringLiteral("node_mac")).toString(),
+                o.value(QStringLiteral("hw_name")).toString(),
+                o.value(QStringLiteral("version")).toObject().value(QStringLiteral("software_version")).toString(),
+                uuid};
+            int row = bareRows.value(uuid, -1);
+            if (row < 0) {
+                row = bareTable.rowCount();
+                bareTable.insertRow(row);
+                bareRows.insert(uuid, row);
+            }
+            for (int c = 0; c < bareTable.columnCount(); ++c) {
+                const QString &text = texts.at(c % texts.size());
+                if (QTableWidgetItem *item = bareTable.item(row, c))
+                    item->setText(text);
+                else
+                    bareTable.setItem(row, c, new QTableWidgetItem(text));
+            }
+            if (slice.elapsed() >= UdpCommunication::kReceiveSliceMs) {
+                QCoreApplication::processEvents();
+                slice.restart();
+            }
+        }
+        QCoreApplication::processEvents();
+        return (bench::threadCpu() - cpuBefore) * 1e6 / n;
+    };
+
     if (growthRounds > 0) {
         const int full = answers;
-        std::map<int, bench::Rounds> perAnswer, keptOf;
+        // Its rows exist before the first measured round, as the link's do by now.
+        feedBareTable(1000, 0);
+        std::map<int, bench::Rounds> perAnswer, keptOf, bareOf;
         for (int round = 0; round < growthRounds; ++round) {
             for (int n : {250, 1000}) {
+                bareOf[n].add(feedBareTable(n, rounds + round));
                 answers = n;
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
                 perAnswer[n].add(r.cpuPerAnswerUs);
@@ -683,10 +736,17 @@ int main(int argc, char **argv)
             }
         }
         answers = full;
-        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds):\n", growthRounds);
-        for (auto &e : perAnswer)
-            std::printf("  %5d answers: %s (kept %s)\n", e.first, e.second.text(1).c_str(),
-                        keptOf[e.first].text(0).c_str());
+        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds), the link beside the "
+                    "bare table fed the same answers (rounds interleaved):\n",
+                    growthRounds);
+        for (auto &e : perAnswer) {
+            bench::Rounds &bareRounds = bareOf[e.first];
+            std::printf("  %5d answers: link %s (kept %s), bare table %s, link / bare table %.1fx (target <= 5x: "
+                        "%s)\n",
+                        e.first, e.second.text(1).c_str(), keptOf[e.first].text(0).c_str(), bareRounds.text(1).c_str(),
+                        bareRounds.median() > 0 ? e.second.median() / bareRounds.median() : 0.0,
+                        bareRounds.median() > 0 && e.second.median() <= 5 * bareRounds.median() ? "met" : "MISSED");
+        }
         const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
         std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");
     }
