@@ -1,7 +1,10 @@
 // A burst of discovery answers as a scan of output nodes brings it: N answers (1000 by
 // default) from N fake nodes, each from its own address, sent back to back (within
 // about 10 ms) to the link's socket, whose receive buffer is set to the stock
-// 212,992 bytes (the machine may allow more, which would hide losses).
+// 212,992 bytes (the machine may allow more, which would hide losses). Back to back,
+// a round's pace is whatever CPU the sender got, and a slow sender lets any reader
+// keep more: --pace-us N sends one answer every N us instead (late ones at once), the
+// same burst in every round.
 // The client runs free meanwhile: event loop with its timers, the output node page
 // shown and painted, the wall editor and the registry fed by the link, the message
 // log at the shipped level writing its file.
@@ -258,11 +261,13 @@ class BurstSender
 {
 public:
     ~BurstSender() { join(); }
-    void start(const std::vector<QByteArray> &datagrams, int answers, quint16 port)
+    // paceNs 0: back to back; otherwise answer i leaves no earlier than i x paceNs
+    // after the first (late ones at once), so that every round sends the same burst.
+    void start(const std::vector<QByteArray> &datagrams, int answers, quint16 port, qint64 paceNs)
     {
         join();
         m_done = false;
-        m_thread = std::thread([this, datagrams, answers, port] {
+        m_thread = std::thread([this, datagrams, answers, port, paceNs] {
             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
             const int one = 1;
             ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -277,6 +282,8 @@ public:
             m_failed = 0;
             m_begin = now();
             for (size_t i = 0; i < datagrams.size(); ++i) {
+                while (paceNs > 0 && now() < m_begin + qint64(i) * paceNs) {
+                }
                 iovec iov{const_cast<char *>(datagrams[i].constData()), size_t(datagrams[i].size())};
                 alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
                 msghdr msg{};
@@ -440,6 +447,7 @@ int main(int argc, char **argv)
     int padTo = 0;
     int buffer = 212992;
     int growthRounds = 3;
+    qint64 paceNs = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rounds"))
@@ -450,6 +458,8 @@ int main(int argc, char **argv)
             padTo = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--rcvbuf"))
             buffer = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--pace-us"))
+            paceNs = qMax(0, args[i + 1].toInt()) * 1000;
         else if (args[i] == QLatin1String("--growth-rounds"))
             growthRounds = qMax(0, args[i + 1].toInt());
     }
@@ -545,7 +555,7 @@ int main(int argc, char **argv)
         const double cpuBefore = bench::threadCpu();
         lastHandledCpu = cpuBefore;
         const qint64 t0 = now();
-        sender.start(datagrams, answers, port);
+        sender.start(datagrams, answers, port, paceNs);
         // Done when every answer arrived, or 3 s after the last one with none coming.
         runUntil(
             [&] {
@@ -594,9 +604,10 @@ int main(int argc, char **argv)
 
     const int datagramSize = answer(answers - 1, answers, 0, padTo).size();
     std::printf("%d answers of %d bytes, receive buffers %d bytes (link), %d bytes (bare reader) and %d bytes "
-                "(lone link reader), log level 3 to a file\n",
+                "(lone link reader), log level 3 to a file, %s\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
-                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()));
+                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()),
+                paceNs > 0 ? qPrintable(QStringLiteral("one answer every %1 us").arg(paceNs / 1000)) : "back to back");
     std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s %9s\n", "round", "read", "kept", "lost", "sent ms",
                 "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms", "us/answer");
     auto line = [&](int round, const char *who, const Result &r) {
