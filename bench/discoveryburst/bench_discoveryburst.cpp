@@ -1,7 +1,10 @@
 // A burst of discovery answers as a scan of output nodes brings it: N answers (1000 by
 // default) from N fake nodes, each from its own address, sent back to back (within
 // about 10 ms) to the link's socket, whose receive buffer is set to the stock
-// 212,992 bytes (the machine may allow more, which would hide losses).
+// 212,992 bytes (the machine may allow more, which would hide losses). Back to back,
+// a round's pace is whatever CPU the sender got, and a slow sender lets any reader
+// keep more: --pace-us N sends one answer every N us instead (late ones at once), the
+// same burst in every round.
 // The client runs free meanwhile: event loop with its timers, the output node page
 // shown and painted, the wall editor and the registry fed by the link, the message
 // log at the shipped level writing its file.
@@ -23,11 +26,13 @@
 //               kept answer reached the handlers, per kept answer: the link, the
 //               registry, the node page and the wall editor's list together.
 // Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
-// CPU per answer (min/median/max) and the median at 1000 over that at 250.
-// Baseline in the same run, rounds interleaved with ours: a bare socket with the same
+// CPU per answer (min/median/max) and the median at 1000 over that at 250, beside a
+// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds.
+// Baselines in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
-// idle GUI thread leaves the probe waiting.
+// idle GUI thread leaves the probe waiting. And the link's reader thread alone on a
+// third socket ("lone"), the same buffer and burst, nothing else of the client busy.
 // The first round appends the rows; later rounds update them (a new name each round),
 // as at every start of the client with the tables it saved.
 // Runs in a private network namespace: the answers travel over the loopback only.
@@ -41,6 +46,7 @@
 #include "outputconfigurationwidget.h"
 #include "screengroupmanagementwidget.h"
 #include "udpcommunication.h"
+#include "udpdatagramreader.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -48,6 +54,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -202,16 +209,65 @@ private:
     qint64 m_last = 0;
 };
 
+// The second baseline: the link's own reader thread on a socket of its own, with
+// nothing else of the client at work; the answers are counted once the burst is
+// over. Between the bare reader and the link it tells a slow reader from a reader
+// that the rest of the client keeps from running.
+class LoneReader
+{
+public:
+    LoneReader(quint16 port, int buffer)
+        : m_reader([] {})
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        const int half = buffer / 2; // the kernel doubles what it is asked for
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+        m_reader.start(m_fd);
+    }
+    ~LoneReader()
+    {
+        m_reader.stop();
+        ::close(m_fd);
+    }
+    int descriptor() const { return m_fd; }
+    // Takes every queued datagram; the distinct answers among them.
+    int takeAll(int answers)
+    {
+        std::vector<bool> seen(size_t(answers), false);
+        int kept = 0;
+        UdpDatagramReader::Datagram datagram;
+        while (m_reader.take(&datagram)) {
+            const int n = answerNumber(datagram.bytes);
+            if (n >= 0 && n < answers && !seen[size_t(n)]) {
+                seen[size_t(n)] = true;
+                ++kept;
+            }
+        }
+        return kept;
+    }
+
+private:
+    int m_fd = -1;
+    UdpDatagramReader m_reader;
+};
+
 // Sends the burst from another thread, each answer from its node's address.
 class BurstSender
 {
 public:
     ~BurstSender() { join(); }
-    void start(const std::vector<QByteArray> &datagrams, int answers, quint16 port)
+    // paceNs 0: back to back; otherwise answer i leaves no earlier than i x paceNs
+    // after the first (late ones at once), so that every round sends the same burst.
+    void start(const std::vector<QByteArray> &datagrams, int answers, quint16 port, qint64 paceNs)
     {
         join();
         m_done = false;
-        m_thread = std::thread([this, datagrams, answers, port] {
+        m_thread = std::thread([this, datagrams, answers, port, paceNs] {
             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
             const int one = 1;
             ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -226,6 +282,8 @@ public:
             m_failed = 0;
             m_begin = now();
             for (size_t i = 0; i < datagrams.size(); ++i) {
+                while (paceNs > 0 && now() < m_begin + qint64(i) * paceNs) {
+                }
                 iovec iov{const_cast<char *>(datagrams[i].constData()), size_t(datagrams[i].size())};
                 alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
                 msghdr msg{};
@@ -389,6 +447,7 @@ int main(int argc, char **argv)
     int padTo = 0;
     int buffer = 212992;
     int growthRounds = 3;
+    qint64 paceNs = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rounds"))
@@ -399,6 +458,8 @@ int main(int argc, char **argv)
             padTo = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--rcvbuf"))
             buffer = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--pace-us"))
+            paceNs = qMax(0, args[i + 1].toInt()) * 1000;
         else if (args[i] == QLatin1String("--growth-rounds"))
             growthRounds = qMax(0, args[i + 1].toInt());
     }
@@ -422,6 +483,7 @@ int main(int argc, char **argv)
     setReceiveBuffer(link->socket->socketDescriptor(), buffer);
 
     BareReader bare(41300, buffer);
+    LoneReader lone(41301, buffer);
 
     InputConfigurationWidget::getInstance();
     ScreenGroupManagementWidget::getInstance();
@@ -478,6 +540,7 @@ int main(int argc, char **argv)
 
     auto runBurst = [&](int round, quint16 port) {
         const bool ours = port == Protocol::kLinkPort;
+        const bool alone = port == 41301;
         std::vector<QByteArray> datagrams;
         for (int i = 0; i < answers; ++i)
             datagrams.push_back(answer(i, answers, round, padTo));
@@ -492,11 +555,13 @@ int main(int argc, char **argv)
         const double cpuBefore = bench::threadCpu();
         lastHandledCpu = cpuBefore;
         const qint64 t0 = now();
-        sender.start(datagrams, answers, port);
+        sender.start(datagrams, answers, port, paceNs);
         // Done when every answer arrived, or 3 s after the last one with none coming.
         runUntil(
             [&] {
-                if (!ours) {
+                if (alone) {
+                    lastHandled = sender.end(); // counted afterwards
+                } else if (!ours) {
                     kept = bare.kept();
                     lastHandled = bare.last();
                 }
@@ -504,6 +569,8 @@ int main(int argc, char **argv)
             },
             600000);
         sender.join();
+        if (alone)
+            kept = lone.takeAll(answers);
         const double handledCpu = lastHandledCpu - cpuBefore;
         // The scan's follow-up (700 ms after the last answer) and the last paints.
         runUntil([] { return false; }, 1200);
@@ -527,7 +594,7 @@ int main(int argc, char **argv)
                     }
                 }
             }
-        } else if (kept) {
+        } else if (kept && !alone) {
             r.doneMs = ms(lastHandled - t0);
         }
         if (sender.failed())
@@ -536,15 +603,20 @@ int main(int argc, char **argv)
     };
 
     const int datagramSize = answer(answers - 1, answers, 0, padTo).size();
-    std::printf("%d answers of %d bytes, receive buffers %d bytes (link) and %d bytes (bare reader), "
-                "log level 3 to a file\n",
+    std::printf("%d answers of %d bytes, receive buffers %d bytes (link), %d bytes (bare reader) and %d bytes "
+                "(lone link reader), log level 3 to a file, %s\n",
                 answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
-                receiveBuffer(bare.descriptor()));
+                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()),
+                paceNs > 0 ? qPrintable(QStringLiteral("one answer every %1 us").arg(paceNs / 1000)) : "back to back");
     std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s %9s\n", "round", "read", "kept", "lost", "sent ms",
                 "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms", "us/answer");
     auto line = [&](int round, const char *who, const Result &r) {
-        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f %8.1f ", round, who, r.kept, answers - r.kept,
-                    r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs, r.doneMs);
+        std::printf("%-6d %-5s %5d %5d %8.1f %12.1f %11.1f %8.1f %9.1f ", round, who, r.kept, answers - r.kept,
+                    r.sentMs, r.burstStallMs, r.stallMs, r.stallAtMs, r.cpuWaitMs);
+        if (r.doneMs < 0)
+            std::printf("%8s ", "-");
+        else
+            std::printf("%8.1f ", r.doneMs);
         if (r.paintMs < 0)
             std::printf("%8s ", "-");
         else
@@ -555,11 +627,13 @@ int main(int argc, char **argv)
             std::printf("%9s\n", "-");
         std::fflush(stdout);
     };
-    std::vector<Result> ours, bares;
+    std::vector<Result> ours, bares, lones;
     for (int round = 0; round < rounds; ++round) {
-        // Interleaved, baseline first: both see the machine in the same state.
+        // Interleaved, baselines first: all see the machine in the same state.
         bares.push_back(runBurst(round, 41300));
         line(round + 1, "bare", bares.back());
+        lones.push_back(runBurst(round, 41301));
+        line(round + 1, "lone", lones.back());
         ours.push_back(runBurst(round, Protocol::kLinkPort));
         line(round + 1, "link", ours.back());
     }
@@ -588,6 +662,16 @@ int main(int argc, char **argv)
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
     {
+        bench::Rounds keptBare, keptLone, keptLink;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            keptBare.add(bares[i].kept);
+            keptLone.add(lones[i].kept);
+            keptLink.add(ours[i].kept);
+        }
+        std::printf("kept of %d (min / median / max of %zu rounds): bare %s, lone link reader %s, link %s\n", answers,
+                    ours.size(), keptBare.text(0).c_str(), keptLone.text(0).c_str(), keptLink.text(0).c_str());
+    }
+    {
         // The link keeps what the bare reader keeps, round by round.
         double worst = 1e9;
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -600,11 +684,62 @@ int main(int argc, char **argv)
     }
 
     // Growth of the CPU per answer from 250 to 1000 answers, sizes interleaved.
+    // The bare table: a plain QTableWidget as wide as the node table, shown, fed the
+    // same answers on the GUI thread (each parsed, its row found by uuid, appended or
+    // its cells set), 10 ms of answers per turn of the event loop as the link hands
+    // them. GUI thread CPU per answer, paints included.
+    QTableWidget bareTable(0, table->columnCount());
+    bareTable.resize(1280, 720);
+    bareTable.show();
+    QHash<QString, int> bareRows;
+    auto feedBareTable = [&](int n, int round) {
+        std::vector<QByteArray> datagrams;
+        for (int i = 0; i < n; ++i)
+            datagrams.push_back(answer(i, n, round, padTo));
+        QCoreApplication::processEvents();
+        const double cpuBefore = bench::threadCpu();
+        QElapsedTimer slice;
+        slice.start();
+        for (const QByteArray &datagram : datagrams) {
+            const QJsonObject o = QJsonDocument::fromJson(datagram).object();
+            const QString uuid = o.value(QStringLiteral("uuid")).toString();
+            const QStringList texts = {
+                o.value(QStringLiteral("node_name")).toString(),
+                o.value(QStringLiteral("node_ip")).toString(),
+                o.value(QStringLiteral("node_mac")).toString(),
+                o.value(QStringLiteral("hw_name")).toString(),
+                o.value(QStringLiteral("version")).toObject().value(QStringLiteral("software_version")).toString(),
+                uuid};
+            int row = bareRows.value(uuid, -1);
+            if (row < 0) {
+                row = bareTable.rowCount();
+                bareTable.insertRow(row);
+                bareRows.insert(uuid, row);
+            }
+            for (int c = 0; c < bareTable.columnCount(); ++c) {
+                const QString &text = texts.at(c % texts.size());
+                if (QTableWidgetItem *item = bareTable.item(row, c))
+                    item->setText(text);
+                else
+                    bareTable.setItem(row, c, new QTableWidgetItem(text));
+            }
+            if (slice.elapsed() >= UdpCommunication::kReceiveSliceMs) {
+                QCoreApplication::processEvents();
+                slice.restart();
+            }
+        }
+        QCoreApplication::processEvents();
+        return (bench::threadCpu() - cpuBefore) * 1e6 / n;
+    };
+
     if (growthRounds > 0) {
         const int full = answers;
-        std::map<int, bench::Rounds> perAnswer, keptOf;
+        // Its rows exist before the first measured round, as the link's do by now.
+        feedBareTable(1000, 0);
+        std::map<int, bench::Rounds> perAnswer, keptOf, bareOf;
         for (int round = 0; round < growthRounds; ++round) {
             for (int n : {250, 1000}) {
+                bareOf[n].add(feedBareTable(n, rounds + round));
                 answers = n;
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
                 perAnswer[n].add(r.cpuPerAnswerUs);
@@ -612,10 +747,17 @@ int main(int argc, char **argv)
             }
         }
         answers = full;
-        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds):\n", growthRounds);
-        for (auto &e : perAnswer)
-            std::printf("  %5d answers: %s (kept %s)\n", e.first, e.second.text(1).c_str(),
-                        keptOf[e.first].text(0).c_str());
+        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds), the link beside the "
+                    "bare table fed the same answers (rounds interleaved):\n",
+                    growthRounds);
+        for (auto &e : perAnswer) {
+            bench::Rounds &bareRounds = bareOf[e.first];
+            std::printf("  %5d answers: link %s (kept %s), bare table %s, link / bare table %.1fx (target <= 5x: "
+                        "%s)\n",
+                        e.first, e.second.text(1).c_str(), keptOf[e.first].text(0).c_str(), bareRounds.text(1).c_str(),
+                        bareRounds.median() > 0 ? e.second.median() / bareRounds.median() : 0.0,
+                        bareRounds.median() > 0 && e.second.median() <= 5 * bareRounds.median() ? "met" : "MISSED");
+        }
         const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
         std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");
     }

@@ -21,6 +21,9 @@
 #include <QSet>
 #include <QUdpSocket>
 
+#include <chrono>
+#include <thread>
+
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
 #endif
@@ -28,6 +31,9 @@
 namespace {
 // A burst of discovery answers (1-1.4 KB each) must fit while the GUI thread is busy.
 constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+// At most this many pauses of kStepAsideUs after one datagram while the reader is behind.
+constexpr int kStepAsideMax = 4;
+constexpr int kStepAsideUs = 250;
 
 QNetworkInterface interfaceOwning(quint32 address)
 {
@@ -294,6 +300,10 @@ void UdpCommunication::receivedUdpData()
         UdpDatagramReader::Datagram datagram;
         if (m_reader && m_reader->take(&datagram)) {
             handleDatagram(datagram.bytes, datagram.sender, datagram.senderPort);
+            // The reader shares the processors with this thread; when it falls behind,
+            // step aside a moment before the kernel's buffer overflows.
+            for (int i = 0; i < kStepAsideMax && m_reader->isFallingBehind(); ++i)
+                std::this_thread::sleep_for(std::chrono::microseconds(kStepAsideUs));
         } else if ((!m_reader || !m_reader->isRunning()) && isBound() && socket->hasPendingDatagrams()) {
             const QNetworkDatagram read = socket->receiveDatagram();
             if (!read.isValid())

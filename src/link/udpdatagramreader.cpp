@@ -11,9 +11,50 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/sock_diag.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
+#include <chrono>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+// Asks the scheduler for short slices for the calling thread: once woken it runs at
+// once instead of waiting out the slice of whatever holds its processor. Plain
+// threads may ask (no privilege); a kernel that does not know the hint ignores it.
+void askForShortSlices()
+{
+#if defined(Q_OS_LINUX) && defined(SYS_sched_setattr)
+    struct
+    {
+        quint32 size;
+        quint32 policy;
+        quint64 flags;
+        qint32 nice;
+        quint32 priority;
+        quint64 runtime;
+        quint64 deadline;
+        quint64 period;
+    } attributes{};
+    constexpr quint64 kKeepPolicy = 0x08;
+    attributes.size = sizeof attributes;
+    attributes.flags = kKeepPolicy;
+    // The call sets the nice value too: keep the one the thread has.
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+    if (nice == -1 && errno != 0)
+        return;
+    attributes.nice = nice;
+    attributes.runtime = quint64(UdpDatagramReader::kSliceUs) * 1000;
+    ::syscall(SYS_sched_setattr, 0, &attributes, 0);
+#endif
+}
+
+} // namespace
 
 UdpDatagramReader::UdpDatagramReader(std::function<void()> wake)
     : m_wake(std::move(wake))
@@ -106,6 +147,22 @@ bool UdpDatagramReader::take(Datagram *datagram)
     return true;
 }
 
+bool UdpDatagramReader::isFallingBehind() const
+{
+#if defined(Q_OS_LINUX) && defined(SO_MEMINFO)
+    if (m_descriptor < 0 || !m_running)
+        return false;
+    quint32 memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    if (::getsockopt(m_descriptor, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0
+        || length < socklen_t(sizeof(quint32) * (SK_MEMINFO_RCVBUF + 1)))
+        return false;
+    return memory[SK_MEMINFO_RMEM_ALLOC] > memory[SK_MEMINFO_RCVBUF] / 4;
+#else
+    return false;
+#endif
+}
+
 int UdpDatagramReader::pendingCount() const
 {
     return m_pending;
@@ -162,18 +219,40 @@ void UdpDatagramReader::run(int descriptor, int stopDescriptor)
     std::vector<iovec> iov(kBatch);
     std::vector<mmsghdr> messages(kBatch);
 #endif
+    askForShortSlices();
+    using Clock = std::chrono::steady_clock;
+    // Until then the thread looks at the socket on a timer instead of waiting on it.
+    Clock::time_point busyUntil;
     for (;;) {
-        pollfd fds[2] = {{descriptor, POLLIN, 0}, {stopDescriptor, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+        if (Clock::now() < busyUntil) {
+            // A burst goes on. Woken by the socket, the thread would be queued on the
+            // processor of whatever delivered the datagram (the scheduler keeps a wakee
+            // near its waker) and wait there while the kernel's buffer overflows; a
+            // timer wakes it where it ran, and the buffer holds far more than one tick.
+            pollfd stop = {stopDescriptor, POLLIN, 0};
+#ifdef Q_OS_LINUX
+            const timespec tick = {0, long(kBusyTickUs) * 1000};
+            const int ready = ::ppoll(&stop, 1, &tick, nullptr);
+#else
+            const int ready = ::poll(&stop, 1, 1);
+#endif
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready > 0)
+                break;
+        } else {
+            pollfd fds[2] = {{descriptor, POLLIN, 0}, {stopDescriptor, POLLIN, 0}};
+            const int ready = ::poll(fds, 2, -1);
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (fds[1].revents)
+                break;
+            if (fds[0].revents & POLLNVAL)
+                break;
         }
-        if (fds[1].revents)
-            break;
-        if (fds[0].revents & POLLNVAL)
-            break;
 
         bool failed = false;
         for (;;) {
@@ -233,6 +312,7 @@ void UdpDatagramReader::run(int descriptor, int stopDescriptor)
                 offset += sizes[i];
             }
             enqueue(std::move(block));
+            busyUntil = Clock::now() + std::chrono::milliseconds(kBusyMs);
             if (count < kBatch)
                 break; // drained; the next poll waits for more
         }

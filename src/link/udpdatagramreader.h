@@ -20,6 +20,11 @@
 // handed over whole. It parses, logs and allocates per datagram nowhere, and never
 // waits for the taker (which takes a whole run of blocks at a time): the next read
 // follows at once. Every datagram is handled on the GUI thread.
+// Reading fast is not enough: the thread must run whenever datagrams wait. It asks
+// the scheduler for short slices, so that it is not left queued behind a busy thread
+// (the GUI thread handling the burst, or anything else on a loaded machine), and
+// while a burst goes on it reads on a short timer instead of being woken by the
+// socket (see run()).
 //
 // The reader reads its own duplicate of the descriptor, so the owner may close its
 // socket at any time without the thread touching a closed (or reused) descriptor;
@@ -58,6 +63,10 @@ public:
     // queued will wake the owner again). One taker thread only.
     bool take(Datagram *datagram);
     int pendingCount() const;
+    // Whether the socket's kernel buffer is more than a quarter full: the thread is
+    // kept from reading, and a busy taker should give it the processor for a moment.
+    // Taker thread only, while running.
+    bool isFallingBehind() const;
     // Datagrams thrown away because the queue was full, since the last call.
     quint64 takeDropped();
 
@@ -67,6 +76,12 @@ public:
     static constexpr qint64 kCostPerDatagram = 256;
     // Datagrams read by one system call at most.
     static constexpr int kBatch = 64;
+    // After each datagram the thread reads every kBusyTickUs for kBusyMs before it
+    // waits on the socket again.
+    static constexpr int kBusyMs = 20;
+    static constexpr int kBusyTickUs = 200;
+    // The scheduler slice the thread asks for, in microseconds (the shortest allowed).
+    static constexpr int kSliceUs = 100;
 
 private:
     // Datagrams of one read, their bytes back to back.
