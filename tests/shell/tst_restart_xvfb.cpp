@@ -1,14 +1,17 @@
 // The README's recipe started twice: the operator programs a wall in the wall editor,
 // opens windows on it and saves scenes; then the client and the fake nodes stop and
 // start again on the nodes' state folder. The second start finds the wall as it was
-// left: "刷新" shows its windows, a scene recall and the scene tour work, all without
-// programming the wall again. The program re-runs itself under xvfb-run (the main
+// left: "刷新" shows its windows, a scene recall, a base-map upload to the nodes and the
+// scene tour work, all without programming the wall again. The program re-runs itself under xvfb-run (the main
 // window does not fit the offscreen screen); without it the test is skipped.
 #include "broadcastingwindow.h"
 #include "cusermanage.h"
 #include "cwindowmapwidget.h"
 #include "fakenode.h"
 #include "fakenodeconfig.h"
+#include "fakenodetftp.h"
+#include "basemapsetup.h"
+#include "cscreenwidget.h"
 #include "fakewall.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
@@ -34,6 +37,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +60,7 @@ struct Site
     std::vector<std::unique_ptr<FakeNode>> nodes;
     QList<std::shared_ptr<FakeNodeConfig>> configs;
     QList<std::shared_ptr<FakeWall>> walls; // outputs .3 and .4
+    std::vector<std::unique_ptr<FakeNodeTftp>> tftp;
 
     bool start(const QString &stateDir)
     {
@@ -72,12 +79,40 @@ struct Site
             }
             if (!node->start())
                 return false;
+            if (p.first == FakeNode::Output) {
+                tftp.push_back(std::make_unique<FakeNodeTftp>(p.second, QDir(folder).filePath("tftp")));
+                if (!tftp.back()->start())
+                    return false;
+            }
             nodes.push_back(std::move(node));
         }
         return true;
     }
     FakeNode *output(int i) const { return nodes.at(size_t(1 + i)).get(); }
 };
+
+// Runs action on the next modal dialog of type T (one already open does not count),
+// or on the next popup menu when T is QMenu.
+template <typename T> void onNext(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
+        QWidget *top = std::is_same<T, QMenu>::value ? QApplication::activePopupWidget()
+                                                     : QApplication::activeModalWidget();
+        T *found = qobject_cast<T *>(top);
+        if (!found && clock->elapsed() < 30000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (found)
+            action(found);
+    });
+    timer->start();
+}
 
 // A click at the middle of a graphics item, on its view's viewport.
 void clickItem(QGraphicsView *view, const QGraphicsItem *item)
@@ -270,6 +305,45 @@ void TestRestartXvfb::secondStartFindsTheWallAsLeft()
         QTRY_VERIFY_WITH_TIMEOUT(fake->commands.contains("{CallScene;600001;1}"), 30000);
     QCOMPARE(site.walls.at(0)->windows.value(600001).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(wall->listOpenWindowWidget.size(), 1, 30000);
+
+    // A base map for the wall: a right click on a screen, "上传底图", a picture, "上传".
+    const QString picture = workPath("map.jpg");
+    QImage image(3840, 1080, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    bool uploaded = false;
+    onNext<QMenu>([&](QMenu *menu) {
+        QAction *entry = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("上传底图"))
+                entry = a;
+        }
+        QVERIFY(entry);
+        onNext<BaseMapSetUp>([&](BaseMapSetUp *dialog) {
+            onNext<QFileDialog>([&](QFileDialog *files) {
+                files->selectFile(picture);
+                static_cast<QDialog *>(files)->accept();
+            });
+            QTest::mouseClick(dialog->browseBtn, Qt::LeftButton);
+            QCOMPARE(dialog->strFilePath, picture);
+            QTest::mouseClick(dialog->uploadBtn, Qt::LeftButton);
+            for (const auto &server : site.tftp)
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(server->folder() + "/bk.jpg").size() > 0, 30000);
+            // The overlay's time is over and nothing failed.
+            QTest::qWait(BaseMapSetUp::OverlayMs + 500);
+            uploaded = true;
+            dialog->reject();
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    });
+    QGraphicsView *view = wall->graphicsView();
+    const QPoint on = view->mapFromScene(wall->getScreenList().at(0)->sceneBoundingRect().center());
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, on, view->viewport()->mapToGlobal(on));
+    QApplication::sendEvent(view->viewport(), &rightClick);
+    QTRY_VERIFY_WITH_TIMEOUT(uploaded, 60000);
+    QVERIFY(takeNoticeTexts(FHelper::ErrorNotice).isEmpty());
+    for (const auto &server : site.tftp)
+        QCOMPARE(QImage(server->folder() + "/bk.jpg").size(), QSize(1920, 1080));
 
     // The tour of both scenes: the dialog ticks, "设置" and "启动轮巡" by mouse.
     answerNextModal([&](QWidget *modal) {
