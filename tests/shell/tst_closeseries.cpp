@@ -13,6 +13,7 @@
 #include "mainwindow.h"
 #include "mscreengroupmanage.h"
 #include "mscreenviewwidget.h"
+#include "protocol/protocolconstants.h"
 #include "msubcardmanage.h"
 #include "scansetup.h"
 #include "screengroupmanagementwidget.h"
@@ -236,8 +237,16 @@ void TestCloseSeries::signalDuringALargeApplyEndsTheProgram()
     QVERIFY(termination.isInstalled());
     connect(&termination, &TerminationSignals::terminationRequested, &w, &MainWindow::closeSoftware);
     SendRecorder sent;
+    // The series' commands only: the home page's first search after the show may go
+    // out during the close, depending on how fast the build runs.
+    auto commandsSent = [&sent] {
+        int n = 0;
+        for (const auto &r : qAsConst(sent.records))
+            n += r.address != Protocol::discoveryGroup();
+        return n;
+    };
     int sentAtSignal = -1;
-    connect(&termination, &TerminationSignals::terminationRequested, this, [&] { sentAtSignal = sent.records.size(); });
+    connect(&termination, &TerminationSignals::terminationRequested, this, [&] { sentAtSignal = commandsSent(); });
     QElapsedTimer clock;
     qint64 signalAt = -1;
     int pauses = 0;
@@ -259,7 +268,7 @@ void TestCloseSeries::signalDuringALargeApplyEndsTheProgram()
           static_cast<long long>(endedAt - signalAt));
 
     QVERIFY(sentAtSignal > 0);
-    QCOMPARE(sent.records.size(), sentAtSignal);
+    QCOMPARE(commandsSent(), sentAtSignal);
     QVERIFY(sentAtSignal < 2 * kWindows);
     QVERIFY(!QApplication::activeModalWidget());
     const QSettings after(QStringLiteral("config/ScreenGroupManagement_Config.dat"), QSettings::IniFormat);
