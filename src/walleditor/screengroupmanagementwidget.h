@@ -119,8 +119,6 @@ private:
     WallForm::Layout formLayout() const;
     QTreeWidgetItem *wallEntry(int group, int screenNumber) const;
     QStringList storedAddresses(int group, int screenNumber) const;
-    // The groups and their walls as the tree shows them, for the file.
-    QList<WallLayoutFile::OutputGroup> treeGroups() const;
     void notice(const QString &text, int kind);
     // An error notice naming the files a save could not write; nothing when none.
     void noticeSaveFailures(const QStringList &files);
