@@ -198,7 +198,7 @@ inline bool wallLayoutFile(const QByteArray &data)
 
     Scratch scratch;
     if (!scratch.isValid() || !scratch.write(QLatin1String(WallLayoutFile::kLayoutFile), data)
-        || !scratch.write(QLatin1String(WallLayoutFile::kListFile), data))
+        || !scratch.write(NodeListFile::path(), data))
         return true;
     const QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(
         QLatin1String(WallLayoutFile::kLayoutFile));
@@ -209,7 +209,7 @@ inline bool wallLayoutFile(const QByteArray &data)
                 return false;
         }
     }
-    for (const QString &row : WallLayoutFile::readRows(QLatin1String(WallLayoutFile::kListFile))) {
+    for (const QString &row : WallLayoutFile::readRows()) {
         if (!rowData(row))
             return false;
     }
@@ -245,10 +245,10 @@ inline bool screenModeFile(const QByteArray &data)
     }
 
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QLatin1String(PageScreenModeConfig::FileName), data))
+    if (!scratch.isValid() || !scratch.write(ScreenModeFile::path(), data))
         return true;
     ScreenModel model;
-    QSettings settings(QLatin1String(PageScreenModeConfig::FileName), QSettings::IniFormat);
+    QSettings settings(ScreenModeFile::path(), QSettings::IniFormat);
     PageScreenModeConfig::apply(settings, model);
     return true;
 }
@@ -286,7 +286,7 @@ inline bool savedNodeTables(const QByteArray &data)
     if (SavedNodeTables::decodeRow(QString::fromUtf8(data), &row) && !savedRow(row))
         return false;
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QLatin1String(SavedNodeTables::kFile), data))
+    if (!scratch.isValid() || !scratch.write(NodeListFile::path(), data))
         return true;
     for (const char *array : {SavedNodeTables::kInputArray, SavedNodeTables::kOutputArray}) {
         for (const SavedNodeTables::Row &stored : SavedNodeTables::read(QLatin1String(array))) {

@@ -29,7 +29,7 @@ struct WINDOW_CONF;
 // eight output groups the spliced wall it shows (name, rows by columns of screens,
 // pixel size of one screen, wall identifier) and which output node shows which
 // rectangle of it, placed on a scaled map. Walls are shown in the group tree and kept
-// by the WallStore ("config/ScreenGroupManagement_Config.dat"), the output nodes found
+// by the WallStore (the wall layout file), the output nodes found
 // on the LAN in the OutputNodeList; "确定" programs the bound output nodes (a command
 // plan) and hands the wall to the wall model and the home page. The device link's
 // wall-editor peer and the map's host.

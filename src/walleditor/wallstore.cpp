@@ -3,6 +3,7 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "nodelistfile.h"
 #include "pagepeers.h"
 #include "settingssave.h"
 
@@ -28,8 +29,8 @@ QStringList WallStore::write(const QList<WallLayoutFile::OutputGroup> &groups, c
         return failed;
     if (!WallLayoutFile::writeGroups(QString::fromLatin1(WallLayoutFile::kLayoutFile), groups))
         failed << QString::fromLatin1(WallLayoutFile::kLayoutFile);
-    if (!WallLayoutFile::writeRows(QString::fromLatin1(WallLayoutFile::kListFile), listRows))
-        failed << QString::fromLatin1(WallLayoutFile::kListFile);
+    if (!WallLayoutFile::writeRows(listRows))
+        failed << NodeListFile::path();
     return failed;
 }
 

@@ -13,7 +13,7 @@ class MScreenGroupManage;
 struct WINDOW_CONF;
 
 // The walls the wall editor keeps: the output groups with their walls in
-// "config/ScreenGroupManagement_Config.dat" and the output list beside them, read and
+// the wall layout file (WallLayoutFile) and the output list beside them, read and
 // written here; and, while the page runs, the groups as shown (position, name, each
 // wall's text in file order) with the wall identifiers in use. The file is written
 // from these groups; the page's tree only shows them.
