@@ -8,7 +8,8 @@
 // paths, and a fresh path keeps QSettings from serving an earlier input from its
 // cache); readers of single texts also get the bytes as one text (UTF-8). Each entry
 // checks a few properties that must hold for every input; false means one broke.
-// The widget readers need a QApplication (offscreen platform).
+// Every file is read through its owner, as the pages read it; the settings import
+// needs a QApplication (offscreen platform).
 
 #include "clientsetupdialog.h"
 #include "fhelper.h"
@@ -16,11 +17,13 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "nodelistfile.h"
 #include "pagescreenmodeconfig.h"
 #include "peripheralformat.h"
-#include "peripheraltableview.h"
+#include "peripheraltablefile.h"
 #include "protocol/wallconfigcodec.h"
 #include "savednodetables.h"
+#include "screenmodefile.h"
 #include "scenepollfile.h"
 #include "targets.h"
 #include "videostreamtable.h"
@@ -35,7 +38,6 @@
 #include <QFile>
 #include <QMap>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -198,7 +200,7 @@ inline bool wallLayoutFile(const QByteArray &data)
 
     Scratch scratch;
     if (!scratch.isValid() || !scratch.write(QLatin1String(WallLayoutFile::kLayoutFile), data)
-        || !scratch.write(QLatin1String(WallLayoutFile::kListFile), data))
+        || !scratch.write(NodeListFile::path(), data))
         return true;
     const QList<WallLayoutFile::OutputGroup> groups = WallLayoutFile::readGroups(
         QLatin1String(WallLayoutFile::kLayoutFile));
@@ -209,7 +211,7 @@ inline bool wallLayoutFile(const QByteArray &data)
                 return false;
         }
     }
-    for (const QString &row : WallLayoutFile::readRows(QLatin1String(WallLayoutFile::kListFile))) {
+    for (const QString &row : WallLayoutFile::readRows()) {
         if (!rowData(row))
             return false;
     }
@@ -225,8 +227,9 @@ inline bool splitModeText(const QString &text)
     return rows >= 1 && cols >= 1 && qint64(rows) * cols <= WallLayout::kMaxWallWindows;
 }
 
-// The page's screen-mode file into a fresh model; the bytes also as one mode entry,
-// one wall entry and one split-window text.
+// The page's screen-mode file through its owner: the wall arrays into a fresh model,
+// the layout buttons' arrays and the registry's node maps; the bytes also as one
+// mode entry, one wall entry, one node-map entry and one split-window text.
 inline bool screenModeFile(const QByteArray &data)
 {
     const QString text = QString::fromUtf8(data);
@@ -244,12 +247,29 @@ inline bool screenModeFile(const QByteArray &data)
             return false;
     }
 
+    QString key;
+    int number = 0;
+    MSubCardManage::parseMapEntry(text, &key, &number);
+
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QLatin1String(PageScreenModeConfig::FileName), data))
+    if (!scratch.isValid() || !scratch.write(ScreenModeFile::path(), data))
         return true;
     ScreenModel model;
-    QSettings settings(QLatin1String(PageScreenModeConfig::FileName), QSettings::IniFormat);
-    PageScreenModeConfig::apply(settings, model);
+    {
+        QSettings settings(ScreenModeFile::path(), QSettings::IniFormat);
+        PageScreenModeConfig::apply(settings, model);
+    }
+    const PageScreenModeConfig::Layouts layouts = PageScreenModeConfig::readLayouts();
+    for (const QString &mode : layouts.modes)
+        splitModeText(mode);
+    // The registry's arrays, as it reads them at start.
+    const char *const arrays[][2] = {{"InputSourceMap", "InputSourceMapData"},
+                                     {"OutIpMapId", "OutIpMapIdData"},
+                                     {"HideOutputNode", "outputNodeUuid"}};
+    for (const auto &array : arrays) {
+        for (const QString &entry : ScreenModeFile::readArray(QLatin1String(array[0]), QLatin1String(array[1])))
+            MSubCardManage::parseMapEntry(entry, &key, &number);
+    }
     return true;
 }
 
@@ -286,7 +306,7 @@ inline bool savedNodeTables(const QByteArray &data)
     if (SavedNodeTables::decodeRow(QString::fromUtf8(data), &row) && !savedRow(row))
         return false;
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QLatin1String(SavedNodeTables::kFile), data))
+    if (!scratch.isValid() || !scratch.write(NodeListFile::path(), data))
         return true;
     for (const char *array : {SavedNodeTables::kInputArray, SavedNodeTables::kOutputArray}) {
         for (const SavedNodeTables::Row &stored : SavedNodeTables::read(QLatin1String(array))) {
@@ -310,32 +330,29 @@ inline bool inputGroups(const QByteArray &data)
     return true;
 }
 
-// The three peripheral tables (GB2312 CSV) into their views; the fields also through
-// the text conversions of the serial and IR commands. The tables keep their rows.
+// The three peripheral tables (GB2312 CSV) through their owner, each at its own
+// place; the fields also through the text conversions of the serial and IR
+// commands. No table file gives more rows than a table has.
 inline bool peripheralCsv(const QByteArray &data)
 {
     Scratch scratch;
-    if (!scratch.isValid() || !scratch.write(QStringLiteral("config/table.csv"), data))
+    if (!scratch.isValid())
         return true;
-    const QList<QStringList> rows = FHelper::ReadFromCSV(scratch.path(QStringLiteral("config/table.csv")));
-    for (const QStringList &fields : rows) {
-        for (const QString &field : fields) {
-            const QString hex = PeripheralFormat::toHexText(field);
-            PeripheralFormat::toAsciiText(field);
-            PeripheralFormat::toAsciiText(hex);
-            PeripheralFormat::evenHexDigits(field);
-            FHelper::isHexStr(field);
-        }
-    }
-    static PeripheralContro232TableView *rs232 = new PeripheralContro232TableView;
-    static PeripheralControIOTableView *io = new PeripheralControIOTableView;
-    static PeripheralControIRTableView *ir = new PeripheralControIRTableView;
-    for (PeripheralTableView *view : {static_cast<PeripheralTableView *>(rs232), static_cast<PeripheralTableView *>(io),
-                                      static_cast<PeripheralTableView *>(ir)}) {
-        // As an import does: over the rows the table already has.
-        view->importTableData(rows);
-        if (view->tableModel()->rowCount() != PeripheralTableView::kRowCount)
+    for (const QString &file : PeripheralTableFile::paths()) {
+        if (!scratch.write(file, data))
+            return true;
+        const QList<QStringList> rows = PeripheralTableFile::read(file);
+        if (rows.size() > PeripheralTableFile::kRowCount)
             return false;
+        for (const QStringList &fields : rows) {
+            for (const QString &field : fields) {
+                const QString hex = PeripheralFormat::toHexText(field);
+                PeripheralFormat::toAsciiText(field);
+                PeripheralFormat::toAsciiText(hex);
+                PeripheralFormat::evenHexDigits(field);
+                FHelper::isHexStr(field);
+            }
+        }
     }
     return true;
 }

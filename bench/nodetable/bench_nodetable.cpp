@@ -516,7 +516,7 @@ int main(int argc, char **argv)
     }
     Figure empty, full;
     for (int r = 0; r < rounds; ++r) {
-        QFile::remove(QString::fromLatin1(SavedNodeTables::kFile));
+        QFile::remove(NodeListFile::path());
         empty.add(startPages());
         SavedNodeTables::write(QString::fromLatin1(SavedNodeTables::kInputArray), saved);
         SavedNodeTables::write(QString::fromLatin1(SavedNodeTables::kOutputArray), saved);

@@ -21,7 +21,7 @@ class QTableWidget;
 // One dialog, three jobs chosen by setMode:
 //   3  the scene tour of the current wall: which scenes its decoder calls in turn and
 //      how long each stays; started and stopped on the decoder, kept in
-//      "config/SencePoll_Config.dat";
+//      the scene tour file (ScenePollFile);
 //   5  yes/no confirmation;
 //   7  yes/no confirmation whose message is only replaced by a non-empty text.
 // The caller builds it on its stack without a parent, calls setMode (and setMessage),

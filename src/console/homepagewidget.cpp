@@ -330,7 +330,7 @@ void HomePageWidget::readConfg()
 {
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     {
-        QSettings settings(QLatin1String(PageScreenModeConfig::FileName), QSettings::IniFormat);
+        QSettings settings(ScreenModeFile::path(), QSettings::IniFormat);
         PageScreenModeConfig::apply(settings, *model);
     }
     MSubCardManage *registry = MSubCardManage::getInstance();

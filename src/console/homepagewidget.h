@@ -32,8 +32,8 @@ public:
     ~HomePageWidget() override;
 
     // Reads the wall layouts, wall records, input numbering, output address map and
-    // hidden output nodes of "config/PageScreenModeConfig.dat" and the scene tour
-    // settings of "config/SencePoll_Config.dat" into the models. Writes nothing.
+    // hidden output nodes of the screen-mode file (ScreenModeFile) and the scene tour
+    // settings (ScenePollFile) into the models. Writes nothing.
     void readConfg();
     // Selects the layout button of the current group's split-window layout (the
     // first button whose layout text matches, else "布局一") and clicks it.

@@ -17,7 +17,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-// The input groups of "config/Local_Config.dat", edited by the operator: a strip of
+// The input groups of the input-group file (InputGroupFile), edited by the operator: a strip of
 // the groups, the input nodes in no group and the members of the selected group.
 // [Order] lists the groups' indexes in display order (a deleted group leaves an
 // empty slot that is never reused); [InputGroup<i>] holds Name, Index and the

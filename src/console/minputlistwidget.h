@@ -85,7 +85,7 @@ signals:
 public slots:
     void onFindClick();
     void onTextChanged(const QString &text);
-    // Rebuilds the tree: the input nodes by input group of "config/Local_Config.dat",
+    // Rebuilds the tree: the input nodes by input group (InputGroupFile),
     // the rest under "默认分组", then the custom streams under their groups.
     void refreshTreeList();
     void refreshVideoStreamTreeList();

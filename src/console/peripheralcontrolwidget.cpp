@@ -13,11 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PeripheralControlWidget::PeripheralControlWidget(PeripheralTableView *view, const QString &filePath,
+PeripheralControlWidget::PeripheralControlWidget(PeripheralTableView *view, PeripheralCommands::Kind kind,
                                                  const QString &exportName, QWidget *parent)
     : QWidget(parent)
     , m_pTableView(view)
-    , m_filePath(filePath)
+    , m_kind(kind)
+    , m_filePath(PeripheralTableFile::path(kind))
     , m_exportName(exportName)
 {
     setAttribute(Qt::WA_StyledBackground, true);
@@ -48,26 +49,14 @@ PeripheralControlWidget::PeripheralControlWidget(PeripheralTableView *view, cons
     layout->addLayout(buttonRow);
 }
 
-QList<QStringList> PeripheralControlWidget::readTableFile(const QString &path)
-{
-    // The table has kRowCount rows, and a row's command leaves as one datagram: a
-    // file holding more is read no further.
-    return FHelper::ReadFromCSV(path, PeripheralTableView::kRowCount, PeripheralTableView::kMaxRowBytes);
-}
-
 void PeripheralControlWidget::loadTableData()
 {
-    m_pTableView->importTableData(readTableFile(m_filePath));
+    m_pTableView->importTableData(PeripheralTableFile::read(m_filePath));
 }
 
 bool PeripheralControlWidget::saveTableData()
 {
-    const QString dir = QFileInfo(m_filePath).path();
-    if (!QDir().mkpath(dir) || !FHelper::WriteTableViewDataToCSV(m_filePath, m_pTableView)) {
-        qWarning() << "PeripheralControlWidget---table not saved to" << m_filePath;
-        return false;
-    }
-    return true;
+    return PeripheralTableFile::write(m_kind, m_pTableView);
 }
 
 bool PeripheralControlWidget::importFile(const QString &path)
@@ -81,7 +70,7 @@ bool PeripheralControlWidget::importFile(const QString &path)
         return false;
     }
     probe.close();
-    m_pTableView->importTableData(readTableFile(path));
+    m_pTableView->importTableData(PeripheralTableFile::read(path));
     FHelper::HintMessage(this, tr("表格数据导入成功!"), FHelper::InfoNotice);
     return true;
 }
@@ -109,19 +98,17 @@ void PeripheralControlWidget::onPushButtonclicked()
 }
 
 Rs232ControlWidget::Rs232ControlWidget(QWidget *parent)
-    : PeripheralControlWidget(new PeripheralContro232TableView, QStringLiteral("config/RS232表格.csv"),
-                              QStringLiteral("RS232表格"), parent)
+    : PeripheralControlWidget(new PeripheralContro232TableView, PeripheralCommands::Rs232, QStringLiteral("RS232表格"),
+                              parent)
 {
 }
 
 IOControlWidget::IOControlWidget(QWidget *parent)
-    : PeripheralControlWidget(new PeripheralControIOTableView, QStringLiteral("config/IO表格.csv"),
-                              QStringLiteral("IO表格"), parent)
+    : PeripheralControlWidget(new PeripheralControIOTableView, PeripheralCommands::Io, QStringLiteral("IO表格"), parent)
 {
 }
 
 IRControlWidget::IRControlWidget(QWidget *parent)
-    : PeripheralControlWidget(new PeripheralControIRTableView, QStringLiteral("config/IR表格.csv"),
-                              QStringLiteral("IR表格"), parent)
+    : PeripheralControlWidget(new PeripheralControIRTableView, PeripheralCommands::Ir, QStringLiteral("IR表格"), parent)
 {
 }

@@ -1,6 +1,8 @@
 #ifndef PERIPHERALCONTROLWIDGET_H
 #define PERIPHERALCONTROLWIDGET_H
 
+#include "peripheraltablefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,15 +36,14 @@ public slots:
     void onPushButtonclicked();
 
 protected:
-    PeripheralControlWidget(PeripheralTableView *view, const QString &filePath, const QString &exportName,
+    PeripheralControlWidget(PeripheralTableView *view, PeripheralCommands::Kind kind, const QString &exportName,
                             QWidget *parent);
 
 private:
-    static QList<QStringList> readTableFile(const QString &path);
-
     PeripheralTableView *m_pTableView = nullptr;
     QPushButton *m_pImportBut = nullptr;
     QPushButton *m_pExportBut = nullptr;
+    PeripheralCommands::Kind m_kind;
     QString m_filePath;
     QString m_exportName;
     QString m_lastImportPath;

@@ -1,6 +1,8 @@
 #ifndef PERIPHERALTABLEVIEW_H
 #define PERIPHERALTABLEVIEW_H
 
+#include "peripheraltablefile.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTableView>
@@ -15,10 +17,8 @@ class PeripheralTableView : public QTableView
 {
     Q_OBJECT
 public:
-    static constexpr int kRowCount = 120;
-    // Longest row a table file may hold: a command longer than a datagram could
-    // not be sent anyway.
-    static constexpr qint64 kMaxRowBytes = 64 * 1024;
+    static constexpr int kRowCount = PeripheralTableFile::kRowCount;
+    static constexpr qint64 kMaxRowBytes = PeripheralTableFile::kMaxRowBytes;
     static constexpr int kNumberColumn = 0;
     static constexpr int kIpColumn = 1;
 

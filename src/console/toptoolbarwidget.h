@@ -21,7 +21,7 @@ public:
     explicit TopToolbarWidget(QWidget *parent = nullptr);
     ~TopToolbarWidget() override;
 
-    // Names and layout texts of the four layout buttons from "config/PageScreenModeConfig.dat";
+    // Names and layout texts of the four layout buttons from the screen-mode file;
     // then the checked layout button announces itself again.
     void refreshLayoutNames() override;
 

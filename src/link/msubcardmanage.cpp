@@ -1,20 +1,16 @@
 #include "msubcardmanage.h"
 #include "preview/msubcardmanageprivate.h"
 
-#include "settingssave.h"
 #include "fhelper.h"
-#include "iniarray.h"
 #include "ipv4address.h"
+#include "screenmodefile.h"
 #include "streamplan.h"
 #include "videostreamtable.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSettings>
 
 namespace {
 const QString kInputModel = QStringLiteral("input");
@@ -27,45 +23,13 @@ bool sameNodeAddress(const QString &stored, const QString &ip)
     return stored == ip || Ipv4Address::same(stored, ip);
 }
 
-// A value written through QSettings reads back as one text; a hand-edited entry with
-// an unquoted "," reads back as a list: join it again.
-QString settingsText(const QVariant &value)
+// "<key>,<number>" entries of a node map, in key order.
+QStringList mapEntries(const QMap<QString, int> &map)
 {
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
-
-bool writeMapArray(const QString &array, const QString &key, const QMap<QString, int> &map, const char *who)
-{
-    QDir().mkpath(QFileInfo(MSubCardManage::configFilePath()).absolutePath());
-    SettingsSave::keepDamagedCopy(MSubCardManage::configFilePath());
-    QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
-    settings.remove(array);
-    settings.beginWriteArray(array, map.size());
-    int i = 0;
-    for (auto it = map.cbegin(); it != map.cend(); ++it, ++i) {
-        settings.setArrayIndex(i);
-        settings.setValue(key, QStringLiteral("%1,%2").arg(it.key(), QString::number(it.value())));
-    }
-    settings.endArray();
-    return SettingsSave::finish(settings, who);
-}
-
-QStringList readArray(const QString &array, const QString &key)
-{
-    QSettings settings(MSubCardManage::configFilePath(), QSettings::IniFormat);
-    const QList<int> indexes = IniArray::entryIndexes(settings, array);
-    settings.beginReadArray(array);
-    QStringList values;
-    for (int i : indexes) {
-        settings.setArrayIndex(i);
-        if (!settings.contains(key))
-            continue;
-        values << settingsText(settings.value(key));
-    }
-    settings.endArray();
-    return values;
+    QStringList entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries << QStringLiteral("%1,%2").arg(it.key(), QString::number(it.value()));
+    return entries;
 }
 } // namespace
 
@@ -152,11 +116,6 @@ bool MSubCardManage::widgetPlayerIsPlaying(PreviewVideoRenderer *renderer) const
 }
 
 MSubCardManage::~MSubCardManage() = default;
-
-QString MSubCardManage::configFilePath()
-{
-    return QStringLiteral("config/PageScreenModeConfig.dat");
-}
 
 SUB_CARD_CONF MSubCardManage::getCardConf(int nIndexCard) const
 {
@@ -356,14 +315,14 @@ void MSubCardManage::updateVideoStreamCards()
 
 bool MSubCardManage::saveInputSourceMap()
 {
-    return writeMapArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"), inputSourceMap,
-                         "MSubCardManage::saveInputSourceMap");
+    return ScreenModeFile::writeArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"),
+                                      mapEntries(inputSourceMap), "MSubCardManage::saveInputSourceMap");
 }
 
 bool MSubCardManage::saveOutIpMapId()
 {
-    return writeMapArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"), outIpMapId,
-                         "MSubCardManage::saveOutIpMapId");
+    return ScreenModeFile::writeArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"),
+                                      mapEntries(outIpMapId), "MSubCardManage::saveOutIpMapId");
 }
 
 bool MSubCardManage::parseMapEntry(const QString &entry, QString *key, int *number)
@@ -385,7 +344,8 @@ bool MSubCardManage::parseMapEntry(const QString &entry, QString *key, int *numb
 int MSubCardManage::readInputSourceMap()
 {
     int largest = 0;
-    const QStringList entries = readArray(QStringLiteral("InputSourceMap"), QStringLiteral("InputSourceMapData"));
+    const QStringList entries = ScreenModeFile::readArray(QStringLiteral("InputSourceMap"),
+                                                          QStringLiteral("InputSourceMapData"));
     // The file's map replaces the one in memory: merged, a re-read after an import
     // kept numbers the imported file does not hold, and the next save wrote them back.
     inputSourceMap.clear();
@@ -403,7 +363,8 @@ int MSubCardManage::readInputSourceMap()
 
 void MSubCardManage::readOutIpMapId()
 {
-    const QStringList entries = readArray(QStringLiteral("OutIpMapId"), QStringLiteral("OutIpMapIdData"));
+    const QStringList entries = ScreenModeFile::readArray(QStringLiteral("OutIpMapId"),
+                                                          QStringLiteral("OutIpMapIdData"));
     outIpMapId.clear(); // replaced, like the input map
 
     for (const QString &entry : entries) {
@@ -416,7 +377,7 @@ void MSubCardManage::readOutIpMapId()
 
 void MSubCardManage::readHiddenOutputUuids()
 {
-    hiddenOutputUuids = readArray(QStringLiteral("HideOutputNode"), QStringLiteral("outputNodeUuid"));
+    hiddenOutputUuids = ScreenModeFile::readArray(QStringLiteral("HideOutputNode"), QStringLiteral("outputNodeUuid"));
 }
 
 SUB_CARD_CONF MSubCardManage::calculateMulticastData(const QString &ip) const

@@ -17,7 +17,7 @@ class PreviewVideoRenderer;
 // Process-wide registry of the nodes the client knows: input nodes numbered by the
 // client, output nodes keyed by uuid and custom RTSP streams numbered 100..200, with
 // the lasting input numbering and the output address map saved in
-// "config/PageScreenModeConfig.dat". Never shown; a widget so the preview players
+// the screen-mode file (ScreenModeFile). Never shown; a widget so the preview players
 // it will own can parent their renderers.
 class MSubCardManage : public QWidget
 {
@@ -82,8 +82,6 @@ public:
     // and ports filled by the multicast plan; a default record for a text that is not
     // a dotted IPv4 address. The registry is not changed.
     SUB_CARD_CONF calculateMulticastData(const QString &ip) const;
-
-    static QString configFilePath();
 
     // Preview players (kept in the private block d).
     // Starts the player pools; true when they are usable. Only then may renderers be asked for.

@@ -33,7 +33,7 @@ class NodePagePeer
 public:
     virtual ~NodePagePeer() = default;
     // Rewrites the page's node table ("InputTable" or "OutputTable") of
-    // "config/inputOutput_Config.dat" from its rows; true when the file was written.
+    // the node list file (NodeListFile) from its rows; true when the file was written.
     virtual bool writeNodeTable() = 0;
 };
 

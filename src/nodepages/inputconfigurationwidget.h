@@ -19,7 +19,7 @@ public:
     static void resetInstance();
     ~InputConfigurationWidget() override;
 
-    // "InputTable" of "config/inputOutput_Config.dat".
+    // "InputTable" of the node list file (NodeListFile).
     bool writeNodeTable() override;
 
     // The group chooser in the header of column 0.

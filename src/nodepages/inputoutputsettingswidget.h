@@ -107,7 +107,7 @@ public:
     // refused (false) unless there are exactly seven texts.
     bool appendNodeRow(const QStringList &texts, int group, const QString &uuid);
 
-    // Saved node tables ("config/inputOutput_Config.dat").
+    // Saved node tables (SavedNodeTables).
     bool writeTableConfig(const QString &arrayName);
     void readInputConfig();
     void readOutputConfig();

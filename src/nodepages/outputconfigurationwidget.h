@@ -16,7 +16,7 @@ public:
     static void resetInstance();
     ~OutputConfigurationWidget() override;
 
-    // "OutputTable" of "config/inputOutput_Config.dat".
+    // "OutputTable" of the node list file (NodeListFile).
     bool writeNodeTable() override;
 
     void refreshOutputNodeInfo(const QStringList &line) override;

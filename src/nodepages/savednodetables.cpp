@@ -1,14 +1,11 @@
 #include "savednodetables.h"
 
-#include "iniarray.h"
 #include "msubcardmanage.h"
-#include "settingssave.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 
 namespace SavedNodeTables {
 
@@ -44,30 +41,24 @@ bool decodeRow(const QString &text, Row *row)
 
 bool write(const QString &arrayName, const QList<Row> &rows)
 {
-    const QString path = QString::fromLatin1(kFile);
-    SettingsSave::keepDamagedCopy(path);
-    QSettings settings(path, QSettings::IniFormat);
     QStringList values;
     values.reserve(rows.size());
     for (const Row &row : rows)
         values.append(encodeRow(row));
-    // Removes the array first, so no entry of a longer earlier table outlives the rewrite.
-    IniArray::rewrite(settings, arrayName, QStringLiteral("RowData"), values);
-    return SettingsSave::finish(settings, "InputOutputSettingsWidget::writeTableConfig");
+    return NodeListFile::writeRows(arrayName, values, "InputOutputSettingsWidget::writeTableConfig");
 }
 
 QList<Row> read(const QString &arrayName, int *unreadable)
 {
     if (unreadable)
         *unreadable = 0;
-    QSettings settings(QString::fromLatin1(kFile), QSettings::IniFormat);
     QList<Row> rows;
     // No table holds more nodes than the registry keeps.
     const int cap = arrayName == QLatin1String(kInputArray) ? MSubCardManage::kMaxInputNodes
                                                             : MSubCardManage::kMaxOutputNodes;
-    bool more = false;
-    const QStringList texts = IniArray::read(settings, arrayName, QStringLiteral("RowData"), cap, &more);
-    if (more)
+    int more = 0;
+    const QStringList texts = NodeListFile::readRows(arrayName, cap, &more);
+    if (more > 0)
         qWarning() << "SavedNodeTables::read---" << arrayName << "holds more than" << cap
                    << "rows; the rest is not read";
     for (const QString &text : texts) {
@@ -84,7 +75,7 @@ QString keepRejected(const QString &arrayName, int refusedRows)
 {
     if (refusedRows <= 0)
         return QString();
-    const QString path = QString::fromLatin1(kFile);
+    const QString path = NodeListFile::path();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "SavedNodeTables::keepRejected---" << refusedRows << "rows of" << arrayName

@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "nodelistfile.h"
+
 // The node tables kept across restarts: arrays "InputTable" and "OutputTable" of
-// "config/inputOutput_Config.dat", one "RowData" per row: the cell texts, the uuid
+// the node list file (NodeListFile), one "RowData" per row: the cell texts, the uuid
 // and the group, joined by ";".
 namespace SavedNodeTables {
 
-constexpr char kFile[] = "config/inputOutput_Config.dat";
-constexpr char kInputArray[] = "InputTable";
-constexpr char kOutputArray[] = "OutputTable";
+constexpr const char *kInputArray = NodeListFile::kInputTable;
+constexpr const char *kOutputArray = NodeListFile::kOutputTable;
 
 struct Row
 {

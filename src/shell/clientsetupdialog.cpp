@@ -1,23 +1,30 @@
 #include "clientsetupdialog.h"
 
+#include "appconfigfile.h"
 #include "cusermanage.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
 #include "inputconfigurationwidget.h"
+#include "inputgroupfile.h"
 #include "inputoutputsettingswidget.h"
 #include "minputgroupdialog.h"
 #include "minputlistwidget.h"
 #include "mleftwidget.h"
 #include "mlogindialog.h"
+#include "mscreengroupmanage.h"
 #include "msencemanage.h"
+#include "nodelistfile.h"
 #include "outputconfigurationwidget.h"
 #include "pagescreenmodeconfig.h"
 #include "passwordcipher.h"
+#include "peripheraltablefile.h"
 #include "savednodetables.h"
 #include "scenepollfile.h"
+#include "screenmodefile.h"
 #include "screengroupmanagementwidget.h"
 #include "titlebar.h"
 #include "toptoolbarwidget.h"
+#include "upgradepathfile.h"
 #include "walllayoutfile.h"
 #include "ziparchivereader.h"
 
@@ -391,22 +398,23 @@ QStringList ClientSetupDialog::saveConfigBeforeExport()
 
 QStringList ClientSetupDialog::settingsFileNames()
 {
-    // Each file's owner names it where it has a name of its own.
-    const QStringList paths = {
-        MLoginDialog::configFilePath(),
-        CUserManage::configFilePath(),
-        QString::fromLatin1(PageScreenModeConfig::FileName),
-        MSenceManage::previewConfigFilePath(),
-        QStringLiteral("config/save_Config.dat"),
-        MInputGroupDialog::configFilePath(),
-        QString::fromLatin1(ScenePollFile::FileName),
-        QStringLiteral("config/RS232表格.csv"),
-        QStringLiteral("config/IO表格.csv"),
-        QStringLiteral("config/IR表格.csv"),
-        QString::fromLatin1(WallLayoutFile::kLayoutFile),
-        QString::fromLatin1(SavedNodeTables::kFile),
-        QStringLiteral("config/UpgradeFilePath.dat"),
-    };
+    // Each file's owner names it.
+    const QStringList paths =
+        QStringList{
+            AppConfigFile::path(),
+            CUserManage::configFilePath(),
+            ScreenModeFile::path(),
+            MSenceManage::previewConfigFilePath(),
+            MScreenGroupManage::lockFlagsFilePath(),
+            InputGroupFile::path(),
+            QString::fromLatin1(ScenePollFile::FileName),
+        }
+        + PeripheralTableFile::paths()
+        + QStringList{
+            QString::fromLatin1(WallLayoutFile::kLayoutFile),
+            NodeListFile::path(),
+            UpgradePathFile::path(),
+        };
     QStringList names;
     for (const QString &path : paths)
         names << QFileInfo(path).fileName();

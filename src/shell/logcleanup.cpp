@@ -8,28 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-
-LOG_SETTINGS_CONF readLogSettings(const QString &path)
-{
-    LOG_SETTINGS_CONF conf;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Log_note"));
-
-    // A mistyped or negative value must not mean 0, which would delete every log.
-    bool ok = false;
-    const int days =
-        settings.value(QStringLiteral("LogKeepDays"), QStringLiteral("20")).toString().trimmed().toInt(&ok);
-    conf.nLogKeepDays = (ok && days >= 0) ? days : 20;
-
-    const char *const keys[] = {"LOG_FAT", "LOG_ERR", "LOG_WAR", "LOG_NOR"};
-    for (int level = 0; level < 4; ++level) {
-        if (settings.value(QLatin1String(keys[level]), true).toBool())
-            conf.nLogLevel = level;
-    }
-    settings.endGroup();
-    return conf;
-}
 
 QDateTime logFolderTime(const QDateTime &birthTime, const QString &folderName)
 {

@@ -1,24 +1,13 @@
 #ifndef LOGCLEANUP_H
 #define LOGCLEANUP_H
 
+#include "appconfigfile.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 class QFileInfo;
-
-// Log settings of group "Log_note" in "config/App_Config.dat".
-struct LOG_SETTINGS_CONF
-{
-    int nLogKeepDays = 20; // day folders older than this are deleted at start
-    int nLogLevel = 3;     // 0 fatal only ... 3 everything
-};
-
-// Reads the group "Log_note" of the INI file at path (missing file or keys: the
-// defaults). The last level key that reads true decides the level: "LOG_FAT" 0,
-// "LOG_ERR" 1, "LOG_WAR" 2, "LOG_NOR" 3. A "LogKeepDays" that is not a whole
-// number of zero or more days keeps the default 20 days.
-LOG_SETTINGS_CONF readLogSettings(const QString &path = QStringLiteral("config/App_Config.dat"));
 
 // Deletes the day folders under "/Log/" of the program's folder that were
 // created more than days days ago. The folder of the running log file, and any

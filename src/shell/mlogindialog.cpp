@@ -4,7 +4,7 @@
 #include "fhelper.h"
 #include "mscreengroupmanage.h"
 #include "passwordcipher.h"
-#include "settingssave.h"
+#include "appconfigfile.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
 
@@ -20,7 +20,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,11 +71,6 @@ MLoginDialog::MLoginDialog(QWidget *parent)
 }
 
 MLoginDialog::~MLoginDialog() = default;
-
-QString MLoginDialog::configFilePath()
-{
-    return QStringLiteral("config/App_Config.dat");
-}
 
 void MLoginDialog::initUi()
 {
@@ -172,15 +166,10 @@ void MLoginDialog::initLayout()
 
 void MLoginDialog::loadLoginConfig()
 {
-    QSettings settings(configFilePath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Login"));
-    bool isNumber = false;
-    qint64 userId = settings.value(QStringLiteral("type"), QString()).toString().trimmed().toLongLong(&isNumber);
-    if (!isNumber)
-        userId = 0;
-    const bool remember = settings.value(QStringLiteral("RemeberPassword"), false).toBool();
-    const QString localIp = settings.value(QStringLiteral("LocaleIP"), QString()).toString();
-    settings.endGroup();
+    const AppConfigFile::Login login = AppConfigFile::readLogin();
+    const qint64 userId = login.userId;
+    const bool remember = login.rememberPassword;
+    const QString &localIp = login.localIp;
 
     const int index = m_ipComboBox->findText(localIp, Qt::MatchExactly);
     if (!localIp.isEmpty() && index >= 0)
@@ -208,14 +197,11 @@ void MLoginDialog::loadLoginConfig()
 void MLoginDialog::saveLoginConfig()
 {
     const User_Info user = CUserManage::getInstance()->getUserById(currentUserId);
-    SettingsSave::keepDamagedCopy(configFilePath());
-    QSettings settings(configFilePath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Login"));
-    settings.setValue(QStringLiteral("type"), user.nUserId);
-    settings.setValue(QStringLiteral("LocaleIP"), m_ipComboBox->currentText());
-    settings.setValue(QStringLiteral("RemeberPassword"), m_rememberCheckBox->isChecked());
-    settings.endGroup();
-    SettingsSave::finish(settings, "MLoginDialog::saveLoginConfig");
+    AppConfigFile::Login login;
+    login.userId = user.nUserId;
+    login.localIp = m_ipComboBox->currentText();
+    login.rememberPassword = m_rememberCheckBox->isChecked();
+    AppConfigFile::writeLogin(login);
 }
 
 void MLoginDialog::LoginOkBut_clicked()

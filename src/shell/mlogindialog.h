@@ -19,7 +19,7 @@ class QWidget;
 // any other way ends the program (exit code 0).
 //
 // Building the dialog opens the wall model's database. Only the account id, never
-// a password, goes into "config/App_Config.dat"; a remembered password is read
+// a password, goes into the settings of AppConfigFile; a remembered password is read
 // back from the account file.
 class MLoginDialog : public FBaseDialog
 {
@@ -30,9 +30,6 @@ public:
 
     // Id of the operator admitted at login; -1 until a login succeeds.
     static qint64 currentUserId;
-
-    // "config/App_Config.dat", relative to the working folder.
-    static QString configFilePath();
 
     void loadLoginConfig();
     void saveLoginConfig();

@@ -6,6 +6,7 @@
 #include "tftp/mythread.h"
 #include "titlebar.h"
 #include "udpcommunication.h"
+#include "upgradepathfile.h"
 #include "walllayout.h"
 #include "waiting_interface.h"
 
@@ -22,7 +23,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,8 +30,6 @@
 
 namespace {
 
-const QString kPathFile = QStringLiteral("config/UpgradeFilePath.dat");
-const QString kPathKey = QStringLiteral("BaseMapFilePath/Path");
 const char *const kImageProperty = "background-image";
 constexpr int kAnimationMs = 400;
 
@@ -298,13 +296,11 @@ void BaseMapSetUp::getReciveData(QByteArray reciveDatagram, QString dstIp)
 
 void BaseMapSetUp::onOpenButClicked()
 {
-    QSettings settings(kPathFile, QSettings::IniFormat);
-    const QString start = settings.value(kPathKey, BaseMapUploadSetUp::defaultPicturePath()).toString();
+    const QString start = UpgradePathFile::read(UpgradePathFile::Choice::BaseMapPreview,
+                                                BaseMapUploadSetUp::defaultPicturePath());
     strFilePath = chooseImageFile(tr("选择图片"), start, tr("图片文件(*.jpg)"));
-    if (!strFilePath.isEmpty()) {
-        settings.setValue(kPathKey, strFilePath);
-        settings.sync();
-    }
+    if (!strFilePath.isEmpty())
+        UpgradePathFile::write(UpgradePathFile::Choice::BaseMapPreview, strFilePath);
 
     const QImage picture = strFilePath.isEmpty() ? QImage() : QImage(strFilePath);
     const int rows = qMax(0, nRows);

@@ -4,19 +4,16 @@
 #include "ipv4address.h"
 #include "linkpeers.h"
 #include "tftp/mythread.h"
+#include "upgradepathfile.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QFileDialog>
 #include <QImage>
 #include <QPointer>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
-
-const QString kPathFile = QStringLiteral("config/UpgradeFilePath.dat");
-const QString kPathKey = QStringLiteral("UpgradeFilePath/Path");
 
 QWidget *noticeParent()
 {
@@ -62,7 +59,7 @@ QString BaseMapUploadSetUp::defaultPicturePath()
 
 QString BaseMapUploadSetUp::selectImageFile()
 {
-    strLastPath = QSettings(kPathFile, QSettings::IniFormat).value(kPathKey, defaultPicturePath()).toString();
+    strLastPath = UpgradePathFile::read(UpgradePathFile::Choice::Upload, defaultPicturePath());
     // The file dialog runs other handlers; its owner may delete this service meanwhile.
     const QPointer<BaseMapUploadSetUp> self(this);
     const QString chosen = chooseImageFile(noticeParent(), tr("选择图片"), strLastPath, tr("图片文件(*.jpg)"));
@@ -71,9 +68,7 @@ QString BaseMapUploadSetUp::selectImageFile()
     fileName = chosen;
     if (!fileName.isEmpty()) {
         strLastPath = fileName;
-        QSettings settings(kPathFile, QSettings::IniFormat);
-        settings.setValue(kPathKey, strLastPath);
-        settings.sync();
+        UpgradePathFile::write(UpgradePathFile::Choice::Upload, strLastPath);
     }
     return fileName;
 }

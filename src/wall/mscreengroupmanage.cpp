@@ -102,9 +102,14 @@ void MScreenGroupManage::makeGroups()
     }
 }
 
+QString MScreenGroupManage::lockFlagsFilePath()
+{
+    return QStringLiteral("config/save_Config.dat");
+}
+
 void MScreenGroupManage::readLockFlags()
 {
-    QSettings settings(QStringLiteral("config/save_Config.dat"), QSettings::IniFormat);
+    QSettings settings(lockFlagsFilePath(), QSettings::IniFormat);
     // Only groups 1..7 carry a stored lock flag.
     for (int n = 1; n <= 7; ++n) {
         const bool lock = settings.value(QStringLiteral("ScreenGroup%1/Lock").arg(n), false).toBool();
@@ -468,8 +473,8 @@ void MScreenGroupManage::clearPreviewList(int group)
 
 bool MScreenGroupManage::saveScreenModeConfig()
 {
-    SettingsSave::keepDamagedCopy(QLatin1String(PageScreenModeConfig::FileName));
-    QSettings settings(QLatin1String(PageScreenModeConfig::FileName), QSettings::IniFormat);
+    SettingsSave::keepDamagedCopy(ScreenModeFile::path());
+    QSettings settings(ScreenModeFile::path(), QSettings::IniFormat);
     PageScreenModeConfig::write(settings, groupMap);
     return SettingsSave::finish(settings, "MScreenGroupManage::saveScreenModeConfig");
 }

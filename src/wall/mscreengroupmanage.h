@@ -18,6 +18,9 @@ class MScreenGroupManage : public QObject
 
 public:
     static MScreenGroupManage *getInstance();
+    // "config/save_Config.dat": the lock flags of groups 1..7 ("ScreenGroup<n>/Lock"),
+    // read when the model is made; the client itself does not write it.
+    static QString lockFlagsFilePath();
     // Tests: deletes the instance; the next getInstance() builds a fresh one.
     static void resetInstance();
     ~MScreenGroupManage() override;

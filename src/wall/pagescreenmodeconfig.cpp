@@ -9,7 +9,6 @@
 
 namespace PageScreenModeConfig {
 
-const char *const FileName = "config/PageScreenModeConfig.dat";
 const char *const ScreenModeArray = "ScreenMode";
 const char *const ScreenModeKey = "screenModeData";
 const char *const SplitWindowModeArray = "SplitWindowMode";
@@ -26,7 +25,7 @@ const char kLayoutKey[] = "LayoutMode";
 
 Layouts readLayouts()
 {
-    QSettings settings(QString::fromLatin1(FileName), QSettings::IniFormat);
+    QSettings settings(ScreenModeFile::path(), QSettings::IniFormat);
     Layouts layouts;
     layouts.names = IniArray::read(settings, QLatin1String(kLayoutNameArray), QLatin1String(kLayoutNameKey));
     layouts.modes = IniArray::read(settings, QLatin1String(kLayoutArray), QLatin1String(kLayoutKey));
@@ -35,7 +34,7 @@ Layouts readLayouts()
 
 bool writeLayouts(const QStringList &names, const QStringList &modes, const char *who)
 {
-    const QString path = QString::fromLatin1(FileName);
+    const QString path = ScreenModeFile::path();
     SettingsSave::keepDamagedCopy(path);
     QSettings settings(path, QSettings::IniFormat);
     IniArray::rewrite(settings, QLatin1String(kLayoutNameArray), QLatin1String(kLayoutNameKey), names);

@@ -1,15 +1,16 @@
 #ifndef PAGESCREENMODECONFIG_H
 #define PAGESCREENMODECONFIG_H
 
-// The wall arrays of "config/PageScreenModeConfig.dat": one grammar for the
-// writer (MScreenGroupManage::saveScreenModeConfig) and the readers at start
-// and after a settings import.
+// The wall arrays of the screen-mode file (ScreenModeFile, which knows where it is):
+// one grammar for the writer (MScreenGroupManage::saveScreenModeConfig) and the
+// readers at start and after a settings import.
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include "screenmodefile.h"
 #include "wallrecords.h"
 
 class QSettings;
@@ -17,7 +18,6 @@ class MScreenGroupManage;
 
 namespace PageScreenModeConfig {
 
-extern const char *const FileName;        // "config/PageScreenModeConfig.dat"
 extern const char *const ScreenModeArray; // "ScreenMode" / "screenModeData"
 extern const char *const ScreenModeKey;
 extern const char *const SplitWindowModeArray; // "SplitWindowMode" / "splitWindowModeData"

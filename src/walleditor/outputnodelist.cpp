@@ -62,7 +62,7 @@ void OutputNodeList::read()
     m_table->clearContents();
     m_table->setRowCount(0);
     m_uuidRows.clear();
-    const QStringList rows = WallLayoutFile::readRows(QString::fromLatin1(WallLayoutFile::kListFile));
+    const QStringList rows = WallLayoutFile::readRows();
     for (const QString &text : rows) {
         const WallConfigCodec::RowData row = WallConfigCodec::parseRowData(text);
         const QString address = row.cells.value(2);

@@ -10,8 +10,8 @@
 class QTableWidget;
 
 // The wall editor's output list: a row per output node found on the LAN (number,
-// name, address, the name of the wall it shows), kept in "config/inputOutput_Config.dat"
-// ("OutputGroupList"). Rows are found by node uuid, so a discovery answer updates its
+// name, address, the name of the wall it shows), kept in the node list file
+// (NodeListFile, "OutputGroupList"). Rows are found by node uuid, so a discovery answer updates its
 // node's row at once, also after the table was sorted; bound outputs are marked.
 class OutputNodeList : public QObject
 {

@@ -33,11 +33,6 @@
 
 #include <climits>
 
-namespace {
-// Wall entries keep their whole NodeConfig text; group rows their name.
-constexpr int kNodeConfigRole = Qt::UserRole + 2;
-} // namespace
-
 void ScreenGroupManagementWidget::onButClicked()
 {
     const QString name = sender() ? sender()->objectName() : QString();
@@ -306,7 +301,7 @@ void ScreenGroupManagementWidget::deleteWall()
     if (!entry)
         return;
     WallConfigCodec::NodeConfig stored;
-    WallConfigCodec::parseNodeConfig(entry->data(0, kNodeConfigRole).toString(), &stored);
+    WallConfigCodec::parseNodeConfig(m_store.wall(group, screen), &stored);
     const int wallId = stored.wallId;
     m_store.releaseId(wallId);
 
@@ -389,7 +384,7 @@ void ScreenGroupManagementWidget::renameGroup()
         return;
     groupRow->setText(0, name);
     groupRow->setToolTip(0, name);
-    groupRow->setData(0, kNodeConfigRole, name);
+    m_store.renameGroup(position + 1, name);
     const QStringList unsaved = saveOutputGroupConfig();
     if (HomePagePeer *home = Peers<HomePagePeer>::get())
         home->renameOutputGroup(old, name);

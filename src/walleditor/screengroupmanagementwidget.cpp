@@ -35,11 +35,10 @@
 #include <QVBoxLayout>
 
 namespace {
-// Group rows: -1 in Qt::UserRole, the stored index and the name in the next roles.
-// Wall entries: group, screen number and the whole NodeConfig text.
+// Group rows: -1 in Qt::UserRole, the stored index in the next role. Wall entries:
+// group and screen number; their texts are the WallStore's.
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
-constexpr int kNodeConfigRole = Qt::UserRole + 2;
 
 // The IPv4 subnets of this host's interfaces: their network and broadcast addresses
 // are no node's.
@@ -466,9 +465,9 @@ void ScreenGroupManagementWidget::onTreeItemClicked(QTreeWidgetItem *item, int c
     m_unbindIpList.clear();
     GuardLocker muted(m_formMuted, this);
     if (QTreeWidgetItem *groupRow = item->parent()) {
-        Q_UNUSED(groupRow)
         m_deleteScreenGroupBtn->setEnabled(true);
-        const QString text = item->data(0, kNodeConfigRole).toString();
+        const QString text = m_store.wall(m_pTree->indexOfTopLevelItem(groupRow) + 1,
+                                          item->data(0, kIndexRole).toInt());
         WallConfigCodec::NodeConfig c;
         if (WallConfigCodec::parseNodeConfig(text, &c)) {
             qDebug() << "groupIndex.toInt() " << c.group - 1;
@@ -695,7 +694,7 @@ QTreeWidgetItem *ScreenGroupManagementWidget::wallEntry(int group, int screenNum
         return nullptr;
     for (int c = 0; c < groupRow->childCount(); ++c) {
         QTreeWidgetItem *child = groupRow->child(c);
-        if (child->data(0, kIndexRole).toInt() == screenNumber && !child->data(0, kNodeConfigRole).isNull())
+        if (child->data(0, kIndexRole).toInt() == screenNumber)
             return child;
     }
     return nullptr;
@@ -721,9 +720,8 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     m_curTreeItem = nullptr;
     m_pTree->clearPressedItems();
     m_pTree->clear();
-    m_store.clear();
-
-    const QList<WallLayoutFile::OutputGroup> groups = WallStore::readGroups(FHelper::nLanguage);
+    m_store.load(WallStore::readGroups(FHelper::nLanguage), FHelper::nLanguage);
+    const QList<WallLayoutFile::OutputGroup> groups = m_store.groups();
 
     QList<WallConfigCodec::Programming> programs;
     const QList<WallConfigCodec::Subnet> subnets = reprogram ? localSubnets() : QList<WallConfigCodec::Subnet>();
@@ -738,7 +736,7 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
     wallFont.setPixelSize(13);
     for (int p = 0; p < groups.size(); ++p) {
         const WallLayoutFile::OutputGroup &g = groups.at(p);
-        const QString name = WallLayoutFile::shownGroupName(g.name, p + 1, FHelper::nLanguage);
+        const QString &name = g.name;
         if (HomePagePeer *home = Peers<HomePagePeer>::get())
             home->renameOutputGroup(p < WallLayoutFile::kGroupCount ? tr("输出分组%1").arg(p + 1) : QString(), name);
         m_pGroupCombo->addItem(name);
@@ -749,7 +747,6 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
         groupRow->setToolTip(0, name);
         groupRow->setData(0, kGroupRole, -1);
         groupRow->setData(0, kIndexRole, g.index);
-        groupRow->setData(0, kNodeConfigRole, name);
         groupRow->setFont(0, groupFont);
 
         for (const QString &text : g.walls) {
@@ -757,16 +754,12 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
             child->setForeground(0, Qt::white);
             child->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
             WallConfigCodec::NodeConfig c;
-            if (!WallConfigCodec::parseNodeConfig(text, &c))
-                continue;
+            WallConfigCodec::parseNodeConfig(text, &c); // the store keeps only walls that parse
             ++walls;
-            m_store.addUsedId(c.wallId);
             child->setText(0, c.name);
             child->setFont(0, wallFont);
             child->setData(0, kGroupRole, c.group);
             child->setData(0, kIndexRole, QString::number(c.screenNumber));
-            child->setData(0, kNodeConfigRole, text);
-            m_store.setWall(c.group, c.screenNumber, text);
 
             // A wall with more windows than the wall view holds stays in the tree and
             // the file as it is, but the wall model and the nodes never get it.
@@ -792,7 +785,6 @@ void ScreenGroupManagementWidget::refreshTreeListRight(bool reprogram)
         }
         groupRow->setExpanded(true);
     }
-    m_store.sortIds();
     qDebug() << "582----refreshTreeListRight---" << groups.size() << "groups," << walls << "walls,"
              << model->getIpList().size() << "bound outputs";
     if (!refusedWalls.isEmpty())
@@ -883,7 +875,7 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     }
     // An identifier of another stored wall is refused whatever that wall binds: two
     // walls with one identifier would take each other's scene commands.
-    const QStringList old = entry ? entry->data(0, kNodeConfigRole).toString().split(';') : QStringList();
+    const QStringList old = entry ? m_store.wall(group, screen).split(';') : QStringList();
     const bool hadId = old.size() >= 8;
     if (!m_store.claimId(uuid, hadId, hadId ? old.at(7).trimmed().toInt() : 0)) {
         notice(tr("当前uuid已经使用！"), FHelper::ErrorNotice);
@@ -902,7 +894,6 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     }
     entry->setText(0, name);
     entry->setToolTip(0, name);
-    entry->setData(0, kNodeConfigRole, text);
 
     MScreenGroupManage *model = MScreenGroupManage::getInstance();
     SCREEN_MAP_CONF record = model->getGroupSpliceWallConf(group);
@@ -914,32 +905,14 @@ bool ScreenGroupManagementWidget::saveOutputGroupLayout()
     return true;
 }
 
-QList<WallLayoutFile::OutputGroup> ScreenGroupManagementWidget::treeGroups() const
-{
-    QList<WallLayoutFile::OutputGroup> groups;
-    const QList<QTreeWidgetItem *> groupRows = m_pTree->getTopLevelItemList();
-    for (const QTreeWidgetItem *row : groupRows) {
-        WallLayoutFile::OutputGroup g;
-        g.index = row->data(0, kIndexRole).toInt();
-        g.name = row->text(0);
-        for (int c = 0; c < row->childCount(); ++c) {
-            const QString text = row->child(c)->data(0, kNodeConfigRole).toString();
-            if (!text.isEmpty())
-                g.walls.append(text);
-        }
-        groups.append(g);
-    }
-    return groups;
-}
-
 QStringList ScreenGroupManagementWidget::saveOutputGroupConfig()
 {
-    return WallStore::write(treeGroups(), m_outputs->storedRows());
+    return m_store.save(m_outputs->storedRows());
 }
 
 QStringList ScreenGroupManagementWidget::saveAllConfig()
 {
-    return WallStore::writeAll(treeGroups(), m_outputs->storedRows());
+    return m_store.saveAll(m_outputs->storedRows());
 }
 
 void ScreenGroupManagementWidget::noticeSaveFailures(const QStringList &files)

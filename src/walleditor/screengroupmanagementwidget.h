@@ -29,7 +29,7 @@ struct WINDOW_CONF;
 // eight output groups the spliced wall it shows (name, rows by columns of screens,
 // pixel size of one screen, wall identifier) and which output node shows which
 // rectangle of it, placed on a scaled map. Walls are shown in the group tree and kept
-// by the WallStore ("config/ScreenGroupManagement_Config.dat"), the output nodes found
+// by the WallStore (the wall layout file), the output nodes found
 // on the LAN in the OutputNodeList; "确定" programs the bound output nodes (a command
 // plan) and hands the wall to the wall model and the home page. The device link's
 // wall-editor peer and the map's host.
@@ -119,8 +119,6 @@ private:
     WallForm::Layout formLayout() const;
     QTreeWidgetItem *wallEntry(int group, int screenNumber) const;
     QStringList storedAddresses(int group, int screenNumber) const;
-    // The groups and their walls as the tree shows them, for the file.
-    QList<WallLayoutFile::OutputGroup> treeGroups() const;
     void notice(const QString &text, int kind);
     // An error notice naming the files a save could not write; nothing when none.
     void noticeSaveFailures(const QStringList &files);

@@ -1,6 +1,7 @@
 #include "walllayoutfile.h"
 
 #include "iniarray.h"
+#include "nodelistfile.h"
 #include "settingssave.h"
 
 #include <QDebug>
@@ -105,24 +106,19 @@ QList<OutputGroup> defaultGroups(int language)
     return groups;
 }
 
-QStringList readRows(const QString &path)
+QStringList readRows()
 {
-    QSettings settings(path, QSettings::IniFormat);
     int more = 0;
-    const QStringList rows = readFirst(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), kMaxRows,
-                                       &more);
+    const QStringList rows = NodeListFile::readRows(QLatin1String(NodeListFile::kOutputGroupList), kMaxRows, &more);
     if (more > 0)
-        qWarning().noquote() << "WallLayoutFile::readRows---" << path << "holds" << more << "output rows beyond"
-                             << kMaxRows << "; they were left out";
+        qWarning().noquote() << "WallLayoutFile::readRows---" << NodeListFile::path() << "holds" << more
+                             << "output rows beyond" << kMaxRows << "; they were left out";
     return rows;
 }
 
-bool writeRows(const QString &path, const QStringList &rows)
+bool writeRows(const QStringList &rows)
 {
-    SettingsSave::keepDamagedCopy(path);
-    QSettings settings(path, QSettings::IniFormat);
-    IniArray::rewrite(settings, QStringLiteral("OutputGroupList"), QStringLiteral("RowData"), rows);
-    return SettingsSave::finish(settings, "WallLayoutFile::writeRows");
+    return NodeListFile::writeRows(QLatin1String(NodeListFile::kOutputGroupList), rows, "WallLayoutFile::writeRows");
 }
 
 } // namespace WallLayoutFile

@@ -8,12 +8,11 @@
 // The wall editor's two stores: the output groups with their walls in
 // "config/ScreenGroupManagement_Config.dat" ([Order] lists the groups, each group a
 // section "OutputGroup<index>" with Name, Index and the array of its "NodeConfig"
-// texts) and the output list, the array "OutputGroupList" of
-// "config/inputOutput_Config.dat" (one "RowData" per row). INI through QSettings.
+// texts) and the output list, the array "OutputGroupList" of the node list file
+// (NodeListFile, one "RowData" per row). INI through QSettings.
 namespace WallLayoutFile {
 
 constexpr char kLayoutFile[] = "config/ScreenGroupManagement_Config.dat";
-constexpr char kListFile[] = "config/inputOutput_Config.dat";
 // The editor writes the groups only while it holds exactly this many.
 constexpr int kGroupCount = 8;
 // What the readers take at most: the output groups the wall model numbers (1..34)
@@ -48,9 +47,9 @@ QList<OutputGroup> defaultGroups(int language);
 
 // RowData texts of the output list, stored entries only; the first kMaxRows, with one
 // log line when there were more.
-QStringList readRows(const QString &path);
+QStringList readRows();
 // Replaces the array; the other keys of the file stay. false when not written.
-bool writeRows(const QString &path, const QStringList &rows);
+bool writeRows(const QStringList &rows);
 
 } // namespace WallLayoutFile
 

@@ -3,6 +3,7 @@
 #include "mscreengroupmanage.h"
 #include "msencemanage.h"
 #include "msubcardmanage.h"
+#include "nodelistfile.h"
 #include "pagepeers.h"
 #include "settingssave.h"
 
@@ -28,8 +29,8 @@ QStringList WallStore::write(const QList<WallLayoutFile::OutputGroup> &groups, c
         return failed;
     if (!WallLayoutFile::writeGroups(QString::fromLatin1(WallLayoutFile::kLayoutFile), groups))
         failed << QString::fromLatin1(WallLayoutFile::kLayoutFile);
-    if (!WallLayoutFile::writeRows(QString::fromLatin1(WallLayoutFile::kListFile), listRows))
-        failed << QString::fromLatin1(WallLayoutFile::kListFile);
+    if (!WallLayoutFile::writeRows(listRows))
+        failed << NodeListFile::path();
     return failed;
 }
 
@@ -89,23 +90,75 @@ QList<WallConfigCodec::WallWindow> WallStore::loadIntoModel(const WallConfigCode
 
 void WallStore::clear()
 {
-    m_walls.clear();
+    m_groups.clear();
     m_usedIds.clear();
+}
+
+void WallStore::load(const QList<WallLayoutFile::OutputGroup> &groups, int language)
+{
+    clear();
+    for (int p = 0; p < groups.size(); ++p) {
+        WallLayoutFile::OutputGroup g;
+        g.index = groups.at(p).index;
+        g.name = WallLayoutFile::shownGroupName(groups.at(p).name, p + 1, language);
+        // A text that does not parse is left out of the next write.
+        for (const QString &text : groups.at(p).walls) {
+            WallConfigCodec::NodeConfig c;
+            if (!WallConfigCodec::parseNodeConfig(text, &c))
+                continue;
+            g.walls.append(text);
+            m_usedIds.append(c.wallId);
+        }
+        m_groups.append(g);
+    }
+    // Sorted once: a large file would cost minutes otherwise.
+    sortIds();
+}
+
+bool WallStore::renameGroup(int group, const QString &name)
+{
+    if (group < 1 || group > m_groups.size())
+        return false;
+    m_groups[group - 1].name = name;
+    return true;
+}
+
+int WallStore::wallPosition(int group, int screenNumber) const
+{
+    if (group < 1 || group > m_groups.size())
+        return -1;
+    const QStringList &walls = m_groups.at(group - 1).walls;
+    for (int i = 0; i < walls.size(); ++i) {
+        WallConfigCodec::NodeConfig c;
+        if (WallConfigCodec::parseNodeConfig(walls.at(i), &c) && c.screenNumber == screenNumber)
+            return i;
+    }
+    return -1;
 }
 
 QString WallStore::wall(int group, int screenNumber) const
 {
-    return m_walls.value(group).value(screenNumber);
+    const int i = wallPosition(group, screenNumber);
+    return i < 0 ? QString() : m_groups.at(group - 1).walls.at(i);
 }
 
 void WallStore::setWall(int group, int screenNumber, const QString &text)
 {
-    m_walls[group][screenNumber] = text;
+    if (group < 1 || group > m_groups.size())
+        return;
+    const int i = wallPosition(group, screenNumber);
+    QStringList &walls = m_groups[group - 1].walls;
+    if (i < 0)
+        walls.append(text);
+    else
+        walls[i] = text;
 }
 
 void WallStore::removeWall(int group, int screenNumber)
 {
-    m_walls[group].remove(screenNumber);
+    const int i = wallPosition(group, screenNumber);
+    if (i >= 0)
+        m_groups[group - 1].walls.removeAt(i);
 }
 
 QStringList WallStore::addresses(int group, int screenNumber) const

@@ -13,9 +13,10 @@ class MScreenGroupManage;
 struct WINDOW_CONF;
 
 // The walls the wall editor keeps: the output groups with their walls in
-// "config/ScreenGroupManagement_Config.dat" and the output list beside them, read and
-// written here; and, while the page runs, each stored wall's text by output group and
-// screen number with the wall identifiers in use.
+// the wall layout file (WallLayoutFile) and the output list beside them, read and
+// written here; and, while the page runs, the groups as shown (position, name, each
+// wall's text in file order) with the wall identifiers in use. The file is written
+// from these groups; the page's tree only shows them.
 class WallStore
 {
 public:
@@ -38,10 +39,25 @@ public:
     static QList<WallConfigCodec::WallWindow> loadIntoModel(const WallConfigCodec::NodeConfig &wall,
                                                             MScreenGroupManage *model);
 
-    // Forgets every wall and identifier.
+    // Forgets every group, wall and identifier.
     void clear();
-    // The NodeConfig text of the wall of (group, screen number); empty when none.
+    // Takes the groups as read: names as shown in the language, walls that parse (in
+    // their order, each under the group it is stored in) and their identifiers.
+    void load(const QList<WallLayoutFile::OutputGroup> &groups, int language);
+    // The groups as the layout file gets them.
+    QList<WallLayoutFile::OutputGroup> groups() const { return m_groups; }
+    int groupCount() const { return m_groups.size(); }
+    // Group by 1-based position; false when there is no such group.
+    bool renameGroup(int group, const QString &name);
+    // Writes the groups and the output list's rows (see write()).
+    QStringList save(const QStringList &listRows) const { return write(m_groups, listRows); }
+    QStringList saveAll(const QStringList &listRows) const { return writeAll(m_groups, listRows); }
+
+    // The NodeConfig text of the wall of (group position, screen number); empty when
+    // none.
     QString wall(int group, int screenNumber) const;
+    // Replaces that wall's text, or adds the wall at the end of its group; nothing when
+    // there is no such group.
     void setWall(int group, int screenNumber, const QString &text);
     void removeWall(int group, int screenNumber);
     // The outputs a stored wall binds, each once.
@@ -59,7 +75,10 @@ public:
     void releaseId(int id) { m_usedIds.removeOne(id); }
 
 private:
-    QMap<int, QMap<int, QString>> m_walls;
+    // Index of the wall of screenNumber among the group's walls; -1 when none.
+    int wallPosition(int group, int screenNumber) const;
+
+    QList<WallLayoutFile::OutputGroup> m_groups;
     QList<int> m_usedIds;
 };
 

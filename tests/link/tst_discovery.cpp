@@ -9,6 +9,7 @@
 #include "fakenode.h"
 #include "ipv4address.h"
 #include "msubcardmanage.h"
+#include "screenmodefile.h"
 #include "nodediscovery.h"
 #include "udpcommunication.h"
 
@@ -387,7 +388,7 @@ void TestDiscovery::saveDebounce()
     QTRY_COMPARE_WITH_TIMEOUT(peers->log.count(QStringLiteral("console.refreshInputTree")), 1, 30000);
     QCOMPARE(peers->log.names(), (QStringList{"input.setInputNodeListOrder", "console.refreshInputTree"}));
     QVERIFY(!link->saveLocalInputSourceMapTimer.isActive());
-    QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+    QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
     QCOMPARE(s.value(QStringLiteral("InputSourceMap/size")).toInt(), 5);
     QCOMPARE(s.value(QStringLiteral("InputSourceMap/5/InputSourceMapData")).toString(), QStringLiteral("U5,5"));
     QTest::qWait(700);

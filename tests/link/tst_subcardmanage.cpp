@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "msubcardmanage.h"
+#include "screenmodefile.h"
 
 namespace {
 SUB_CARD_CONF card(int n, const QString &model, const QString &ip = QString(), const QString &uuid = QString())
@@ -64,7 +65,7 @@ void TestSubCardManage::init()
     reg->inputSourceMap.clear();
     reg->outIpMapId.clear();
     reg->hiddenOutputUuids.clear();
-    QFile::remove(MSubCardManage::configFilePath());
+    QFile::remove(ScreenModeFile::path());
 }
 
 void TestSubCardManage::defaults()
@@ -265,7 +266,7 @@ void TestSubCardManage::numberingSaveAndReload()
     reg->saveInputSourceMap();
 
     {
-        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
         QCOMPARE(s.beginReadArray(QStringLiteral("InputSourceMap")), 4);
         s.setArrayIndex(0); // ascending uuid order
         QCOMPARE(s.value(QStringLiteral("InputSourceMapData")).toString(), QStringLiteral("odd,uuid,3"));
@@ -285,7 +286,7 @@ void TestSubCardManage::savingReplacesOldEntries()
 {
     // Other parts of the file stay; the array shrinks with the map.
     {
-        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
         s.setValue(QStringLiteral("Other/key"), 42);
     }
     SUB_CARD_CONF c;
@@ -301,7 +302,7 @@ void TestSubCardManage::savingReplacesOldEntries()
     reg->setInputSourceMap(c);
     reg->saveInputSourceMap();
 
-    QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+    QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
     QCOMPARE(s.value(QStringLiteral("Other/key")).toInt(), 42);
     QVERIFY(!s.contains(QStringLiteral("InputSourceMap/2/InputSourceMapData")));
     reg->inputSourceMap.clear();
@@ -315,7 +316,7 @@ void TestSubCardManage::outIpMapSaveAndReload()
     reg->setOutIpMapId(QStringLiteral("10.0.0.1"), 1);
     reg->saveOutIpMapId();
     {
-        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("OutIpMapId/1/OutIpMapIdData")).toString(), QStringLiteral("10.0.0.1,1"));
         QCOMPARE(s.value(QStringLiteral("OutIpMapId/size")).toInt(), 2);
         s.beginWriteArray(QStringLiteral("HideOutputNode"));
@@ -364,7 +365,7 @@ void TestSubCardManage::parseMapEntry()
 void TestSubCardManage::handEditedEntryWithComma()
 {
     QDir().mkpath(QStringLiteral("config"));
-    QFile f(MSubCardManage::configFilePath());
+    QFile f(ScreenModeFile::path());
     QVERIFY(f.open(QIODevice::WriteOnly));
     // Unquoted comma, an entry without a number, a gap and a damaged size.
     f.write("[InputSourceMap]\n1\\InputSourceMapData=abc,6\n2\\InputSourceMapData=broken\n"
@@ -381,7 +382,7 @@ void TestSubCardManage::handEditedEntryWithComma()
 void TestSubCardManage::hugeEntryNumberReadsStoredEntriesOnly()
 {
     {
-        QSettings s(MSubCardManage::configFilePath(), QSettings::IniFormat);
+        QSettings s(ScreenModeFile::path(), QSettings::IniFormat);
         s.setValue(QStringLiteral("InputSourceMap/100000000/InputSourceMapData"), QStringLiteral("zz,5"));
         s.setValue(QStringLiteral("InputSourceMap/size"), 100000000);
         s.setValue(QStringLiteral("OutIpMapId/2000000000/OutIpMapIdData"), QStringLiteral("10.0.0.9,4"));

@@ -157,7 +157,7 @@ void TestNodeSettingsPage::init()
 {
     FHelper::inputScanMode = 1;
     FHelper::outputScanMode = 1;
-    QFile::remove(SavedNodeTables::kFile);
+    QFile::remove(NodeListFile::path());
 }
 
 // ---------------------------------------------------------------- rows
@@ -983,7 +983,7 @@ void TestNodeSettingsPage::savedTablesSurviveRestart()
         in->appendNodeRow(cells("enc2", "10.0.0.2", "离线"), 0, "uu2");
         QVERIFY(in->writeTableConfig("InputTable"));
         // A row of the wrong length in the file is refused; the others come back.
-        QSettings settings(SavedNodeTables::kFile, QSettings::IniFormat);
+        QSettings settings(NodeListFile::path(), QSettings::IniFormat);
         settings.beginWriteArray("OutputTable");
         settings.setArrayIndex(0);
         settings.setValue("RowData", "dec;-1;10.0.1.1;在线;;v;m;o1;0");
@@ -1009,7 +1009,7 @@ void TestNodeSettingsPage::savedTablesSurviveRestart()
     // An empty table writes size 0 and leaves the other array alone.
     in->nodeTable()->setRowCount(0);
     QVERIFY(in->writeTableConfig("InputTable"));
-    QSettings settings(SavedNodeTables::kFile, QSettings::IniFormat);
+    QSettings settings(NodeListFile::path(), QSettings::IniFormat);
     QCOMPARE(settings.value("InputTable/size").toInt(), 0);
     QVERIFY(!settings.contains("InputTable/1/RowData"));
     QCOMPARE(settings.value("OutputTable/size").toInt(), 2);

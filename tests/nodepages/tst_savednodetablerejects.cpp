@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kFile = QString::fromLatin1(SavedNodeTables::kFile);
+const QString kFile = NodeListFile::path();
 
 void writeArray(const QString &array, const QStringList &rowData)
 {

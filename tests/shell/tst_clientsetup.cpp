@@ -408,6 +408,26 @@ private slots:
         QFile::remove(QStringLiteral("config/UpgradeFilePath.dat"));
     }
 
+    // The import and export take their names from each file's owner: the names the
+    // client has always stored under stay the names, in the same order.
+    void settingsFileNamesComeFromTheOwners()
+    {
+        const QStringList expected{"App_Config.dat",
+                                   "User_Config.dat",
+                                   "PageScreenModeConfig.dat",
+                                   "PreviewSence_Config.dat",
+                                   "save_Config.dat",
+                                   "Local_Config.dat",
+                                   "SencePoll_Config.dat",
+                                   "RS232表格.csv",
+                                   "IO表格.csv",
+                                   "IR表格.csv",
+                                   "ScreenGroupManagement_Config.dat",
+                                   "inputOutput_Config.dat",
+                                   "UpgradeFilePath.dat"};
+        QCOMPARE(ClientSetupDialog::settingsFileNames(), expected);
+    }
+
     // Only the settings files the client reads are restored: an archive once put up to
     // 4096 files of any name into the folder and called that a success. Each other
     // entry is skipped with a log line; an archive without a settings file is refused

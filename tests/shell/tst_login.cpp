@@ -13,6 +13,7 @@
 #include "cusermanage.h"
 #include "fhelper.h"
 #include "my_warning.h"
+#include "appconfigfile.h"
 #include "mlogindialog.h"
 #include "passwordcipher.h"
 #include "udpcommunication.h"
@@ -62,8 +63,8 @@ class TestLogin : public QObject
 
     void writeLoginConfig(const QVariant &type, const QVariant &remember, const QVariant &localIp)
     {
-        QFile::remove(MLoginDialog::configFilePath());
-        QSettings s(MLoginDialog::configFilePath(), QSettings::IniFormat);
+        QFile::remove(AppConfigFile::path());
+        QSettings s(AppConfigFile::path(), QSettings::IniFormat);
         s.setValue(QStringLiteral("Log_note/LogKeepDays"), QStringLiteral("7"));
         if (type.isValid())
             s.setValue(QStringLiteral("Login/type"), type);
@@ -103,7 +104,7 @@ private slots:
         CUserManage::getInstance()->setLoggedInUser(User_Info());
         FHelper::inputIpComboBoxCurText.clear();
         FHelper::outputIpComboBoxCurText.clear();
-        QFile::remove(MLoginDialog::configFilePath());
+        QFile::remove(AppConfigFile::path());
     }
 
     void buildsFormAndOpensDatabase()
@@ -195,7 +196,7 @@ private slots:
             QCOMPARE(MLoginDialog::currentUserId, qint64(-1));
             QCOMPARE(CUserManage::getInstance()->loggedInUser().nUserId, qint64(-1));
             QVERIFY(FHelper::inputIpComboBoxCurText.isEmpty());
-            QVERIFY(!QFileInfo::exists(MLoginDialog::configFilePath()));
+            QVERIFY(!QFileInfo::exists(AppConfigFile::path()));
             QCOMPARE(dialog.accountEdit()->text(), account); // kept for another attempt
             QCOMPARE(dialog.focusWidget(), notice == QStringLiteral("帐号不能为空！")
                                                ? static_cast<QWidget *>(dialog.accountEdit())
@@ -265,7 +266,7 @@ private slots:
         dialog.okButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
-        QSettings s(MLoginDialog::configFilePath(), QSettings::IniFormat);
+        QSettings s(AppConfigFile::path(), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Login/type")).toLongLong(), qint64(2));
         QCOMPARE(s.value(QStringLiteral("Login/LocaleIP")).toString(), QString::fromLatin1(ClientIp));
         QCOMPARE(s.value(QStringLiteral("Login/RemeberPassword")).toBool(), remember);

@@ -3,6 +3,7 @@
 #include "fhelper.h"
 #include "messagehooks.h"
 #include "mscreengroupmanage.h"
+#include "nodelistfile.h"
 #include "screengroupmanagementwidget.h"
 #include "sendrecorder.h"
 #include "splicingscreentreewidget.h"
@@ -18,7 +19,7 @@
 
 namespace {
 const QString kLayout = QString::fromLatin1(WallLayoutFile::kLayoutFile);
-const QString kList = QString::fromLatin1(WallLayoutFile::kListFile);
+const QString kList = NodeListFile::path();
 
 QList<WallLayoutFile::OutputGroup> groups(int count)
 {

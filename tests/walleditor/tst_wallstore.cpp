@@ -1,7 +1,9 @@
-// The wall store: wall identifiers claimed and given back, and a stored wall taken
-// into the wall model the way both the page and the file fuzzer read it.
+// The wall store: wall identifiers claimed and given back, a stored wall taken into
+// the wall model the way both the page and the file fuzzer read it, and the groups it
+// holds as the one source the layout file is written from.
 #include "mscreengroupmanage.h"
 #include "wallstore.h"
+#include "walllayoutfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +16,7 @@ private slots:
     void claimId_data();
     void claimId();
     void storedWallIntoTheModel();
+    void editsReachTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -77,12 +80,66 @@ void TestWallStore::storedWallIntoTheModel()
     QVERIFY(model->getIpList().contains(QStringLiteral("10.0.0.3")));
 
     WallStore store;
+    store.load(WallLayoutFile::defaultGroups(0), 0);
     store.setWall(2, 1, text);
     QCOMPARE(store.addresses(2, 1), QStringList{"10.0.0.3"});
     QCOMPARE(store.wall(2, 1), text);
     store.removeWall(2, 1);
     QVERIFY(store.addresses(2, 1).isEmpty());
     MScreenGroupManage::resetInstance();
+}
+
+namespace {
+QString wallText(int group, int screen, const QString &name, int id)
+{
+    return QStringLiteral("%1;%2;%3;1;1;1920;1080;%4;10.0.0.%2#0#0#1920#1080").arg(group).arg(screen).arg(name).arg(id);
+}
+} // namespace
+
+// What the page does to its walls and groups is what the next write puts in the file:
+// order kept, a wall saved again in its place, a new one at the end of its group, a
+// deleted one gone, a renamed group under its new name, a text that never parsed
+// left out; and the identifiers of the walls read are in use.
+void TestWallStore::editsReachTheFile()
+{
+    const QString path = QString::fromLatin1(WallLayoutFile::kLayoutFile);
+    QFile::remove(path);
+    QList<WallLayoutFile::OutputGroup> stored = WallLayoutFile::defaultGroups(0);
+    stored[0].walls = QStringList{wallText(1, 3, "C", 600003), QStringLiteral("not a wall"),
+                                  wallText(1, 1, "A", 600001), wallText(1, 2, "B", 600002)};
+    stored[1].walls = QStringList{wallText(2, 1, "D", 600004)};
+    // A default name of the other language is shown, and written, in the active one.
+    stored[2].name = WallLayoutFile::defaultGroupName(3, 1);
+
+    WallStore store;
+    store.load(stored, 0);
+    QCOMPARE(store.groupCount(), WallLayoutFile::kGroupCount);
+    QCOMPARE(store.usedIds(), (QList<int>{600001, 600002, 600003, 600004}));
+    QCOMPARE(store.wall(1, 1), wallText(1, 1, "A", 600001));
+    QCOMPARE(store.wall(2, 1), wallText(2, 1, "D", 600004));
+    QVERIFY(store.wall(3, 1).isEmpty());
+
+    store.setWall(1, 1, wallText(1, 1, "A2", 600001));
+    store.setWall(1, 4, wallText(1, 4, "E", 600005));
+    store.removeWall(1, 2);
+    store.removeWall(5, 1);                           // no such wall: nothing
+    store.setWall(9, 1, wallText(9, 1, "X", 600009)); // no such group: nothing
+    QVERIFY(store.renameGroup(2, QStringLiteral("Hall")));
+    QVERIFY(!store.renameGroup(0, QStringLiteral("Nowhere")));
+    QVERIFY(store.save(QStringList()).isEmpty());
+
+    const QList<WallLayoutFile::OutputGroup> back = WallLayoutFile::readGroups(path);
+    QCOMPARE(back.size(), WallLayoutFile::kGroupCount);
+    QCOMPARE(back.at(0).walls,
+             (QStringList{wallText(1, 3, "C", 600003), wallText(1, 1, "A2", 600001), wallText(1, 4, "E", 600005)}));
+    QCOMPARE(back.at(1).name, QStringLiteral("Hall"));
+    QCOMPARE(back.at(1).walls, QStringList{wallText(2, 1, "D", 600004)});
+    QCOMPARE(back.at(2).name, WallLayoutFile::defaultGroupName(3, 0));
+    for (int p = 3; p < back.size(); ++p) {
+        QCOMPARE(back.at(p).name, WallLayoutFile::defaultGroupName(p + 1, 0));
+        QVERIFY(back.at(p).walls.isEmpty());
+    }
+    QCOMPARE(store.groups().at(0).walls, back.at(0).walls);
 }
 
 QTEST_MAIN(TestWallStore)

@@ -1,0 +1,60 @@
+#include "screenmodefile.h"
+
+#include "iniarray.h"
+#include "settingssave.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+
+namespace ScreenModeFile {
+
+namespace {
+// A value written through QSettings reads back as one text; a hand-edited entry with
+// an unquoted "," reads back as a list: join it again.
+QString settingsText(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+} // namespace
+
+QString path()
+{
+    return QStringLiteral("config/PageScreenModeConfig.dat");
+}
+
+QStringList readArray(const QString &array, const QString &key)
+{
+    QSettings settings(path(), QSettings::IniFormat);
+    const QList<int> indexes = IniArray::entryIndexes(settings, array);
+    settings.beginReadArray(array);
+    QStringList values;
+    for (int i : indexes) {
+        settings.setArrayIndex(i);
+        if (!settings.contains(key))
+            continue;
+        values << settingsText(settings.value(key));
+    }
+    settings.endArray();
+    return values;
+}
+
+bool writeArray(const QString &array, const QString &key, const QStringList &values, const char *who)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    SettingsSave::keepDamagedCopy(path());
+    QSettings settings(path(), QSettings::IniFormat);
+    settings.remove(array);
+    settings.beginWriteArray(array, values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(key, values.at(i));
+    }
+    settings.endArray();
+    return SettingsSave::finish(settings, who);
+}
+
+} // namespace ScreenModeFile
