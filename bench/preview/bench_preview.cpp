@@ -138,7 +138,8 @@ Result runOurs(int n, int seconds, bool display)
     }
     for (int i = strip->tiles().size(); i < n; ++i)
         strip->addPreviewWidget(registry->getVideoRenderer(true)->widget());
-    strip->resize(n * 330 + 120, 260);
+    // The registry makes its twelve tiles whatever n is: all of them about 320 wide.
+    strip->resize(strip->tiles().size() * 330 + 120, 260);
     if (display)
         strip->show();
     QApplication::processEvents(); // the layout places the tiles
@@ -186,7 +187,7 @@ Result runOurs(int n, int seconds, bool display)
     while (waiting.elapsed() < 20000 && std::count(firstAt.begin(), firstAt.end(), 0) > 0)
         spin(100);
     spin(1000);
-    if (display)
+    if (display && !tiles.front()->size().isEmpty())
         g_videoSize = tiles.front()->size() * tiles.front()->devicePixelRatioF();
     measuring = true;
     const double cpu0 = cpuSeconds();
