@@ -187,7 +187,8 @@ Result runOurs(int n, int seconds, bool display)
     while (waiting.elapsed() < 20000 && std::count(firstAt.begin(), firstAt.end(), 0) > 0)
         spin(100);
     spin(1000);
-    if (display && !tiles.front()->size().isEmpty())
+    // A tile whose player never played keeps its video hidden, at no size of its own.
+    if (display && tiles.front()->isVisible() && !tiles.front()->size().isEmpty())
         g_videoSize = tiles.front()->size() * tiles.front()->devicePixelRatioF();
     measuring = true;
     const double cpu0 = cpuSeconds();
