@@ -492,8 +492,7 @@ int main(int argc, char **argv)
     const int seconds = memory ? args.value(1).toInt() : args.size() > 0 ? qMax(2, args.at(0).toInt()) : 6;
     const int rounds = args.size() > 1 ? qMax(3, args.at(1).toInt()) : 3;
     setPreviewLibraryLogOff();
-    // The pictures of the client's tiles need the tiles' background picture no more
-    // than the registry's players need a database: the players alone are set up.
+    // The registry's player pools, as the client makes them at start.
     if (!MSubCardManage::getInstance()->initPlayer()) {
         std::fprintf(stderr, "preview players: cannot be set up\n");
         return 1;
