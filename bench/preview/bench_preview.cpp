@@ -1,13 +1,15 @@
 // Benchmark of the preview players against GStreamer's RTSP server on loopback (one
 // shared pipeline per mount, so first-frame figures measure the client). For N = 1,
-// 4, 16 previews of a 480x270 stream shown in 320x180 tiles it measures, for our
-// players (decode thread, conversion to the tile's size, mailbox, widget renderer
-// painting) and for bare FFmpeg loops on the same streams in the same run (the same
-// open options; "bare" decodes only, "bare+c" also converts each picture to the tile's
-// size and paints it into a raster surface of the window's size, as the tile does):
-//   time to first frame (play() to the first picture painted / decoded),
+// 4, 16 previews of a 480x270 stream it measures the client's own tiles (the home
+// page's strip of PreviewControlWidget tiles with the registry's renderers and FFmpeg
+// players, an input dropped on each tile, every tile in view, about 320 pixels wide,
+// painted by a free-running event loop) and bare FFmpeg loops on the same streams in
+// the same run (the same open options; "bare" decodes only, "bare+c" also converts
+// each picture to the tiles' video size and paints it into a raster surface, as the
+// tile does):
+//   time to first frame (drop / start to the first picture painted / decoded),
 //   frame latency (last packet of a picture off the network to painted / decoded),
-//   CPU time of this process per second of wall time.
+//   CPU time of this process per second of wall time (and the GUI thread's share).
 // Ours and the baselines run interleaved, each against a fresh server, for at least 3
 // rounds; every round is kept and each figure printed as min / median / max over the
 // rounds that got frames. A ratio (of medians) is printed only when both sides got
@@ -18,20 +20,32 @@
 //   scripts/netns.sh build-bench/bench/preview/bench_preview --memory 600   (resident size over 10 minutes)
 #include "benchcommon.h"
 #include "benchrounds.h"
+#include "inputdragdata.h"
+#include "mpreviewlistwidget.h"
+#include "msubcardmanage.h"
+#include "peers.h"
+#include "preview/msubcardmanageprivate.h"
+#include "preview/previewlistpeer.h"
+#include "previewcontrolwidget.h"
 #include "preview/ffmpegpreviewplayer.h"
 #include "preview/previewrenderer.h"
 #include "preview/previewsource.h"
 #include "rtspserverprocess.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -67,37 +81,97 @@ struct Result
     double latencyMs = -1;
     double deliveredMs = -1; // ours only: to the renderer, before painting
     double cpuPerSec = -1;
+    double guiCpuPerSec = -1; // ours only: the GUI thread's share
     int frames = 0;
 };
 
+// The home page's part in handing the renderers over: the strip gets one tile each.
+class StripPeer : public PreviewListPeer
+{
+public:
+    explicit StripPeer(MPreviewListWidget *strip)
+        : m_strip(strip)
+    {
+        Peers<PreviewListPeer>::set(this);
+    }
+    ~StripPeer() override { Peers<PreviewListPeer>::remove(this); }
+    void addPreviewWidget(QWidget *video, int) override { m_strip->addPreviewWidget(video); }
+
+private:
+    MPreviewListWidget *m_strip;
+};
+
+// An input dropped on a tile, as the operator drops one from the input tree.
+bool dropInput(QWidget *tile, int card)
+{
+    std::unique_ptr<QMimeData> mime(InputDragData::treeMimeData(card));
+    const QPoint at = tile->rect().center();
+    QDragEnterEvent enter(at, Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &enter);
+    QDropEvent drop(at, Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tile, &drop);
+    return drop.isAccepted();
+}
+
+// The size the tiles' video gets (device pixels); the bare loops convert to it.
+QSize g_videoSize(kTileW, kTileH);
+
+// The client's own tiles: the home page's strip with the registry's tile renderers on
+// the registry's players, an input dropped on each tile; every tile in view (the strip
+// is not paged, so that all n play at once), each about 320 pixels wide.
 Result runOurs(int n, int seconds, bool display)
 {
-    // All tiles in one window, as on the home page.
-    QWidget window;
-    window.resize(4 * kTileW, 4 * kTileH);
+    MSubCardManage *registry = MSubCardManage::getInstance();
+    for (int i = 0; i < n; ++i) {
+        SUB_CARD_CONF conf;
+        conf.nIndexCard = i + 1;
+        conf.node_model = QStringLiteral("input");
+        conf.strName = QStringLiteral("Input %1").arg(i + 1);
+        conf.node_ip = QStringLiteral("127.0.0.1");
+        conf.online = true;
+        registry->setInputCardConf(conf);
+    }
+    auto strip = std::make_unique<MPreviewListWidget>();
+    {
+        StripPeer peer(strip.get());
+        registry->registerHomePageRenderers();
+    }
+    for (int i = strip->tiles().size(); i < n; ++i)
+        strip->addPreviewWidget(registry->getVideoRenderer(true)->widget());
+    // The registry makes its twelve tiles whatever n is: all of them about 320 wide.
+    strip->resize(strip->tiles().size() * 330 + 120, 260);
     if (display)
-        window.show();
-    std::vector<std::unique_ptr<FfmpegPreviewPlayer>> players;
+        strip->show();
+    QApplication::processEvents(); // the layout places the tiles
+    std::vector<FfmpegPreviewPlayer *> players;
     std::vector<PreviewWidgetRenderer *> tiles;
     std::vector<qint64> playAt(n, 0), firstAt(n, 0), lastRecv(n, 0);
     std::vector<double> latencies, delivered;
     bool measuring = false;
     int frames = 0;
     for (int i = 0; i < n; ++i) {
-        players.emplace_back(new FfmpegPreviewPlayer);
-        auto *tile = new PreviewWidgetRenderer(&window);
-        tiles.push_back(tile);
-        tile->setGeometry((i % 4) * kTileW, (i / 4) * kTileH, kTileW, kTileH);
-        tile->show();
-        players.back()->addOutput(tile);
-        QObject::connect(players.back().get(), &FfmpegPreviewPlayer::frameDelivered, [&, i](qint64 recv) {
+        PreviewControlWidget *tile = strip->tiles().at(i);
+        auto *renderer = qobject_cast<PreviewWidgetRenderer *>(tile->videoWidget());
+        playAt[i] = nowNs();
+        if (!renderer || !dropInput(tile, i + 1)) {
+            std::fprintf(stderr, "tile %d: no renderer or drop refused\n", i);
+            return Result();
+        }
+        auto *player = qobject_cast<FfmpegPreviewPlayer *>(registry->previewPlayers()->widgetPlayer(i + 1));
+        if (!player) {
+            std::fprintf(stderr, "tile %d: no FFmpeg player\n", i);
+            return Result();
+        }
+        players.push_back(player);
+        tiles.push_back(renderer);
+        QObject::connect(player, &FfmpegPreviewPlayer::frameDelivered, renderer, [&, i](qint64 recv) {
             lastRecv[i] = recv;
             if (!firstAt[i] && !display)
                 firstAt[i] = nowNs();
             if (measuring)
                 delivered.push_back((nowNs() - recv) / 1e6);
         });
-        QObject::connect(tile, &PreviewWidgetRenderer::framePainted, [&, i] {
+        QObject::connect(renderer, &PreviewWidgetRenderer::framePainted, [&, i] {
             const qint64 now = nowNs();
             if (!firstAt[i])
                 firstAt[i] = now;
@@ -106,19 +180,24 @@ Result runOurs(int n, int seconds, bool display)
                 ++frames;
             }
         });
-        players.back()->setSource(QString::fromLatin1(kUrl));
     }
-    for (int i = 0; i < n; ++i) {
-        playAt[i] = nowNs();
-        players[i]->play();
-    }
-    spin(2000); // first frames and warm-up
+    // First frames (a refused open is retried by the registry) and warm-up.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < 20000 && std::count(firstAt.begin(), firstAt.end(), 0) > 0)
+        spin(100);
+    spin(1000);
+    // A tile whose player never played keeps its video hidden, at no size of its own.
+    if (display && tiles.front()->isVisible() && !tiles.front()->size().isEmpty())
+        g_videoSize = tiles.front()->size() * tiles.front()->devicePixelRatioF();
     measuring = true;
     const double cpu0 = cpuSeconds();
+    const double gui0 = bench::threadCpu();
     QElapsedTimer wall;
     wall.start();
     spin(seconds * 1000);
     const double cpu = cpuSeconds() - cpu0;
+    const double gui = bench::threadCpu() - gui0;
     const double secs = wall.elapsed() / 1000.0;
     measuring = false;
     std::vector<double> ttff;
@@ -132,10 +211,10 @@ Result runOurs(int n, int seconds, bool display)
     if (!display)
         r.latencyMs = r.deliveredMs; // nothing is painted: to the renderer
     r.cpuPerSec = cpu / secs;
+    r.guiCpuPerSec = gui / secs;
     r.frames = display ? frames : int(delivered.size());
-    for (auto &p : players)
-        p->stop();
-    players.clear();
+    // Deleting a tile releases its renderer and stops its player.
+    strip.reset();
     spin(300);
     return r;
 }
@@ -177,15 +256,17 @@ struct BareLoop
         AVPacket *pkt = av_packet_alloc();
         AVFrame *frame = av_frame_alloc();
         SwsContext *sws = nullptr;
-        QImage picture(kTileW, kTileH, QImage::Format_RGB32);
+        const int tileW = g_videoSize.width();
+        const int tileH = g_videoSize.height();
+        QImage picture(tileW, tileH, QImage::Format_RGB32);
         while (!stop.load() && av_read_frame(fmt, pkt) >= 0) {
             const qint64 recv = nowNs();
             if (pkt->stream_index == vi && avcodec_send_packet(dec, pkt) >= 0) {
                 while (avcodec_receive_frame(dec, frame) == 0) {
                     if (convert) {
                         sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format),
-                                                   kTileW, kTileH, AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr,
-                                                   nullptr, nullptr);
+                                                   tileW, tileH, AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr,
+                                                   nullptr);
                         uint8_t *dst[4] = {picture.bits(), nullptr, nullptr, nullptr};
                         int stride[4] = {int(picture.bytesPerLine()), 0, 0, 0};
                         sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
@@ -215,7 +296,7 @@ struct BareLoop
 
 Result runBare(int n, int seconds, bool convert)
 {
-    QImage surface(4 * kTileW, 4 * kTileH, QImage::Format_RGB32);
+    QImage surface(4 * g_videoSize.width(), 4 * g_videoSize.height(), QImage::Format_RGB32);
     std::mutex surfaceMutex;
     std::vector<std::unique_ptr<BareLoop>> loops;
     for (int i = 0; i < n; ++i) {
@@ -224,7 +305,7 @@ Result runBare(int n, int seconds, bool convert)
         l->convert = convert;
         l->surface = &surface;
         l->surfaceMutex = &surfaceMutex;
-        l->at = QPoint((i % 4) * kTileW, (i / 4) * kTileH);
+        l->at = QPoint((i % 4) * g_videoSize.width(), (i / 4) * g_videoSize.height());
         l->thread = std::thread([l] { l->run(); });
     }
     spin(2000);
@@ -254,6 +335,15 @@ Result runBare(int n, int seconds, bool convert)
     r.cpuPerSec = cpu / secs;
     r.frames = int(lat.size());
     return r;
+}
+
+// The first three fields of /proc/loadavg.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 long rssKiB()
@@ -320,7 +410,7 @@ private:
 // One side's figures over the rounds; rounds without frames are counted apart.
 struct Side
 {
-    bench::Rounds ttff, latency, delivered, cpu;
+    bench::Rounds ttff, latency, delivered, cpu, guiCpu;
     int frames = 0;
     int emptyRounds = 0;
     void add(const Result &r)
@@ -337,6 +427,8 @@ struct Side
         if (r.deliveredMs >= 0)
             delivered.add(r.deliveredMs);
         cpu.add(r.cpuPerSec);
+        if (r.guiCpuPerSec >= 0)
+            guiCpu.add(r.guiCpuPerSec);
     }
 };
 
@@ -371,6 +463,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The client's log lines of every drop and start would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -398,6 +492,11 @@ int main(int argc, char **argv)
     const int seconds = memory ? args.value(1).toInt() : args.size() > 0 ? qMax(2, args.at(0).toInt()) : 6;
     const int rounds = args.size() > 1 ? qMax(3, args.at(1).toInt()) : 3;
     setPreviewLibraryLogOff();
+    // The registry's player pools, as the client makes them at start.
+    if (!MSubCardManage::getInstance()->initPlayer()) {
+        std::fprintf(stderr, "preview players: cannot be set up\n");
+        return 1;
+    }
 
     RtspServerProcess server;
     if (!server.start(554, {QStringLiteral("/2=ball")}, {QStringLiteral("--size"), QStringLiteral("480x270")})) {
@@ -412,6 +511,7 @@ int main(int argc, char **argv)
     std::printf("%d rounds of %d s per side and size, interleaved; GUI thread %s\n", rounds, seconds,
                 busyMs > 0 ? qPrintable(QStringLiteral("busy %1 ms of every %2").arg(busyMs).arg(2 * busyMs)) : "idle");
     std::printf("figures: min / median / max over the rounds (ms, cores)\n");
+    std::printf("load average at start: %s\n", qPrintable(loadAverage()));
     GuiLoad load(busyMs);
     for (int n : qAsConst(sizes)) {
         Side ours, hidden, bare, bareRgb;
@@ -432,9 +532,12 @@ int main(int argc, char **argv)
             fresh();
             bare.add(runBare(n, seconds, false));
         }
+        std::printf("%-4d tiles' video %dx%d; load average now %s\n", n, g_videoSize.width(), g_videoSize.height(),
+                    qPrintable(loadAverage()));
         printSide(n, "ours-h", hidden, "   (player alone, tiles not shown; latency to the renderer)");
         printSide(n, "ours", ours);
-        std::printf("%-4d %-7s to the renderer, before painting: %s ms\n", n, "", ours.delivered.text(2).c_str());
+        std::printf("%-4d %-7s to the renderer, before painting: %s ms; GUI thread %s cores\n", n, "",
+                    ours.delivered.text(2).c_str(), ours.guiCpu.text(3).c_str());
         printSide(n, "bare", bare);
         printSide(n, "bare+c", bareRgb);
         printRatio(n, "ours/bare", ours, bare);
