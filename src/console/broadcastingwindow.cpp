@@ -267,8 +267,11 @@ void BroadcastingWindow::setTableHeader(int rows, int columns, const QStringList
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;font:13px;}"));
     if (columns == 3) {
-        m_pTable->setColumnWidth(0, 100);
+        // At least the header's own width: the English title is wider than the Chinese one.
+        m_pTable->setColumnWidth(0, qMax(100, m_pTable->horizontalHeader()->sectionSizeHint(0)));
         m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         m_pTable->setColumnWidth(2, 100);
     }
@@ -276,8 +279,6 @@ void BroadcastingWindow::setTableHeader(int rows, int columns, const QStringList
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setFont(QFont(QStringLiteral("Microsoft YaHei")));
-    m_pTable->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section {background-color:#385B77;color: white;border:1px solid #114647;font:13px;}"));
 }
 
 void BroadcastingWindow::addTableRow(const QStringList &texts, bool checkable)
