@@ -45,6 +45,13 @@ QList<int> entryIndexes(QSettings &settings, const QString &array, int maxEntrie
     return indexes;
 }
 
+QString text(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
 QStringList read(QSettings &settings, const QString &array, const QString &key, int maxEntries, bool *more)
 {
     const QList<int> indexes = entryIndexes(settings, array, maxEntries, more);
@@ -53,8 +60,7 @@ QStringList read(QSettings &settings, const QString &array, const QString &key, 
     for (int i : indexes) {
         settings.setArrayIndex(i);
         const QVariant value = settings.value(key);
-        values << (value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                        : value.toString());
+        values << text(value);
     }
     settings.endArray();
     return values;

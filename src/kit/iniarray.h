@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSettings;
 
@@ -17,6 +18,10 @@ namespace IniArray {
 // With maxEntries >= 0 only the first maxEntries of them; *more tells whether the
 // array holds further entries.
 QList<int> entryIndexes(QSettings &settings, const QString &array, int maxEntries = -1, bool *more = nullptr);
+
+// A stored value as one text: a hand-edited value with an unquoted "," reads back
+// from QSettings as a list, joined here again.
+QString text(const QVariant &value);
 
 // The values of key in every stored entry, in order; an entry lacking only this
 // key gives "". A hand-edited value with an unquoted "," comes back as one text.

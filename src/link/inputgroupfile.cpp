@@ -14,14 +14,6 @@ const char kOrder[] = "Order";
 const char kOrderKey[] = "groupIndex";
 const char kMemberKey[] = "cardIndex";
 const char kPrefix[] = "InputGroup";
-
-QString settingsText(const QVariant &value)
-{
-    // A hand-edited value with an unquoted "," reads back as a list.
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
 } // namespace
 
 QString path()
@@ -44,7 +36,7 @@ QList<Group> readGroups()
         const int index = text.trimmed().toInt(&ok);
         if (!ok)
             continue; // the emptied slot of a deleted group
-        groups.append({index, settingsText(settings.value(section(index) + QStringLiteral("/Name")))});
+        groups.append({index, IniArray::text(settings.value(section(index) + QStringLiteral("/Name")))});
     }
     return groups;
 }

@@ -10,17 +10,6 @@
 
 namespace ScreenModeFile {
 
-namespace {
-// A value written through QSettings reads back as one text; a hand-edited entry with
-// an unquoted "," reads back as a list: join it again.
-QString settingsText(const QVariant &value)
-{
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
-} // namespace
-
 QString path()
 {
     return QStringLiteral("config/PageScreenModeConfig.dat");
@@ -36,7 +25,7 @@ QStringList readArray(const QString &array, const QString &key)
         settings.setArrayIndex(i);
         if (!settings.contains(key))
             continue;
-        values << settingsText(settings.value(key));
+        values << IniArray::text(settings.value(key));
     }
     settings.endArray();
     return values;
