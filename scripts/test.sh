@@ -31,8 +31,8 @@ BUILD=${BUILD_DIR:-build-test}
 # Over a hundred sanitizer programs: a full disk shows up as a linker error deep
 # in the build, so say it first.
 free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
-if [ -n "$free_kb" ] && [ "$free_kb" -lt 4194304 ]; then
-  echo "Only $((free_kb / 1024)) MB free here; the test build needs about 2.5 GB." >&2
+if [ -n "$free_kb" ] && [ "$free_kb" -lt 5242880 ]; then
+  echo "Only $((free_kb / 1024)) MB free here; the test build needs about 3.3 GB." >&2
 fi
 debug=OFF
 [ "${VELKORA_TEST_DEBUG:-0}" = 1 ] && debug=ON
