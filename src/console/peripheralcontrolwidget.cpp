@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -81,12 +80,7 @@ void PeripheralControlWidget::onPushButtonclicked()
     // The file dialogs run other handlers; this page may go while one is open.
     const QPointer<PeripheralControlWidget> self(this);
     if (button == m_pImportBut) {
-        // On the heap: it goes with this page instead of being freed twice.
-        QPointer<QFileDialog> dialog = new QFileDialog(this, tr("选择文件"), m_lastImportPath, tr("文件(*.csv)"));
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-        const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
-        delete dialog.data();
+        const QString path = FHelper::AskOpenFileName(this, tr("选择文件"), m_lastImportPath, tr("文件(*.csv)"));
         if (!self || path.isEmpty())
             return;
         m_lastImportPath = path;

@@ -100,6 +100,14 @@ public:
     // capable and not loopback, in the order the system lists them.
     static QStringList GetLocalIpList();
 
+    // ---- File dialogs -----------------------------------------------------------------
+    // Ask for an existing file to open, or a file name to save to; empty when cancelled.
+    // The dialog lives on the heap as a child of parent: when parent goes while it is
+    // open, the dialog goes with it (one on the stack would be freed twice) and the
+    // answer is "cancelled". Callers check their own objects after the call.
+    static QString AskOpenFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    static QString AskSaveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+
     // ---- Table files (GB2312, every field followed by ",") ------------------------------
     // Writes the header and the visible rows of view; false when the file cannot be written.
     static bool WriteTableViewDataToCSV(const QString &path, QTableView *view);

@@ -92,20 +92,39 @@ bool FHelper::WriteTableViewDataToCSV(const QString &path, QTableView *view)
     return true;
 }
 
+namespace {
+QString askFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                    QFileDialog::AcceptMode mode)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, dir, filter);
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
+    delete dialog.data();
+    return chosen;
+}
+} // namespace
+
+QString FHelper::AskOpenFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    return askFileName(parent, title, dir, filter, QFileDialog::AcceptOpen);
+}
+
+QString FHelper::AskSaveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    return askFileName(parent, title, dir, filter, QFileDialog::AcceptSave);
+}
+
 bool FHelper::WriteToCSV(QWidget *parent, const QString &name, QTableView *view)
 {
     const QString proposed = QStringLiteral("%1-%2.csv")
                                  .arg(name,
                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
-    // The file dialog runs other handlers; the table, or the parent with the dialog,
-    // may go while it is open. A dialog on the heap is deleted with its parent (one on
-    // the stack would be freed twice), and both are checked after it.
+    // The file dialog runs other handlers; the table may go while it is open.
     const QPointer<QTableView> table(view);
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-    const QString path = accepted ? dialog->selectedFiles().value(0) : QString();
-    delete dialog.data();
+    const QString path = AskSaveFileName(parent, tr("导出表格"), proposed, tr("file (*.csv)"));
     if (path.isEmpty()) {
         qDebug() << "文件保存失败!";
         return false;

@@ -8,8 +8,8 @@
 
 #include <QBuffer>
 #include <QDebug>
-#include <QFileDialog>
 #include <QImage>
+#include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -221,14 +221,7 @@ void BaseMapUploadSetUp::fail()
 QString BaseMapUploadSetUp::chooseImageFile(QWidget *parent, const QString &title, const QString &dir,
                                             const QString &filter)
 {
-    // On the heap: when the page it belongs to goes meanwhile, the dialog goes with it
-    // (one on the stack would be freed twice) and the answer is "cancelled".
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, dir, filter);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-    const QString chosen = accepted ? dialog->selectedFiles().value(0) : QString();
-    delete dialog.data();
-    return chosen;
+    return FHelper::AskOpenFileName(parent, title, dir, filter);
 }
 
 void BaseMapUploadSetUp::showNotice(const QString &text, int kind)
