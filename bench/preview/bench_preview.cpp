@@ -47,6 +47,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <time.h>
@@ -413,6 +414,7 @@ struct Side
     bench::Rounds ttff, latency, delivered, cpu, guiCpu;
     int frames = 0;
     int emptyRounds = 0;
+    int reruns = 0; // runs without pictures run again (see the rounds' loop)
     void add(const Result &r)
     {
         if (r.frames <= 0) {
@@ -434,10 +436,10 @@ struct Side
 
 void printSide(int n, const char *name, const Side &s, const char *note = "")
 {
-    std::printf("%-4d %-7s ttff %-22s latency %-22s cpu/s %-20s frames %6d%s%s\n", n, name, s.ttff.text(1).c_str(),
+    std::printf("%-4d %-7s ttff %-22s latency %-22s cpu/s %-20s frames %6d%s%s%s\n", n, name, s.ttff.text(1).c_str(),
                 s.latency.text(2).c_str(), s.cpu.text(3).c_str(), s.frames,
                 s.emptyRounds ? qPrintable(QStringLiteral("  (%1 rounds without frames)").arg(s.emptyRounds)) : "",
-                note);
+                s.reruns ? qPrintable(QStringLiteral("  (%1 runs again)").arg(s.reruns)) : "", note);
 }
 
 // "-" unless both sides have the figure.
@@ -522,15 +524,28 @@ int main(int argc, char **argv)
             return server.start(554, {QStringLiteral("/2=ball")},
                                 {QStringLiteral("--size"), QStringLiteral("480x270")});
         };
+        // GStreamer 1.22's shared pipeline sometimes stalls or aborts
+        // ("gst_rtsp_media_get_rates: assertion failed") when many clients join at
+        // once, for the bare loops as for ours: a run without pictures is run again on
+        // a fresh server, a few times at most, and each side reports its reruns.
+        auto run = [&](Side &side, const std::function<Result()> &once) {
+            Result r;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (attempt > 0)
+                    ++side.reruns;
+                if (!fresh())
+                    continue;
+                r = once();
+                if (r.frames > 0)
+                    break;
+            }
+            side.add(r);
+        };
         for (int round = 0; round < rounds; ++round) {
-            fresh();
-            ours.add(runOurs(n, seconds, true));
-            fresh();
-            bareRgb.add(runBare(n, seconds, true));
-            fresh();
-            hidden.add(runOurs(n, seconds, false));
-            fresh();
-            bare.add(runBare(n, seconds, false));
+            run(ours, [&] { return runOurs(n, seconds, true); });
+            run(bareRgb, [&] { return runBare(n, seconds, true); });
+            run(hidden, [&] { return runOurs(n, seconds, false); });
+            run(bare, [&] { return runBare(n, seconds, false); });
         }
         std::printf("%-4d tiles' video %dx%d; load average now %s\n", n, g_videoSize.width(), g_videoSize.height(),
                     qPrintable(loadAverage()));
