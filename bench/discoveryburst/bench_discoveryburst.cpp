@@ -428,6 +428,7 @@ struct Result
     double doneMs = -1;        // ours: table up to date; baseline: last answer read
     double paintMs = -1;       // ours: first paint of the table after that
     double cpuPerAnswerUs = 0; // ours: GUI thread CPU per kept answer
+    int bareBeside = -1;       // at-once runs: what the bare reader kept of the same burst
 };
 
 } // namespace
@@ -519,6 +520,7 @@ int main(int argc, char **argv)
     QObject probeTarget;
     StallProbe probe(&probeTarget);
     BurstSender sender;
+    BurstSender besideSender;
 
     std::vector<bool> seen;
     int kept = 0;
@@ -538,7 +540,9 @@ int main(int argc, char **argv)
             count(text.toUtf8());
     });
 
-    auto runBurst = [&](int round, quint16 port) {
+    // atOnce: the bare reader gets the same burst at the same moment from a sender of
+    // its own, so both read while the machine is in the same state.
+    auto runBurst = [&](int round, quint16 port, bool atOnce = false) {
         const bool ours = port == Protocol::kLinkPort;
         const bool alone = port == 41301;
         std::vector<QByteArray> datagrams;
@@ -555,6 +559,8 @@ int main(int argc, char **argv)
         const double cpuBefore = bench::threadCpu();
         lastHandledCpu = cpuBefore;
         const qint64 t0 = now();
+        if (atOnce)
+            besideSender.start(datagrams, answers, 41300, paceNs);
         sender.start(datagrams, answers, port, paceNs);
         // Done when every answer arrived, or 3 s after the last one with none coming.
         runUntil(
@@ -569,6 +575,15 @@ int main(int argc, char **argv)
             },
             600000);
         sender.join();
+        if (atOnce) {
+            besideSender.join();
+            // The bare reader reads what its buffer still holds.
+            runUntil(
+                [&] {
+                    return bare.kept() == answers || now() - std::max(bare.last(), besideSender.end()) > 100000000LL;
+                },
+                3000);
+        }
         if (alone)
             kept = lone.takeAll(answers);
         const double handledCpu = lastHandledCpu - cpuBefore;
@@ -576,6 +591,8 @@ int main(int argc, char **argv)
         runUntil([] { return false; }, 1200);
         Result r;
         r.kept = kept;
+        if (atOnce)
+            r.bareBeside = bare.kept();
         if (ours && kept > 0)
             r.cpuPerAnswerUs = handledCpu * 1e6 / kept;
         r.sentMs = ms(sender.end() - sender.begin());
@@ -627,7 +644,7 @@ int main(int argc, char **argv)
             std::printf("%9s\n", "-");
         std::fflush(stdout);
     };
-    std::vector<Result> ours, bares, lones;
+    std::vector<Result> ours, bares, lones, together;
     for (int round = 0; round < rounds; ++round) {
         // Interleaved, baselines first: all see the machine in the same state.
         bares.push_back(runBurst(round, 41300));
@@ -636,6 +653,11 @@ int main(int argc, char **argv)
         line(round + 1, "lone", lones.back());
         ours.push_back(runBurst(round, Protocol::kLinkPort));
         line(round + 1, "link", ours.back());
+        // The same burst to the link and the bare reader at once.
+        together.push_back(runBurst(round, Protocol::kLinkPort, true));
+        line(round + 1, "link=", together.back());
+        std::printf("%-6d %-5s %5d %5d\n", round + 1, "bare=", together.back().bareBeside,
+                    answers - together.back().bareBeside);
     }
     std::printf("node table rows: %d\n", table->rowCount());
     auto summary = [&](const char *what, size_t from, size_t to) {
@@ -681,6 +703,23 @@ int main(int argc, char **argv)
         if (worst < 1e9)
             std::printf("kept by the link over kept by the bare reader, worst round: %.3f (target >= 0.95: %s)\n",
                         worst, worst >= 0.95 ? "met" : "MISSED");
+        // Rounds one after the other meet the machine in different states; the runs
+        // at once ("link=" / "bare=") do not.
+        bench::Rounds keptLink, keptBare;
+        double worstAtOnce = 1e9;
+        for (const Result &r : together) {
+            keptLink.add(r.kept);
+            keptBare.add(r.bareBeside);
+            if (r.bareBeside > 0)
+                worstAtOnce = std::min(worstAtOnce, double(r.kept) / r.bareBeside);
+        }
+        if (!together.empty())
+            std::printf("the same burst at once, kept (min / median / max): link %s, bare reader %s\n",
+                        keptLink.text(0).c_str(), keptBare.text(0).c_str());
+        if (worstAtOnce < 1e9)
+            std::printf("kept by the link over kept by the bare reader at once, worst round: %.3f (target >= 0.95: "
+                        "%s)\n",
+                        worstAtOnce, worstAtOnce >= 0.95 ? "met" : "MISSED");
     }
 
     // Growth of the CPU per answer from 250 to 1000 answers, sizes interleaved.
