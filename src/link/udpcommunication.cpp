@@ -376,7 +376,12 @@ void UdpCommunication::dispatch(const QString &text)
         {Protocol::kCallSceneReport, "setCurrentRoundScene", &UdpCommunication::setCurrentRoundScene},
         {Protocol::kGetSceneNamesReport, "setSceneData", &UdpCommunication::setSceneData},
     };
+    // Discovery answers, most of what arrives, carry no "[section]" tag: one look for
+    // '[' rules out every tag marker instead of a scan of the text for each.
+    const bool tagged = text.contains(QLatin1Char('['));
     for (const Route &route : routes) {
+        if (route.marker[0] == '[' && !tagged)
+            continue;
         if (text.contains(QLatin1String(route.marker))) {
             trace(route.name, text);
             (this->*route.handler)(text);
