@@ -36,13 +36,7 @@ bool writeArray(const QString &array, const QString &key, const QStringList &val
     QDir().mkpath(QFileInfo(path()).absolutePath());
     SettingsSave::keepDamagedCopy(path());
     QSettings settings(path(), QSettings::IniFormat);
-    settings.remove(array);
-    settings.beginWriteArray(array, values.size());
-    for (int i = 0; i < values.size(); ++i) {
-        settings.setArrayIndex(i);
-        settings.setValue(key, values.at(i));
-    }
-    settings.endArray();
+    IniArray::rewrite(settings, array, key, values);
     return SettingsSave::finish(settings, who);
 }
 
