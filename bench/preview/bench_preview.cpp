@@ -20,6 +20,7 @@
 //   scripts/netns.sh build-bench/bench/preview/bench_preview --memory 600   (resident size over 10 minutes)
 #include "benchcommon.h"
 #include "benchrounds.h"
+#include "console/strippeer.h"
 #include "inputdragdata.h"
 #include "mpreviewlistwidget.h"
 #include "msubcardmanage.h"
@@ -84,22 +85,6 @@ struct Result
     double cpuPerSec = -1;
     double guiCpuPerSec = -1; // ours only: the GUI thread's share
     int frames = 0;
-};
-
-// The home page's part in handing the renderers over: the strip gets one tile each.
-class StripPeer : public PreviewListPeer
-{
-public:
-    explicit StripPeer(MPreviewListWidget *strip)
-        : m_strip(strip)
-    {
-        Peers<PreviewListPeer>::set(this);
-    }
-    ~StripPeer() override { Peers<PreviewListPeer>::remove(this); }
-    void addPreviewWidget(QWidget *video, int) override { m_strip->addPreviewWidget(video); }
-
-private:
-    MPreviewListWidget *m_strip;
 };
 
 // An input dropped on a tile, as the operator drops one from the input tree.

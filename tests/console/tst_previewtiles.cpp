@@ -2,6 +2,7 @@
 // input, the drag of a tile, the tile's height and paint, and the video shown while
 // its player plays (controlled players, and the FFmpeg players against a real RTSP
 // server).
+#include "console/strippeer.h"
 #include "fakenode.h"
 #include "inputdragdata.h"
 #include "linkreset.h"
@@ -37,22 +38,6 @@ public:
 protected:
     void startStream(const QString &url) override { opened.append(url); }
     void stopStream() override { }
-};
-
-// The home page's part in handing the renderers over: the strip gets one tile each.
-class StripPeer : public PreviewListPeer
-{
-public:
-    explicit StripPeer(MPreviewListWidget *strip)
-        : m_strip(strip)
-    {
-        Peers<PreviewListPeer>::set(this);
-    }
-    ~StripPeer() override { Peers<PreviewListPeer>::remove(this); }
-    void addPreviewWidget(QWidget *video, int) override { m_strip->addPreviewWidget(video); }
-
-private:
-    MPreviewListWidget *m_strip;
 };
 
 // A tile whose drags are recorded instead of run (a drag needs a display).
