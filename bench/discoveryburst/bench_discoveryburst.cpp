@@ -142,20 +142,33 @@ int answerNumber(const QByteArray &text)
     return ok ? n : -1;
 }
 
+void setReceiveBuffer(qintptr fd, int bytes)
+{
+    // The kernel doubles what it is asked for.
+    const int half = bytes / 2;
+    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+}
+
+// A UDP socket bound to port on loopback with a receive buffer of the given size.
+int openLoopbackReader(quint16 port, int buffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+    setReceiveBuffer(fd, buffer);
+    return fd;
+}
+
 // The baseline: reads a socket on a thread of its own and counts the answers.
 class BareReader
 {
 public:
     BareReader(quint16 port, int buffer)
     {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(port);
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-        const int half = buffer / 2; // the kernel doubles what it is asked for
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+        m_fd = openLoopbackReader(port, buffer);
         timeval tick{0, 20000};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
         m_thread = std::thread([this] {
@@ -219,14 +232,7 @@ public:
     LoneReader(quint16 port, int buffer)
         : m_reader([] {})
     {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(port);
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
-        const int half = buffer / 2; // the kernel doubles what it is asked for
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
+        m_fd = openLoopbackReader(port, buffer);
         m_reader.start(m_fd);
     }
     ~LoneReader()
@@ -389,13 +395,6 @@ void runUntil(const std::function<bool()> &done, int timeoutMs, int checkMs = 2)
     });
     check.start(checkMs);
     loop.exec();
-}
-
-void setReceiveBuffer(qintptr fd, int bytes)
-{
-    // The kernel doubles what it is asked for.
-    const int half = bytes / 2;
-    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
 }
 
 int receiveBuffer(qintptr fd)
