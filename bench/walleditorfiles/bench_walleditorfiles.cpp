@@ -14,17 +14,15 @@
 #include "mscreengroupmanage.h"
 #include "screengroupmanagementwidget.h"
 #include "udpcommunication.h"
+#include "wall/wallgroupsfile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
-
-const char kLayout[] = "config/ScreenGroupManagement_Config.dat";
 
 qint64 g_logBytes = 0;
 qint64 g_logLines = 0;
@@ -35,28 +33,13 @@ void countLog(QtMsgType, const QMessageLogContext &, const QString &text)
     g_logBytes += text.toUtf8().size() + 1;
 }
 
+// The stored file of eight output groups, the walls of each as given.
 void writeLayout(const QMap<int, QStringList> &walls)
 {
-    QFile::remove(kLayout);
-    QSettings s(kLayout, QSettings::IniFormat);
-    s.beginWriteArray("Order");
-    for (int i = 0; i < 8; ++i) {
-        s.setArrayIndex(i);
-        s.setValue("groupIndex", i + 1);
-    }
-    s.endArray();
-    for (int i = 1; i <= 8; ++i) {
-        const QString key = QString("OutputGroup%1").arg(i);
-        s.setValue(key + "/Name", QString("Output Group %1").arg(i));
-        s.setValue(key + "/Index", i);
-        const QStringList list = walls.value(i);
-        s.beginWriteArray(key, list.size());
-        for (int w = 0; w < list.size(); ++w) {
-            s.setArrayIndex(w);
-            s.setValue("NodeConfig", list.at(w));
-        }
-        s.endArray();
-    }
+    QStringList names;
+    for (int i = 1; i <= 8; ++i)
+        names << QStringLiteral("Output Group %1").arg(i);
+    WallGroupsFile::write(walls, 8, names);
 }
 
 QString address(int i)
