@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include "describedsteps.h"
 #include "protocol/nodecommands.h"
 
 // The node configuration commands, queries and restore-default series, byte for byte,
@@ -67,14 +68,6 @@ NodeRowValue hidden(NodeRowValue r)
 {
     r.shown = false;
     return r;
-}
-
-QStringList described(const QList<NodeStep> &steps)
-{
-    QStringList out;
-    for (const NodeStep &s : steps)
-        out << s.describe();
-    return out;
 }
 
 // clang-format off

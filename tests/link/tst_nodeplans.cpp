@@ -1,19 +1,12 @@
 #include <QtTest>
 
+#include "describedsteps.h"
 #include "protocol/nodeplans.h"
 
 // The push after a scan and the node reboot as data: every datagram with its
 // destination and port, every pause, every point where events are handled or the
 // link updates its state, in order.
 namespace {
-
-QStringList described(const CommandPlan &steps)
-{
-    QStringList out;
-    for (const CommandStep &s : steps)
-        out << s.describe();
-    return out;
-}
 
 const QString kGetVenc = R"({"Function":"getSystemMsg","Type":"System","Value":{"get_venc_config":"echo"}})";
 const QString kSetVenc =

@@ -1,19 +1,12 @@
 #include <QtTest>
 
+#include "describedsteps.h"
 #include "protocol/liveviewplans.h"
 #include "protocol/wallplans.h"
 
 // The wall editor's and the live wall view's series as data: every datagram with its
 // destination, every pause and every point where the page updates its models, in order.
 namespace {
-
-QStringList described(const CommandPlan &steps)
-{
-    QStringList out;
-    for (const CommandStep &s : steps)
-        out << s.describe();
-    return out;
-}
 
 WallPlans::MapWindow window(const QString &ip, int x, int y, int w, int h, int shown = -1)
 {
