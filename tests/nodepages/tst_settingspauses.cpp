@@ -5,29 +5,18 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "fakenode.h"
 #include "inputoutputsettingswidget.h"
 #include "messagecatcher.h"
 #include "scansetup.h"
-#include "udpcommunication.h"
+#include "testfixture.h"
 
-class TestSettingsPauses : public QObject
+class TestSettingsPauses : public TestFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        if (!FakeNetwork::isIsolated())
-            QSKIP("needs a private network namespace");
-        UdpCommunication::getInstance()->udpBind(QStringLiteral("127.0.0.1"));
-    }
-
     void pageGoesWhileScanSettingsOpen_data()
     {
         QTest::addColumn<QString>("mode");
