@@ -1,14 +1,13 @@
 #include "fakenodeconfig.h"
 
 #include "fakenode.h"
+#include "fakestatefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -182,12 +181,8 @@ QByteArray FakeNodeConfig::peripheralReply() const { return section(nullptr, kPe
 
 bool FakeNodeConfig::loadState()
 {
-    QFile file(stateFile);
-    if (stateFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError error;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll(), &error).object();
-    if (error.error != QJsonParseError::NoError
+    QJsonObject o;
+    if (!FakeStateFile::read(stateFile, &o)
         || o.value(QLatin1String("kind")).toString() != QLatin1String(input ? "input" : "output"))
         return false;
     const QJsonObject stored = o.value(QLatin1String("values")).toObject();
@@ -208,13 +203,7 @@ bool FakeNodeConfig::saveState() const
         stored.insert(it.key(), it.value());
     const QJsonObject o{{QStringLiteral("kind"), QLatin1String(input ? "input" : "output")},
                         {QStringLiteral("values"), stored}};
-    QDir().mkpath(QFileInfo(stateFile).absolutePath());
-    QSaveFile file(stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "fakenodes: %s: %s\n", qPrintable(stateFile), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return FakeStateFile::write(stateFile, o);
 }
 
 bool FakeNodeConfig::apply(const QByteArray &json)

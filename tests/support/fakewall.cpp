@@ -2,16 +2,14 @@
 
 #include "fakenode.h"
 #include "fakenodeconfig.h"
+#include "fakestatefile.h"
 #include "protocol/protocolconstants.h"
 #include "protocol/wallcommands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTimer>
 
@@ -122,14 +120,9 @@ void FakeWall::setStateFile(const QString &path)
 
 bool FakeWall::loadState()
 {
-    QFile file(m_stateFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QJsonObject o;
+    if (!FakeStateFile::read(m_stateFile, &o))
         return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject o = document.object();
     const QJsonArray size = o.value(QLatin1String("wall_size")).toArray();
     const QJsonArray rect = o.value(QLatin1String("part")).toArray();
     wallId = o.value(QLatin1String("wall_id")).toInt(-1);
@@ -211,13 +204,7 @@ bool FakeWall::saveState() const
                         {QStringLiteral("windows"), walls},
                         {QStringLiteral("scenes"), stored},
                         {QStringLiteral("tours"), tours}};
-    QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
-    QSaveFile file(m_stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "fakenodes: %s: %s\n", qPrintable(m_stateFile), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return FakeStateFile::write(m_stateFile, o);
 }
 
 QByteArray FakeWall::windowReport(int id) const
