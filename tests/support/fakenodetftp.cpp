@@ -1,5 +1,7 @@
 #include "fakenodetftp.h"
 
+#include "tftpbytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,8 @@
 #include <QUdpSocket>
 
 namespace {
+using TftpBytes::number;
+using TftpBytes::numberAt;
 enum Opcode : quint16 { ReadRequest = 1, WriteRequest = 2, Data = 3, Ack = 4, Error = 5, OptionAck = 6 };
 enum ErrorCode : quint16 {
     NotDefined = 0,
@@ -24,19 +28,6 @@ constexpr int kRetries = 5;
 constexpr int kMaxTransfers = 32;
 constexpr int kMinBlockSize = 8; // RFC 2348
 constexpr int kMaxBlockSize = 65464;
-
-QByteArray number(quint16 v)
-{
-    QByteArray b;
-    b.append(char(v >> 8));
-    b.append(char(v & 0xFF));
-    return b;
-}
-
-quint16 numberAt(const QByteArray &b, int at)
-{
-    return quint16((quint8(b.at(at)) << 8) | quint8(b.at(at + 1)));
-}
 
 // A plain name inside the served folder: no folders, no hidden files, no control
 // characters.

@@ -1,22 +1,13 @@
 #include "faketftpserver.h"
 
+#include "tftpbytes.h"
+
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
 namespace {
-
-QByteArray number(quint16 v)
-{
-    QByteArray b;
-    b.append(char(v >> 8));
-    b.append(char(v & 0xFF));
-    return b;
-}
-
-quint16 readNumber(const QByteArray &b, int at)
-{
-    return quint16((quint8(b.at(at)) << 8) | quint8(b.at(at + 1)));
-}
+using TftpBytes::number;
+using TftpBytes::numberAt;
 
 } // namespace
 
@@ -105,7 +96,7 @@ void FakeTftpServer::handleRequest(const QByteArray &bytes, quint16 fromPort)
     }
     if (bytes.size() < 4)
         return;
-    const quint16 op = readNumber(bytes, 0);
+    const quint16 op = numberAt(bytes, 0);
     if (op != 1 && op != 2)
         return;
     // A new transfer port for every answered request, as real servers do; the
@@ -199,7 +190,7 @@ void FakeTftpServer::onTransferReadyRead(Transfer *t)
         received.append(Packet{bytes, quint16(d.senderPort()), false});
         if (quint16(d.senderPort()) != t->clientPort)
             continue;
-        if (bytes.size() >= 2 && readNumber(bytes, 0) == 5) {
+        if (bytes.size() >= 2 && numberAt(bytes, 0) == 5) {
             // An error from the client ends this transfer, as it ends a real server's.
             endTransfer(t);
             return;
@@ -207,8 +198,8 @@ void FakeTftpServer::onTransferReadyRead(Transfer *t)
         becomeCurrent(t);
         if (bytes.size() < 4)
             continue;
-        const quint16 op = readNumber(bytes, 0);
-        const quint16 block = readNumber(bytes, 2);
+        const quint16 op = numberAt(bytes, 0);
+        const quint16 block = numberAt(bytes, 2);
         if (t->writing && op == 3) {
             const int arrival = ++dataArrivals[block];
             if (onData && !onData(block, arrival))
