@@ -6,20 +6,18 @@
 #include <QNetworkInterface>
 
 #include "mlogindialog.h"
+#include "testfixture.h"
 
-class TestReadmeRecipe : public QObject
+class TestReadmeRecipe : public TestFixture
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-
-private slots:
-    void initTestCase()
+public:
+    TestReadmeRecipe()
+        : TestFixture({}, NoLink)
     {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QVERIFY(QDir().mkdir(QStringLiteral("config")));
     }
 
+private slots:
     void loginAddressesAsTheReadmeSays()
     {
         const QNetworkInterface veth0 = QNetworkInterface::interfaceFromName(QStringLiteral("veth0"));
