@@ -10,6 +10,7 @@
 #include "fakenode.h"
 #include "fakenodeconfig.h"
 #include "fakenodetftp.h"
+#include "faketime.h"
 #include "basemapsetup.h"
 #include "cscreenwidget.h"
 #include "fakewall.h"
@@ -248,10 +249,12 @@ void TestRestartXvfb::secondStartFindsTheWallAsLeft()
     {
         Site site;
         QVERIFY(site.start(state));
+        ShotWatch shots;
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(3500); // the first show's search and group choice
+        // The first show's search (after 1 s) and group choice (2 s after that).
+        QTRY_VERIFY_WITH_TIMEOUT(shots.firedInOrder({1000, 2000}), 30000);
         programWall();
         for (int i = 0; i < 2; ++i) {
             QTRY_COMPARE_WITH_TIMEOUT(site.walls.at(i)->wallId, 600001, 30000);
@@ -277,10 +280,12 @@ void TestRestartXvfb::secondStartFindsTheWallAsLeft()
     }
     for (const auto &fake : qAsConst(site.walls))
         fake->commands.clear();
+    ShotWatch shots;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(3500);
+    // The first show's search and group choice, as before the restart.
+    QTRY_VERIFY_WITH_TIMEOUT(shots.firedInOrder({1000, 2000}), 30000);
     HomePageWidget *home = HomePageWidget::getInstance();
     MScreenViewWidget *wall = home->screenViewWidget();
     MSenceListWidget *list = home->senceListWidget();

@@ -6,6 +6,7 @@
 // are skipped.
 #include "broadcastingwindow.h"
 #include "cusermanage.h"
+#include "faketime.h"
 #include "fhelper.h"
 #include "homepagewidget.h"
 #include "mainwindow.h"
@@ -18,6 +19,7 @@
 #include "msubcardmanage.h"
 #include "resources.h"
 #include "startup.h"
+#include "waiting_interface.h"
 #include "xvfbrerun.h"
 
 #include <QApplication>
@@ -74,11 +76,13 @@ void TestScenesXvfb::initTestCase()
 
 void TestScenesXvfb::saveAndCallPhotograph()
 {
+    ShotWatch shots;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // The first show selects group 1 (and empties the scene list) 3 s later.
-    QTest::qWait(3500);
+    // The first show selects group 1 (and empties the scene list) 3 s later: a search
+    // after 1 s, the choice 2 s after that.
+    QTRY_VERIFY_WITH_TIMEOUT(shots.firedInOrder({1000, 2000}), 30000);
     HomePageWidget *home = HomePageWidget::getInstance();
     MScreenViewWidget *wall = home->screenViewWidget();
     MSenceListWidget *list = home->senceListWidget();
@@ -141,10 +145,15 @@ void TestScenesXvfb::screenshots()
 {
     if (m_shot.isEmpty())
         QSKIP("VELKORA_SCREENSHOT not set");
+    ShotWatch shots;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(4000); // the busy overlay of the first show
+    // The first show's group choice (it empties the scene list) and its busy overlay,
+    // which comes after 1 s and goes 3.5 s later, are over.
+    QTRY_VERIFY_WITH_TIMEOUT(shots.firedInOrder({1000, 2000}), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(shots.firedInOrder({1000, 3500}) && w.findChildren<Waiting_Interface *>().isEmpty(),
+                             30000);
     MSenceListWidget *list = HomePageWidget::getInstance()->senceListWidget();
     for (int n : {1, 2, 3, 5})
         list->addSceneItem(n, FHelper::nLanguage ? QStringLiteral("Scene %1").arg(n) : QStringLiteral("场景%1").arg(n));

@@ -2,6 +2,8 @@
 
 #include "timesource.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 FakeTime::FakeTime()
@@ -54,4 +56,35 @@ void FakeTime::advance(qint64 ms)
             shot.fn();
     }
     m_now = end;
+}
+
+ShotWatch::ShotWatch()
+{
+    std::weak_ptr<Log> log = m_log;
+    TimeSource::setScheduler([log](int ms, QObject *context, std::function<void()> fn) {
+        if (auto l = log.lock())
+            l->requested << ms;
+        // The default's own call, so QTimer keeps its rule: a shot whose context is
+        // gone does not run, and is not listed as fired.
+        QTimer::singleShot(ms, context, [log, ms, fn = std::move(fn)] {
+            if (auto l = log.lock())
+                l->fired << ms;
+            fn();
+        });
+    });
+}
+
+ShotWatch::~ShotWatch()
+{
+    TimeSource::setScheduler({});
+}
+
+bool ShotWatch::firedInOrder(const QList<int> &intervals) const
+{
+    int next = 0;
+    for (int ms : qAsConst(m_log->fired)) {
+        if (next < intervals.size() && ms == intervals.at(next))
+            ++next;
+    }
+    return next == intervals.size();
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 // While it lives, the client's TimeSource reads this clock and its single shots wait
 // here instead of on real timers: a test moves time by hand and sees which intervals
@@ -54,6 +55,39 @@ public:
 
     QList<int> pauses;
     int total() const;
+};
+
+// While it lives, the client's single shots still run on real timers, with the real
+// time and the same context rule (none once its context is gone), and this lists
+// them: a test that needs the real world to go on meanwhile (answers from the
+// network) waits for the shots of a timed sequence to have fired, not for a fixed
+// time that a busy machine may overrun. It takes the same hook as FakeTime; use one
+// of the two at a time.
+class ShotWatch
+{
+public:
+    ShotWatch();
+    ~ShotWatch();
+    ShotWatch(const ShotWatch &) = delete;
+    ShotWatch &operator=(const ShotWatch &) = delete;
+
+    // The interval of every single shot asked for, in order.
+    QList<int> requested() const { return m_log->requested; }
+    // The interval of every single shot that has fired, in the order they fired
+    // (listed as each one starts to run).
+    QList<int> fired() const { return m_log->fired; }
+    // Whether shots of these intervals have fired in this order; others may have
+    // fired before, between and after them.
+    bool firedInOrder(const QList<int> &intervals) const;
+
+private:
+    // The shots still waiting hold it weakly: they may fire after the watch is gone.
+    struct Log
+    {
+        QList<int> requested;
+        QList<int> fired;
+    };
+    std::shared_ptr<Log> m_log = std::make_shared<Log>();
 };
 
 #endif // FAKETIME_H
