@@ -408,10 +408,23 @@ void FHelper::SetCodecForLocale(const char *codecName)
 {
     if (!codecName)
         return;
-    if (QTextCodec *codec = QTextCodec::codecForName(codecName))
+    // The message handler sets the codec before every line; looking the name up each
+    // time cost a tenth of a line. The cached codec is only compared, never used
+    // (once the codecs are gone at exit, codecForLocale() gives null), and the name
+    // is plain storage, still readable while statics are destroyed at exit.
+    thread_local char lastName[32] = {};
+    thread_local QTextCodec *lastCodec = nullptr;
+    if (lastCodec && QTextCodec::codecForLocale() == lastCodec && std::strcmp(lastName, codecName) == 0)
+        return;
+    if (QTextCodec *codec = QTextCodec::codecForName(codecName)) {
         QTextCodec::setCodecForLocale(codec);
-    else
+        const bool fits = std::strlen(codecName) < sizeof lastName;
+        lastCodec = fits ? codec : nullptr;
+        if (fits)
+            std::strcpy(lastName, codecName);
+    } else {
         qWarning() << "FHelper::SetCodecForLocale---unknown codec" << codecName;
+    }
 }
 
 QStringList FHelper::GetLocalIpList()

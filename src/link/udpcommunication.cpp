@@ -543,8 +543,10 @@ void UdpCommunication::setNodeInformation(QString text)
         return;
     }
 
-    if (registry->isOutputUuid(info.uuid)
-        && !mayMoveUuid(Protocol::NodeSide::Output, registry->getOutputCardConf(info.uuid).node_ip, info))
+    // One copy of the record: removing the other uuids held at the address below
+    // leaves this uuid's record as it is.
+    SUB_CARD_CONF conf = registry->getOutputCardConf(info.uuid);
+    if (registry->isOutputUuid(info.uuid) && !mayMoveUuid(Protocol::NodeSide::Output, conf.node_ip, info))
         return;
     const QStringList held = registry->outputUuidsAt(info.node_ip, info.uuid);
     if (!held.isEmpty()) {
@@ -553,7 +555,6 @@ void UdpCommunication::setNodeInformation(QString text)
         for (const QString &old : held)
             registry->removeOutputCard(old);
     }
-    SUB_CARD_CONF conf = registry->getOutputCardConf(info.uuid);
     conf.node_model = info.node_model;
     conf.uuid = info.uuid;
     conf.online = true;

@@ -143,6 +143,12 @@ private slots:
         FHelper::SetCodecForLocale("utf-8");
         QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
         QCOMPARE(QString::fromLocal8Bit("\xe5\x90\x8d"), QString::fromUtf8("名"));
+        // Set again after someone else changed it: the same name still takes effect.
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("GB2312"));
+        FHelper::SetCodecForLocale("utf-8");
+        QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+        FHelper::SetCodecForLocale("GB2312");
+        QCOMPARE(QString::fromLocal8Bit("\xc3\xfb"), QString::fromUtf8("名"));
         QTextCodec::setCodecForLocale(original);
     }
 
