@@ -27,7 +27,9 @@
 //               registry, the node page and the wall editor's list together.
 // Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
 // CPU per answer (min/median/max) and the median at 1000 over that at 250, beside a
-// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds.
+// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds,
+// once from memory and once, as a plain Qt program would get them, from a QUdpSocket
+// on its GUI thread.
 // Baselines in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
@@ -59,6 +61,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QNetworkDatagram>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -730,6 +733,32 @@ int main(int argc, char **argv)
     bareTable.resize(1280, 720);
     bareTable.show();
     QHash<QString, int> bareRows;
+    // One answer into a bare table: parsed, its row found by uuid, appended or its
+    // cells set.
+    auto showAnswer = [](QTableWidget &into, QHash<QString, int> &rows, const QByteArray &datagram) {
+        const QJsonObject o = QJsonDocument::fromJson(datagram).object();
+        const QString uuid = o.value(QStringLiteral("uuid")).toString();
+        const QStringList texts = {
+            o.value(QStringLiteral("node_name")).toString(),
+            o.value(QStringLiteral("node_ip")).toString(),
+            o.value(QStringLiteral("node_mac")).toString(),
+            o.value(QStringLiteral("hw_name")).toString(),
+            o.value(QStringLiteral("version")).toObject().value(QStringLiteral("software_version")).toString(),
+            uuid};
+        int row = rows.value(uuid, -1);
+        if (row < 0) {
+            row = into.rowCount();
+            into.insertRow(row);
+            rows.insert(uuid, row);
+        }
+        for (int c = 0; c < into.columnCount(); ++c) {
+            const QString &text = texts.at(c % texts.size());
+            if (QTableWidgetItem *item = into.item(row, c))
+                item->setText(text);
+            else
+                into.setItem(row, c, new QTableWidgetItem(text));
+        }
+    };
     auto feedBareTable = [&](int n, int round) {
         std::vector<QByteArray> datagrams;
         for (int i = 0; i < n; ++i)
@@ -739,28 +768,7 @@ int main(int argc, char **argv)
         QElapsedTimer slice;
         slice.start();
         for (const QByteArray &datagram : datagrams) {
-            const QJsonObject o = QJsonDocument::fromJson(datagram).object();
-            const QString uuid = o.value(QStringLiteral("uuid")).toString();
-            const QStringList texts = {
-                o.value(QStringLiteral("node_name")).toString(),
-                o.value(QStringLiteral("node_ip")).toString(),
-                o.value(QStringLiteral("node_mac")).toString(),
-                o.value(QStringLiteral("hw_name")).toString(),
-                o.value(QStringLiteral("version")).toObject().value(QStringLiteral("software_version")).toString(),
-                uuid};
-            int row = bareRows.value(uuid, -1);
-            if (row < 0) {
-                row = bareTable.rowCount();
-                bareTable.insertRow(row);
-                bareRows.insert(uuid, row);
-            }
-            for (int c = 0; c < bareTable.columnCount(); ++c) {
-                const QString &text = texts.at(c % texts.size());
-                if (QTableWidgetItem *item = bareTable.item(row, c))
-                    item->setText(text);
-                else
-                    bareTable.setItem(row, c, new QTableWidgetItem(text));
-            }
+            showAnswer(bareTable, bareRows, datagram);
             if (slice.elapsed() >= UdpCommunication::kReceiveSliceMs) {
                 QCoreApplication::processEvents();
                 slice.restart();
@@ -770,14 +778,76 @@ int main(int argc, char **argv)
         return (bench::threadCpu() - cpuBefore) * 1e6 / n;
     };
 
+    // A second bare table fed as a plain Qt program is: the same burst over the
+    // loopback to a QUdpSocket on the GUI thread (the stock buffer), each answer read,
+    // parsed and shown as it comes, with the same bookkeeping per answer as the link's
+    // trace (its number, the time, the thread's CPU). GUI thread CPU from the first
+    // answer sent to the last one read, per answer read. The link reads on a thread of
+    // its own, whose CPU the link's figure leaves out; this table's reads are in its.
+    QTableWidget netTable(0, table->columnCount());
+    netTable.resize(1280, 720);
+    netTable.show();
+    QHash<QString, int> netRows;
+    constexpr quint16 kNetTablePort = 41302;
+    QUdpSocket netSocket;
+    {
+        // A buffer that holds the whole burst where the machine lets us force one: a
+        // GUI thread that reads as answers come keeps only what the stock buffer
+        // holds, and then it would be compared over fewer answers.
+        const int fd = openLoopbackReader(kNetTablePort, buffer);
+        const int half = 8 * 1024 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &half, sizeof half);
+        std::printf("bare table from a socket: receive buffer %d bytes\n", receiveBuffer(fd));
+        netSocket.setSocketDescriptor(fd, QAbstractSocket::BoundState, QIODevice::ReadOnly);
+    }
+    auto feedNetTable = [&](int n, int round, int *keptOut) {
+        std::vector<QByteArray> datagrams;
+        for (int i = 0; i < n; ++i)
+            datagrams.push_back(answer(i, n, round, padTo));
+        std::vector<bool> got(size_t(n), false);
+        int netKept = 0;
+        qint64 netLast = 0;
+        QCoreApplication::processEvents();
+        const double cpuBefore = bench::threadCpu();
+        double netLastCpu = cpuBefore;
+        const QMetaObject::Connection reading = QObject::connect(&netSocket, &QUdpSocket::readyRead, [&] {
+            while (netSocket.hasPendingDatagrams()) {
+                const QNetworkDatagram d = netSocket.receiveDatagram();
+                showAnswer(netTable, netRows, d.data());
+                const int number = answerNumber(d.data());
+                if (number >= 0 && number < n && !got[size_t(number)]) {
+                    got[size_t(number)] = true;
+                    ++netKept;
+                }
+                netLast = now();
+                netLastCpu = bench::threadCpu();
+            }
+        });
+        sender.start(datagrams, n, kNetTablePort, paceNs);
+        runUntil(
+            [&] { return netKept == n || (sender.done() && now() - std::max(netLast, sender.end()) > 300000000LL); },
+            60000);
+        sender.join();
+        QObject::disconnect(reading);
+        *keptOut = netKept;
+        return netKept > 0 ? (netLastCpu - cpuBefore) * 1e6 / netKept : 0.0;
+    };
+
     if (growthRounds > 0) {
         const int full = answers;
-        // Its rows exist before the first measured round, as the link's do by now.
+        // Their rows exist before the first measured round, as the link's do by now.
         feedBareTable(1000, 0);
-        std::map<int, bench::Rounds> perAnswer, keptOf, bareOf;
+        int warm = 0;
+        feedNetTable(1000, 0, &warm);
+        std::map<int, bench::Rounds> perAnswer, keptOf, bareOf, netOf, netKeptOf;
         for (int round = 0; round < growthRounds; ++round) {
             for (int n : {250, 1000}) {
                 bareOf[n].add(feedBareTable(n, rounds + round));
+                int netKept = 0;
+                const double net = feedNetTable(n, rounds + round, &netKept);
+                netKeptOf[n].add(netKept);
+                if (netKept > 0)
+                    netOf[n].add(net);
                 answers = n;
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
                 perAnswer[n].add(r.cpuPerAnswerUs);
@@ -795,6 +865,15 @@ int main(int argc, char **argv)
                         e.first, e.second.text(1).c_str(), keptOf[e.first].text(0).c_str(), bareRounds.text(1).c_str(),
                         bareRounds.median() > 0 ? e.second.median() / bareRounds.median() : 0.0,
                         bareRounds.median() > 0 && e.second.median() <= 5 * bareRounds.median() ? "met" : "MISSED");
+            bench::Rounds &netRounds = netOf[e.first];
+            if (netRounds.median() > 0)
+                std::printf("         bare table from a socket %s (read %s), link / that table %.1fx (target <= 5x: "
+                            "%s)\n",
+                            netRounds.text(1).c_str(), netKeptOf[e.first].text(0).c_str(),
+                            e.second.median() / netRounds.median(),
+                            e.second.median() <= 5 * netRounds.median() ? "met" : "MISSED");
+            else
+                std::printf("         bare table from a socket: no answer read, no ratio\n");
         }
         const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
         std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");
