@@ -109,13 +109,16 @@ public:
 
     void add(FfmpegPreviewPlayer *p)
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_aliveMutex);
         m_alive.insert(p);
     }
     void remove(FfmpegPreviewPlayer *p)
     {
+        {
+            QMutexLocker lock(&m_aliveMutex);
+            m_alive.remove(p);
+        }
         QMutexLocker lock(&m_mutex);
-        m_alive.remove(p);
         m_ready.removeAll(p);
     }
     // From a decode thread: p has a picture waiting.
@@ -127,8 +130,11 @@ public:
             if (m_queued)
                 return;
             m_queued = true;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
+        // Posted after the lock is let go: the wake may hand this processor to the
+        // GUI thread at once, which must not then wait for this thread to run again
+        // and release the lock (every decode thread takes it for each picture).
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         // The woken GUI thread tends to be queued on this thread's processor (the
         // scheduler keeps a wakee near its waker), where it waited for this decoder
         // to block again. Give the processor up now: the picture is shown at once
@@ -148,9 +154,10 @@ protected:
             m_queued = false;
         }
         for (FfmpegPreviewPlayer *p : qAsConst(batch)) {
-            // A renderer's repaint may delete players of the batch.
+            // A renderer's repaint may delete players of the batch. The decode threads
+            // never take this lock, so the check never waits for one of them.
             {
-                QMutexLocker lock(&m_mutex);
+                QMutexLocker lock(&m_aliveMutex);
                 if (!m_alive.contains(p))
                     continue;
             }
@@ -160,8 +167,9 @@ protected:
     }
 
 private:
-    QMutex m_mutex;
+    QMutex m_aliveMutex; // guards m_alive
     QSet<FfmpegPreviewPlayer *> m_alive;
+    QMutex m_mutex; // guards m_ready and m_queued
     QVector<FfmpegPreviewPlayer *> m_ready;
     bool m_queued = false;
 };
