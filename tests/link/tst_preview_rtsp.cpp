@@ -270,8 +270,11 @@ private slots:
                     [&delivered, i](qint64 received) { delivered[size_t(i)].append(received); });
             players.back()->setSource(QStringLiteral("rtsp://127.0.0.1/2"));
             players.back()->play();
+            // One after the other: the test server's shared pipeline now and then
+            // stalls a client when several join at the same moment (seen on a loaded
+            // machine, two runs in five); what is tested here starts after the joins.
+            QTRY_VERIFY_WITH_TIMEOUT(tiles.back()->hasFrame(), 30000);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tiles.begin(), tiles.end(), [](auto &t) { return t->hasFrame(); }), 30000);
         int fromPause = 0;
         for (int pause = 0; pause < 5 && fromPause < kPlayers; ++pause) {
             QCoreApplication::processEvents();
