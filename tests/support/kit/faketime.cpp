@@ -60,15 +60,13 @@ void FakeTime::advance(qint64 ms)
 
 ShotWatch::ShotWatch()
 {
-    std::weak_ptr<Log> log = m_log;
-    TimeSource::setScheduler([log](int ms, QObject *context, std::function<void()> fn) {
-        if (auto l = log.lock())
-            l->requested << ms;
+    std::weak_ptr<QList<int>> fired = m_fired;
+    TimeSource::setScheduler([fired](int ms, QObject *context, std::function<void()> fn) {
         // The default's own call, so QTimer keeps its rule: a shot whose context is
         // gone does not run, and is not listed as fired.
-        QTimer::singleShot(ms, context, [log, ms, fn = std::move(fn)] {
-            if (auto l = log.lock())
-                l->fired << ms;
+        QTimer::singleShot(ms, context, [fired, ms, fn = std::move(fn)] {
+            if (auto list = fired.lock())
+                *list << ms;
             fn();
         });
     });
@@ -82,7 +80,7 @@ ShotWatch::~ShotWatch()
 bool ShotWatch::firedInOrder(const QList<int> &intervals) const
 {
     int next = 0;
-    for (int ms : qAsConst(m_log->fired)) {
+    for (int ms : qAsConst(*m_fired)) {
         if (next < intervals.size() && ms == intervals.at(next))
             ++next;
     }

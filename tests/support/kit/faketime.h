@@ -59,10 +59,10 @@ public:
 
 // While it lives, the client's single shots still run on real timers, with the real
 // time and the same context rule (none once its context is gone), and this lists
-// them: a test that needs the real world to go on meanwhile (answers from the
-// network) waits for the shots of a timed sequence to have fired, not for a fixed
-// time that a busy machine may overrun. It takes the same hook as FakeTime; use one
-// of the two at a time.
+// the ones that fired: a test that needs the real world to go on meanwhile (answers
+// from the network) waits for the shots of a timed sequence to have fired, not for
+// a fixed time that a busy machine may overrun. It takes the same hook as FakeTime;
+// use one of the two at a time.
 class ShotWatch
 {
 public:
@@ -71,23 +71,14 @@ public:
     ShotWatch(const ShotWatch &) = delete;
     ShotWatch &operator=(const ShotWatch &) = delete;
 
-    // The interval of every single shot asked for, in order.
-    QList<int> requested() const { return m_log->requested; }
-    // The interval of every single shot that has fired, in the order they fired
-    // (listed as each one starts to run).
-    QList<int> fired() const { return m_log->fired; }
     // Whether shots of these intervals have fired in this order; others may have
     // fired before, between and after them.
     bool firedInOrder(const QList<int> &intervals) const;
 
 private:
-    // The shots still waiting hold it weakly: they may fire after the watch is gone.
-    struct Log
-    {
-        QList<int> requested;
-        QList<int> fired;
-    };
-    std::shared_ptr<Log> m_log = std::make_shared<Log>();
+    // The interval of each shot that fired, as it starts to run. The shots still
+    // waiting hold it weakly: they may fire after the watch is gone.
+    std::shared_ptr<QList<int>> m_fired = std::make_shared<QList<int>>();
 };
 
 #endif // FAKETIME_H
