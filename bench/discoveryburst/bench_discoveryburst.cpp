@@ -76,6 +76,7 @@
 #include <map>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -800,55 +801,49 @@ int main(int argc, char **argv)
         std::printf("bare table from a socket: receive buffer %d bytes\n", receiveBuffer(fd));
         netSocket.setSocketDescriptor(fd, QAbstractSocket::BoundState, QIODevice::ReadOnly);
     }
-    auto feedNetTable = [&](int n, int round, int *keptOut) {
+    // Kept answers and the CPU per kept answer, counted by the link's own trace
+    // bookkeeping (count), which reads the burst's size from answers.
+    auto feedNetTable = [&](int n, int round) {
+        answers = n;
         std::vector<QByteArray> datagrams;
         for (int i = 0; i < n; ++i)
             datagrams.push_back(answer(i, n, round, padTo));
-        std::vector<bool> got(size_t(n), false);
-        int netKept = 0;
-        qint64 netLast = 0;
+        seen.assign(size_t(n), false);
+        kept = 0;
+        lastHandled = 0;
         QCoreApplication::processEvents();
         const double cpuBefore = bench::threadCpu();
-        double netLastCpu = cpuBefore;
+        lastHandledCpu = cpuBefore;
         const QMetaObject::Connection reading = QObject::connect(&netSocket, &QUdpSocket::readyRead, [&] {
             while (netSocket.hasPendingDatagrams()) {
                 const QNetworkDatagram d = netSocket.receiveDatagram();
                 showAnswer(netTable, netRows, d.data());
-                const int number = answerNumber(d.data());
-                if (number >= 0 && number < n && !got[size_t(number)]) {
-                    got[size_t(number)] = true;
-                    ++netKept;
-                }
-                netLast = now();
-                netLastCpu = bench::threadCpu();
+                count(d.data());
             }
         });
         sender.start(datagrams, n, kNetTablePort, paceNs);
         runUntil(
-            [&] { return netKept == n || (sender.done() && now() - std::max(netLast, sender.end()) > 300000000LL); },
+            [&] { return kept == n || (sender.done() && now() - std::max(lastHandled, sender.end()) > 300000000LL); },
             60000);
         sender.join();
         QObject::disconnect(reading);
-        *keptOut = netKept;
-        return netKept > 0 ? (netLastCpu - cpuBefore) * 1e6 / netKept : 0.0;
+        return std::make_pair(kept, kept > 0 ? (lastHandledCpu - cpuBefore) * 1e6 / kept : 0.0);
     };
 
     if (growthRounds > 0) {
         const int full = answers;
         // Their rows exist before the first measured round, as the link's do by now.
         feedBareTable(1000, 0);
-        int warm = 0;
-        feedNetTable(1000, 0, &warm);
+        feedNetTable(1000, 0);
         std::map<int, bench::Rounds> perAnswer, keptOf, bareOf, netOf, netKeptOf;
         for (int round = 0; round < growthRounds; ++round) {
             for (int n : {250, 1000}) {
-                bareOf[n].add(feedBareTable(n, rounds + round));
-                int netKept = 0;
-                const double net = feedNetTable(n, rounds + round, &netKept);
-                netKeptOf[n].add(netKept);
-                if (netKept > 0)
-                    netOf[n].add(net);
                 answers = n;
+                bareOf[n].add(feedBareTable(n, rounds + round));
+                const std::pair<int, double> net = feedNetTable(n, rounds + round);
+                netKeptOf[n].add(net.first);
+                if (net.first > 0)
+                    netOf[n].add(net.second);
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
                 perAnswer[n].add(r.cpuPerAnswerUs);
                 keptOf[n].add(r.kept);
