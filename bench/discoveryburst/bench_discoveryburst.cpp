@@ -1,7 +1,9 @@
 // A burst of discovery answers as a scan of output nodes brings it: N answers (1000 by
 // default) from N fake nodes, each from its own address, sent back to back (within
-// about 10 ms) to the link's socket, whose receive buffer is set to the stock
-// 212,992 bytes (the machine may allow more, which would hide losses). Back to back,
+// about 10 ms) to the link's port, whose receive buffer is set to the stock 212,992
+// bytes a socket (the machine may allow more, which would hide losses); as for an
+// operator's account, the link then reads the port through several sockets sharing
+// it, each with that buffer (the first line says how many). Back to back,
 // a round's pace is whatever CPU the sender got, and a slow sender lets any reader
 // keep more: --pace-us N sends one answer every N us instead (late ones at once), the
 // same burst in every round.
@@ -34,7 +36,8 @@
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
 // idle GUI thread leaves the probe waiting. And the link's reader thread alone on a
-// third socket ("lone"), the same buffer and burst, nothing else of the client busy.
+// third port ("lone"), as many sockets of the same buffer as the link's, the same
+// burst, nothing else of the client busy.
 // The first round appends the rows; later rounds update them (a new name each round),
 // as at every start of the client with the tables it saved.
 // Runs in a private network namespace: the answers travel over the loopback only.
@@ -233,11 +236,11 @@ private:
 class LoneReader
 {
 public:
-    LoneReader(quint16 port, int buffer)
+    LoneReader(quint16 port, int buffer, int sockets)
         : m_reader([] {})
     {
         m_fd = openLoopbackReader(port, buffer);
-        m_reader.start(m_fd);
+        m_reader.start(m_fd, sockets);
     }
     ~LoneReader()
     {
@@ -245,6 +248,7 @@ public:
         ::close(m_fd);
     }
     int descriptor() const { return m_fd; }
+    int socketCount() const { return m_reader.socketCount(); }
     // Takes every queued datagram; the distinct answers among them.
     int takeAll(int answers)
     {
@@ -484,10 +488,12 @@ int main(int argc, char **argv)
         std::printf("the link could not bind port 41234\n");
         return 1;
     }
-    setReceiveBuffer(link->socket->socketDescriptor(), buffer);
+    // As an operator's account whose kernel grants the stock buffer: the link reads
+    // the port through as many sockets of that buffer as it takes.
+    link->setReceiveBuffer(buffer / 2);
 
     BareReader bare(41300, buffer);
-    LoneReader lone(41301, buffer);
+    LoneReader lone(41301, buffer, link->receiveSocketCount());
 
     InputConfigurationWidget::getInstance();
     ScreenGroupManagementWidget::getInstance();
@@ -623,10 +629,10 @@ int main(int argc, char **argv)
     };
 
     const int datagramSize = answer(answers - 1, answers, 0, padTo).size();
-    std::printf("%d answers of %d bytes, receive buffers %d bytes (link), %d bytes (bare reader) and %d bytes "
-                "(lone link reader), log level 3 to a file, %s\n",
-                answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()),
-                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()),
+    std::printf("%d answers of %d bytes, receive buffers %d bytes x %d sockets (link), %d bytes (bare reader) and "
+                "%d bytes x %d sockets (lone link reader), log level 3 to a file, %s\n",
+                answers, datagramSize, receiveBuffer(link->socket->socketDescriptor()), link->receiveSocketCount(),
+                receiveBuffer(bare.descriptor()), receiveBuffer(lone.descriptor()), lone.socketCount(),
                 paceNs > 0 ? qPrintable(QStringLiteral("one answer every %1 us").arg(paceNs / 1000)) : "back to back");
     std::printf("%-6s %-5s %5s %5s %8s %12s %11s %8s %9s %8s %8s %9s\n", "round", "read", "kept", "lost", "sent ms",
                 "burst stall", "round stall", "at", "cpu wait", "done ms", "paint ms", "us/answer");

@@ -168,23 +168,44 @@ void UdpCommunication::udpBind(QString ip)
         socket->joinMulticastGroup(QHostAddress(Protocol::discoveryGroup()));
     }
 
-    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
+    qDebug() << "UdpCommunication::udpBind---interface:" << iface.name();
+    setReceiveBuffer(kReceiveBuffer);
+}
+
+void UdpCommunication::setReceiveBuffer(int bytes)
+{
+    if (!isBound())
+        return;
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, bytes);
 #ifdef Q_OS_LINUX
     // The plain option is capped by net.core.rmem_max; a privileged process may go past it.
-    if (socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < kReceiveBuffer) {
-        const int size = kReceiveBuffer;
-        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size);
-    }
+    if (socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < bytes)
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes);
 #endif
-    qDebug() << "UdpCommunication::udpBind---receive buffer granted:"
-             << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() << "bytes"
-             << "interface:" << iface.name();
     startReceiving();
+    qDebug() << "UdpCommunication::setReceiveBuffer---receive buffer granted:"
+             << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() << "bytes per socket,"
+             << receiveSocketCount() << "socket(s)";
+}
+
+int UdpCommunication::receiveSocketCount() const
+{
+    if (m_reader && m_reader->isRunning())
+        return m_reader->socketCount();
+    return isBound() ? 1 : 0;
 }
 
 void UdpCommunication::startReceiving()
 {
-    if (m_reader && m_reader->start(socket->socketDescriptor())) {
+    // Linux grants twice the size asked for, up to twice net.core.rmem_max for an
+    // operator's account. Where that is short of what the link asks for, the port is
+    // read through as many sockets as make it up.
+    const int granted = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+    const qint64 wanted = 2 * qint64(kReceiveBuffer);
+    const int sockets = granted > 0 && granted < wanted
+                            ? int(qMin<qint64>((wanted + granted - 1) / granted, UdpDatagramReader::kMaxSockets))
+                            : 1;
+    if (m_reader && m_reader->start(socket->socketDescriptor(), sockets)) {
         // The reader alone reads the socket, or the order of the datagrams is lost.
         disconnect(socket, &QUdpSocket::readyRead, this, &UdpCommunication::receivedUdpData);
         return;

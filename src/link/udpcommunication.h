@@ -50,6 +50,15 @@ public:
     // without a dotted address.
     bool waitForReplyFrom(const QStringList &addresses);
     bool isBound() const;
+    // Asks for a receive buffer of bytes on the bound socket (Linux grants twice that,
+    // capped by net.core.rmem_max unless privileged) and reads the port again. Where
+    // the grant is short of what udpBind asks for, the reader thread reads the port
+    // through more sockets sharing it, each with the same grant, until together they
+    // hold what was asked for (UdpDatagramReader::kMaxSockets at most). udpBind asks
+    // for 4 MiB; benchmarks and tests ask for less to see an operator's account.
+    void setReceiveBuffer(int bytes);
+    // The sockets the port is read through (0 while unbound).
+    int receiveSocketCount() const;
     // Whether datagrams wait to be handled (read by the reader thread, or still in
     // the socket while no reader runs).
     bool hasPendingDatagrams() const;

@@ -54,6 +54,48 @@ void askForShortSlices()
 #endif
 }
 
+#ifdef Q_OS_LINUX
+// A socket bound to primary's address and port, sharing the port with it, with the
+// receive buffer primary was granted; -1 when the port cannot be shared. Unicast
+// datagrams are spread over the sockets of the port; multicast and broadcast reach
+// every one of them, so this one joins no group and tells them apart (run()).
+int shareSocket(int primary)
+{
+    const int one = 1;
+    const int zero = 0;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    int granted = 0;
+    socklen_t grantedLength = sizeof granted;
+    if (::getsockname(primary, reinterpret_cast<sockaddr *>(&local), &length) != 0 || local.sin_family != AF_INET
+        || ::getsockopt(primary, SOL_SOCKET, SO_RCVBUF, &granted, &grantedLength) != 0
+        || ::setsockopt(primary, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0)
+        return -1;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    // Linux grants twice what it is asked for.
+    const int half = granted / 2;
+    int got = 0;
+    socklen_t gotLength = sizeof got;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+        || ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0
+        || ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one) != 0
+        || ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_ALL, &zero, sizeof zero) != 0
+        || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &half, sizeof half) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &got, &gotLength) == 0 && got < granted)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &half, sizeof half);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+#endif
+
 } // namespace
 
 UdpDatagramReader::UdpDatagramReader(std::function<void()> wake)
@@ -80,25 +122,40 @@ bool UdpDatagramReader::isRunning() const
     return m_running;
 }
 
-bool UdpDatagramReader::start(qintptr descriptor)
+bool UdpDatagramReader::start(qintptr descriptor, int sockets)
 {
     stop();
 #ifdef Q_OS_UNIX
     if (descriptor < 0)
         return false;
-    m_descriptor = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
-    if (m_descriptor < 0 || ::pipe(m_stopPipe) != 0) {
+    const int own = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::pipe(m_stopPipe) != 0) {
+        if (own >= 0)
+            ::close(own);
         m_stopPipe[0] = m_stopPipe[1] = -1;
         stop();
         return false;
     }
+    m_descriptors.push_back(own);
+#ifdef Q_OS_LINUX
+    while (int(m_descriptors.size()) < qMin(sockets, kMaxSockets)) {
+        const int shared = shareSocket(own);
+        if (shared < 0)
+            break;
+        m_descriptors.push_back(shared);
+    }
+#else
+    Q_UNUSED(sockets);
+#endif
     ::fcntl(m_stopPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(m_stopPipe[1], F_SETFD, FD_CLOEXEC);
     m_running = true;
-    m_thread = std::thread(&UdpDatagramReader::run, this, m_descriptor, m_stopPipe[0]);
+    m_nextChecked = 0;
+    m_thread = std::thread(&UdpDatagramReader::run, this, m_descriptors, m_stopPipe[0]);
     return true;
 #else
     Q_UNUSED(descriptor);
+    Q_UNUSED(sockets);
     return false;
 #endif
 }
@@ -112,13 +169,21 @@ void UdpDatagramReader::stop()
         }
         m_thread.join();
     }
-    for (int *fd : {&m_stopPipe[0], &m_stopPipe[1], &m_descriptor}) {
+    for (int *fd : {&m_stopPipe[0], &m_stopPipe[1]}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
     }
+    for (int fd : m_descriptors)
+        ::close(fd);
+    m_descriptors.clear();
 #endif
     m_running = false;
+}
+
+int UdpDatagramReader::socketCount() const
+{
+    return int(m_descriptors.size());
 }
 
 bool UdpDatagramReader::take(Datagram *datagram)
@@ -150,11 +215,12 @@ bool UdpDatagramReader::take(Datagram *datagram)
 bool UdpDatagramReader::isFallingBehind() const
 {
 #if defined(Q_OS_LINUX) && defined(SO_MEMINFO)
-    if (m_descriptor < 0 || !m_running)
+    if (m_descriptors.empty() || !m_running)
         return false;
+    const int descriptor = m_descriptors[m_nextChecked++ % m_descriptors.size()];
     quint32 memory[SK_MEMINFO_VARS] = {};
     socklen_t length = sizeof memory;
-    if (::getsockopt(m_descriptor, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_MEMINFO, memory, &length) != 0
         || length < socklen_t(sizeof(quint32) * (SK_MEMINFO_RCVBUF + 1)))
         return false;
     return memory[SK_MEMINFO_RMEM_ALLOC] > memory[SK_MEMINFO_RCVBUF] / 4;
@@ -208,7 +274,7 @@ void UdpDatagramReader::enqueue(Block &&block)
         m_wake();
 }
 
-void UdpDatagramReader::run(int descriptor, int stopDescriptor)
+void UdpDatagramReader::run(std::vector<int> descriptors, int stopDescriptor)
 {
 #ifdef Q_OS_UNIX
     // kBatch slots of the largest UDP payload over IPv4, read into by one call.
@@ -218,109 +284,158 @@ void UdpDatagramReader::run(int descriptor, int stopDescriptor)
 #ifdef Q_OS_LINUX
     std::vector<iovec> iov(kBatch);
     std::vector<mmsghdr> messages(kBatch);
+    // The destination of each datagram read from a shared socket.
+    constexpr size_t kControl = CMSG_SPACE(sizeof(in_pktinfo));
+    std::vector<cmsghdr> control((kControl * kBatch + sizeof(cmsghdr) - 1) / sizeof(cmsghdr));
 #endif
+    const size_t socketCount = descriptors.size();
+    std::vector<pollfd> fds(socketCount + 1);
     askForShortSlices();
     using Clock = std::chrono::steady_clock;
-    // Until then the thread looks at the socket on a timer instead of waiting on it.
+    // Until then the thread looks at the sockets on a timer instead of waiting on them.
     Clock::time_point busyUntil;
-    for (;;) {
+    bool failed = false;
+    while (!failed) {
+        for (size_t i = 0; i < socketCount; ++i)
+            fds[i] = {descriptors[i], POLLIN, 0};
+        fds[socketCount] = {stopDescriptor, POLLIN, 0};
         if (Clock::now() < busyUntil) {
-            // A burst goes on. Woken by the socket, the thread would be queued on the
+            // A burst goes on. Woken by a socket, the thread would be queued on the
             // processor of whatever delivered the datagram (the scheduler keeps a wakee
             // near its waker) and wait there while the kernel's buffer overflows; a
-            // timer wakes it where it ran, and the buffer holds far more than one tick.
-            pollfd stop = {stopDescriptor, POLLIN, 0};
+            // timer wakes it where it ran, and the buffers hold far more than one tick.
 #ifdef Q_OS_LINUX
             const timespec tick = {0, long(kBusyTickUs) * 1000};
-            const int ready = ::ppoll(&stop, 1, &tick, nullptr);
+            const int ready = ::ppoll(&fds[socketCount], 1, &tick, nullptr);
 #else
-            const int ready = ::poll(&stop, 1, 1);
+            const int ready = ::poll(&fds[socketCount], 1, 1);
 #endif
             if (ready < 0 && errno != EINTR)
                 break;
             if (ready > 0)
                 break;
+            // Which sockets hold datagrams, in one call.
+            if (::poll(fds.data(), nfds_t(socketCount), 0) < 0)
+                continue;
         } else {
-            pollfd fds[2] = {{descriptor, POLLIN, 0}, {stopDescriptor, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, -1);
+            const int ready = ::poll(fds.data(), nfds_t(socketCount + 1), -1);
             if (ready < 0) {
                 if (errno == EINTR)
                     continue;
                 break;
             }
-            if (fds[1].revents)
-                break;
-            if (fds[0].revents & POLLNVAL)
+            if (fds[socketCount].revents)
                 break;
         }
 
-        bool failed = false;
-        for (;;) {
-            int count = 0;
-            int sizes[kBatch];
-#ifdef Q_OS_LINUX
-            for (int i = 0; i < kBatch; ++i) {
-                from[size_t(i)].sin_family = AF_UNSPEC;
-                iov[size_t(i)] = {buffer.data() + size_t(i) * kSlot, kSlot};
-                messages[size_t(i)] = {};
-                messages[size_t(i)].msg_hdr.msg_name = &from[size_t(i)];
-                messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-                messages[size_t(i)].msg_hdr.msg_iov = &iov[size_t(i)];
-                messages[size_t(i)].msg_hdr.msg_iovlen = 1;
-            }
-            count = ::recvmmsg(descriptor, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
-            for (int i = 0; i < count; ++i)
-                sizes[i] = int(messages[size_t(i)].msg_len);
-#else
-            for (; count < kBatch; ++count) {
-                socklen_t length = sizeof(sockaddr_in);
-                from[size_t(count)].sin_family = AF_UNSPEC;
-                const ssize_t n = ::recvfrom(descriptor, buffer.data() + size_t(count) * kSlot, kSlot, MSG_DONTWAIT,
-                                             reinterpret_cast<sockaddr *>(&from[size_t(count)]), &length);
-                if (n < 0)
-                    break;
-                sizes[count] = int(n);
-            }
-            if (count == 0)
-                count = -1;
-#endif
-            if (count <= 0) {
-                if (count < 0 && errno == EINTR)
-                    continue;
-                // EAGAIN: drained. A reported error (an ICMP answer to an earlier send)
-                // is taken by this call; the next poll tells whether data waits.
-                failed = count < 0 && (errno == EBADF || errno == ENOTSOCK);
+        for (size_t socket = 0; socket < socketCount && !failed; ++socket) {
+            if (fds[socket].revents & POLLNVAL) {
+                failed = true;
                 break;
             }
-            Block block;
-            int total = 0;
-            for (int i = 0; i < count; ++i)
-                total += sizes[i];
-            block.bytes.resize(total);
-            block.entries.resize(size_t(count));
-            int offset = 0;
-            for (int i = 0; i < count; ++i) {
-                Block::Entry &entry = block.entries[size_t(i)];
-                std::memcpy(block.bytes.data() + offset, buffer.data() + size_t(i) * kSlot, size_t(sizes[i]));
-                entry.offset = offset;
-                entry.size = sizes[i];
-                if (from[size_t(i)].sin_family == AF_INET) {
-                    entry.ipv4 = true;
-                    entry.address = ntohl(from[size_t(i)].sin_addr.s_addr);
-                    entry.port = ntohs(from[size_t(i)].sin_port);
+            // An error waiting (an ICMP answer to an earlier send) is taken by a read too.
+            if (!(fds[socket].revents & (POLLIN | POLLERR)))
+                continue;
+            const int descriptor = descriptors[socket];
+            // A socket of the reader's own: multicast and broadcast datagrams reach the
+            // owner's socket as well, so only the unicast ones it got are kept here.
+            const bool shared = socket > 0;
+            for (;;) {
+                int count = 0;
+                int sizes[kBatch];
+                bool keep[kBatch];
+#ifdef Q_OS_LINUX
+                for (int i = 0; i < kBatch; ++i) {
+                    from[size_t(i)].sin_family = AF_UNSPEC;
+                    iov[size_t(i)] = {buffer.data() + size_t(i) * kSlot, kSlot};
+                    messages[size_t(i)] = {};
+                    messages[size_t(i)].msg_hdr.msg_name = &from[size_t(i)];
+                    messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+                    messages[size_t(i)].msg_hdr.msg_iov = &iov[size_t(i)];
+                    messages[size_t(i)].msg_hdr.msg_iovlen = 1;
+                    if (shared) {
+                        messages[size_t(i)].msg_hdr.msg_control = reinterpret_cast<char *>(control.data())
+                                                                  + size_t(i) * kControl;
+                        messages[size_t(i)].msg_hdr.msg_controllen = kControl;
+                    }
                 }
-                offset += sizes[i];
+                count = ::recvmmsg(descriptor, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
+                for (int i = 0; i < count; ++i) {
+                    sizes[i] = int(messages[size_t(i)].msg_len);
+                    keep[i] = true;
+                    if (!shared)
+                        continue;
+                    // Delivered to this socket alone only when sent to one of this
+                    // host's addresses: then the kernel gives that address as the one
+                    // to answer from as well.
+                    msghdr &header = messages[size_t(i)].msg_hdr;
+                    for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                            in_pktinfo info;
+                            std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                            keep[i] = info.ipi_addr.s_addr == info.ipi_spec_dst.s_addr;
+                        }
+                    }
+                }
+#else
+                for (; count < kBatch; ++count) {
+                    socklen_t length = sizeof(sockaddr_in);
+                    from[size_t(count)].sin_family = AF_UNSPEC;
+                    const ssize_t n = ::recvfrom(descriptor, buffer.data() + size_t(count) * kSlot, kSlot, MSG_DONTWAIT,
+                                                 reinterpret_cast<sockaddr *>(&from[size_t(count)]), &length);
+                    if (n < 0)
+                        break;
+                    sizes[count] = int(n);
+                    keep[count] = true;
+                }
+                if (count == 0)
+                    count = -1;
+#endif
+                if (count <= 0) {
+                    if (count < 0 && errno == EINTR)
+                        continue;
+                    // EAGAIN: drained. A reported error is taken by this call; the next
+                    // poll tells whether data waits.
+                    failed = count < 0 && (errno == EBADF || errno == ENOTSOCK);
+                    break;
+                }
+                Block block;
+                int total = 0;
+                int kept = 0;
+                for (int i = 0; i < count; ++i) {
+                    if (keep[i]) {
+                        total += sizes[i];
+                        ++kept;
+                    }
+                }
+                block.bytes.resize(total);
+                block.entries.resize(size_t(kept));
+                int offset = 0;
+                size_t next = 0;
+                for (int i = 0; i < count; ++i) {
+                    if (!keep[i])
+                        continue;
+                    Block::Entry &entry = block.entries[next++];
+                    std::memcpy(block.bytes.data() + offset, buffer.data() + size_t(i) * kSlot, size_t(sizes[i]));
+                    entry.offset = offset;
+                    entry.size = sizes[i];
+                    if (from[size_t(i)].sin_family == AF_INET) {
+                        entry.ipv4 = true;
+                        entry.address = ntohl(from[size_t(i)].sin_addr.s_addr);
+                        entry.port = ntohs(from[size_t(i)].sin_port);
+                    }
+                    offset += sizes[i];
+                }
+                if (kept > 0)
+                    enqueue(std::move(block));
+                busyUntil = Clock::now() + std::chrono::milliseconds(kBusyMs);
+                if (count < kBatch)
+                    break; // drained; the next poll waits for more
             }
-            enqueue(std::move(block));
-            busyUntil = Clock::now() + std::chrono::milliseconds(kBusyMs);
-            if (count < kBatch)
-                break; // drained; the next poll waits for more
         }
-        if (failed)
-            break;
     }
 #else
-    Q_UNUSED(descriptor);
+    Q_UNUSED(descriptors);
     Q_UNUSED(stopDescriptor);
 #endif
     m_running = false;

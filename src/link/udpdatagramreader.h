@@ -29,6 +29,13 @@
 // The reader reads its own duplicate of the descriptor, so the owner may close its
 // socket at any time without the thread touching a closed (or reused) descriptor;
 // the socket itself, and the port it holds, live on until stop().
+// Where one socket's buffer is capped (an operator's account gets net.core.rmem_max,
+// a few hundred answers at most), the port can be read through more sockets that
+// share it (SO_REUSEPORT, Linux): the kernel spreads unicast datagrams over them by
+// sender, so their buffers add up and each sender's datagrams stay in order on one
+// of them. Datagrams of different senders may then be handed over in another order
+// than they arrived in. Multicast and broadcast datagrams reach every socket of the
+// port; only the owner's socket keeps them.
 // Only where the platform offers poll() (isSupported()); elsewhere the owner reads on
 // its own thread.
 class UdpDatagramReader
@@ -51,21 +58,28 @@ public:
 
     static bool isSupported();
 
-    // Starts reading (a duplicate of) descriptor; false when the thread could not
-    // start. A running reader is stopped first. Datagrams already queued stay queued.
-    bool start(qintptr descriptor);
-    // Stops the thread, waits for it and lets go of the socket; the queue is kept.
+    // Starts reading (a duplicate of) descriptor, a bound IPv4 UDP socket, and, up to
+    // sockets in all (at most kMaxSockets), sockets of its own bound to the same
+    // address and port with the same receive buffer; fewer where the platform or the
+    // port does not allow them. False when the thread could not start. A running
+    // reader is stopped first. Datagrams already queued stay queued.
+    bool start(qintptr descriptor, int sockets = 1);
+    // Stops the thread, waits for it and lets go of the socket and closes its own, so
+    // that the port is free again once the owner closes its socket; the queue is kept.
     void stop();
     // Whether the thread is reading (it ends by itself when the descriptor fails).
     bool isRunning() const;
+    // The sockets read, the descriptor's own included; 0 while stopped.
+    int socketCount() const;
 
     // Takes the oldest queued datagram; false when none waits (the next datagram
     // queued will wake the owner again). One taker thread only.
     bool take(Datagram *datagram);
     int pendingCount() const;
-    // Whether the socket's kernel buffer is more than a quarter full: the thread is
+    // Whether a socket's kernel buffer is more than a quarter full: the thread is
     // kept from reading, and a busy taker should give it the processor for a moment.
-    // Taker thread only, while running.
+    // One socket per call, in turn (the kernel fills them alike). Taker thread only,
+    // while running.
     bool isFallingBehind() const;
     // Datagrams thrown away because the queue was full, since the last call.
     quint64 takeDropped();
@@ -82,6 +96,8 @@ public:
     static constexpr int kBusyTickUs = 200;
     // The scheduler slice the thread asks for, in microseconds (the shortest allowed).
     static constexpr int kSliceUs = 100;
+    // Sockets one reader reads at most.
+    static constexpr int kMaxSockets = 8;
 
 private:
     // Datagrams of one read, their bytes back to back.
@@ -99,12 +115,15 @@ private:
         std::vector<Entry> entries;
     };
 
-    void run(int descriptor, int stopDescriptor);
+    void run(std::vector<int> descriptors, int stopDescriptor);
     void enqueue(Block &&block);
 
     std::function<void()> m_wake;
     std::thread m_thread;
-    int m_descriptor = -1; // the duplicate the thread reads
+    // What the thread reads: the duplicate of the owner's socket first, then the
+    // sockets of its own.
+    std::vector<int> m_descriptors;
+    mutable size_t m_nextChecked = 0; // isFallingBehind's turn
     int m_stopPipe[2] = {-1, -1};
     std::atomic<bool> m_running{false};
 

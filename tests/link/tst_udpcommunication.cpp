@@ -10,6 +10,7 @@
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "faketime.h"
@@ -33,6 +34,7 @@ private slots:
     void sendByteExact();
     void sendParsesDecimalAddresses();
     void sendMulticastHeardByNodesAndLink();
+    void sharedPortHandlesGroupAndBroadcastOnce();
     void sendRefusesBadAddress();
     void waitForReplyTimesOut();
     void waitForReplyEndsOnReply();
@@ -75,6 +77,13 @@ void TestUdpCommunication::initTestCase()
     QCOMPARE(link->socket->localAddress(), QHostAddress(QHostAddress::AnyIPv4));
     QCOMPARE(link->socket->socketOption(QAbstractSocket::MulticastTtlOption).toInt(), 1);
     QVERIFY(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() > 212992);
+
+    // From here on as an operator's account on a stock kernel: 212,992 bytes a socket
+    // (what Linux reports for 106,496 asked), whatever this machine allows. The port
+    // is then read through the most sockets the reader takes.
+    link->setReceiveBuffer(106496);
+    QCOMPARE(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt(), 212992);
+    QCOMPARE(link->receiveSocketCount(), 8);
 }
 
 void TestUdpCommunication::init()
@@ -336,12 +345,6 @@ int receiveBuffer(qintptr fd)
     return size;
 }
 
-void setReceiveBuffer(qintptr fd, int size)
-{
-    const int half = size / 2; // the kernel doubles it
-    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &half, sizeof half);
-}
-
 // Bytes waiting in a socket's receive buffer.
 quint32 queuedBytes(qintptr fd)
 {
@@ -370,36 +373,82 @@ quint16 localPort(int fd)
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
     return ntohs(local.sin_port);
 }
+
+// One descriptor of each socket of this process bound to port 41234 on every address:
+// the link's and those its reader reads the port through.
+QList<int> linkPortSockets()
+{
+    QList<int> sockets;
+    QSet<quint64> seen;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : fds) {
+        const int fd = name.toInt();
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        struct stat info = {};
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != 41234 || local.sin_addr.s_addr != htonl(INADDR_ANY) || ::fstat(fd, &info) != 0)
+            continue;
+        if (!seen.contains(quint64(info.st_ino))) {
+            seen.insert(quint64(info.st_ino));
+            sockets << fd;
+        }
+    }
+    return sockets;
+}
+
+// The most bytes waiting in any of those sockets' kernel buffers.
+quint32 mostQueuedOnLinkPort(const QList<int> &sockets)
+{
+    quint32 most = 0;
+    for (int fd : sockets)
+        most = qMax(most, queuedBytes(fd));
+    return most;
+}
 } // namespace
 
 void TestUdpCommunication::burstWhileGuiThreadBusy()
 {
-    // The stock buffer of a Linux machine, not what this one may allow.
-    const qintptr fd = link->socket->socketDescriptor();
-    const int granted = receiveBuffer(fd);
-    setReceiveBuffer(fd, 212992);
-    QCOMPARE(receiveBuffer(fd), 212992);
+    // The stock buffer of a Linux machine on each socket of the port (initTestCase).
+    const QList<int> sockets = linkPortSockets();
+    QCOMPARE(sockets.size(), link->receiveSocketCount());
+    for (int fd : sockets)
+        QCOMPARE(receiveBuffer(fd), 212992);
 
-    // Two senders, alternating; about 1.2 MB in all, several times the buffer.
+    // Eight senders in turn; about 1.2 MB in all, several times one socket's buffer.
+    constexpr int kSenders = 8;
     const int count = 1000;
-    const int senders[2] = {udpSocketOn("127.0.0.2"), udpSocketOn("127.0.0.3")};
-    QVERIFY(senders[0] >= 0 && senders[1] >= 0);
-    const quint16 ports[2] = {localPort(senders[0]), localPort(senders[1])};
-    const QString addresses[2] = {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")};
+    int senders[kSenders];
+    quint16 ports[kSenders];
+    QString addresses[kSenders];
+    for (int s = 0; s < kSenders; ++s) {
+        addresses[s] = QStringLiteral("127.0.0.%1").arg(s + 2);
+        senders[s] = udpSocketOn(qPrintable(addresses[s]));
+        QVERIFY(senders[s] >= 0);
+        ports[s] = localPort(senders[s]);
+    }
 
-    QStringList texts;
-    QList<QPair<QString, quint16>> from;
+    // Each sender's datagrams in the order it sent them; those of different senders
+    // may come in another order than they were sent in (the kernel spreads senders
+    // over the sockets of the port).
+    QList<int> next[kSenders];
+    int handled = 0;
+    bool inOrder = true;
     link->setDispatchTrace([&](const char *handler, const QString &text) {
-        if (qstrcmp(handler, "setNodeInformation") == 0 && text.startsWith(QLatin1String("burst:"))) {
-            texts << text.section(QLatin1Char(':'), 0, 1);
-            from << qMakePair(link->senderAddress.toString(), link->senderPort);
-        }
+        if (qstrcmp(handler, "setNodeInformation") != 0 || !text.startsWith(QLatin1String("burst:")))
+            return;
+        const int i = text.section(QLatin1Char(':'), 1, 1).toInt();
+        const int s = i % kSenders;
+        inOrder = inOrder && link->senderAddress.toString() == addresses[s] && link->senderPort == ports[s]
+                  && (next[s].isEmpty() ? i == s : i == next[s].last() + kSenders);
+        next[s] << i;
+        ++handled;
     });
 
     // The GUI thread does not turn its event loop until the whole burst is sent. The
-    // sender never lets the socket's buffer fill (no datagram is lost to the test
-    // itself): it waits for the buffer to be read, which only a reader that does not
-    // need the GUI thread can do.
+    // sender never lets a socket's buffer fill (no datagram is lost to the test
+    // itself): it waits for the buffers to be read, which only a reader that does
+    // not need the GUI thread can do.
     std::atomic<int> sent{0};
     std::thread sender([&] {
         sockaddr_in to{};
@@ -409,38 +458,36 @@ void TestUdpCommunication::burstWhileGuiThreadBusy()
         QElapsedTimer stuck;
         for (int i = 0; i < count; ++i) {
             stuck.start();
-            while (queuedBytes(fd) > 212992 / 2) {
+            while (mostQueuedOnLinkPort(sockets) > 212992 / 2) {
                 if (stuck.elapsed() > 20000)
                     return;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             QByteArray bytes = "burst:" + QByteArray::number(i) + ':';
             bytes.append(QByteArray(1200 - bytes.size(), 'x'));
-            if (::sendto(senders[i % 2], bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr *>(&to),
-                         sizeof to)
+            if (::sendto(senders[i % kSenders], bytes.constData(), size_t(bytes.size()), 0,
+                         reinterpret_cast<sockaddr *>(&to), sizeof to)
                 != bytes.size())
                 return;
             sent = i + 1;
         }
     });
     sender.join();
-    ::close(senders[0]);
-    ::close(senders[1]);
+    for (int fd : senders)
+        ::close(fd);
     QCOMPARE(sent.load(), count);
-    QVERIFY(texts.isEmpty());
+    QCOMPARE(handled, 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), count, 30000);
-    for (int i = 0; i < count; ++i) {
-        QCOMPARE(texts.at(i), QStringLiteral("burst:%1").arg(i));
-        QCOMPARE(from.at(i), qMakePair(addresses[i % 2], ports[i % 2]));
-    }
-    setReceiveBuffer(fd, granted / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, count, 30000);
+    QVERIFY(inOrder);
+    for (int s = 0; s < kSenders; ++s)
+        QCOMPARE(next[s].size(), count / kSenders);
 }
 
 void TestUdpCommunication::burstKeepsEveryDatagramWhole()
 {
     // Datagrams of every size, read many at a time before the GUI thread turns: each
-    // reaches the handlers alone, whole, in order, with its own sender.
+    // reaches the handlers alone, whole, in its sender's order, with its own sender.
     const QList<int> sizes{0, 1, 1200, 65507, 3, 0, 40000, 2, 65507, 700};
     QList<QByteArray> sent;
     for (int i = 0; i < sizes.size(); ++i)
@@ -466,9 +513,15 @@ void TestUdpCommunication::burstKeepsEveryDatagramWhole()
     ::close(fds[0]);
     ::close(fds[1]);
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), sent.size(), 30000);
-    QCOMPARE(got, sent);
-    for (int i = 0; i < senders.size(); ++i)
-        QCOMPARE(senders.at(i), i % 2 ? QStringLiteral("127.0.0.3") : QStringLiteral("127.0.0.2"));
+    // Each sender's own in the order it sent them (the two may be read from different
+    // sockets of the port).
+    QList<QByteArray> gotFrom[2], sentFrom[2];
+    for (int i = 0; i < sent.size(); ++i) {
+        sentFrom[i % 2] << sent.at(i);
+        gotFrom[senders.at(i) == QStringLiteral("127.0.0.3") ? 1 : 0] << got.at(i);
+    }
+    QCOMPARE(gotFrom[0], sentFrom[0]);
+    QCOMPARE(gotFrom[1], sentFrom[1]);
     QVERIFY(!link->hasPendingDatagrams());
 }
 
@@ -494,6 +547,51 @@ void TestUdpCommunication::longBurstLetsEventLoopTurn()
     QTRY_VERIFY_WITH_TIMEOUT(handledWhenTimerRan >= 1, 30000);
     QVERIFY2(handledWhenTimerRan < count, "the whole burst ran in one turn of the event loop");
     QVERIFY(!link->hasPendingDatagrams());
+}
+
+void TestUdpCommunication::sharedPortHandlesGroupAndBroadcastOnce()
+{
+    // Multicast and broadcast datagrams reach every socket of the port; each is handled
+    // once all the same, unicast ones too.
+    QCOMPARE(link->receiveSocketCount(), 8);
+    QMap<QString, int> handled;
+    link->setDispatchTrace([&](const char *handler, const QString &text) {
+        if (qstrcmp(handler, "setNodeInformation") == 0 && text.startsWith(QLatin1String("once:")))
+            ++handled[text];
+    });
+    QVERIFY(link->send(QStringLiteral("224.168.1.1"), 41234, QStringLiteral("once:group")));
+    // A node to its subnet, to everyone and to the link alone.
+    const int node = udpSocketOn("127.0.0.4");
+    QVERIFY(node >= 0);
+    const int one = 1;
+    QCOMPARE(::setsockopt(node, SOL_SOCKET, SO_BROADCAST, &one, sizeof one), 0);
+    for (const char *to : {"127.255.255.255", "255.255.255.255", "127.0.0.1"}) {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(41234);
+        ::inet_pton(AF_INET, to, &target.sin_addr);
+        const QByteArray text = QByteArray("once:") + to;
+        QCOMPARE(::sendto(node, text.constData(), size_t(text.size()), 0, reinterpret_cast<sockaddr *>(&target),
+                          sizeof target),
+                 ssize_t(text.size()));
+    }
+    ::close(node);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 4, 30000);
+
+    // Every copy read: the kernel's buffers empty, then the reader stopped (it queues
+    // what it read before it ends), and what it queued handled.
+    const QList<int> sockets = linkPortSockets();
+    QCOMPARE(sockets.size(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(mostQueuedOnLinkPort(sockets), quint32(0), 30000);
+    link->socket->abort();
+    link->receivedUdpData();
+    QVERIFY(!link->hasPendingDatagrams());
+    for (auto it = handled.cbegin(); it != handled.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 handled %2 times").arg(it.key()).arg(it.value())));
+
+    link->udpBind(QStringLiteral("127.0.0.1"));
+    link->setReceiveBuffer(106496);
+    QCOMPARE(link->receiveSocketCount(), 8);
 }
 
 void TestUdpCommunication::closingSocketFreesPort()
