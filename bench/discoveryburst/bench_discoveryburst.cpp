@@ -25,13 +25,14 @@
 //   cpu wait  - how long the GUI thread was ready to run but had no CPU during the
 //               round (a loaded machine shows up here, not in our work),
 //   us/answer - CPU time of the GUI thread from the first answer sent until the last
-//               kept answer reached the handlers, per kept answer: the link, the
-//               registry, the node page and the wall editor's list together.
+//               kept answer reached the handlers, and of the link's reader thread until
+//               then, per kept answer: the link, the registry, the node page and the
+//               wall editor's list together.
 // Then the growth: bursts of 250 and 1000 answers, rounds interleaved, each size's
 // CPU per answer (min/median/max) and the median at 1000 over that at 250, beside a
-// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds,
-// once from memory and once, as a plain Qt program would get them, from a QUdpSocket
-// on its GUI thread.
+// bare table (a plain QTableWidget, shown) fed the same answers in the same rounds as
+// a plain Qt program gets them: from a QUdpSocket on its GUI thread, each handled as
+// it comes. The same table fed from memory, in 10 ms turns, is printed as a floor.
 // Baselines in the same run, rounds interleaved with ours: a bare socket with the same
 // receive buffer drained by a thread doing nothing else, fed the same burst ("done"
 // is the last answer read); it shows what the machine itself keeps and how long the
@@ -413,6 +414,23 @@ int receiveBuffer(qintptr fd)
     return size;
 }
 
+// CPU time of this process's reader threads (the link's, and the lone reader's,
+// which reads nothing while the link is fed), in seconds.
+double readerThreadsCpu()
+{
+    double seconds = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != UdpDatagramReader::kThreadName)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly))
+            seconds += stat.readAll().split(' ').value(0).toLongLong() / 1e9;
+    }
+    return seconds;
+}
+
 // Time the calling thread spent runnable but waiting for a CPU (the machine's load,
 // not our work), in ns; 0 where the kernel does not tell.
 qint64 runQueueWait()
@@ -430,12 +448,13 @@ struct Result
     double sentMs = 0;
     double burstStallMs = 0; // until done
     double stallMs = 0;
-    double stallAtMs = 0;      // when the longest stall began, from the first answer sent
-    double cpuWaitMs = 0;      // the GUI thread waiting for a CPU during the round
-    double doneMs = -1;        // ours: table up to date; baseline: last answer read
-    double paintMs = -1;       // ours: first paint of the table after that
-    double cpuPerAnswerUs = 0; // ours: GUI thread CPU per kept answer
-    int bareBeside = -1;       // at-once runs: what the bare reader kept of the same burst
+    double stallAtMs = 0;         // when the longest stall began, from the first answer sent
+    double cpuWaitMs = 0;         // the GUI thread waiting for a CPU during the round
+    double doneMs = -1;           // ours: table up to date; baseline: last answer read
+    double paintMs = -1;          // ours: first paint of the table after that
+    double cpuPerAnswerUs = 0;    // ours: GUI and reader thread CPU per kept answer
+    double readerPerAnswerUs = 0; // ours: the reader thread's part of it
+    int bareBeside = -1;          // at-once runs: what the bare reader kept of the same burst
 };
 
 } // namespace
@@ -566,6 +585,7 @@ int main(int argc, char **argv)
         link->bScan = true;
         const qint64 waitBefore = runQueueWait();
         const double cpuBefore = bench::threadCpu();
+        const double readerBefore = ours ? readerThreadsCpu() : 0;
         lastHandledCpu = cpuBefore;
         const qint64 t0 = now();
         if (atOnce)
@@ -583,6 +603,8 @@ int main(int argc, char **argv)
                 return kept == answers || (sender.done() && now() - std::max(lastHandled, sender.end()) > 3000000000LL);
             },
             600000);
+        // The reader read every kept answer before the GUI thread handled it.
+        const double readerCpu = ours ? readerThreadsCpu() - readerBefore : 0;
         sender.join();
         if (atOnce) {
             besideSender.join();
@@ -602,8 +624,10 @@ int main(int argc, char **argv)
         r.kept = kept;
         if (atOnce)
             r.bareBeside = bare.kept();
-        if (ours && kept > 0)
-            r.cpuPerAnswerUs = handledCpu * 1e6 / kept;
+        if (ours && kept > 0) {
+            r.cpuPerAnswerUs = (handledCpu + readerCpu) * 1e6 / kept;
+            r.readerPerAnswerUs = readerCpu * 1e6 / kept;
+        }
         r.sentMs = ms(sender.end() - sender.begin());
         std::tie(r.stallMs, r.stallAtMs) = probe.longestMs(t0, now());
         r.cpuWaitMs = ms(runQueueWait() - waitBefore);
@@ -732,10 +756,10 @@ int main(int argc, char **argv)
     }
 
     // Growth of the CPU per answer from 250 to 1000 answers, sizes interleaved.
-    // The bare table: a plain QTableWidget as wide as the node table, shown, fed the
-    // same answers on the GUI thread (each parsed, its row found by uuid, appended or
-    // its cells set), 10 ms of answers per turn of the event loop as the link hands
-    // them. GUI thread CPU per answer, paints included.
+    // The table fed from memory (a floor): a plain QTableWidget as wide as the node
+    // table, shown, fed the same answers on the GUI thread (each parsed, its row found
+    // by uuid, appended or its cells set), 10 ms of answers per turn of the event loop
+    // as the link hands them. GUI thread CPU per answer, paints included.
     QTableWidget bareTable(0, table->columnCount());
     bareTable.resize(1280, 720);
     bareTable.show();
@@ -841,7 +865,7 @@ int main(int argc, char **argv)
         // Their rows exist before the first measured round, as the link's do by now.
         feedBareTable(1000, 0);
         feedNetTable(1000, 0);
-        std::map<int, bench::Rounds> perAnswer, keptOf, bareOf, netOf, netKeptOf;
+        std::map<int, bench::Rounds> perAnswer, readerOf, keptOf, bareOf, netOf, netKeptOf;
         for (int round = 0; round < growthRounds; ++round) {
             for (int n : {250, 1000}) {
                 answers = n;
@@ -852,20 +876,19 @@ int main(int argc, char **argv)
                     netOf[n].add(net.second);
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
                 perAnswer[n].add(r.cpuPerAnswerUs);
+                readerOf[n].add(r.readerPerAnswerUs);
                 keptOf[n].add(r.kept);
             }
         }
         answers = full;
-        std::printf("\nGUI thread CPU per kept answer (us, min / median / max of %d rounds), the link beside the "
-                    "bare table fed the same answers (rounds interleaved):\n",
+        std::printf("\nCPU per kept answer (us, min / median / max of %d rounds, rounds interleaved): the link's GUI "
+                    "and reader threads beside a bare table's GUI thread, fed the same answers:\n",
                     growthRounds);
         for (auto &e : perAnswer) {
-            bench::Rounds &bareRounds = bareOf[e.first];
-            std::printf("  %5d answers: link %s (kept %s), bare table %s, link / bare table %.1fx (target <= 5x: "
-                        "%s)\n",
-                        e.first, e.second.text(1).c_str(), keptOf[e.first].text(0).c_str(), bareRounds.text(1).c_str(),
-                        bareRounds.median() > 0 ? e.second.median() / bareRounds.median() : 0.0,
-                        bareRounds.median() > 0 && e.second.median() <= 5 * bareRounds.median() ? "met" : "MISSED");
+            std::printf("  %5d answers: link %s (of it the reader thread %s; kept %s)\n", e.first,
+                        e.second.text(1).c_str(), readerOf[e.first].text(1).c_str(), keptOf[e.first].text(0).c_str());
+            // The baseline: as the link, it reads each answer from a socket as it comes
+            // and turns the event loop between them.
             bench::Rounds &netRounds = netOf[e.first];
             if (netRounds.median() > 0)
                 std::printf("         bare table from a socket %s (read %s), link / that table %.1fx (target <= 5x: "
@@ -875,6 +898,12 @@ int main(int argc, char **argv)
                             e.second.median() <= 5 * netRounds.median() ? "met" : "MISSED");
             else
                 std::printf("         bare table from a socket: no answer read, no ratio\n");
+            // A floor, not a baseline: no socket, and a thousand answers in one turn.
+            bench::Rounds &bareRounds = bareOf[e.first];
+            if (bareRounds.median() > 0)
+                std::printf("         bare table from memory %s, link / that table %.1fx (a floor: it reads no "
+                            "socket and takes 10 ms of answers a turn)\n",
+                            bareRounds.text(1).c_str(), e.second.median() / bareRounds.median());
         }
         const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
         std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");

@@ -13,6 +13,7 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <linux/sock_diag.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #endif
@@ -290,6 +291,10 @@ void UdpDatagramReader::run(std::vector<int> descriptors, int stopDescriptor)
 #endif
     const size_t socketCount = descriptors.size();
     std::vector<pollfd> fds(socketCount + 1);
+#ifdef Q_OS_LINUX
+    // So that top, perf and the benchmarks tell it from the other threads.
+    ::pthread_setname_np(::pthread_self(), kThreadName);
+#endif
     askForShortSlices();
     using Clock = std::chrono::steady_clock;
     // Until then the thread looks at the sockets on a timer instead of waiting on them.

@@ -98,6 +98,8 @@ public:
     static constexpr int kSliceUs = 100;
     // Sockets one reader reads at most.
     static constexpr int kMaxSockets = 8;
+    // The thread's name, where the platform names threads.
+    static constexpr char kThreadName[] = "udp-reader";
 
 private:
     // Datagrams of one read, their bytes back to back.
