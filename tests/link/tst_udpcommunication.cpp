@@ -77,13 +77,6 @@ void TestUdpCommunication::initTestCase()
     QCOMPARE(link->socket->localAddress(), QHostAddress(QHostAddress::AnyIPv4));
     QCOMPARE(link->socket->socketOption(QAbstractSocket::MulticastTtlOption).toInt(), 1);
     QVERIFY(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() > 212992);
-
-    // From here on as an operator's account on a stock kernel: 212,992 bytes a socket
-    // (what Linux reports for 106,496 asked), whatever this machine allows. The port
-    // is then read through the most sockets the reader takes.
-    link->setReceiveBuffer(106496);
-    QCOMPARE(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt(), 212992);
-    QCOMPARE(link->receiveSocketCount(), 8);
 }
 
 void TestUdpCommunication::init()
@@ -374,6 +367,25 @@ quint16 localPort(int fd)
     return ntohs(local.sin_port);
 }
 
+// While it lives, the link is as on an operator's account of a stock kernel: 212,992
+// bytes a socket (what Linux reports for 106,496 asked), whatever this machine allows,
+// and so the port read through the most sockets the reader takes. Bound again after.
+class StockBuffer
+{
+public:
+    explicit StockBuffer(UdpCommunication *link)
+        : m_link(link)
+    {
+        m_link->setReceiveBuffer(106496);
+    }
+    ~StockBuffer() { m_link->udpBind(QStringLiteral("127.0.0.1")); }
+    StockBuffer(const StockBuffer &) = delete;
+    StockBuffer &operator=(const StockBuffer &) = delete;
+
+private:
+    UdpCommunication *m_link;
+};
+
 // One descriptor of each socket of this process bound to port 41234 on every address:
 // the link's and those its reader reads the port through.
 QList<int> linkPortSockets()
@@ -409,7 +421,10 @@ quint32 mostQueuedOnLinkPort(const QList<int> &sockets)
 
 void TestUdpCommunication::burstWhileGuiThreadBusy()
 {
-    // The stock buffer of a Linux machine on each socket of the port (initTestCase).
+    // The stock buffer of a Linux machine on each socket of the port.
+    const StockBuffer stock(link);
+    QCOMPARE(link->socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt(), 212992);
+    QCOMPARE(link->receiveSocketCount(), 8);
     const QList<int> sockets = linkPortSockets();
     QCOMPARE(sockets.size(), link->receiveSocketCount());
     for (int fd : sockets)
@@ -553,6 +568,7 @@ void TestUdpCommunication::sharedPortHandlesGroupAndBroadcastOnce()
 {
     // Multicast and broadcast datagrams reach every socket of the port; each is handled
     // once all the same, unicast ones too.
+    const StockBuffer stock(link);
     QCOMPARE(link->receiveSocketCount(), 8);
     QMap<QString, int> handled;
     link->setDispatchTrace([&](const char *handler, const QString &text) {
@@ -588,10 +604,6 @@ void TestUdpCommunication::sharedPortHandlesGroupAndBroadcastOnce()
     QVERIFY(!link->hasPendingDatagrams());
     for (auto it = handled.cbegin(); it != handled.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 handled %2 times").arg(it.key()).arg(it.value())));
-
-    link->udpBind(QStringLiteral("127.0.0.1"));
-    link->setReceiveBuffer(106496);
-    QCOMPARE(link->receiveSocketCount(), 8);
 }
 
 void TestUdpCommunication::closingSocketFreesPort()
