@@ -707,12 +707,16 @@ int main(int argc, char **argv)
         }
         if (ok.empty())
             return;
+        // "done" is -1 for a side that kept nothing: no ratio then.
         const double done = median(d), read = median(db);
+        char ratio[32] = "no ratio";
+        if (done > 0 && read > 0)
+            std::snprintf(ratio, sizeof ratio, "ratio %.1f", done / read);
         std::printf("%s (median of %zu): kept link %.0f / bare %.0f of %d; longest stall in the burst link %.1f ms / "
                     "bare %.1f ms, in the round link %.1f ms / bare %.1f ms; done link %.1f ms / read bare %.1f ms "
-                    "(ratio %.1f)\n",
+                    "(%s)\n",
                     what, ok.size(), median(ok), median(kb), answers, median(bo), median(bb), median(so), median(sb),
-                    done, read, read > 0 ? done / read : 0.0);
+                    done, read, ratio);
     };
     summary("first burst, rows added", 0, 1);
     summary("repeat bursts, rows updated", 1, ours.size());
@@ -875,8 +879,11 @@ int main(int argc, char **argv)
                 if (net.first > 0)
                     netOf[n].add(net.second);
                 const Result r = runBurst(rounds + round, Protocol::kLinkPort);
-                perAnswer[n].add(r.cpuPerAnswerUs);
-                readerOf[n].add(r.readerPerAnswerUs);
+                // A round that kept nothing has no figure per answer.
+                if (r.kept > 0) {
+                    perAnswer[n].add(r.cpuPerAnswerUs);
+                    readerOf[n].add(r.readerPerAnswerUs);
+                }
                 keptOf[n].add(r.kept);
             }
         }
@@ -884,29 +891,39 @@ int main(int argc, char **argv)
         std::printf("\nCPU per kept answer (us, min / median / max of %d rounds, rounds interleaved): the link's GUI "
                     "and reader threads beside a bare table's GUI thread, fed the same answers:\n",
                     growthRounds);
-        for (auto &e : perAnswer) {
-            std::printf("  %5d answers: link %s (of it the reader thread %s; kept %s)\n", e.first,
-                        e.second.text(1).c_str(), readerOf[e.first].text(1).c_str(), keptOf[e.first].text(0).c_str());
+        for (const auto &e : keptOf) {
+            const bench::Rounds &link = perAnswer[e.first];
+            if (link.empty()) {
+                std::printf("  %5d answers: the link kept none in any round, no ratio\n", e.first);
+                continue;
+            }
+            std::printf("  %5d answers: link %s (of it the reader thread %s; kept %s)\n", e.first, link.text(1).c_str(),
+                        readerOf[e.first].text(1).c_str(), e.second.text(0).c_str());
             // The baseline: as the link, it reads each answer from a socket as it comes
             // and turns the event loop between them.
-            bench::Rounds &netRounds = netOf[e.first];
+            const bench::Rounds &netRounds = netOf[e.first];
             if (netRounds.median() > 0)
                 std::printf("         bare table from a socket %s (read %s), link / that table %.1fx (target <= 5x: "
                             "%s)\n",
                             netRounds.text(1).c_str(), netKeptOf[e.first].text(0).c_str(),
-                            e.second.median() / netRounds.median(),
-                            e.second.median() <= 5 * netRounds.median() ? "met" : "MISSED");
+                            link.median() / netRounds.median(),
+                            link.median() <= 5 * netRounds.median() ? "met" : "MISSED");
             else
                 std::printf("         bare table from a socket: no answer read, no ratio\n");
             // A floor, not a baseline: no socket, and a thousand answers in one turn.
-            bench::Rounds &bareRounds = bareOf[e.first];
+            const bench::Rounds &bareRounds = bareOf[e.first];
             if (bareRounds.median() > 0)
                 std::printf("         bare table from memory %s, link / that table %.1fx (a floor: it reads no "
                             "socket and takes 10 ms of answers a turn)\n",
-                            bareRounds.text(1).c_str(), e.second.median() / bareRounds.median());
+                            bareRounds.text(1).c_str(), link.median() / bareRounds.median());
         }
-        const double growth = perAnswer[250].median() > 0 ? perAnswer[1000].median() / perAnswer[250].median() : 0.0;
-        std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth, growth <= 1.2 ? "met" : "MISSED");
+        if (perAnswer[250].empty() || perAnswer[1000].empty()) {
+            std::printf("growth from 250 to 1000: a size without a kept answer, no ratio\n");
+        } else {
+            const double growth = perAnswer[1000].median() / perAnswer[250].median();
+            std::printf("growth from 250 to 1000: %.2fx (target <= 1.2x: %s)\n", growth,
+                        growth <= 1.2 ? "met" : "MISSED");
+        }
     }
 
     // Quiet afterwards: the GUI thread must sleep, not poll the socket it no longer reads.
