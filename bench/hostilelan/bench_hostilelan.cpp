@@ -18,8 +18,10 @@
 #include "udpcommunication.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 
 #include <arpa/inet.h>
@@ -232,6 +234,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int reports = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
     const int seconds = argc > 2 ? qMax(1, atoi(argv[2])) : 5;
+    // The client writes its config files under the working folder: keep them out of
+    // the one the benchmark was started from.
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QDir().mkpath(QStringLiteral("config"));
 
     UdpCommunication *link = UdpCommunication::getInstance();
     link->udpBind(QStringLiteral("127.0.0.1"));
