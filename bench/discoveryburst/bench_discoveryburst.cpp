@@ -567,18 +567,27 @@ int main(int argc, char **argv)
         if (qstrcmp(handler, "setNodeInformation") == 0)
             count(text.toUtf8());
     });
+    // The n answers of a round.
+    auto burstOf = [&](int n, int round) {
+        std::vector<QByteArray> datagrams;
+        for (int i = 0; i < n; ++i)
+            datagrams.push_back(answer(i, n, round, padTo));
+        return datagrams;
+    };
+    // A new burst of n answers for count().
+    auto startCounting = [&](int n) {
+        seen.assign(size_t(n), false);
+        kept = 0;
+        lastHandled = 0;
+    };
 
     // atOnce: the bare reader gets the same burst at the same moment from a sender of
     // its own, so both read while the machine is in the same state.
     auto runBurst = [&](int round, quint16 port, bool atOnce = false) {
         const bool ours = port == Protocol::kLinkPort;
         const bool alone = port == 41301;
-        std::vector<QByteArray> datagrams;
-        for (int i = 0; i < answers; ++i)
-            datagrams.push_back(answer(i, answers, round, padTo));
-        seen.assign(size_t(answers), false);
-        kept = 0;
-        lastHandled = 0;
+        const std::vector<QByteArray> datagrams = burstOf(answers, round);
+        startCounting(answers);
         bare.reset(answers);
         paints.clear();
         const qint64 changeBefore = lastChange;
@@ -795,9 +804,7 @@ int main(int argc, char **argv)
         }
     };
     auto feedBareTable = [&](int n, int round) {
-        std::vector<QByteArray> datagrams;
-        for (int i = 0; i < n; ++i)
-            datagrams.push_back(answer(i, n, round, padTo));
+        const std::vector<QByteArray> datagrams = burstOf(n, round);
         QCoreApplication::processEvents();
         const double cpuBefore = bench::threadCpu();
         QElapsedTimer slice;
@@ -839,12 +846,8 @@ int main(int argc, char **argv)
     // bookkeeping (count), which reads the burst's size from answers.
     auto feedNetTable = [&](int n, int round) {
         answers = n;
-        std::vector<QByteArray> datagrams;
-        for (int i = 0; i < n; ++i)
-            datagrams.push_back(answer(i, n, round, padTo));
-        seen.assign(size_t(n), false);
-        kept = 0;
-        lastHandled = 0;
+        const std::vector<QByteArray> datagrams = burstOf(n, round);
+        startCounting(n);
         QCoreApplication::processEvents();
         const double cpuBefore = bench::threadCpu();
         lastHandledCpu = cpuBefore;
