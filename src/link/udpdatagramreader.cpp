@@ -299,6 +299,104 @@ void UdpDatagramReader::run(std::vector<int> descriptors, int stopDescriptor)
     using Clock = std::chrono::steady_clock;
     // Until then the thread looks at the sockets on a timer instead of waiting on them.
     Clock::time_point busyUntil;
+    // Reads descriptor until it is drained and queues what it holds; true when the
+    // socket failed. shared: a socket of the reader's own, which multicast and
+    // broadcast datagrams reach as well as the owner's: only the unicast ones it got
+    // are kept.
+    auto drain = [&](int descriptor, bool shared) {
+        for (;;) {
+            int count = 0;
+            int sizes[kBatch];
+            bool keep[kBatch];
+#ifdef Q_OS_LINUX
+            for (int i = 0; i < kBatch; ++i) {
+                from[size_t(i)].sin_family = AF_UNSPEC;
+                iov[size_t(i)] = {buffer.data() + size_t(i) * kSlot, kSlot};
+                messages[size_t(i)] = {};
+                messages[size_t(i)].msg_hdr.msg_name = &from[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+                messages[size_t(i)].msg_hdr.msg_iov = &iov[size_t(i)];
+                messages[size_t(i)].msg_hdr.msg_iovlen = 1;
+                if (shared) {
+                    messages[size_t(i)].msg_hdr.msg_control = reinterpret_cast<char *>(control.data())
+                                                              + size_t(i) * kControl;
+                    messages[size_t(i)].msg_hdr.msg_controllen = kControl;
+                }
+            }
+            count = ::recvmmsg(descriptor, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
+            for (int i = 0; i < count; ++i) {
+                sizes[i] = int(messages[size_t(i)].msg_len);
+                keep[i] = true;
+                if (!shared)
+                    continue;
+                // Delivered to this socket alone only when sent to one of this
+                // host's addresses: then the kernel gives that address as the one
+                // to answer from as well.
+                msghdr &header = messages[size_t(i)].msg_hdr;
+                for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+                    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                        in_pktinfo info;
+                        std::memcpy(&info, CMSG_DATA(c), sizeof info);
+                        keep[i] = info.ipi_addr.s_addr == info.ipi_spec_dst.s_addr;
+                    }
+                }
+            }
+#else
+            Q_UNUSED(shared); // one socket only
+            for (; count < kBatch; ++count) {
+                socklen_t length = sizeof(sockaddr_in);
+                from[size_t(count)].sin_family = AF_UNSPEC;
+                const ssize_t n = ::recvfrom(descriptor, buffer.data() + size_t(count) * kSlot, kSlot, MSG_DONTWAIT,
+                                             reinterpret_cast<sockaddr *>(&from[size_t(count)]), &length);
+                if (n < 0)
+                    break;
+                sizes[count] = int(n);
+                keep[count] = true;
+            }
+            if (count == 0)
+                count = -1;
+#endif
+            if (count <= 0) {
+                if (count < 0 && errno == EINTR)
+                    continue;
+                // EAGAIN: drained. A reported error is taken by this call; the next
+                // poll tells whether data waits.
+                return count < 0 && (errno == EBADF || errno == ENOTSOCK);
+            }
+            Block block;
+            int total = 0;
+            int kept = 0;
+            for (int i = 0; i < count; ++i) {
+                if (keep[i]) {
+                    total += sizes[i];
+                    ++kept;
+                }
+            }
+            block.bytes.resize(total);
+            block.entries.resize(size_t(kept));
+            int offset = 0;
+            size_t next = 0;
+            for (int i = 0; i < count; ++i) {
+                if (!keep[i])
+                    continue;
+                Block::Entry &entry = block.entries[next++];
+                std::memcpy(block.bytes.data() + offset, buffer.data() + size_t(i) * kSlot, size_t(sizes[i]));
+                entry.offset = offset;
+                entry.size = sizes[i];
+                if (from[size_t(i)].sin_family == AF_INET) {
+                    entry.ipv4 = true;
+                    entry.address = ntohl(from[size_t(i)].sin_addr.s_addr);
+                    entry.port = ntohs(from[size_t(i)].sin_port);
+                }
+                offset += sizes[i];
+            }
+            if (kept > 0)
+                enqueue(std::move(block));
+            busyUntil = Clock::now() + std::chrono::milliseconds(kBusyMs);
+            if (count < kBatch)
+                return false; // drained; the next poll waits for more
+        }
+    };
     bool failed = false;
     while (!failed) {
         for (size_t i = 0; i < socketCount; ++i)
@@ -339,104 +437,8 @@ void UdpDatagramReader::run(std::vector<int> descriptors, int stopDescriptor)
                 break;
             }
             // An error waiting (an ICMP answer to an earlier send) is taken by a read too.
-            if (!(fds[socket].revents & (POLLIN | POLLERR)))
-                continue;
-            const int descriptor = descriptors[socket];
-            // A socket of the reader's own: multicast and broadcast datagrams reach the
-            // owner's socket as well, so only the unicast ones it got are kept here.
-            const bool shared = socket > 0;
-            for (;;) {
-                int count = 0;
-                int sizes[kBatch];
-                bool keep[kBatch];
-#ifdef Q_OS_LINUX
-                for (int i = 0; i < kBatch; ++i) {
-                    from[size_t(i)].sin_family = AF_UNSPEC;
-                    iov[size_t(i)] = {buffer.data() + size_t(i) * kSlot, kSlot};
-                    messages[size_t(i)] = {};
-                    messages[size_t(i)].msg_hdr.msg_name = &from[size_t(i)];
-                    messages[size_t(i)].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-                    messages[size_t(i)].msg_hdr.msg_iov = &iov[size_t(i)];
-                    messages[size_t(i)].msg_hdr.msg_iovlen = 1;
-                    if (shared) {
-                        messages[size_t(i)].msg_hdr.msg_control = reinterpret_cast<char *>(control.data())
-                                                                  + size_t(i) * kControl;
-                        messages[size_t(i)].msg_hdr.msg_controllen = kControl;
-                    }
-                }
-                count = ::recvmmsg(descriptor, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
-                for (int i = 0; i < count; ++i) {
-                    sizes[i] = int(messages[size_t(i)].msg_len);
-                    keep[i] = true;
-                    if (!shared)
-                        continue;
-                    // Delivered to this socket alone only when sent to one of this
-                    // host's addresses: then the kernel gives that address as the one
-                    // to answer from as well.
-                    msghdr &header = messages[size_t(i)].msg_hdr;
-                    for (cmsghdr *c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-                        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-                            in_pktinfo info;
-                            std::memcpy(&info, CMSG_DATA(c), sizeof info);
-                            keep[i] = info.ipi_addr.s_addr == info.ipi_spec_dst.s_addr;
-                        }
-                    }
-                }
-#else
-                for (; count < kBatch; ++count) {
-                    socklen_t length = sizeof(sockaddr_in);
-                    from[size_t(count)].sin_family = AF_UNSPEC;
-                    const ssize_t n = ::recvfrom(descriptor, buffer.data() + size_t(count) * kSlot, kSlot, MSG_DONTWAIT,
-                                                 reinterpret_cast<sockaddr *>(&from[size_t(count)]), &length);
-                    if (n < 0)
-                        break;
-                    sizes[count] = int(n);
-                    keep[count] = true;
-                }
-                if (count == 0)
-                    count = -1;
-#endif
-                if (count <= 0) {
-                    if (count < 0 && errno == EINTR)
-                        continue;
-                    // EAGAIN: drained. A reported error is taken by this call; the next
-                    // poll tells whether data waits.
-                    failed = count < 0 && (errno == EBADF || errno == ENOTSOCK);
-                    break;
-                }
-                Block block;
-                int total = 0;
-                int kept = 0;
-                for (int i = 0; i < count; ++i) {
-                    if (keep[i]) {
-                        total += sizes[i];
-                        ++kept;
-                    }
-                }
-                block.bytes.resize(total);
-                block.entries.resize(size_t(kept));
-                int offset = 0;
-                size_t next = 0;
-                for (int i = 0; i < count; ++i) {
-                    if (!keep[i])
-                        continue;
-                    Block::Entry &entry = block.entries[next++];
-                    std::memcpy(block.bytes.data() + offset, buffer.data() + size_t(i) * kSlot, size_t(sizes[i]));
-                    entry.offset = offset;
-                    entry.size = sizes[i];
-                    if (from[size_t(i)].sin_family == AF_INET) {
-                        entry.ipv4 = true;
-                        entry.address = ntohl(from[size_t(i)].sin_addr.s_addr);
-                        entry.port = ntohs(from[size_t(i)].sin_port);
-                    }
-                    offset += sizes[i];
-                }
-                if (kept > 0)
-                    enqueue(std::move(block));
-                busyUntil = Clock::now() + std::chrono::milliseconds(kBusyMs);
-                if (count < kBatch)
-                    break; // drained; the next poll waits for more
-            }
+            if (fds[socket].revents & (POLLIN | POLLERR))
+                failed = drain(descriptors[socket], socket > 0);
         }
     }
 #else
